@@ -33,8 +33,10 @@ namespace engine {
 /// work and must outlive the store.
 class PersistentStore {
 public:
+    /// Receives one finished line per event (no trailing newline).
     using LogFn = std::function<void(LogLevel, std::string_view)>;
 
+    /// Seconds of real time between the timed flushes Tick makes while the store is dirty.
     static constexpr double kFlushInterval = 5.0;
 
     /// Opens (or creates) the store in folder `dir`, creating the folder with its parents if missing. Never
