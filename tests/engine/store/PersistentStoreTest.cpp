@@ -200,9 +200,9 @@ std::vector<TickStep> Frames(int count, double frameSeconds, bool dirtyAfterLast
     return frames;
 }
 
-std::vector<TickStep> Concat(std::initializer_list<std::vector<TickStep>> parts) {
+std::vector<TickStep> Concat(std::initializer_list<std::vector<TickStep>> pieces) {
     std::vector<TickStep> all;
-    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    for (const auto& piece : pieces) all.insert(all.end(), piece.begin(), piece.end());
     return all;
 }
 
