@@ -86,8 +86,8 @@ void PersistentStore::Load() {
         return;
     }
 
-    std::string error;
     if (file_ops::Exists(m_tempFile)) {
+        std::string error;
         if (file_ops::RemoveFile(m_tempFile, error)) {
             Log(LogLevel::Warning, "removed 'store.dat.tmp' left by an interrupted save");
         } else {
@@ -99,7 +99,8 @@ void PersistentStore::Load() {
     const LoadOutcome main = TryLoad(m_mainFile, m_entries, mainProblem);
     if (main == LoadOutcome::Loaded) {
         m_mainFileGood = true;
-        Log(LogLevel::Info, "loaded " + std::to_string(m_entries.size()) + " keys from '" + m_mainFile.string() + "'");
+        Log(LogLevel::Info,
+            "loaded " + std::to_string(m_entries.size()) + " keys from '" + m_mainFile.string() + "'");
         return;
     }
 
@@ -111,31 +112,34 @@ void PersistentStore::Load() {
             m_dirty = true;
             Log(LogLevel::Warning, "'store.dat' is missing; loaded the last good copy from 'store.dat.bak'");
         } else if (backup == LoadOutcome::Unusable) {
-            const auto kept = MoveAside(m_backupFile, error);
+            std::string moveError;
+            const auto kept = MoveAside(m_backupFile, moveError);
             Log(LogLevel::Error, "'store.dat' is missing and 'store.dat.bak' is damaged (" + backupProblem +
                                      "); starting with an empty store; damaged file " +
-                                     KeptNote(kept, m_backupFile, error));
+                                     KeptNote(kept, m_backupFile, moveError));
         } else {
             Log(LogLevel::Info, "no saved data in '" + m_folder.string() + "'; starting with an empty store");
         }
         return;
     }
 
-    const auto keptMain = MoveAside(m_mainFile, error);
+    std::string moveError;
+    const auto keptMain = MoveAside(m_mainFile, moveError);
     std::string line = "'store.dat' is damaged (" + mainProblem + "); ";
     if (backup == LoadOutcome::Loaded) {
         // The recovered data is not in store.dat any more; the next flush puts it back.
         m_dirty = true;
-        line += "loaded the last good copy from 'store.dat.bak' (" + std::to_string(m_entries.size()) + " keys)";
+        line +=
+            "loaded the last good copy from 'store.dat.bak' (" + std::to_string(m_entries.size()) + " keys)";
     } else if (backup == LoadOutcome::Missing) {
         line += "there is no backup; starting with an empty store";
     } else {
         std::string backupError;
         const auto keptBackup = MoveAside(m_backupFile, backupError);
-        line += "'store.dat.bak' is damaged too (" + backupProblem + "); starting with an empty store; backup " +
-                KeptNote(keptBackup, m_backupFile, backupError);
+        line += "'store.dat.bak' is damaged too (" + backupProblem +
+                "); starting with an empty store; backup " + KeptNote(keptBackup, m_backupFile, backupError);
     }
-    line += "; damaged file " + KeptNote(keptMain, m_mainFile, error);
+    line += "; damaged file " + KeptNote(keptMain, m_mainFile, moveError);
     Log(LogLevel::Error, line);
 }
 
@@ -181,7 +185,9 @@ void PersistentStore::SetString(std::string_view key, std::string_view value) {
     m_dirty = true;
 }
 
-bool PersistentStore::HasKey(std::string_view key) const { return m_entries.find(key) != m_entries.end(); }
+bool PersistentStore::HasKey(std::string_view key) const {
+    return m_entries.find(key) != m_entries.end();
+}
 
 void PersistentStore::DeleteAll() {
     if (m_entries.empty()) return;
@@ -202,18 +208,19 @@ bool PersistentStore::Flush() {
 }
 
 // A save goes through these steps:
-//   1. write store.dat.tmp and fsync it: the new contents are complete on disk before any name points at them;
+//   1. write store.dat.tmp and fsync it: the new contents are whole on disk before a name points at them;
 //   2. drop the old store.dat.bak and hard-link store.dat.bak to the current store.dat (same inode);
 //   3. rename store.dat.tmp over store.dat (atomic);
-//   4. fsync the folder so the renames and the link are durable.
-// Why at every instant one of store.dat / store.dat.bak names a complete good copy: store.dat itself is never
-// missing or partial. Until step 3 it is the old file, which an earlier save fsynced (or which loaded fine);
-// after step 3 it is the new file, fsynced in step 1. rename() swaps the name in one step, so a crash sees one
-// or the other, never a mix. Steps 2 and 3 only touch names, never file data, so a power cut that loses or
-// reorders them still leaves store.dat naming an old or new complete file; at worst the backup is stale or
-// absent, and it is only a second line of defence for when store.dat is damaged by something else (a disk
-// fault, a bad copy, a tool writing into it). A store.dat that failed to load is never made the backup: it is
-// moved aside as damaged instead, so the good store.dat.bak survives until a new good store.dat exists.
+//   4. fsync the folder so the link and the rename are durable.
+// Why at every instant one of store.dat / store.dat.bak names a complete good copy: once the first save has
+// happened, store.dat itself is never missing or partial. Until step 3 it is the old file, which an earlier
+// save fsynced (or which loaded fine); after step 3 it is the new file, fsynced in step 1. rename() swaps the
+// name in one step, so a crash sees one or the other, never a mix. Steps 2 and 3 only touch names, never file
+// data, so a power cut that loses or reorders them still leaves store.dat naming an old or new complete file;
+// at worst the backup is stale or absent. The backup is the second line of defence, for a store.dat damaged
+// by something else (a disk fault, a bad copy, a tool writing into it). A store.dat that failed to load is
+// never made the backup: it is moved aside as damaged instead, so the good store.dat.bak survives until a new
+// good store.dat exists.
 bool PersistentStore::WriteDurably(std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(m_folder, ec);  // The folder may be gone, or never have been made.
@@ -257,7 +264,9 @@ bool PersistentStore::PrepareForReplace(std::string& error) {
     return true;
 }
 
-bool PersistentStore::IsDirty() const { return m_dirty; }
+bool PersistentStore::IsDirty() const {
+    return m_dirty;
+}
 
 void PersistentStore::Tick(double realSeconds) {
     if (!std::isfinite(realSeconds) || realSeconds < 0.0) return;
@@ -269,9 +278,13 @@ void PersistentStore::OnApplicationPause(bool paused) {
     if (paused) Flush();
 }
 
-void PersistentStore::OnQuit() { Flush(); }
+void PersistentStore::OnQuit() {
+    Flush();
+}
 
-const std::filesystem::path& PersistentStore::Folder() const { return m_folder; }
+const std::filesystem::path& PersistentStore::Folder() const {
+    return m_folder;
+}
 
 std::filesystem::path PersistentStore::DefaultFolder() {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
@@ -279,7 +292,8 @@ std::filesystem::path PersistentStore::DefaultFolder() {
         return std::filesystem::path(dataHome) / "haulroad";
     }
     const char* home = std::getenv("HOME");
-    if (home != nullptr && *home != '\0') return std::filesystem::path(home) / ".local" / "share" / "haulroad";
+    if (home != nullptr && *home != '\0')
+        return std::filesystem::path(home) / ".local" / "share" / "haulroad";
     return std::filesystem::path(".") / "haulroad-data";
 }
 

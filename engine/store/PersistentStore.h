@@ -33,15 +33,18 @@ namespace engine {
 /// work and must outlive the store.
 class PersistentStore {
 public:
+    /// Receives one finished line per event (no trailing newline).
     using LogFn = std::function<void(LogLevel, std::string_view)>;
 
+    /// Seconds of real time between the timed flushes Tick makes while the store is dirty.
     static constexpr double kFlushInterval = 5.0;
 
     /// Opens (or creates) the store in folder `dir`, creating the folder with its parents if missing. Never
     /// throws on a bad or unreadable file: it recovers from `store.dat.bak` when `store.dat` is damaged (an
     /// Error line), starts empty when neither is usable (an Error line; the damaged files are kept), and
-    /// removes a `store.dat.tmp` left by an interrupted flush. If the folder cannot be created the store still
-    /// works in memory, and each flush tries to create it again. `log` receives one line per noteworthy event; may be empty.
+    /// removes a `store.dat.tmp` left by an interrupted flush. If the folder cannot be created the store
+    /// still works in memory, and each flush tries to create it again. `log` receives one line per noteworthy
+    /// event; may be empty.
     explicit PersistentStore(std::filesystem::path dir, LogFn log = {});
 
     /// Flushes if dirty; a failure is logged, never thrown.

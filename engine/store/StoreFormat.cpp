@@ -103,7 +103,9 @@ bool ParseDecimal(std::string_view text, T& out) {
     return ec == std::errc{} && ptr == end && !text.empty();
 }
 
-DecodeResult Fail(std::string error) { return DecodeResult{std::nullopt, std::move(error)}; }
+DecodeResult Fail(std::string error) {
+    return DecodeResult{std::nullopt, std::move(error)};
+}
 
 }  // namespace
 
@@ -158,7 +160,8 @@ DecodeResult Decode(std::string_view bytes) {
 
     uint64_t payloadLength = 0;
     uint32_t crc = 0;
-    if (!ParseDecimal(fields[2], payloadLength) || fields[3].size() != 8) return Fail("malformed header line");
+    if (!ParseDecimal(fields[2], payloadLength) || fields[3].size() != 8)
+        return Fail("malformed header line");
     {
         const char* end = fields[3].data() + fields[3].size();
         auto [ptr, ec] = std::from_chars(fields[3].data(), end, crc, 16);
