@@ -585,7 +585,7 @@ voice "$S/v_keys.f32" keys "$STEP" "$T" "$(rep 2 "F3+A3+C4+E4:10 F3+A3+C4+E4:6 E
 voice "$S/v_bass.f32" lbass "$STEP" "$T" "$(rep 2 "F2:10 C2:6 E2:10 B1:6 D2:10 A1:6 C2:8 A1:8")"
 voice "$S/v_mel.f32" bell "$STEP" "$T" "r:16 r:16 r:16 r:16
   A5:4 G5:2 E5:10  G5:4 E5:2 D5:10  F5:4 E5:2 C5:6 A4:4  B4:8 r:8"
-swing="k:4 h:3:0.6 h:1:0.3 s:4:0.8 h:3:0.6 h:1:0.3 k:3 k:1:0.6 h:3:0.6 h:1:0.3 s:4:0.8 h:3:0.6 h:1:0.4"
+swing="k:4 t:3:1 t:1:0.5 s:4:0.8 t:3:1 t:1:0.5 k:3 k:1:0.6 t:3:1 t:1:0.5 s:4:0.8 t:3:1 t:1:0.7"
 voice "$S/v_drums.f32" drum "$STEP" "$T" "$(rep 4 "$swing")"
 voice "$S/v_vinyl.f32" drum "$STEP" "$T" "$(rep 4 "v:3:0.5 v:7:0.3 v:2:0.6 v:5:0.4 v:9:0.3 v:6:0.5")"
 MIX=("$S/v_keys.f32" 1.0 "$S/v_bass.f32" 1.0 "$S/v_mel.f32" 0.35 "$S/v_drums.f32" 0.9 "$S/v_vinyl.f32" 0.25)
@@ -626,7 +626,7 @@ describe() {
     radio_1.wav) echo "Radio: country, loops|144 BPM, 12 bars: boom-chick bass, plucked strums, twang lead, brushes" ;;
     radio_2.wav) echo "Radio: rock, loops|132 BPM, 12 bars: overdriven power chords, picked bass, lead, kick/noise snare/hats" ;;
     radio_3.wav) echo "Radio: synth-pop, loops|120 BPM, 12 bars: square arpeggios, saw pad, octave bass, claps, lead" ;;
-    radio_4.wav) echo "Radio: lo-fi, loops|76 BPM, 8 bars: wobbly electric piano sevenths, swung drums, vinyl crackle" ;;
+    radio_4.wav) echo "Radio: lo-fi, loops|76 BPM, 8 bars: wobbly electric piano sevenths, swung kick/snare/rim ticks, vinyl crackle" ;;
     radio_5.wav) echo "Radio: techno, loops|140 BPM, 12 bars: four-on-the-floor, acid bass with filter sweep, stabs" ;;
     *) echo "?|?" ;;
   esac
