@@ -1,0 +1,388 @@
+#include "app/ScenarioRunner.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/bindings/FieldPath.h"
+#include "engine/core/Engine.h"
+#include "engine/store/PersistentStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/GameBindings.h"
+
+namespace app {
+
+namespace {
+
+/// Outcome of one line: 0 go on, 1 failed expectation, 2 malformed.
+constexpr int kOk = 0;
+constexpr int kFailed = 1;
+constexpr int kMalformed = 2;
+
+std::vector<std::string> Tokenize(const std::string& text, bool& ok) {
+    std::vector<std::string> out;
+    ok = true;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+        if (i >= text.size()) break;
+        if (text[i] == '"') {
+            const size_t close = text.find('"', i + 1);
+            if (close == std::string::npos) {
+                ok = false;
+                return out;
+            }
+            out.push_back(text.substr(i, close - i + 1));  // keeps the quotes: "" is the empty text
+            i = close + 1;
+        } else {
+            size_t j = i;
+            while (j < text.size() && text[j] != ' ' && text[j] != '\t') ++j;
+            out.push_back(text.substr(i, j - i));
+            i = j;
+        }
+    }
+    return out;
+}
+
+bool IsQuoted(const std::string& s) { return s.size() >= 2 && s.front() == '"' && s.back() == '"'; }
+std::string Unquote(const std::string& s) { return IsQuoted(s) ? s.substr(1, s.size() - 2) : s; }
+
+bool ParseInt(const std::string& s, int64_t& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+/// A literal of a script line: integers, decimals, yes/no, none, "quoted text" or a bare word.
+engine::Value ParseValue(const std::string& s) {
+    int64_t i = 0;
+    double d = 0;
+    if (IsQuoted(s)) return Unquote(s);
+    if (ParseInt(s, i)) return i;
+    if (ParseDouble(s, d)) return d;
+    if (s == "yes" || s == "true") return true;
+    if (s == "no" || s == "false") return false;
+    if (s == "none") return engine::Value{};
+    return s;
+}
+
+bool IsNone(const engine::Value& v) {
+    if (std::holds_alternative<std::monostate>(v)) return true;
+    if (auto* h = std::get_if<engine::Handle<engine::GameObject>>(&v)) return !*h;
+    if (auto* h = std::get_if<engine::Handle<engine::Component>>(&v)) return !*h;
+    return false;
+}
+
+bool Matches(const engine::Value& found, const std::string& expected) {
+    if (expected == "none") return IsNone(found);
+    const engine::Value want = ParseValue(expected);
+    if (auto* b = std::get_if<bool>(&found)) {
+        if (auto* wb = std::get_if<bool>(&want)) return *b == *wb;
+        if (auto* wi = std::get_if<int64_t>(&want)) return (*b ? 1 : 0) == *wi;
+        return false;
+    }
+    if (auto* i = std::get_if<int64_t>(&found)) {
+        if (auto* wi = std::get_if<int64_t>(&want)) return *i == *wi;
+        if (auto* wd = std::get_if<double>(&want)) return std::fabs(static_cast<double>(*i) - *wd) <= 0.001;
+        if (auto* wb = std::get_if<bool>(&want)) return *i == (*wb ? 1 : 0);
+        return false;
+    }
+    if (auto* d = std::get_if<double>(&found)) {
+        if (auto* wi = std::get_if<int64_t>(&want)) return std::fabs(*d - static_cast<double>(*wi)) <= 0.001;
+        if (auto* wd = std::get_if<double>(&want)) return std::fabs(*d - *wd) <= 0.001;
+        return false;
+    }
+    if (auto* s = std::get_if<std::string>(&found)) return *s == Unquote(expected);
+    if (engine::GameObject* g = engine::FieldPath::ObjectOf(found)) return g->name() == Unquote(expected);
+    return false;
+}
+
+}  // namespace
+
+struct ScenarioRunner::Line {
+    int number;
+    std::string text;
+    std::vector<std::string> words;
+    /// The rest of the line after the first `n` words and one space, exactly as written.
+    std::string RestAfter(size_t n) const {
+        size_t pos = 0;
+        for (size_t w = 0; w < n; ++w) {
+            while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
+            while (pos < text.size() && text[pos] != ' ' && text[pos] != '\t') ++pos;
+        }
+        if (pos < text.size()) ++pos;
+        return pos <= text.size() ? text.substr(pos) : std::string();
+    }
+};
+
+ScenarioRunner::ScenarioRunner(Options options) : m_options(std::move(options)) {
+    report = [](const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); };
+    std::filesystem::path folder = m_options.storeFolder;
+    if (folder.empty()) {
+        std::string templ = (std::filesystem::temp_directory_path() / "haulroad-scenario-XXXXXX").string();
+        if (mkdtemp(templ.data()) != nullptr) m_tempFolder = templ;
+        folder = m_tempFolder;
+    }
+    engine::EngineConfig config;
+    config.storeFolder = folder;
+    config.virtualClock = true;
+    m_engine = std::make_unique<engine::Engine>(config);
+    m_engine->log().SetEcho(m_options.echoLog);
+    game::Boot(*m_engine);
+}
+
+ScenarioRunner::~ScenarioRunner() {
+    m_engine.reset();
+    if (!m_tempFolder.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(m_tempFolder, ec);
+    }
+}
+
+engine::Engine& ScenarioRunner::engine() { return *m_engine; }
+
+int ScenarioRunner::RunFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) {
+        report("cannot read scenario " + file.string());
+        return kMalformed;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return RunText(ss.str(), file.string());
+}
+
+int ScenarioRunner::RunText(const std::string& text, const std::string& name) {
+    std::istringstream in(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(in, raw)) {
+        ++number;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        std::string body = raw;
+        // A '#' outside quotes starts a comment.
+        bool quoted = false;
+        for (size_t i = 0; i < body.size(); ++i) {
+            if (body[i] == '"') quoted = !quoted;
+            if (body[i] == '#' && !quoted) {
+                body = body.substr(0, i);
+                break;
+            }
+        }
+        while (!body.empty() && (body.back() == ' ' || body.back() == '\t')) body.pop_back();
+        size_t lead = 0;
+        while (lead < body.size() && (body[lead] == ' ' || body[lead] == '\t')) ++lead;
+        body = body.substr(lead);
+        if (body.empty()) continue;
+        bool ok = true;
+        Line line{number, body, Tokenize(body, ok)};
+        if (!ok) {
+            report(name + ":" + std::to_string(number) + ": malformed: " + raw + "\n  unclosed quote");
+            return kMalformed;
+        }
+        const int result = RunLine(line);
+        if (result != kOk) return result;
+    }
+    return kOk;
+}
+
+int ScenarioRunner::RunLine(const Line& line) {
+    auto& e = *m_engine;
+    const auto& w = line.words;
+    auto malformed = [&](const std::string& why) {
+        report("line " + std::to_string(line.number) + ": malformed: " + line.text + "\n  " + why);
+        return kMalformed;
+    };
+    auto failed = [&](const std::string& found) {
+        report("line " + std::to_string(line.number) + ": expected: " + line.text + "\n  found: " + found);
+        return kFailed;
+    };
+    auto needRunning = [&]() { return m_started; };
+    const std::string& cmd = w[0];
+
+    if (cmd == "store") {
+        if (w.size() >= 2 && w[1] == "clear" && w.size() == 2) {
+            e.store().DeleteAll();
+            return kOk;
+        }
+        if (w.size() < 4) return malformed("store int KEY N | store text KEY TEXT | store clear");
+        if (w[1] == "int") {
+            int64_t n = 0;
+            if (w.size() != 4 || !ParseInt(w[3], n)) return malformed("store int KEY N needs an integer");
+            e.store().SetInt(w[2], static_cast<int32_t>(n));
+            return kOk;
+        }
+        if (w[1] == "text") {
+            e.store().SetString(w[2], Unquote(line.RestAfter(3)));
+            return kOk;
+        }
+        return malformed("store int|text|clear");
+    }
+    if (cmd == "memory") {
+        int64_t mb = 0;
+        if (w.size() != 2 || !ParseInt(w[1], mb) || mb <= 0) return malformed("memory MB");
+        if (m_started) return malformed("memory must come before start");
+        e.platform().systemMemorySize = static_cast<int>(mb);
+        return kOk;
+    }
+    if (cmd == "start") {
+        if (w.size() > 2) return malformed("start [SCENE]");
+        std::string scene = w.size() == 2 ? Unquote(w[1]) : (e.buildOrder().empty() ? "" : e.buildOrder()[0].name);
+        if (e.BuildIndexOf(scene) < 0) return malformed("no scene \"" + scene + "\" in the build order");
+        if (!m_started) {
+            e.LoadSceneNow(scene);
+            m_started = true;
+        } else {
+            e.LoadScene(scene);
+            e.RunFrame();
+        }
+        return kOk;
+    }
+    if (cmd == "wait") {
+        double seconds = 0;
+        if (w.size() != 2 || !ParseDouble(w[1], seconds) || seconds < 0) return malformed("wait SECONDS");
+        if (!needRunning()) return malformed("wait before start");
+        const auto frames = static_cast<long>(std::llround(seconds * 60.0));
+        for (long i = 0; i < frames; ++i) e.RunFrame(1.0 / 60.0);
+        return kOk;
+    }
+    if (cmd == "frames") {
+        int64_t n = 0;
+        if (w.size() != 2 || !ParseInt(w[1], n) || n < 0) return malformed("frames N");
+        if (!needRunning()) return malformed("frames before start");
+        for (int64_t i = 0; i < n; ++i) e.RunFrame(1.0 / 60.0);
+        return kOk;
+    }
+    if (cmd == "set") {
+        if (w.size() < 3) return malformed("set TYPE.FIELD VALUE");
+        std::string error;
+        if (!engine::FieldPath::Assign(e, w[1], ParseValue(line.RestAfter(2)), error)) return failed(error);
+        return kOk;
+    }
+    if (cmd == "call") {
+        if (w.size() < 2) return malformed("call TYPE.OPERATION [ARGS]");
+        const size_t dot = w[1].find('.');
+        if (dot == std::string::npos) return malformed("call TYPE.OPERATION");
+        const std::string type = w[1].substr(0, dot);
+        const std::string op = w[1].substr(dot + 1);
+        engine::Component* target = e.FindComponentByType(type);
+        if (target == nullptr) return failed("no " + type + " in the loaded scenes");
+        const engine::TypeBinding* binding = e.bindings().Find(type);
+        if (binding == nullptr || binding->FindOp(op) == nullptr) return malformed("no operation " + w[1]);
+        std::vector<engine::Value> args;
+        for (size_t i = 2; i < w.size(); ++i) args.push_back(ParseValue(w[i]));
+        const size_t errorsBefore = e.log().ErrorCount();
+        if (!e.CallOperation(*target, op, args)) {
+            const auto& lines = e.log().Lines();
+            return malformed(e.log().ErrorCount() > errorsBefore ? lines.back().text : "call failed");
+        }
+        return kOk;
+    }
+    if (cmd == "tap") {
+        if (w.size() != 2) return malformed("tap TYPE.FIELD");
+        std::string error;
+        auto r = engine::FieldPath::Resolve(e, w[1], error);
+        if (!r) return failed(error);
+        engine::GameObject* object = engine::FieldPath::ObjectOf(r->value);
+        engine::Button* button = object != nullptr ? object->GetComponent<engine::Button>() : nullptr;
+        if (button == nullptr) return failed(w[1] + " is not a button (" + engine::ToString(r->value) + ")");
+        button->Click();  // an inactive or non-interactable button ignores the tap, as on screen
+        return kOk;
+    }
+    if (cmd == "expect") {
+        if (w.size() < 2) return malformed("expect WHAT ...");
+        const std::string& what = w[1];
+        if (what == "int") {
+            int64_t n = 0;
+            if (w.size() != 4 || !ParseInt(w[3], n)) return malformed("expect int KEY N");
+            const bool has = e.store().HasKey(w[2]);
+            const int32_t v = e.store().GetInt(w[2]);
+            if (v != n) return failed(has ? std::to_string(v) : "0 (no key)");
+            return kOk;
+        }
+        if (what == "text") {
+            if (w.size() < 3) return malformed("expect text KEY TEXT");
+            const std::string want = Unquote(line.RestAfter(3));
+            const std::string v = e.store().GetString(w[2]);
+            if (v != want) return failed("\"" + v + "\"");
+            return kOk;
+        }
+        if (what == "haskey") {
+            if (w.size() != 4 || (w[3] != "yes" && w[3] != "no")) return malformed("expect haskey KEY yes|no");
+            const bool has = e.store().HasKey(w[2]);
+            if (has != (w[3] == "yes")) return failed(has ? "yes" : "no");
+            return kOk;
+        }
+        if (what == "scene") {
+            if (w.size() != 3) return malformed("expect scene NAME");
+            const std::string name = e.activeScene() != nullptr ? e.activeScene()->name() : "(none)";
+            if (name != Unquote(w[2])) return failed(name);
+            return kOk;
+        }
+        if (what == "timescale") {
+            double x = 0;
+            if (w.size() != 3 || !ParseDouble(w[2], x)) return malformed("expect timescale X");
+            if (std::fabs(e.time().timeScale() - x) > 0.001) return failed(std::to_string(e.time().timeScale()));
+            return kOk;
+        }
+        if (what == "active") {
+            if (w.size() != 4 || (w[3] != "yes" && w[3] != "no")) return malformed("expect active TYPE.FIELD yes|no");
+            std::string error;
+            auto r = engine::FieldPath::Resolve(e, w[2], error);
+            if (!r) return failed(error);
+            engine::GameObject* object = engine::FieldPath::ObjectOf(r->value);
+            const bool active = object != nullptr && object->activeInHierarchy();
+            if (active != (w[3] == "yes"))
+                return failed(object == nullptr ? "none" : (active ? "yes" : "no") + std::string(" (\"") + object->name() + "\")");
+            return kOk;
+        }
+        if (what == "label") {
+            if (w.size() < 3) return malformed("expect label TYPE.FIELD TEXT");
+            std::string want = line.RestAfter(3);
+            if (want == "\"\"") want.clear();
+            std::string error;
+            auto r = engine::FieldPath::Resolve(e, w[2], error);
+            if (!r) return failed(error);
+            engine::Text* text = nullptr;
+            if (auto* h = std::get_if<engine::Handle<engine::Component>>(&r->value))
+                text = dynamic_cast<engine::Text*>(h->Get());
+            if (text == nullptr)
+                if (engine::GameObject* g = engine::FieldPath::ObjectOf(r->value)) text = g->GetComponent<engine::Text>();
+            if (text == nullptr) return failed(w[2] + " is not a text label (" + engine::ToString(r->value) + ")");
+            if (text->text != want) return failed("\"" + text->text + "\"");
+            return kOk;
+        }
+        if (what == "field") {
+            if (w.size() < 4) return malformed("expect field TYPE.FIELD VALUE");
+            std::string error;
+            auto r = engine::FieldPath::Resolve(e, w[2], error);
+            if (!r) return failed(error);
+            const std::string want = line.RestAfter(3);
+            if (!Matches(r->value, want)) return failed(engine::ToString(r->value));
+            return kOk;
+        }
+        if (what == "log" || what == "logprefix" || what == "nolog") {
+            if (w.size() < 3) return malformed("expect " + what + " TEXT");
+            const std::string text = line.RestAfter(2);
+            if (what == "log" && !e.log().Contains(text)) return failed("no such log line");
+            if (what == "logprefix" && !e.log().ContainsPrefix(text)) return failed("no log line starting so");
+            if (what == "nolog" && e.log().Contains(text)) return failed("the line was written");
+            return kOk;
+        }
+        return malformed("unknown expectation \"" + what + "\"");
+    }
+    return malformed("unknown command \"" + cmd + "\"");
+}
+
+}  // namespace app

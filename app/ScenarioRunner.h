@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+/// Runs a scenario script headless on the virtual clock. Each line is one command; `#` starts a
+/// comment. The first failed expectation ends the run with exit code 1, a malformed line with 2; both
+/// print the line number, the line and what was found.
+class ScenarioRunner {
+public:
+    struct Options {
+        /// Store folder; a fresh temporary folder (removed afterwards) when empty.
+        std::filesystem::path storeFolder;
+        bool echoLog = false;
+    };
+
+    explicit ScenarioRunner(Options options);
+    ~ScenarioRunner();
+
+    /// Runs the script in `file`; returns the exit code (0 passed, 1 failed expectation, 2 malformed).
+    int RunFile(const std::filesystem::path& file);
+    /// Runs script text; `name` is used in messages.
+    int RunText(const std::string& text, const std::string& name = "scenario");
+    /// Where messages go (stderr by default).
+    std::function<void(const std::string&)> report;
+
+    engine::Engine& engine();
+
+private:
+    struct Line;
+    int RunLine(const Line& line);
+
+    Options m_options;
+    std::filesystem::path m_tempFolder;
+    std::unique_ptr<engine::Engine> m_engine;
+    bool m_started = false;
+    int m_memoryMB = 4096;
+};
+
+}  // namespace app

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+/// A particle effect. Play starts a burst of `duration` game seconds (forever when looping); the
+/// window build draws it, the headless build keeps its state.
+class ParticleSystem : public Component {
+public:
+    std::string_view TypeName() const override { return "ParticleSystem"; }
+    double duration = 2.0;
+    bool loop = false;
+    bool playOnAwake = false;
+
+    void Play();
+    void Stop();
+    bool isPlaying() const { return m_playing && isActiveAndEnabled(); }
+    int playCount() const { return m_playCount; }
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    bool m_playing = false;
+    double m_time = 0;
+    int m_playCount = 0;
+};
+
+}  // namespace engine

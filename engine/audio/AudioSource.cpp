@@ -1,0 +1,66 @@
+#include "engine/audio/AudioSource.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/time/Time.h"
+
+namespace engine {
+
+void AudioSource::Awake() {
+    if (playOnAwake && clip) Play();
+}
+
+void AudioSource::Play() {
+    if (!clip) return;
+    m_playing = true;
+    m_paused = false;
+    m_time = 0;
+}
+
+void AudioSource::Stop() {
+    m_playing = false;
+    m_paused = false;
+    m_time = 0;
+    m_oneShots.clear();
+}
+
+void AudioSource::Pause() {
+    if (m_playing) m_paused = true;
+}
+
+void AudioSource::UnPause() { m_paused = false; }
+
+void AudioSource::PlayOneShot(const AudioClipRef& oneShot, float volumeScale) {
+    if (!oneShot || !isActiveAndEnabled()) return;
+    m_oneShots.push_back(Voice{oneShot, 0, volumeScale, false});
+}
+
+bool AudioSource::isPlaying() const { return isActiveAndEnabled() && ((m_playing && !m_paused) || !m_oneShots.empty()); }
+
+std::vector<AudioSource::Voice> AudioSource::Voices() const {
+    std::vector<Voice> out;
+    if (!isActiveAndEnabled()) return out;
+    if (m_playing && !m_paused && clip) out.push_back(Voice{clip, m_time, volume, loop});
+    for (const Voice& v : m_oneShots) out.push_back(Voice{v.clip, v.time, v.volume * volume, false});
+    return out;
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::Update() {
+    const double dt = time().deltaTime();
+    if (m_playing && !m_paused && clip) {
+        m_time += dt;
+        if (m_time >= clip->length) {
+            if (loop && clip->length > 0)
+                m_time = std::fmod(m_time, clip->length);
+            else
+                m_playing = false, m_time = 0;
+        }
+    }
+    for (Voice& v : m_oneShots) v.time += dt;
+    std::erase_if(m_oneShots, [](const Voice& v) { return v.time >= v.clip->length; });
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+
+namespace engine {
+
+/// A sound player on an object. Its own clip plays with Play (looping when `loop` is set); one-shots
+/// layer on top of it. Playback time follows the game's timeline, so `isPlaying` turns false when a
+/// clip's length has run out; a paused game clock holds it. A muted source keeps playing silently;
+/// a disabled one stops. The window build mixes the playing sources to the sound device.
+class AudioSource : public Component {
+public:
+    std::string_view TypeName() const override { return "AudioSource"; }
+
+    AudioClipRef clip;
+    bool mute = false;
+    bool loop = false;
+    bool playOnAwake = false;
+    float volume = 1.0f;
+
+    void Play();
+    void Stop();
+    void Pause();
+    void UnPause();
+    void PlayOneShot(const AudioClipRef& oneShot, float volumeScale = 1.0f);
+    bool isPlaying() const;
+    /// Seconds into the own clip.
+    double playbackTime() const { return m_time; }
+
+    struct Voice {
+        AudioClipRef clip;
+        double time = 0;
+        float volume = 1;
+        bool loop = false;
+    };
+    /// What is sounding now: the own clip (when playing) and the one-shots. For the mixer and tests.
+    std::vector<Voice> Voices() const;
+    size_t oneShotCount() const { return m_oneShots.size(); }
+
+    void Awake() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    bool m_playing = false;
+    bool m_paused = false;
+    double m_time = 0;
+    std::vector<Voice> m_oneShots;
+};
+
+}  // namespace engine

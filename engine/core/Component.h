@@ -1,0 +1,102 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/Object.h"
+#include "engine/routines/RoutineScheduler.h"
+
+namespace engine {
+
+class Collider;
+class DebugLog;
+class Engine;
+class GameObject;
+class PersistentStore;
+class Random;
+class Time;
+
+/// Behaviour attached to a game object. The engine calls the hooks below on the main thread, in this
+/// contract:
+///
+/// - Awake: once, when the object is first active in the hierarchy (for scene data: after the whole
+///   scene's objects and fields are built; for a copied template: after the copy is built; for
+///   AddComponent at run time: at once). Inactive objects wait until they are activated.
+/// - OnEnable: after Awake and every time the component becomes enabled and its object active.
+/// - Start: once, at the start of the first frame in which the component is enabled and active,
+///   before its first FixedUpdate or Update.
+/// - FixedUpdate: once per physics step (0.02 s of game time; none while the time scale is 0),
+///   followed by the physics world's step and then the trigger hooks.
+/// - OnTriggerEnter / OnTriggerStay / OnTriggerExit: after a physics step, for every collider pair
+///   where one is a trigger; Stay at each step while they overlap.
+/// - Update, then the routines and delayed calls that are due, then LateUpdate: once per frame.
+/// - OnDisable: when the component is disabled or its object leaves the active hierarchy, and before
+///   OnDestroy. Deactivating the object also drops its routines at their next suspension.
+/// - OnDestroy: once, when the object or component is destroyed or its scene unloaded (only if Awake ran).
+/// - OnApplicationPause / OnApplicationFocus: when the app goes to the background and comes back.
+///
+/// Objects and components created inside a hook join the frame loop from the next pass; destroying
+/// inside a hook makes handles read none at once (or at the end of the frame for Destroy) but the memory
+/// is released only at the end of the frame, so nothing is torn down under a running callback.
+class Component : public Object {
+public:
+    ~Component() override = default;
+    /// The type name under which the component is bound ("GameMngr", "Text").
+    virtual std::string_view TypeName() const = 0;
+
+    GameObject& gameObject() const { return *m_gameObject; }
+    Engine& engine() const;
+    Time& time() const;
+    PersistentStore& store() const;
+    DebugLog& log() const;
+    Random& random() const;
+
+    bool enabled() const { return m_enabled; }
+    /// Enabling or disabling calls OnEnable/OnDisable when the object is active; routines keep running.
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    RoutineId StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineId id);
+    void StopAllCoroutines();
+    /// Calls this component's bound operation `name` after `delay` game seconds.
+    void Invoke(std::string name, double delay);
+    void InvokeRepeating(std::string name, double delay, double interval);
+    void CancelInvoke(std::string_view name = {});
+    bool IsInvoking(std::string_view name = {}) const;
+
+    template <typename T>
+    T* GetComponent() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* m_gameObject = nullptr;  // the owner; it outlives its components
+    bool m_enabled = true;
+    bool m_awake = false;
+    bool m_started = false;
+    bool m_destroyed = false;
+};
+
+}  // namespace engine
+
+#include "engine/core/GameObject.h"
+
+template <typename T>
+T* engine::Component::GetComponent() const {
+    return m_gameObject->GetComponent<T>();
+}

@@ -1,0 +1,431 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+
+#include "engine/core/EngineBindings.h"
+#include "engine/store/PersistentStore.h"
+
+namespace engine {
+
+Engine::Engine(EngineConfig config) : m_config(std::move(config)) {
+    if (m_config.virtualClock) {
+        auto clock = std::make_unique<VirtualClock>();
+        m_virtualClock = clock.get();
+        m_clock = std::move(clock);
+    } else {
+        m_clock = std::make_unique<SteadyClock>();
+    }
+    m_lastClock = m_clock->Now();
+    m_random.Seed(m_config.randomSeed);
+    const auto folder = m_config.storeFolder.empty() ? PersistentStore::DefaultFolder() : m_config.storeFolder;
+    m_store = std::make_unique<PersistentStore>(folder, [this](LogLevel level, std::string_view line) {
+        m_log.Write(level, line);
+    });
+    m_scheduler.onError = [this](const std::string& what) { m_log.LogError("routine failed: " + what); };
+    m_platform.urls().onError = [this](std::string_view line) { m_log.LogError(line); };
+    m_survivors = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
+    RegisterEngineBindings(m_bindings);
+}
+
+Engine::~Engine() {
+    for (Scene* scene : {m_activeScene.get(), m_survivors.get()}) {
+        if (scene == nullptr) continue;
+        for (size_t i = 0; i < scene->m_roots.size(); ++i) TearDown(*scene->m_roots[i]);
+    }
+    m_activeScene.reset();
+    m_survivors.reset();
+    m_graveyard.clear();
+    m_componentGraveyard.clear();
+    m_store->OnQuit();
+}
+
+// ---- frame loop ---------------------------------------------------------------------------------
+
+template <typename F>
+void Engine::ForEachLive(F&& hook) {
+    const size_t n = m_components.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = m_components[i].Get();
+        if (c != nullptr && c->m_started && c->m_enabled && c->m_gameObject->m_activeInHierarchy) hook(*c);
+    }
+}
+
+void Engine::RunFrame(double realDt) {
+    if (m_virtualClock != nullptr) m_virtualClock->Advance(realDt);
+    const double now = m_clock->Now();
+    const double real = std::max(0.0, now - m_lastClock);
+    m_lastClock = now;
+
+    m_time.m_unscaledDeltaTime = real;
+    m_time.m_realtime += real;
+    m_time.m_deltaTime = std::min(real, Time::kMaximumDeltaTime) * m_time.m_timeScale;
+    m_time.m_time += m_time.m_deltaTime;
+    ++m_time.m_frameCount;
+
+    std::vector<std::function<void()>> posted;
+    {
+        std::lock_guard lock(m_postMutex);
+        posted.swap(m_posted);
+    }
+    for (auto& work : posted) work();
+
+    RunPendingStarts();
+
+    if (m_time.m_timeScale > 0) {
+        const double step = m_time.m_fixedDeltaTime;
+        m_time.m_fixedAccumulator += m_time.m_deltaTime;
+        while (m_time.m_fixedAccumulator + 1e-9 >= step) {
+            m_time.m_fixedAccumulator -= step;
+            m_time.m_inFixedStep = true;
+            ForEachLive([](Component& c) { c.FixedUpdate(); });
+            for (auto& s : m_systems) s->FixedStep(step);
+            m_time.m_inFixedStep = false;
+            if (m_time.m_timeScale <= 0) break;  // a step paused the game
+        }
+    }
+
+    ForEachLive([](Component& c) { c.Update(); });
+    m_scheduler.Resume();
+    m_scheduler.FireInvokes([this](Component& c, const std::string& name) { CallOperation(c, name); });
+    ForEachLive([](Component& c) { c.LateUpdate(); });
+    for (auto& s : m_systems) s->FrameEnd(real);
+    m_store->Tick(real);
+    EndOfFrame();
+}
+
+void Engine::RunFor(double seconds, double frameDt) {
+    if (frameDt <= 0) return;
+    const auto frames = static_cast<long>(seconds / frameDt + 0.5);
+    for (long i = 0; i < frames && !m_quitRequested; ++i) RunFrame(frameDt);
+}
+
+void Engine::Post(std::function<void()> work) {
+    std::lock_guard lock(m_postMutex);
+    m_posted.push_back(std::move(work));
+}
+
+void Engine::RunPendingStarts() {
+    // A Start may create components whose Start must also run before their first update.
+    for (int round = 0; round < 8 && !m_pendingStarts.empty(); ++round) {
+        std::vector<Handle<Component>> pending;
+        pending.swap(m_pendingStarts);
+        for (auto& h : pending) {
+            Component* c = h.Get();
+            if (c == nullptr || c->m_started || !c->isActiveAndEnabled()) continue;
+            c->m_started = true;
+            c->Start();
+        }
+    }
+}
+
+void Engine::EndOfFrame() {
+    if (!m_destroyQueue.empty() || !m_componentDestroyQueue.empty()) {
+        auto objects = std::move(m_destroyQueue);
+        auto components = std::move(m_componentDestroyQueue);
+        m_destroyQueue.clear();
+        m_componentDestroyQueue.clear();
+        for (auto& h : components)
+            if (Component* c = h.Get()) DestroyImmediate(*c);
+        for (auto& h : objects)
+            if (GameObject* g = h.Get()) DestroyImmediate(*g);
+    }
+    if (m_pendingLoad) {
+        const int index = *m_pendingLoad;
+        m_pendingLoad.reset();
+        ApplySceneLoad(index);
+    }
+    m_graveyard.clear();
+    m_componentGraveyard.clear();
+    std::erase_if(m_components, [](const Handle<Component>& h) { return !h; });
+}
+
+// ---- scenes -------------------------------------------------------------------------------------
+
+void Engine::SetBuildOrder(std::vector<SceneDefinition> order) { m_buildOrder = std::move(order); }
+
+int Engine::BuildIndexOf(std::string_view name) const {
+    for (size_t i = 0; i < m_buildOrder.size(); ++i)
+        if (m_buildOrder[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+void Engine::LoadScene(std::string_view name) {
+    const int index = BuildIndexOf(name);
+    if (index < 0) {
+        m_log.LogError("no scene named \"" + std::string(name) + "\" in the build order");
+        return;
+    }
+    m_pendingLoad = index;
+}
+
+void Engine::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(m_buildOrder.size())) {
+        m_log.LogError("no scene at build index " + std::to_string(buildIndex));
+        return;
+    }
+    m_pendingLoad = buildIndex;
+}
+
+void Engine::LoadSceneNow(std::string_view name) {
+    const int index = BuildIndexOf(name);
+    if (index < 0) {
+        m_log.LogError("no scene named \"" + std::string(name) + "\" in the build order");
+        return;
+    }
+    m_pendingLoad.reset();
+    ApplySceneLoad(index);
+    m_graveyard.clear();
+    m_componentGraveyard.clear();
+}
+
+void Engine::ApplySceneLoad(int buildIndex) {
+    for (auto& s : m_systems) s->BeforeSceneUnload();
+    if (m_activeScene) {
+        std::unique_ptr<Scene> old = std::move(m_activeScene);
+        for (size_t i = 0; i < old->m_roots.size(); ++i) TearDown(*old->m_roots[i]);
+        old.reset();
+        std::erase_if(m_components, [](const Handle<Component>& h) { return !h; });
+    }
+    const SceneDefinition& def = m_buildOrder[static_cast<size_t>(buildIndex)];
+    m_activeScene = std::make_unique<Scene>(*this, def.name, buildIndex);
+    Scene& scene = *m_activeScene;
+    m_buildingScene = &scene;
+    ++m_buildDepth;
+    if (def.build) def.build(scene);
+    --m_buildDepth;
+    m_buildingScene = nullptr;
+    for (size_t i = 0; i < scene.m_roots.size(); ++i) WakeTree(*scene.m_roots[i]);
+    if (onSceneLoaded) onSceneLoaded(scene);
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+    if (object.m_parent != nullptr) {
+        m_log.LogError("only root objects survive scene loads: \"" + object.name() + "\"");
+        return;
+    }
+    if (object.m_scene == m_survivors.get()) return;
+    std::unique_ptr<GameObject> self = Detach(object);
+    object.SetSceneRecursive(m_survivors.get());
+    m_survivors->m_roots.push_back(std::move(self));
+}
+
+GameObject* Engine::Find(std::string_view name) const {
+    std::function<GameObject*(GameObject&)> search = [&](GameObject& g) -> GameObject* {
+        if (!g.IsAlive() || !g.m_activeInHierarchy) return nullptr;
+        if (g.name() == name) return &g;
+        for (auto& c : g.m_children)
+            if (GameObject* hit = search(*c)) return hit;
+        return nullptr;
+    };
+    for (Scene* scene : {m_activeScene.get(), m_survivors.get()}) {
+        if (scene == nullptr) continue;
+        for (auto& root : scene->m_roots)
+            if (GameObject* hit = search(*root)) return hit;
+    }
+    return nullptr;
+}
+
+GameObject& Engine::CreateObject(std::string name) {
+    Scene* scene = m_buildingScene != nullptr ? m_buildingScene : m_activeScene.get();
+    if (scene == nullptr) scene = m_survivors.get();
+    return scene->CreateObject(std::move(name));
+}
+
+void Engine::Build(const std::function<void()>& build) {
+    ++m_buildDepth;
+    build();
+    --m_buildDepth;
+    if (m_buildDepth > 0) return;
+    for (Scene* scene : {m_activeScene.get(), m_survivors.get()}) {
+        if (scene == nullptr) continue;
+        for (size_t i = 0; i < scene->m_roots.size(); ++i) WakeTree(*scene->m_roots[i]);
+    }
+}
+
+GameObject& Engine::Instantiate(const Prefab& prefab, const Pose& pose) {
+    GameObject* root = nullptr;
+    ++m_buildDepth;
+    root = &CreateObject(prefab.name);
+    if (prefab.build) prefab.build(*root);
+    root->SetPose(pose);
+    --m_buildDepth;
+    if (m_buildDepth == 0) WakeTree(*root);
+    return *root;
+}
+
+// ---- lifecycle ----------------------------------------------------------------------------------
+
+void Engine::RegisterComponent(Component& c) {
+    m_components.emplace_back(c);
+    if (building() || !c.m_gameObject->m_activeInHierarchy) return;
+    c.m_awake = true;
+    c.Awake();
+    if (c.m_enabled && c.IsAlive() && c.m_gameObject->m_activeInHierarchy) EnableComponent(c);
+}
+
+void Engine::WakeTree(GameObject& root) {
+    if (!root.IsAlive() || !root.m_activeInHierarchy) return;
+    for (size_t i = 0; i < root.m_components.size(); ++i) {
+        Component& c = *root.m_components[i];
+        if (c.m_awake || c.m_destroyed) continue;
+        c.m_awake = true;
+        c.Awake();
+        if (c.m_enabled && c.IsAlive() && c.m_gameObject->m_activeInHierarchy) EnableComponent(c);
+    }
+    for (size_t i = 0; i < root.m_children.size(); ++i) WakeTree(*root.m_children[i]);
+}
+
+void Engine::OnBecameActive(GameObject& object) {
+    if (building() || !object.IsAlive() || !object.m_activeInHierarchy) return;
+    for (size_t i = 0; i < object.m_components.size(); ++i) {
+        Component& c = *object.m_components[i];
+        if (c.m_destroyed) continue;
+        if (!c.m_awake) {
+            c.m_awake = true;
+            c.Awake();
+        }
+        if (c.m_enabled && c.IsAlive() && object.m_activeInHierarchy) EnableComponent(c);
+    }
+    for (size_t i = 0; i < object.m_children.size(); ++i) {
+        GameObject& child = *object.m_children[i];
+        if (child.m_activeSelf) OnBecameActive(child);
+    }
+}
+
+void Engine::OnBecameInactive(GameObject& object) {
+    if (building() || !object.IsAlive()) return;
+    for (size_t i = 0; i < object.m_components.size(); ++i) {
+        Component& c = *object.m_components[i];
+        if (c.m_destroyed || !c.m_awake) continue;
+        if (c.m_enabled) DisableComponent(c);
+        m_scheduler.StopAll(c);
+    }
+    for (size_t i = 0; i < object.m_children.size(); ++i) {
+        GameObject& child = *object.m_children[i];
+        if (child.m_activeSelf) OnBecameInactive(child);
+    }
+}
+
+void Engine::EnableComponent(Component& c) {
+    c.OnEnable();
+    if (!c.m_started) m_pendingStarts.emplace_back(c);
+}
+
+void Engine::DisableComponent(Component& c) { c.OnDisable(); }
+
+void Engine::TearDown(Component& c) {
+    if (c.m_destroyed) return;
+    c.m_destroyed = true;
+    if (c.m_awake) {
+        if (c.m_enabled && c.m_gameObject->m_activeInHierarchy) c.OnDisable();
+        c.OnDestroy();
+    }
+    m_scheduler.StopAll(c);
+    m_scheduler.CancelInvoke(c, {});
+    c.MarkDead();
+}
+
+void Engine::TearDown(GameObject& object) {
+    if (!object.IsAlive()) return;
+    for (size_t i = 0; i < object.m_components.size(); ++i) TearDown(*object.m_components[i]);
+    for (size_t i = 0; i < object.m_children.size(); ++i) TearDown(*object.m_children[i]);
+    object.MarkDead();
+}
+
+std::unique_ptr<GameObject> Engine::Detach(GameObject& object) {
+    auto& list = object.m_parent != nullptr ? object.m_parent->m_children : object.m_scene->m_roots;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
+    if (it == list.end()) return nullptr;
+    std::unique_ptr<GameObject> out = std::move(*it);
+    list.erase(it);
+    object.m_parent = nullptr;
+    return out;
+}
+
+void Engine::Bury(std::unique_ptr<GameObject> object) {
+    if (object) m_graveyard.push_back(std::move(object));
+}
+
+void Engine::Destroy(GameObject& object) {
+    if (!object.IsAlive() || object.m_destroyQueued) return;
+    object.m_destroyQueued = true;
+    m_destroyQueue.emplace_back(object);
+}
+
+void Engine::Destroy(Component& component) {
+    if (component.IsAlive()) m_componentDestroyQueue.emplace_back(component);
+}
+
+void Engine::DestroyImmediate(GameObject& object) {
+    if (!object.IsAlive()) return;
+    TearDown(object);
+    Bury(Detach(object));
+}
+
+void Engine::DestroyImmediate(Component& component) {
+    if (!component.IsAlive()) return;
+    GameObject& owner = *component.m_gameObject;
+    TearDown(component);
+    auto& list = owner.m_components;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
+    if (it != list.end()) {
+        m_componentGraveyard.push_back(std::move(*it));
+        list.erase(it);
+    }
+}
+
+// ---- lookups and bindings -----------------------------------------------------------------------
+
+std::vector<Component*> Engine::AllComponents() const {
+    std::vector<Component*> out;
+    out.reserve(m_components.size());
+    for (auto& h : m_components)
+        if (Component* c = h.Get()) out.push_back(c);
+    return out;
+}
+
+Component* Engine::FindComponentByType(std::string_view typeName) const {
+    Component* fallback = nullptr;
+    for (auto& h : m_components) {
+        Component* c = h.Get();
+        if (c == nullptr || c->TypeName() != typeName) continue;
+        if (c->m_gameObject->m_activeInHierarchy) return c;
+        if (fallback == nullptr) fallback = c;
+    }
+    return fallback;
+}
+
+bool Engine::CallOperation(Component& component, std::string_view op, std::span<const Value> args) {
+    const TypeBinding* type = m_bindings.Find(component.TypeName());
+    const OpBinding* binding = type != nullptr ? type->FindOp(op) : nullptr;
+    if (binding == nullptr) {
+        m_log.LogError("no operation " + std::string(component.TypeName()) + "." + std::string(op));
+        return false;
+    }
+    std::string error;
+    if (!binding->call(component, args, error)) {
+        m_log.LogError(std::string(component.TypeName()) + "." + std::string(op) + ": " + error);
+        return false;
+    }
+    return true;
+}
+
+// ---- application state --------------------------------------------------------------------------
+
+void Engine::SetApplicationPaused(bool paused) {
+    for (Component* c : AllComponents())
+        if (c->m_awake && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+    m_store->OnApplicationPause(paused);
+}
+
+void Engine::SetApplicationFocus(bool focused) {
+    for (Component* c : AllComponents())
+        if (c->m_awake && c->isActiveAndEnabled()) c->OnApplicationFocus(focused);
+}
+
+void Engine::Quit() {
+    m_quitRequested = true;
+    m_store->OnQuit();
+}
+
+}  // namespace engine

@@ -1,0 +1,192 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/bindings/Bindings.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+#include "engine/log/DebugLog.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/SkyMaterial.h"
+#include "engine/routines/RoutineScheduler.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Time.h"
+#include "engine/util/Random.h"
+
+namespace engine {
+
+class PersistentStore;
+
+/// How an engine is set up.
+struct EngineConfig {
+    /// Folder of the persistent store (PersistentStore::DefaultFolder() when empty).
+    std::filesystem::path storeFolder;
+    /// Headless runs and tests: a virtual clock advanced by RunFrame. Otherwise the steady clock.
+    bool virtualClock = true;
+    uint64_t randomSeed = 20261222;
+};
+
+/// A scene of the build order: its name and the function that builds its objects (the scene data).
+struct SceneDefinition {
+    std::string name;
+    std::function<void(Scene&)> build;
+};
+
+/// The engine: scenes, the frame loop, time, routines, the store, the log, random numbers, bindings and
+/// the platform services. One per process at a time, created by the executable or a test. Everything
+/// runs on the main thread except Post, which any thread may call.
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Services.
+    Time& time() { return m_time; }
+    DebugLog& log() { return m_log; }
+    PersistentStore& store() { return *m_store; }
+    Random& random() { return m_random; }
+    BindingRegistry& bindings() { return m_bindings; }
+    RoutineScheduler& routines() { return m_scheduler; }
+    Platform& platform() { return m_platform; }
+    RenderSettings& renderSettings() { return m_renderSettings; }
+    /// The virtual clock of a headless engine, or nullptr.
+    VirtualClock* virtualClock() { return m_virtualClock; }
+
+    /// Adds a frame-loop service; the engine owns it.
+    template <typename T>
+    T& AddSystem(std::unique_ptr<T> system) {
+        T& ref = *system;
+        m_systems.push_back(std::move(system));
+        return ref;
+    }
+    template <typename T>
+    T* FindSystem() const {
+        for (auto& s : m_systems)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // Frame loop.
+    /// One frame: starts, physics steps, Update, routines, delayed calls, LateUpdate, systems, then the
+    /// deferred destroys and scene load. A headless engine first advances its clock by `realDt`.
+    void RunFrame(double realDt = 1.0 / 60.0);
+    /// Frames of `frameDt` until `seconds` of real time have passed.
+    void RunFor(double seconds, double frameDt = 1.0 / 60.0);
+    /// Posts work from any thread; it runs on the main thread at the start of the next frame.
+    void Post(std::function<void()> work);
+
+    // Scenes.
+    void SetBuildOrder(std::vector<SceneDefinition> order);
+    const std::vector<SceneDefinition>& buildOrder() const { return m_buildOrder; }
+    int BuildIndexOf(std::string_view name) const;
+    /// Requests a scene load at the end of the frame; the last request of a frame wins. Unknown
+    /// names are logged as errors and ignored.
+    void LoadScene(std::string_view name);
+    void LoadScene(int buildIndex);
+    /// Loads at once; for boots and tests, never from inside a hook.
+    void LoadSceneNow(std::string_view name);
+    Scene* activeScene() const { return m_activeScene.get(); }
+    Scene& survivors() { return *m_survivors; }
+    /// Moves a root object out of its scene so it survives scene loads.
+    void DontDestroyOnLoad(GameObject& object);
+    /// The first object active in the hierarchy with this name, in the active scene and then the survivors.
+    GameObject* Find(std::string_view name) const;
+    /// A new root object in the active scene (or the scene being built).
+    GameObject& CreateObject(std::string name);
+    /// Builds a copy of `prefab` at `pose` in the active scene and wakes it.
+    GameObject& Instantiate(const Prefab& prefab, const Pose& pose);
+    /// Runs `build` with hooks held back, then wakes whatever it created, as a scene load does.
+    void Build(const std::function<void()>& build);
+    /// Destroys at the end of the frame.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    /// Destroys now: hooks run and handles read none at once; memory is freed at the end of the frame.
+    void DestroyImmediate(GameObject& object);
+    void DestroyImmediate(Component& component);
+
+    /// Every live component, in creation order (including those on inactive objects).
+    std::vector<Component*> AllComponents() const;
+    /// The first component of this bound type on an object active in the hierarchy; failing that, the
+    /// first one in a loaded scene or among the survivors.
+    Component* FindComponentByType(std::string_view typeName) const;
+    /// Calls bound operation `op` on `component`; logs an error and returns false when it cannot.
+    bool CallOperation(Component& component, std::string_view op, std::span<const Value> args = {});
+
+    // Application state.
+    void SetApplicationPaused(bool paused);
+    void SetApplicationFocus(bool focused);
+    /// Flushes the store and marks the application as quitting.
+    void Quit();
+    bool quitRequested() const { return m_quitRequested; }
+
+    /// Called after every scene load, once the new scene's objects are awake.
+    std::function<void(Scene&)> onSceneLoaded;
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Scene;
+
+    void RegisterComponent(Component& component);
+    void WakeTree(GameObject& root);
+    void OnBecameActive(GameObject& object);
+    void OnBecameInactive(GameObject& object);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void TearDown(GameObject& object);
+    void TearDown(Component& component);
+    void Bury(std::unique_ptr<GameObject> object);
+    std::unique_ptr<GameObject> Detach(GameObject& object);
+    void RunPendingStarts();
+    void EndOfFrame();
+    void ApplySceneLoad(int buildIndex);
+    template <typename F>
+    void ForEachLive(F&& hook);
+    bool building() const { return m_buildDepth > 0; }
+
+    EngineConfig m_config;
+    std::unique_ptr<Clock> m_clock;
+    VirtualClock* m_virtualClock = nullptr;
+    double m_lastClock = 0;
+    Time m_time;
+    DebugLog m_log;
+    Random m_random;
+    BindingRegistry m_bindings;
+    RoutineScheduler m_scheduler{m_time};
+    Platform m_platform;
+    RenderSettings m_renderSettings;
+    std::unique_ptr<PersistentStore> m_store;
+    std::vector<std::unique_ptr<EngineSystem>> m_systems;
+
+    std::vector<SceneDefinition> m_buildOrder;
+    std::unique_ptr<Scene> m_activeScene;
+    std::unique_ptr<Scene> m_survivors;
+    Scene* m_buildingScene = nullptr;
+    std::optional<int> m_pendingLoad;
+    int m_buildDepth = 0;
+
+    std::vector<Handle<Component>> m_components;
+    std::vector<Handle<Component>> m_pendingStarts;
+    std::vector<Handle<GameObject>> m_destroyQueue;
+    std::vector<Handle<Component>> m_componentDestroyQueue;
+    std::vector<std::unique_ptr<GameObject>> m_graveyard;
+    std::vector<std::unique_ptr<Component>> m_componentGraveyard;
+
+    std::mutex m_postMutex;
+    std::vector<std::function<void()>> m_posted;
+    bool m_quitRequested = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#include "engine/log/DebugLog.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace engine {
+
+void DebugLog::Write(LogLevel level, std::string_view text) {
+    m_lines.push_back(Line{level, std::string(text)});
+    if (m_echo && level >= m_echoLevel) {
+        const char* tag = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+        std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(text.size()), text.data());
+    }
+}
+
+bool DebugLog::Contains(std::string_view text) const { return Count(text) > 0; }
+
+bool DebugLog::ContainsPrefix(std::string_view prefix) const {
+    return std::any_of(m_lines.begin(), m_lines.end(),
+                       [&](const Line& l) { return std::string_view(l.text).substr(0, prefix.size()) == prefix; });
+}
+
+size_t DebugLog::Count(std::string_view text) const {
+    return static_cast<size_t>(
+        std::count_if(m_lines.begin(), m_lines.end(), [&](const Line& l) { return l.text == text; }));
+}
+
+size_t DebugLog::ErrorCount() const {
+    return static_cast<size_t>(std::count_if(m_lines.begin(), m_lines.end(),
+                                             [](const Line& l) { return l.level == LogLevel::Error; }));
+}
+
+}  // namespace engine

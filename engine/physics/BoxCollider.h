@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+/// A box-shaped collider of `size` (full extents, metres) in the object's local space.
+class BoxCollider : public Collider {
+public:
+    std::string_view TypeName() const override { return "BoxCollider"; }
+    glm::vec3 size{1.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,307 @@
+#include "engine/store/PersistentStore.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "engine/store/FileOps.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::string_view kPrefix = "PersistentStore: ";
+
+enum class LoadOutcome { Loaded, Missing, Unusable };
+
+/// Reads and verifies one store file. `problem` says why an Unusable file was rejected.
+LoadOutcome TryLoad(const std::filesystem::path& file, store_format::Entries& out, std::string& problem) {
+    std::string bytes;
+    std::string error;
+    switch (file_ops::ReadWholeFile(file, bytes, error)) {
+        case file_ops::ReadStatus::Missing:
+            return LoadOutcome::Missing;
+        case file_ops::ReadStatus::Failed:
+            problem = "unreadable: " + error;
+            return LoadOutcome::Unusable;
+        case file_ops::ReadStatus::Ok:
+            break;
+    }
+    store_format::DecodeResult decoded = store_format::Decode(bytes);
+    if (!decoded.entries) {
+        problem = decoded.error;
+        return LoadOutcome::Unusable;
+    }
+    out = std::move(*decoded.entries);
+    return LoadOutcome::Loaded;
+}
+
+/// Renames a file the store cannot use to the first free `<name>.damaged-N`, so nothing is ever deleted.
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string& error) {
+    constexpr int kMaxKept = 10000;
+    for (int n = 1; n <= kMaxKept; ++n) {
+        std::filesystem::path kept = file;
+        kept += ".damaged-" + std::to_string(n);
+        if (file_ops::Exists(kept)) continue;
+        if (!file_ops::Rename(file, kept, error)) return std::nullopt;
+        return kept;
+    }
+    error = "too many damaged copies kept beside '" + file.string() + "'";
+    return std::nullopt;
+}
+
+std::string KeptNote(const std::optional<std::filesystem::path>& kept, const std::filesystem::path& file,
+                     const std::string& moveError) {
+    if (kept) return "kept as '" + kept->filename().string() + "'";
+    return "could not move '" + file.filename().string() + "' aside (" + moveError + ")";
+}
+
+}  // namespace
+
+PersistentStore::PersistentStore(std::filesystem::path dir, LogFn log)
+    : m_folder(std::move(dir)),
+      m_mainFile(m_folder / "store.dat"),
+      m_backupFile(m_folder / "store.dat.bak"),
+      m_tempFile(m_folder / "store.dat.tmp"),
+      m_log(std::move(log)) {
+    Load();
+}
+
+PersistentStore::~PersistentStore() {
+    try {
+        if (m_dirty) Flush();
+    } catch (...) {
+        // A destructor must not throw; Flush has already logged what it could.
+    }
+}
+
+void PersistentStore::Load() {
+    std::error_code ec;
+    std::filesystem::create_directories(m_folder, ec);
+    if (ec) {
+        Log(LogLevel::Error, "cannot create folder '" + m_folder.string() + "' (" + ec.message() +
+                                 "); changes stay in memory until a save succeeds");
+        return;
+    }
+
+    if (file_ops::Exists(m_tempFile)) {
+        std::string error;
+        if (file_ops::RemoveFile(m_tempFile, error)) {
+            Log(LogLevel::Warning, "removed 'store.dat.tmp' left by an interrupted save");
+        } else {
+            Log(LogLevel::Warning, "cannot remove a leftover save file: " + error);
+        }
+    }
+
+    std::string mainProblem;
+    const LoadOutcome main = TryLoad(m_mainFile, m_entries, mainProblem);
+    if (main == LoadOutcome::Loaded) {
+        m_mainFileGood = true;
+        Log(LogLevel::Info,
+            "loaded " + std::to_string(m_entries.size()) + " keys from '" + m_mainFile.string() + "'");
+        return;
+    }
+
+    std::string backupProblem;
+    const LoadOutcome backup = TryLoad(m_backupFile, m_entries, backupProblem);
+    if (main == LoadOutcome::Missing) {
+        if (backup == LoadOutcome::Loaded) {
+            // Only a save interrupted where hard links are unsupported leaves this state behind.
+            m_dirty = true;
+            Log(LogLevel::Warning, "'store.dat' is missing; loaded the last good copy from 'store.dat.bak'");
+        } else if (backup == LoadOutcome::Unusable) {
+            std::string moveError;
+            const auto kept = MoveAside(m_backupFile, moveError);
+            Log(LogLevel::Error, "'store.dat' is missing and 'store.dat.bak' is damaged (" + backupProblem +
+                                     "); starting with an empty store; damaged file " +
+                                     KeptNote(kept, m_backupFile, moveError));
+        } else {
+            Log(LogLevel::Info, "no saved data in '" + m_folder.string() + "'; starting with an empty store");
+        }
+        return;
+    }
+
+    std::string moveError;
+    const auto keptMain = MoveAside(m_mainFile, moveError);
+    std::string line = "'store.dat' is damaged (" + mainProblem + "); ";
+    if (backup == LoadOutcome::Loaded) {
+        // The recovered data is not in store.dat any more; the next flush puts it back.
+        m_dirty = true;
+        line +=
+            "loaded the last good copy from 'store.dat.bak' (" + std::to_string(m_entries.size()) + " keys)";
+    } else if (backup == LoadOutcome::Missing) {
+        line += "there is no backup; starting with an empty store";
+    } else {
+        std::string backupError;
+        const auto keptBackup = MoveAside(m_backupFile, backupError);
+        line += "'store.dat.bak' is damaged too (" + backupProblem +
+                "); starting with an empty store; backup " + KeptNote(keptBackup, m_backupFile, backupError);
+    }
+    line += "; damaged file " + KeptNote(keptMain, m_mainFile, moveError);
+    Log(LogLevel::Error, line);
+}
+
+int32_t PersistentStore::GetInt(std::string_view key) const {
+    const auto it = m_entries.find(key);
+    if (it == m_entries.end()) return 0;
+    const auto* number = std::get_if<int32_t>(&it->second);
+    return number != nullptr ? *number : 0;
+}
+
+void PersistentStore::SetInt(std::string_view key, int32_t value) {
+    const auto it = m_entries.find(key);
+    if (it == m_entries.end()) {
+        m_entries.emplace(std::string(key), value);
+    } else {
+        const auto* number = std::get_if<int32_t>(&it->second);
+        if (number != nullptr && *number == value) return;
+        it->second = value;
+    }
+    m_dirty = true;
+}
+
+std::string PersistentStore::GetString(std::string_view key) const {
+    const auto it = m_entries.find(key);
+    if (it == m_entries.end()) return {};
+    const auto* text = std::get_if<std::string>(&it->second);
+    return text != nullptr ? *text : std::string{};
+}
+
+void PersistentStore::SetString(std::string_view key, std::string_view value) {
+    const auto it = m_entries.find(key);
+    if (it == m_entries.end()) {
+        m_entries.emplace(std::string(key), std::string(value));
+    } else {
+        auto* text = std::get_if<std::string>(&it->second);
+        if (text != nullptr && *text == value) return;
+        if (text != nullptr) {
+            text->assign(value);
+        } else {
+            it->second = std::string(value);
+        }
+    }
+    m_dirty = true;
+}
+
+bool PersistentStore::HasKey(std::string_view key) const {
+    return m_entries.find(key) != m_entries.end();
+}
+
+void PersistentStore::DeleteAll() {
+    if (m_entries.empty()) return;
+    m_entries.clear();
+    m_dirty = true;
+}
+
+bool PersistentStore::Flush() {
+    if (!m_dirty) return true;
+    m_secondsSinceFlush = 0.0;
+    std::string error;
+    if (!WriteDurably(error)) {
+        Log(LogLevel::Error, "save failed, changes kept in memory: " + error);
+        return false;
+    }
+    m_dirty = false;
+    return true;
+}
+
+// A save goes through these steps:
+//   1. write store.dat.tmp and fsync it: the new contents are whole on disk before a name points at them;
+//   2. drop the old store.dat.bak and hard-link store.dat.bak to the current store.dat (same inode);
+//   3. rename store.dat.tmp over store.dat (atomic);
+//   4. fsync the folder so the link and the rename are durable.
+// Why at every instant one of store.dat / store.dat.bak names a complete good copy: once the first save has
+// happened, store.dat itself is never missing or partial. Until step 3 it is the old file, which an earlier
+// save fsynced (or which loaded fine); after step 3 it is the new file, fsynced in step 1. rename() swaps the
+// name in one step, so a crash sees one or the other, never a mix. Steps 2 and 3 only touch names, never file
+// data, so a power cut that loses or reorders them still leaves store.dat naming an old or new complete file;
+// at worst the backup is stale or absent. The backup is the second line of defence, for a store.dat damaged
+// by something else (a disk fault, a bad copy, a tool writing into it). A store.dat that failed to load is
+// never made the backup: it is moved aside as damaged instead, so the good store.dat.bak survives until a new
+// good store.dat exists.
+bool PersistentStore::WriteDurably(std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(m_folder, ec);  // The folder may be gone, or never have been made.
+    if (ec) {
+        error = "cannot create folder '" + m_folder.string() + "' (" + ec.message() + ")";
+        return false;
+    }
+    const std::string image = store_format::Encode(m_entries);
+    if (!file_ops::WriteFileSynced(m_tempFile, image, error)) return false;
+    std::string ignored;
+    if (!PrepareForReplace(error)) {
+        file_ops::RemoveFile(m_tempFile, ignored);
+        return false;
+    }
+    if (!file_ops::Rename(m_tempFile, m_mainFile, error)) {
+        file_ops::RemoveFile(m_tempFile, ignored);
+        return false;
+    }
+    m_mainFileGood = true;
+    return file_ops::SyncFolder(m_folder, error);
+}
+
+bool PersistentStore::PrepareForReplace(std::string& error) {
+    if (m_mainFileGood) {
+        if (!file_ops::RemoveFile(m_backupFile, error)) return false;
+        if (file_ops::HardLink(m_mainFile, m_backupFile, error)) return true;
+        if (!file_ops::Exists(m_mainFile)) return true;  // Removed behind our back: nothing left to keep.
+        // No hard links on this file system: move store.dat to the backup name instead. Until the rename in
+        // WriteDurably, store.dat is missing and store.dat.bak alone holds the good copy; Load accepts that.
+        std::string linkError = std::move(error);
+        if (file_ops::Rename(m_mainFile, m_backupFile, error)) return true;
+        error = linkError + "; " + error;
+        return false;
+    }
+    if (!file_ops::Exists(m_mainFile)) return true;
+    // A store.dat this store could not load, and could not move aside when it opened: keep it, never
+    // overwrite it.
+    const auto kept = MoveAside(m_mainFile, error);
+    if (!kept) return false;
+    Log(LogLevel::Warning, "moved an unusable 'store.dat' aside as '" + kept->filename().string() + "'");
+    return true;
+}
+
+bool PersistentStore::IsDirty() const {
+    return m_dirty;
+}
+
+void PersistentStore::Tick(double realSeconds) {
+    if (!std::isfinite(realSeconds) || realSeconds < 0.0) return;
+    m_secondsSinceFlush += realSeconds;
+    if (m_dirty && m_secondsSinceFlush >= kFlushInterval) Flush();
+}
+
+void PersistentStore::OnApplicationPause(bool paused) {
+    if (paused) Flush();
+}
+
+void PersistentStore::OnQuit() {
+    Flush();
+}
+
+const std::filesystem::path& PersistentStore::Folder() const {
+    return m_folder;
+}
+
+std::filesystem::path PersistentStore::DefaultFolder() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome != nullptr && std::filesystem::path(dataHome).is_absolute()) {
+        return std::filesystem::path(dataHome) / "haulroad";
+    }
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0')
+        return std::filesystem::path(home) / ".local" / "share" / "haulroad";
+    return std::filesystem::path(".") / "haulroad-data";
+}
+
+void PersistentStore::Log(LogLevel level, std::string_view line) const {
+    if (!m_log) return;
+    std::string full(kPrefix);
+    full += line;
+    m_log(level, full);
+}
+
+}  // namespace engine

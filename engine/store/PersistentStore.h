@@ -1,0 +1,118 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/log/LogLevel.h"
+#include "engine/store/StoreFormat.h"
+
+namespace engine {
+
+/// Integers and texts under case-sensitive text keys; the game's saved progress and preferences.
+///
+/// Keys and texts may hold any bytes, the empty key included. Each key holds one value: setting an integer
+/// under a text's key replaces the text, and the other way round.
+///
+/// Flush policy: changes live in memory until a flush writes them. The store flushes by itself
+///  - every kFlushInterval seconds of real time while dirty (driven by Tick),
+///  - on OnApplicationPause(true),
+///  - on OnQuit(),
+///  - on destruction,
+/// and whenever the game calls Flush(). A flush of a clean store writes nothing.
+///
+/// Crash safety: a flush replaces `store.dat` atomically and keeps the previous good file as
+/// `store.dat.bak`, so a crash or power cut at any moment leaves either the old or the new contents. A
+/// damaged file is never read as an empty store: the store falls back to the backup, and moves a file it
+/// cannot use aside as `<name>.damaged-N` instead of deleting it.
+///
+/// Threading: main thread only; no member may be called concurrently. Lifetime: one instance per folder at a
+/// time; neither copyable nor movable. The log callback is called synchronously from the member doing the
+/// work and must outlive the store.
+class PersistentStore {
+public:
+    /// Receives one finished line per event (no trailing newline).
+    using LogFn = std::function<void(LogLevel, std::string_view)>;
+
+    /// Seconds of real time between the timed flushes Tick makes while the store is dirty.
+    static constexpr double kFlushInterval = 5.0;
+
+    /// Opens (or creates) the store in folder `dir`, creating the folder with its parents if missing. Never
+    /// throws on a bad or unreadable file: it recovers from `store.dat.bak` when `store.dat` is damaged (an
+    /// Error line), starts empty when neither is usable (an Error line; the damaged files are kept), and
+    /// removes a `store.dat.tmp` left by an interrupted flush. If the folder cannot be created the store
+    /// still works in memory, and each flush tries to create it again. `log` receives one line per noteworthy
+    /// event; may be empty.
+    explicit PersistentStore(std::filesystem::path dir, LogFn log = {});
+
+    /// Flushes if dirty; a failure is logged, never thrown.
+    ~PersistentStore();
+
+    PersistentStore(const PersistentStore&) = delete;
+    PersistentStore& operator=(const PersistentStore&) = delete;
+
+    /// The integer under `key`; 0 if the key is absent or holds a text.
+    int32_t GetInt(std::string_view key) const;
+    /// Stores an integer under `key`, replacing any value. Leaves the store clean if `key` already holds
+    /// exactly this integer.
+    void SetInt(std::string_view key, int32_t value);
+
+    /// The text under `key`; empty if the key is absent or holds an integer.
+    std::string GetString(std::string_view key) const;
+    /// Stores a text under `key`, replacing any value. Leaves the store clean if `key` already holds exactly
+    /// this text.
+    void SetString(std::string_view key, std::string_view value);
+
+    /// True if `key` holds a value of either kind.
+    bool HasKey(std::string_view key) const;
+
+    /// Removes every key. The removal reaches the disk with the next flush.
+    void DeleteAll();
+
+    /// Writes the store to disk if dirty, durably (file and folder fsynced). Returns true when the store is
+    /// clean afterwards. On failure logs an Error line and returns false; the data stays in memory and the
+    /// store stays dirty, so a later flush tries again.
+    bool Flush();
+
+    /// True when memory holds changes that have not reached the disk.
+    bool IsDirty() const;
+
+    /// Call once per frame with the real (unscaled, unpaused) seconds since the previous call. Flushes when
+    /// the store is dirty and kFlushInterval seconds have passed since the last flush or flush attempt.
+    /// Negative or non-finite values are ignored.
+    void Tick(double realSeconds);
+
+    /// Flushes when `paused` is true (the platform may kill a paused game without warning).
+    void OnApplicationPause(bool paused);
+
+    /// Flushes; call when the game is about to quit.
+    void OnQuit();
+
+    /// The folder given to the constructor.
+    const std::filesystem::path& Folder() const;
+
+    /// `$XDG_DATA_HOME/haulroad` if that variable is an absolute path, else `$HOME/.local/share/haulroad` if
+    /// HOME is set, else `./haulroad-data`. Reads the environment; does not create anything.
+    static std::filesystem::path DefaultFolder();
+
+private:
+    void Load();
+    bool WriteDurably(std::string& error);
+    bool PrepareForReplace(std::string& error);
+    void Log(LogLevel level, std::string_view line) const;
+
+    std::filesystem::path m_folder;
+    std::filesystem::path m_mainFile;
+    std::filesystem::path m_backupFile;
+    std::filesystem::path m_tempFile;
+    LogFn m_log;
+    store_format::Entries m_entries;
+    bool m_dirty = false;
+    // True when store.dat holds a complete file this store loaded or wrote, so it may become the backup.
+    bool m_mainFileGood = false;
+    double m_secondsSinceFlush = 0.0;
+};
+
+}  // namespace engine

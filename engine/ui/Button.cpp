@@ -1,0 +1,24 @@
+#include "engine/ui/Button.h"
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+void Button::AddListener(Handle<Component> target, std::string op, std::vector<Value> args) {
+    m_listeners.push_back([this, target, op = std::move(op), args = std::move(args)]() {
+        if (Component* c = target.Get())
+            engine().CallOperation(*c, op, args);
+        else
+            log().LogError("button \"" + gameObject().name() + "\" is bound to a destroyed " + op);
+    });
+}
+
+bool Button::Click() {
+    if (!interactable || !isActiveAndEnabled()) return false;
+    // A listener may load a scene or destroy this button: work on a copy.
+    auto listeners = m_listeners;
+    for (auto& l : listeners) l();
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/bindings/Value.h"
+#include "engine/core/Component.h"
+
+namespace engine {
+
+/// A button. A click (by a player or a scenario's tap) calls its listeners in order, and only while
+/// the button is interactable and its object active. Scene data binds listeners to bound operations.
+class Button : public Component {
+public:
+    std::string_view TypeName() const override { return "Button"; }
+    bool interactable = true;
+
+    void AddListener(std::function<void()> listener) { m_listeners.push_back(std::move(listener)); }
+    /// Calls operation `op` of `target` with `args`, if the target still exists.
+    void AddListener(Handle<Component> target, std::string op, std::vector<Value> args = {});
+    void RemoveAllListeners() { m_listeners.clear(); }
+    /// A player's click; false when it did nothing.
+    bool Click();
+    size_t listenerCount() const { return m_listeners.size(); }
+
+private:
+    std::vector<std::function<void()>> m_listeners;
+};
+
+}  // namespace engine

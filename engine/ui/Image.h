@@ -1,0 +1,24 @@
+#pragma once
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+/// A picture on the screen; `fillAmount` (0..1) shows a part of it, as a gauge does. The fill is kept
+/// within 0..1 whatever it is given.
+class Image : public Component {
+public:
+    std::string_view TypeName() const override { return "Image"; }
+    float fillAmount() const { return m_fillAmount; }
+    void SetFillAmount(float fill) { m_fillAmount = std::clamp(fill, 0.0f, 1.0f); }
+    /// Name of the picture shown (an asset name or a downloaded picture's key).
+    std::string sprite;
+
+private:
+    float m_fillAmount = 1.0f;
+};
+
+}  // namespace engine

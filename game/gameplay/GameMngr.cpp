@@ -1,0 +1,313 @@
+#include "game/gameplay/GameMngr.h"
+
+#include <limits>
+
+#include "engine/core/Engine.h"
+#include "engine/store/PersistentStore.h"
+#include "engine/ui/Button.h"
+#include "game/core/PlayerMngr.h"
+#include "game/gameplay/LevelMngr.h"
+#include "game/gameplay/SoundMngr.h"
+#include "kits/nav/Minimap.h"
+#include "kits/nav/PathLine.h"
+#include "kits/vehicle/VehicleController.h"
+#include "kits/vehicle/VehicleSettings.h"
+
+namespace game {
+
+engine::Handle<GameMngr> GameMngr::instance;
+
+namespace {
+constexpr int kLastRaisableLevel = 14;
+constexpr int kCowLevel = 5;
+}  // namespace
+
+// ---- creation and scene start --------------------------------------------------------------------
+
+void GameMngr::Awake() {
+    store().Flush();
+    StartCoroutine(TrafficRoutine());
+    Show(loadingPanelNew, false);
+}
+
+engine::Routine GameMngr::TrafficRoutine() {
+    co_await engine::WaitForSeconds(1);
+    TrafficCarsContainer = engine().Find("TrafficCarsContainer");
+    Show(TrafficCarsContainer, true);
+    Show(PauseButtonContainer, true);
+}
+
+void GameMngr::Start() {
+    time().SetTimeScale(1);
+    if (instance.Get() == nullptr) instance = *this;
+    canFail = true;
+    if (store().GetInt("CurrentMode") == 0) levelInddex = store().GetInt("SelectedLevel");
+    playerVehicleIndex = store().GetInt("SelectedVehicle");
+    ResetLevel();
+    GetControlType();
+    RollWeather();
+    ApplySoundToAmbientSources();
+}
+
+const engine::Prefab* GameMngr::ChosenTruck() {
+    if (playerVehicles.empty()) {
+        log().LogError("GameMngr: playerVehicles is empty, no truck to place");
+        return nullptr;
+    }
+    if (playerVehicleIndex < 0 || playerVehicleIndex >= static_cast<int>(playerVehicles.size())) {
+        log().LogError("GameMngr: saved truck index " + std::to_string(playerVehicleIndex) +
+                       " is outside playerVehicles (" + std::to_string(playerVehicles.size()) +
+                       " trucks); using truck 0");
+        playerVehicleIndex = 0;
+    }
+    return &playerVehicles[static_cast<size_t>(playerVehicleIndex)];
+}
+
+void GameMngr::ResetLevel() {
+    const int mode = store().GetInt("CurrentMode");
+    if (mode == 0) {
+        GetLevel();
+        GetPlayer();
+    } else if (mode == 1) {
+        const engine::Prefab* truck = ChosenTruck();
+        engine::GameObject* start = FreeModePlay.Get();
+        if (truck == nullptr) return;
+        playerClone = engine().Instantiate(*truck, start != nullptr ? start->pose() : engine::Pose{});
+        if (auto* map = minimap.Get()) map->SetTarget(*playerClone);
+    }
+}
+
+void GameMngr::GetLevel() {
+    if (levels.empty()) {
+        log().LogError("GameMngr: levels is empty, no level to activate");
+        return;
+    }
+    if (levelInddex < 0 || levelInddex >= static_cast<int>(levels.size())) {
+        log().LogError("GameMngr: saved level index " + std::to_string(levelInddex) + " is outside levels (" +
+                       std::to_string(levels.size()) + " levels); using level 0");
+        levelInddex = 0;
+    }
+    levelClone = levels[static_cast<size_t>(levelInddex)];
+    Show(levelClone, true);
+}
+
+void GameMngr::GetPlayer() {
+    const engine::Prefab* truck = ChosenTruck();
+    if (truck == nullptr) return;
+    LevelMngr* level = levelClone ? levelClone->GetComponent<LevelMngr>() : nullptr;
+    engine::GameObject* spawn = level != nullptr ? level->playerSpawnPoint.Get() : nullptr;
+    if (spawn == nullptr) log().LogError("GameMngr: the level has no LevelMngr with a playerSpawnPoint");
+    engine::GameObject& clone = engine().Instantiate(*truck, engine::Pose{});
+    playerClone = clone;
+    if (spawn != nullptr) {
+        clone.SetPosition(spawn->position());
+        clone.SetRotation(spawn->rotation());
+    }
+    if (auto* vehicle = clone.GetComponent<kits::VehicleController>(); vehicle != nullptr && level != nullptr)
+        vehicle->fuelConsumptionRate = level->fuelConsumptionRate;
+    if (auto* map = minimap.Get()) map->SetTarget(clone);
+    if (auto* record = clone.GetComponent<PlayerMngr>()) PathDraw = record->PointLIne;
+    if (levelInddex == kCowLevel) {
+        clone.SetActive(false);
+        Show(CameraDrive, true);
+        Show(CanvesJoystick, true);
+        Show(CanvesDrive, false);
+    } else {
+        clone.SetActive(true);
+        Show(CameraDrive, true);
+        Show(CanvesDrive, true);
+    }
+}
+
+void GameMngr::GetControlType() {
+    auto& settings = kits::VehicleSettings::Of(engine());
+    switch (store().GetInt("ControlType")) {
+        case 0: settings.mobileController = kits::MobileController::SteeringWheel; break;
+        case 1: settings.mobileController = kits::MobileController::TouchScreen; break;
+        case 2: settings.mobileController = kits::MobileController::Gyro; break;
+        default: break;
+    }
+}
+
+void GameMngr::RollWeather() {
+    const bool rainy = random().Range(0, 4) <= 1;
+    Show(rain, rainy);
+    Show(backgroundSound, !rainy);
+}
+
+void GameMngr::ApplySoundToAmbientSources() {
+    const int sound = store().GetInt("Sound");
+    if (sound == 1) SetAmbientSourcesMuted(true);
+    if (sound == 0) SetAmbientSourcesMuted(false);
+}
+
+// ---- results -------------------------------------------------------------------------------------
+
+void GameMngr::LevelComplete() {
+    if (auto* sound = SoundMngr::Live()) sound->Victory();
+    if (GameMngr* live = instance.Get())
+        if (engine::GameObject* truck = live->playerClone.Get()) truck->SetActive(false);
+    const int selected = store().GetInt("SelectedLevel");
+    const int unlocked = store().GetInt("UnlockedLevelsGame");
+    if (selected == unlocked && selected <= kLastRaisableLevel) store().SetInt("UnlockedLevelsGame", unlocked + 1);
+    AddMoney(completeReward + timeReward);
+    if (auto* t = levelRewardText.Get()) t->text = std::to_string(completeReward);
+    if (auto* t = timeRewardText.Get()) t->text = std::to_string(timeReward);
+    if (auto* t = completeTotalAmountText.Get()) t->text = std::to_string(store().GetInt("TotalCash"));
+    Show(completePanel, true);
+    SetMusicMuted(true);
+    SetAmbientSourcesMuted(true);
+    Show(TrafficCarsContainer, false);
+    if (auto* vehicle = PlayerVehicle()) vehicle->KillEngine();
+    Show(backgroundSound, false);
+    Show(rain, false);
+    StartCoroutine(PostResultRoutine());
+}
+
+void GameMngr::AddMoney(int amount) {
+    const int64_t sum = static_cast<int64_t>(store().GetInt("TotalCash")) + amount;
+    const int64_t clamped = std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                std::numeric_limits<int32_t>::max());
+    store().SetInt("TotalCash", static_cast<int32_t>(clamped));
+}
+
+engine::Routine GameMngr::PostResultRoutine() {
+    Show(loadingPanel, true);
+    co_await engine::WaitForSeconds(1);
+    co_await engine::WaitForSeconds(1);
+    Show(loadingPanel, false);
+}
+
+void GameMngr::ShowDoubleReward() {
+    // The rewarded ad comes from the advertising controller; without one there is nothing to watch.
+}
+
+void GameMngr::EarnedDoubleCoins() {
+    AddMoney(completeReward + timeReward);
+    if (auto* sound = SoundMngr::Live()) sound->Victory();
+    if (auto* t = levelRewardText.Get()) t->text = std::to_string(2 * static_cast<int64_t>(completeReward));
+    if (auto* t = timeRewardText.Get()) t->text = std::to_string(2 * static_cast<int64_t>(timeReward));
+    if (auto* t = completeTotalAmountText.Get()) t->text = std::to_string(store().GetInt("TotalCash"));
+    if (engine::GameObject* button = completeDoubleReward.Get())
+        if (auto* b = button->GetComponent<engine::Button>()) b->interactable = false;
+}
+
+void GameMngr::LevelFail() {
+    time().SetTimeScale(1);
+    if (auto* sound = SoundMngr::Live()) sound->Loss();
+    if (!canFail) return;
+    canFail = false;
+    Show(failPanel, true);
+    SetMusicMuted(true);
+    SetAmbientSourcesMuted(true);
+    Show(TrafficCarsContainer, false);
+    if (auto* t = failTotalAmountText.Get()) t->text = std::to_string(store().GetInt("TotalCash"));
+    if (auto* vehicle = PlayerVehicle()) vehicle->KillEngine();
+    Show(backgroundSound, false);
+    Show(rain, false);
+    StartCoroutine(PostResultRoutine());
+    log().Log("fail");
+}
+
+// ---- pause and navigation ------------------------------------------------------------------------
+
+void GameMngr::LevelPause() {
+    ButtonClick();
+    time().SetTimeScale(0);
+    Show(pausePanel, true);
+    Show(playerClone, false);
+    SetAmbientSourcesEnabled(false);
+    if (auto* sound = SoundMngr::Live()) sound->StopRefuelSound();
+    const int radio = store().GetInt("Radio");
+    if (radio == 0 || radio == 1) SetMusicEnabled(false);
+    Show(TrafficCarsContainer, false);
+}
+
+void GameMngr::LevelResume() {
+    time().SetTimeScale(1);
+    ButtonClick();
+    Show(pausePanel, false);
+    Show(playerClone, true);
+    SetAmbientSourcesEnabled(true);
+    if (refillBGParent && refillBGParent->activeInHierarchy())
+        if (auto* sound = SoundMngr::Live()) sound->PlayRefuelSound();
+    const int radio = store().GetInt("Radio");
+    if (radio == 0 || radio == 1) {
+        store().SetInt("Radio", 0);
+        SetMusicEnabled(true);
+    }
+    Show(TrafficCarsContainer, true);
+}
+
+void GameMngr::LevelNext() {
+    const int selected = store().GetInt("SelectedLevel");
+    store().SetInt("SelectedLevel", selected <= kLastRaisableLevel ? selected + 1 : 0);
+    store().Flush();
+    StartCoroutine(NextLevelRoutine());
+}
+
+engine::Routine GameMngr::NextLevelRoutine() {
+    Show(loadingPanelNew, true);
+    co_await engine::WaitForSeconds(1);
+    co_await engine::WaitForSeconds(1);
+    engine().LoadScene("GameMenu");
+}
+
+void GameMngr::LevelRestart() {
+    ButtonClick();
+    const int mode = store().GetInt("CurrentMode");
+    if (mode == 0) engine().LoadScene("GameMenu");
+    if (mode == 1) engine().LoadScene("FreeMode");
+}
+
+void GameMngr::GotoMainMenu() {
+    time().SetTimeScale(1);
+    ButtonClick();
+    engine().LoadScene("Menu");
+}
+
+void GameMngr::MoreGames(std::string url) {
+    ButtonClick();
+    engine().platform().urls().Open(url);
+}
+
+void GameMngr::ButtonClick() {
+    if (auto* sound = SoundMngr::Live()) sound->ButtonClick();
+}
+
+void GameMngr::PlayCoinsFalling() {
+    if (auto* particles = coinsFalling.Get()) particles->Play();
+}
+
+// ---- helpers -------------------------------------------------------------------------------------
+
+void GameMngr::Show(const engine::Handle<engine::GameObject>& object, bool shown) {
+    if (engine::GameObject* g = object.Get()) g->SetActive(shown);
+}
+
+kits::VehicleController* GameMngr::PlayerVehicle() const {
+    engine::GameObject* truck = playerClone.Get();
+    return truck != nullptr ? truck->GetComponent<kits::VehicleController>() : nullptr;
+}
+
+void GameMngr::SetAmbientSourcesMuted(bool muted) {
+    for (auto& h : AudiosMarket)
+        if (auto* s = h.Get()) s->mute = muted;
+}
+
+void GameMngr::SetAmbientSourcesEnabled(bool enabled) {
+    for (auto& h : AudiosMarket)
+        if (auto* s = h.Get()) s->SetEnabled(enabled);
+}
+
+void GameMngr::SetMusicMuted(bool muted) {
+    if (engine::GameObject* g = music.Get())
+        if (auto* s = g->GetComponent<engine::AudioSource>()) s->mute = muted;
+}
+
+void GameMngr::SetMusicEnabled(bool enabled) {
+    if (engine::GameObject* g = music.Get())
+        if (auto* s = g->GetComponent<engine::AudioSource>()) s->SetEnabled(enabled);
+}
+
+}  // namespace game

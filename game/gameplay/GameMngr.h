@@ -1,0 +1,127 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/ParticleSystem.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/render/SkyMaterial.h"
+#include "engine/routines/Routine.h"
+#include "engine/scene/Prefab.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace kits {
+class Minimap;
+class PathLine;
+class VehicleController;
+}  // namespace kits
+
+namespace game {
+
+/// The level controller of a gameplay scene ("GameMenu" for the career, "FreeMode" for free drive).
+/// At scene start it reads mode, level and truck from the saved state, activates the level, places
+/// the truck, applies the control type and rolls the weather. It completes, fails, pauses, resumes,
+/// restarts and advances levels and pays the level reward into the saved wallet. Other components
+/// reach it through `instance`, which reads none once its scene is gone.
+class GameMngr : public engine::Component {
+public:
+    std::string_view TypeName() const override { return "GameMngr"; }
+
+    static engine::Handle<GameMngr> instance;
+
+    engine::Handle<engine::GameObject> loadingPanel;
+    engine::Handle<engine::GameObject> loadingPanelNew;
+    engine::Handle<engine::GameObject> fadePanel;
+    engine::Handle<engine::GameObject> completePanel;
+    engine::Handle<engine::GameObject> failPanel;
+    engine::Handle<engine::GameObject> pausePanel;
+    /// One object per career level, in level order, inactive in the scene data.
+    std::vector<engine::Handle<engine::GameObject>> levels;
+    engine::Handle<engine::GameObject> levelClone;
+    engine::Handle<engine::GameObject> completeDoubleReward;
+    engine::Handle<engine::GameObject> rain;
+    engine::Handle<engine::Text> levelRewardText;
+    engine::Handle<engine::Text> timeRewardText;
+    engine::Handle<engine::Text> completeTotalAmountText;
+    engine::Handle<engine::Text> failTotalAmountText;
+    int levelInddex = 0;
+    int completeReward = 0;
+    int timeReward = 0;
+    bool canFail = true;
+    /// The drivable trucks, in garage order.
+    std::vector<engine::Prefab> playerVehicles;
+    engine::Handle<engine::GameObject> playerClone;
+    int playerVehicleIndex = 0;
+    engine::Handle<engine::GameObject> CameraDrive;
+    engine::Handle<engine::GameObject> CanvesDrive;
+    engine::Handle<engine::GameObject> CanvesJoystick;
+    engine::Handle<engine::GameObject> FreeModePlay;
+    engine::Handle<engine::GameObject> notEnoughMoneyToRefill;
+    engine::Handle<engine::GameObject> refillButton;
+    engine::Handle<engine::Image> fuelGuage;
+    engine::Handle<engine::ParticleSystem> coinsFalling;
+    engine::Handle<engine::GameObject> refillBGParent;
+    engine::Handle<engine::GameObject> LocalFuelFilling;
+    engine::Handle<engine::GameObject> LocalFuelFillingConatiner;
+    engine::Handle<engine::GameObject> LocalFuelFillingPartical;
+    engine::Handle<kits::Minimap> minimap;
+    engine::Handle<kits::PathLine> PathDraw;
+    engine::Handle<engine::GameObject> backgroundSound;
+    engine::Handle<engine::GameObject> music;
+    engine::Handle<engine::GameObject> radioLock;
+    engine::Handle<engine::GameObject> dayLight;
+    engine::Handle<engine::GameObject> nightLight;
+    engine::SkyMaterial nightSkybox;
+    engine::SkyMaterial daySkybox;
+    std::vector<engine::Handle<engine::AudioSource>> AudiosMarket;
+    engine::Handle<engine::GameObject> TrafficCarsContainer;
+    engine::Handle<engine::GameObject> PauseButtonContainer;
+    bool firsttimeonly = false;
+
+    // Bound to the gameplay scenes' buttons.
+    void LevelPause();
+    void LevelResume();
+    void LevelRestart();
+    void LevelNext();
+    void GotoMainMenu();
+    void ShowDoubleReward();
+    void MoreGames(std::string url);
+    void ButtonClick();
+    void PlayCoinsFalling();
+
+    /// Called by the level's checkpoint controller after the last checkpoint.
+    void LevelComplete();
+    /// Bound to the scene's failure events.
+    void LevelFail();
+    /// Paid by the reward dispatch after the "DoubleCoins" rewarded ad.
+    void EarnedDoubleCoins();
+    /// Adds coins to the saved wallet; the balance saturates instead of wrapping.
+    void AddMoney(int amount);
+
+    void ResetLevel();
+    void GetLevel();
+    void GetPlayer();
+    void GetControlType();
+
+    void Awake() override;
+    void Start() override;
+
+private:
+    engine::Routine TrafficRoutine();
+    engine::Routine PostResultRoutine();
+    engine::Routine NextLevelRoutine();
+    void RollWeather();
+    void ApplySoundToAmbientSources();
+    void SetAmbientSourcesMuted(bool muted);
+    void SetAmbientSourcesEnabled(bool enabled);
+    void SetMusicMuted(bool muted);
+    void SetMusicEnabled(bool enabled);
+    void Show(const engine::Handle<engine::GameObject>& object, bool shown);
+    kits::VehicleController* PlayerVehicle() const;
+    const engine::Prefab* ChosenTruck();
+};
+
+}  // namespace game

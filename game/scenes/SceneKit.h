@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/bindings/Value.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+namespace game::scenes {
+
+/// Small builders the scene data is written with.
+
+/// A child object, optionally hidden.
+engine::GameObject& Child(engine::GameObject& parent, std::string name, bool active = true);
+/// A text label under `parent`.
+engine::Text& Label(engine::GameObject& parent, std::string name, std::string text = {});
+/// A button under `parent` whose click calls `op` on `target` with `args`.
+engine::Button& ButtonTo(engine::GameObject& parent, std::string name, engine::Component& target, std::string op,
+                         std::vector<engine::Value> args = {});
+/// A placement point under `parent` at `position`, turned `yawDegrees` about the vertical.
+engine::GameObject& Point(engine::GameObject& parent, std::string name, float x, float y, float z,
+                          float yawDegrees = 0);
+
+}  // namespace game::scenes

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace kits {
+
+/// A traffic car that drives round its loop of waypoints at a steady speed, facing where it goes.
+/// Hiding its container stops it; showing it again lets it drive on from where it was.
+class TrafficCar : public engine::Component {
+public:
+    std::string_view TypeName() const override { return "TrafficCar"; }
+    std::vector<glm::vec3> waypoints;
+    float speed = 10.0f;  // m/s
+
+    size_t nextWaypoint() const { return m_next; }
+    void Update() override;
+
+private:
+    size_t m_next = 0;
+};
+
+}  // namespace kits

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "kits/vehicle/MobileController.h"
+
+namespace kits {
+
+/// The vehicle kit's global settings, on the kit's surviving object: the mobile control mode every
+/// vehicle's touch input follows. Reach it with VehicleSettings::Of(engine).
+class VehicleSettings : public engine::Component {
+public:
+    std::string_view TypeName() const override { return "VehicleSettings"; }
+    MobileController mobileController = MobileController::TouchScreen;
+
+    /// The settings of `engine`, created with the kit's object on first use.
+    static VehicleSettings& Of(engine::Engine& engine);
+};
+
+}  // namespace kits

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Haulroad builds and tests with, only those that are missing.
+set -euo pipefail
+
+packages=(
+  cmake ninja-build g++ pkg-config
+  libbullet-dev libglm-dev nlohmann-json3-dev libfmt-dev libcurl4-openssl-dev libsdl2-dev libstb-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  sox
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
