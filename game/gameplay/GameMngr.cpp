@@ -266,7 +266,7 @@ void GameMngr::GotoMainMenu() {
     engine().LoadScene("Menu");
 }
 
-void GameMngr::MoreGames(std::string url) {  // by value: bound operations take their arguments by value
+void GameMngr::MoreGames(std::string url) {
     ButtonClick();
     engine().platform().urls().Open(url);
 }
