@@ -1,0 +1,53 @@
+#pragma once
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <vector>
+
+#include "engine/render/SkyMaterial.h"
+
+namespace engine {
+
+class GameObject;
+
+/// A box to draw: an oriented box of full extents `size` around `center`. A `color` with alpha below 1
+/// is drawn translucent, after the solid boxes.
+struct RenderBox {
+    glm::vec3 center{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 size{1.0f};
+    glm::vec4 color{1.0f};
+};
+
+/// A directional light: the direction it shines in (world space, unit length) and its colour
+/// multiplied by its intensity.
+struct RenderLight {
+    glm::vec3 direction{0.0f, -1.0f, 0.0f};
+    glm::vec3 color{1.0f};
+};
+
+/// Where the frame is seen from.
+struct RenderCamera {
+    glm::vec3 position{0.0f, 30.0f, -60.0f};
+    glm::vec3 target{0.0f};
+    float fieldOfView = 60.0f;  // vertical, degrees
+};
+
+/// Everything one frame draws of the world, in plain data: built from the engine's objects by the
+/// SceneGatherer on the main thread, then handed to a renderer. Holds no references into the scene
+/// except `claimed`, which is only meaningful while the gatherer runs.
+struct RenderScene {
+    SkyMaterial sky;
+    std::vector<RenderLight> lights;
+    glm::vec3 ambient{0.4f};
+    /// The ground plane's height; the ground is an endless field at that height.
+    float groundHeight = 0.0f;
+    RenderCamera camera;
+    std::vector<RenderBox> boxes;
+    /// Objects whose colliders a contributor already drew in its own way (a vehicle's hull); the
+    /// gatherer skips the colliders of these objects and of their children.
+    std::vector<const GameObject*> claimed;
+};
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#include "engine/render/SceneGatherer.h"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Light.h"
+
+namespace engine {
+
+namespace {
+
+/// Building colours: plaster, brick, concrete, slate, sand.
+constexpr glm::vec4 kPalette[] = {{0.85f, 0.78f, 0.65f, 1.0f}, {0.66f, 0.33f, 0.26f, 1.0f},
+                                  {0.62f, 0.63f, 0.64f, 1.0f}, {0.42f, 0.48f, 0.56f, 1.0f},
+                                  {0.80f, 0.68f, 0.45f, 1.0f}};
+constexpr glm::vec4 kTriggerColor{0.25f, 0.95f, 0.35f, 0.35f};
+
+glm::vec4 ColorFor(const std::string& name) {
+    size_t hash = 1469598103u;
+    for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return kPalette[hash % std::size(kPalette)];
+}
+
+bool Claimed(const RenderScene& scene, const GameObject* g) {
+    for (; g != nullptr; g = g->parent())
+        if (std::find(scene.claimed.begin(), scene.claimed.end(), g) != scene.claimed.end()) return true;
+    return false;
+}
+
+}  // namespace
+
+RenderScene SceneGatherer::Gather(Engine& engine) const {
+    RenderScene scene;
+    scene.sky = engine.renderSettings().skybox;
+    scene.ambient = 0.35f * scene.sky.horizon + glm::vec3(0.2f);
+
+    std::vector<BoxCollider*> colliders;
+    for (Component* c : engine.AllComponents()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (auto* light = dynamic_cast<Light*>(c)) {
+            glm::vec3 dir = light->gameObject().forward();
+            // An unrotated light would skim the ground along +z; give it a sun's height instead.
+            if (std::abs(dir.y) < 0.05f) dir += glm::vec3(0.35f, -1.4f, 0.0f);
+            scene.lights.push_back({glm::normalize(dir), light->color * light->intensity});
+        } else if (auto* box = dynamic_cast<BoxCollider*>(c)) {
+            colliders.push_back(box);
+        }
+    }
+
+    for (const Contributor& contribute : m_contributors) contribute(engine, scene);
+
+    for (BoxCollider* box : colliders) {
+        const GameObject& g = box->gameObject();
+        if (Claimed(scene, &g)) continue;
+        const glm::vec3 scale = g.lossyScale();
+        const glm::quat rotation = g.rotation();
+        RenderBox b;
+        b.rotation = rotation;
+        b.center = g.position() + rotation * (box->center * scale);
+        b.size = glm::abs(box->size * scale);
+        b.color = box->isTrigger ? kTriggerColor : ColorFor(g.name());
+        scene.boxes.push_back(b);
+    }
+    return scene;
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/render/RenderScene.h"
+
+namespace engine {
+
+class Engine;
+
+/// Builds the RenderScene of a frame from what the engine holds: the sky from the render settings, the
+/// active lights, and a box for every enabled box collider on an object active in the hierarchy
+/// (solid ones in a colour picked from their object's name, triggers translucent). Layers above the
+/// engine add what only they know (vehicles, traffic, a follow camera) through contributors, which run
+/// after the lights and the default camera and before the colliders, in the order they were added.
+///
+/// Light direction is the light object's forward axis; a light left unrotated by its scene data shines
+/// down at a sun's angle instead of skimming the ground, so an unposed sun still lights the scene.
+/// Main thread only.
+class SceneGatherer {
+public:
+    using Contributor = std::function<void(Engine&, RenderScene&)>;
+
+    void AddContributor(Contributor contributor) { m_contributors.push_back(std::move(contributor)); }
+    RenderScene Gather(Engine& engine) const;
+
+private:
+    std::vector<Contributor> m_contributors;
+};
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/// A TrueType font baked by stb_truetype into one GL texture (single channel, mipmapped), for the
+/// printable ASCII and Latin-1 characters; others draw as '?'. Text is UTF-8. Needs a current GL
+/// context from Load to destruction, on that context's thread.
+class FontAtlas {
+public:
+    /// A glyph quad at pen position (0, baseline), in pixels at the requested size (y down), with its
+    /// texture coordinates.
+    struct Quad {
+        float x0, y0, x1, y1;
+        float s0, t0, s1, t1;
+    };
+
+    FontAtlas() = default;
+    ~FontAtlas();
+    FontAtlas(const FontAtlas&) = delete;
+    FontAtlas& operator=(const FontAtlas&) = delete;
+
+    /// Reads and bakes the font; false with a message naming the file when it is missing or unusable.
+    bool Load(const std::filesystem::path& file, std::string& error);
+    /// Width of `text` at `pixelSize`, in the same units.
+    float Measure(std::string_view text, float pixelSize) const;
+    /// Appends the quads of `text` at `pixelSize`, the pen starting at `x` on the baseline `y`.
+    void Layout(std::string_view text, float pixelSize, float x, float y, std::vector<Quad>& out) const;
+    /// Distance from the baseline up to the top of capitals and down to the lowest descender, as
+    /// fractions of the size.
+    float ascent() const { return m_ascent; }
+    float descent() const { return m_descent; }
+    unsigned texture() const { return m_texture; }
+
+private:
+    struct Glyph {
+        float x0, y0, x1, y1;      // in baked pixels relative to the pen
+        float s0, t0, s1, t1;
+        float advance;
+    };
+    const Glyph& GlyphFor(uint32_t codepoint) const;
+
+    std::vector<Glyph> m_glyphs;  // codepoints 32..255
+    float m_ascent = 0.8f;
+    float m_descent = 0.2f;
+    unsigned m_texture = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/render/gl/FontAtlas.h"
+#include "engine/render/gl/ShaderProgram.h"
+
+namespace engine {
+
+class CanvasLayout;
+struct UiElement;
+
+/// Draws the UI a CanvasLayout laid out, over whatever the framebuffer holds: panel backdrops, buttons
+/// (dimmed while not interactable), images (a picture's tile, a gauge's bar filled to its fill amount)
+/// and labels in their colour runs, centred in their rects and wrapped to them, with a soft shadow so
+/// they read over the sky and the ground. Needs a current GL context from Init to destruction.
+class UiPainter {
+public:
+    UiPainter() = default;
+    ~UiPainter();
+    UiPainter(const UiPainter&) = delete;
+    UiPainter& operator=(const UiPainter&) = delete;
+
+    /// Builds the shader and loads `fontFile`; false with a message when either fails.
+    bool Init(const std::string& fontFile, std::string& error);
+    const FontAtlas& font() const { return m_font; }
+    /// Draws every element of `layout` into a framebuffer of `viewport` pixels.
+    void Draw(const CanvasLayout& layout, glm::ivec2 viewport);
+
+private:
+    void Rect(float x, float y, float w, float h, glm::vec4 color);
+    void Frame(float x, float y, float w, float h, float t, glm::vec4 color);
+    void Label(const UiElement& e, const CanvasLayout& layout);
+    void Flush(glm::ivec2 viewport);
+
+    FontAtlas m_font;
+    ShaderProgram m_program;
+    unsigned m_vao = 0;
+    unsigned m_vbo = 0;
+    std::vector<float> m_vertices;  // x, y, s, t, r, g, b, a; s < 0 marks a solid fill
+    std::vector<FontAtlas::Quad> m_quads;
+};
+
+}  // namespace engine

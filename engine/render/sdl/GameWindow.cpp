@@ -1,0 +1,136 @@
+#include "engine/render/sdl/GameWindow.h"
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+
+namespace engine {
+
+namespace {
+
+Key KeyOf(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_w: return Key::W;
+        case SDLK_a: return Key::A;
+        case SDLK_s: return Key::S;
+        case SDLK_d: return Key::D;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_h: return Key::H;
+        case SDLK_ESCAPE: return Key::Escape;
+        default: return Key::Other;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<GameWindow> GameWindow::Open(const WindowConfig& config, std::string& error) {
+    if (config.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no video: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= config.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
+    SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          config.width, config.height, flags);
+    if (window == nullptr) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (context == nullptr) {
+        error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
+    std::unique_ptr<GameWindow> w(new GameWindow(window, context));
+    const char* driver = SDL_GetCurrentVideoDriver();
+    w->m_driver = driver != nullptr ? driver : "?";
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    w->m_renderer = renderer != nullptr ? renderer : "?";
+    return w;
+}
+
+GameWindow::GameWindow(SDL_Window* window, void* context) : m_window(window), m_context(context) {}
+
+GameWindow::~GameWindow() {
+    SDL_GL_DeleteContext(m_context);
+    SDL_DestroyWindow(m_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+glm::ivec2 GameWindow::drawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(m_window, &w, &h);
+    return {w, h};
+}
+
+glm::vec2 GameWindow::ToPixels(float x, float y) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(m_window, &ww, &wh);
+    const glm::ivec2 d = drawableSize();
+    return {x * static_cast<float>(d.x) / static_cast<float>(std::max(ww, 1)),
+            y * static_cast<float>(d.y) / static_cast<float>(std::max(wh, 1))};
+}
+
+void GameWindow::PollEvents(std::vector<InputEvent>& out) {
+    SDL_Event e;
+    const glm::vec2 drawable = drawableSize();
+    while (SDL_PollEvent(&e) != 0) {
+        InputEvent ev;
+        switch (e.type) {
+            case SDL_QUIT:
+                ev.type = InputEventType::Quit;
+                out.push_back(ev);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                ev.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEventType::PointerDown : InputEventType::PointerUp;
+                ev.position = ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                m_lastMouse = ev.position;
+                out.push_back(ev);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                ev.type = InputEventType::PointerMove;
+                ev.position = ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                ev.delta = ToPixels(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
+                out.push_back(ev);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION:
+                ev.type = e.type == SDL_FINGERDOWN ? InputEventType::PointerDown
+                          : e.type == SDL_FINGERUP ? InputEventType::PointerUp
+                                                   : InputEventType::PointerMove;
+                ev.position = {e.tfinger.x * drawable.x, e.tfinger.y * drawable.y};
+                ev.delta = {e.tfinger.dx * drawable.x, e.tfinger.dy * drawable.y};
+                out.push_back(ev);
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (e.key.repeat != 0) break;
+                ev.type = e.type == SDL_KEYDOWN ? InputEventType::KeyDown : InputEventType::KeyUp;
+                ev.key = KeyOf(e.key.keysym.sym);
+                out.push_back(ev);
+                break;
+            default: break;
+        }
+    }
+}
+
+void GameWindow::Present() { SDL_GL_SwapWindow(m_window); }
+
+}  // namespace engine

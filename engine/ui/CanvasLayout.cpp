@@ -1,0 +1,328 @@
+#include "engine/ui/CanvasLayout.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+// Automatic layout, in canvas units.
+constexpr float kMargin = 20.0f;
+constexpr float kGap = 14.0f;
+constexpr float kBarGroupGap = 32.0f;
+constexpr float kPanelPadding = 24.0f;
+constexpr float kButtonWidth = 300.0f;
+constexpr float kButtonHeight = 64.0f;
+constexpr float kTextWrap = 560.0f;
+constexpr float kLineHeight = 1.25f;  // line height in font sizes
+
+bool IsWidget(const GameObject& g) {
+    return g.GetComponent<Button>() != nullptr || g.GetComponent<Image>() != nullptr ||
+           g.GetComponent<Text>() != nullptr;
+}
+
+const RectLayout* LayoutOf(const GameObject& g) {
+    const RectLayout* l = g.GetComponent<RectLayout>();
+    return l != nullptr && l->enabled() ? l : nullptr;
+}
+
+bool EndsWith(std::string_view s, std::string_view tail) {
+    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+/// The laid-out tree while Update runs; rects in canvas units, y up.
+struct Node {
+    GameObject* object = nullptr;
+    bool widget = false;
+    bool backdrop = false;
+    int frame = -1;  // node whose rect this one is placed in (-1: the canvas)
+    const RectLayout* layout = nullptr;
+    bool placed = false;  // rect set by the automatic layout
+    UiRect rect;
+    float wrap = kTextWrap;
+};
+
+struct Group {
+    GameObject* owner = nullptr;
+    int frame = -1;  // a group inside a rect is laid out in that rect; -1: placed on the screen
+    std::vector<int> items;
+    int backdrop = -1;
+    bool panel = false;
+};
+
+class Builder {
+public:
+    Builder(const MeasureText& measure, glm::vec2 canvas) : m_measure(measure), m_canvas(canvas) {}
+
+    void Visit(GameObject& g, int frame, bool insideWidget) {
+        if (!g.IsAlive() || !g.activeInHierarchy()) return;
+        const RectLayout* layout = LayoutOf(g);
+        const bool widget = IsWidget(g);
+        int self = -1;
+        if (widget || layout != nullptr) {
+            self = static_cast<int>(m_nodes.size());
+            Node n;
+            n.object = &g;
+            n.widget = widget;
+            n.frame = frame;
+            n.layout = layout;
+            m_nodes.push_back(n);
+        }
+        // Widget children of a plain object form a group laid out together.
+        if (!widget) {
+            Group group;
+            group.owner = &g;
+            group.frame = self >= 0 ? self : (insideWidget ? frame : -1);
+            const size_t groupIndex = m_groups.size();
+            m_groups.push_back(group);
+            if (group.frame < 0) {
+                // A backdrop goes before the panel's widgets so it is drawn under them.
+                Node b;
+                b.object = &g;
+                b.backdrop = true;
+                m_groups[groupIndex].backdrop = static_cast<int>(m_nodes.size());
+                m_nodes.push_back(b);
+            }
+            for (size_t i = 0; i < g.childCount(); ++i) {
+                GameObject* child = g.GetChild(i);
+                if (child == nullptr || !child->IsAlive() || !child->activeInHierarchy()) continue;
+                const bool childIsItem = IsWidget(*child) && LayoutOf(*child) == nullptr;
+                const int first = static_cast<int>(m_nodes.size());
+                Visit(*child, self >= 0 ? self : frame, insideWidget);
+                if (childIsItem && first < static_cast<int>(m_nodes.size()))
+                    m_groups[groupIndex].items.push_back(first);
+            }
+            return;
+        }
+        for (size_t i = 0; i < g.childCount(); ++i)
+            if (GameObject* child = g.GetChild(i)) Visit(*child, self, true);
+    }
+
+    /// Size a widget asks for in the automatic layout.
+    glm::vec2 Intrinsic(Node& n, float wrap) const {
+        GameObject& g = *n.object;
+        if (g.GetComponent<Button>() != nullptr) {
+            float label = 0;
+            if (const Text* t = g.GetComponentInChildren<Text>()) label = TextWidth(*t, wrap);
+            return {std::max(kButtonWidth, std::min(label + 48.0f, wrap)), kButtonHeight};
+        }
+        if (const Text* t = g.GetComponent<Text>()) {
+            n.wrap = wrap;
+            const float size = static_cast<float>(t->fontSize);
+            const auto lines = WrapRuns(SplitColorRuns(t->text, glm::vec4(1)), size, wrap, m_measure);
+            if (lines.size() == 1 && lines[0].empty()) return {0, 0};
+            return {std::min(TextWidth(*t, wrap), wrap), static_cast<float>(lines.size()) * size * kLineHeight};
+        }
+        const Image* image = g.GetComponent<Image>();
+        if (image != nullptr && image->sprite.empty()) return {280.0f, 28.0f};
+        return {72.0f, 72.0f};
+    }
+
+    float TextWidth(const Text& t, float wrap) const {
+        const float size = static_cast<float>(t.fontSize);
+        float widest = 0;
+        for (const auto& line : WrapRuns(SplitColorRuns(t.text, glm::vec4(1)), size, wrap, m_measure)) {
+            float w = 0;
+            for (const auto& run : line) w += m_measure(run.text, size);
+            widest = std::max(widest, w);
+        }
+        return widest;
+    }
+
+    void Place() {
+        for (Group& group : m_groups) {
+            group.panel = group.items.size() >= 3 || EndsWith(group.owner->name(), "Panel") ||
+                          EndsWith(group.owner->name(), "Popup");
+        }
+        PlaceBars();
+        PlacePanels();
+        // Groups inside a rect: a centred column in that rect, after the rect itself is known.
+        ResolveAll();
+    }
+
+    std::vector<Node>& nodes() { return m_nodes; }
+
+private:
+    std::vector<glm::vec2> Sizes(Group& group, float wrap) {
+        std::vector<glm::vec2> sizes;
+        for (int i : group.items) sizes.push_back(Intrinsic(m_nodes[static_cast<size_t>(i)], wrap));
+        return sizes;
+    }
+
+    void PlaceBars() {
+        float x = kMargin;
+        float top = m_canvas.y - kMargin;
+        float rowHeight = 0;
+        for (Group& group : m_groups) {
+            if (group.frame >= 0 || group.panel || group.items.empty()) continue;
+            const auto sizes = Sizes(group, kTextWrap);
+            float width = 0;
+            for (const auto& s : sizes) width += s.x + (width > 0 ? kGap : 0);
+            if (x > kMargin && x + width > m_canvas.x - kMargin) {
+                x = kMargin;
+                top -= rowHeight + kGap;
+                rowHeight = 0;
+            }
+            for (size_t k = 0; k < sizes.size(); ++k) {
+                Node& n = m_nodes[static_cast<size_t>(group.items[k])];
+                n.rect = {x, top - sizes[k].y, sizes[k].x, sizes[k].y};
+                n.placed = true;
+                x += sizes[k].x + kGap;
+                rowHeight = std::max(rowHeight, sizes[k].y);
+            }
+            x += kBarGroupGap - kGap;
+        }
+        m_barBottom = rowHeight > 0 ? top - rowHeight : m_canvas.y - kMargin;
+    }
+
+    void PlacePanels() {
+        std::vector<Group*> panels;
+        for (Group& group : m_groups)
+            if (group.frame < 0 && group.panel && !group.items.empty()) panels.push_back(&group);
+        if (panels.empty()) return;
+        const float slotWidth = m_canvas.x / static_cast<float>(panels.size());
+        const UiRect area{0, kMargin, m_canvas.x, m_barBottom - kGap - kMargin};
+        for (size_t p = 0; p < panels.size(); ++p) {
+            const UiRect slot{slotWidth * static_cast<float>(p), area.y, slotWidth, area.h};
+            const float wrap = std::min(kTextWrap, slot.w - 2 * (kMargin + kPanelPadding));
+            const UiRect block = Column(*panels[p], slot, wrap, kPanelPadding);
+            if (panels[p]->backdrop >= 0) {
+                Node& b = m_nodes[static_cast<size_t>(panels[p]->backdrop)];
+                b.rect = {block.x - kPanelPadding, block.y - kPanelPadding, block.w + 2 * kPanelPadding,
+                          block.h + 2 * kPanelPadding};
+                b.placed = true;
+            }
+        }
+    }
+
+    /// Stacks the group's items top to bottom, centred in `area` (inset by `inset`), starting a new
+    /// column when one is full; returns the rect the items cover.
+    UiRect Column(Group& group, const UiRect& area, float wrap, float inset) {
+        const auto sizes = Sizes(group, wrap);
+        const float maxHeight = std::max(1.0f, area.h - 2 * inset);
+        std::vector<std::vector<size_t>> columns(1);
+        std::vector<glm::vec2> extents(1, glm::vec2(0));
+        for (size_t k = 0; k < sizes.size(); ++k) {
+            glm::vec2& e = extents.back();
+            const float next = e.y + (columns.back().empty() ? 0 : kGap) + sizes[k].y;
+            if (!columns.back().empty() && next > maxHeight) {
+                columns.emplace_back();
+                extents.emplace_back(0);
+            }
+            glm::vec2& cur = extents.back();
+            cur.y += (columns.back().empty() ? 0 : kGap) + sizes[k].y;
+            cur.x = std::max(cur.x, sizes[k].x);
+            columns.back().push_back(k);
+        }
+        float totalWidth = 0, totalHeight = 0;
+        for (const auto& e : extents) {
+            totalWidth += e.x + (totalWidth > 0 ? kGap : 0);
+            totalHeight = std::max(totalHeight, e.y);
+        }
+        const glm::vec2 c = area.center();
+        float x = c.x - totalWidth * 0.5f;
+        const float top = c.y + totalHeight * 0.5f;
+        for (size_t col = 0; col < columns.size(); ++col) {
+            float y = top;
+            for (size_t k : columns[col]) {
+                Node& n = m_nodes[static_cast<size_t>(group.items[k])];
+                const float cx = x + extents[col].x * 0.5f;
+                n.rect = {cx - sizes[k].x * 0.5f, y - sizes[k].y, sizes[k].x, sizes[k].y};
+                n.placed = true;
+                y -= sizes[k].y + kGap;
+            }
+            x += extents[col].x + kGap;
+        }
+        return {c.x - totalWidth * 0.5f, top - totalHeight, totalWidth, totalHeight};
+    }
+
+    void ResolveAll() {
+        const UiRect canvas{0, 0, m_canvas.x, m_canvas.y};
+        // Nodes come in hierarchy order, so a node's frame is always resolved before the node.
+        for (size_t i = 0; i < m_nodes.size(); ++i) {
+            Node& n = m_nodes[i];
+            const UiRect parent = n.frame >= 0 ? m_nodes[static_cast<size_t>(n.frame)].rect : canvas;
+            if (n.layout != nullptr)
+                n.rect = n.layout->Resolve(parent);
+            else if (!n.placed && !n.backdrop && n.frame >= 0)
+                n.rect = parent;  // a widget inside a widget covers it
+            for (Group& group : m_groups)
+                if (group.frame == static_cast<int>(i) && !group.items.empty())
+                    Column(group, n.rect, std::min(kTextWrap, n.rect.w), 0);
+        }
+    }
+
+    const MeasureText& m_measure;
+    glm::vec2 m_canvas;
+    float m_barBottom = 0;
+    std::vector<Node> m_nodes;
+    std::vector<Group> m_groups;
+};
+
+}  // namespace
+
+CanvasLayout::CanvasLayout(MeasureText measure) : m_measure(measure ? std::move(measure) : EstimateTextWidth) {}
+
+void CanvasLayout::Update(Engine& engine, glm::vec2 windowPixels) {
+    m_elements.clear();
+    const glm::vec2 window = glm::max(windowPixels, glm::vec2(1.0f));
+    m_scale = std::min(window.x / kReferenceWidth, window.y / kReferenceHeight);
+    m_canvas = window / m_scale;
+
+    Builder builder(m_measure, m_canvas);
+    for (Scene* scene : {engine.activeScene(), &engine.survivors()}) {
+        if (scene == nullptr) continue;
+        for (const auto& root : scene->roots())
+            if (root->IsAlive()) builder.Visit(*root, -1, false);
+    }
+    builder.Place();
+
+    for (const Node& n : builder.nodes()) {
+        if (!n.widget && !n.backdrop) continue;
+        if (n.backdrop && n.rect.w <= 0) continue;
+        if (n.rect.w <= 0 || n.rect.h <= 0) continue;
+        UiElement e;
+        e.object = Handle<GameObject>(n.object);
+        e.backdrop = n.backdrop;
+        e.wrapWidth = n.wrap;
+        // Canvas (y up from the bottom) to window pixels (y down from the top).
+        e.rect = {n.rect.x * m_scale, (m_canvas.y - n.rect.y - n.rect.h) * m_scale, n.rect.w * m_scale,
+                  n.rect.h * m_scale};
+        m_elements.push_back(e);
+    }
+}
+
+Button* CanvasLayout::ButtonAt(glm::vec2 pixel) const {
+    for (auto it = m_elements.rbegin(); it != m_elements.rend(); ++it) {
+        if (it->backdrop || !it->rect.Contains(pixel)) continue;
+        GameObject* g = it->object.Get();
+        if (g == nullptr) continue;
+        if (Button* b = g->GetComponent<Button>()) return b;
+        // A label or overlay inside a button passes the click to it.
+        for (GameObject* p = g->parent(); p != nullptr; p = p->parent())
+            if (Button* b = p->GetComponent<Button>()) return b;
+    }
+    return nullptr;
+}
+
+bool CanvasLayout::Click(glm::vec2 pixel) const {
+    Button* b = ButtonAt(pixel);
+    return b != nullptr && b->Click();
+}
+
+Button* CanvasLayout::FindDrawnButton(std::string_view name) const {
+    for (const UiElement& e : m_elements) {
+        GameObject* g = e.object.Get();
+        if (g != nullptr && !e.backdrop && g->name() == name)
+            if (Button* b = g->GetComponent<Button>()) return b;
+    }
+    return nullptr;
+}
+
+}  // namespace engine

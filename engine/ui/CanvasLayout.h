@@ -1,0 +1,72 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/ui/TextRun.h"
+#include "engine/ui/UiRect.h"
+
+namespace engine {
+
+class Button;
+class Engine;
+class GameObject;
+
+/// One piece of the UI to draw this frame: a widget (an object with a Button, Image or Text) or the
+/// backdrop of an automatically laid-out panel. `rect` is in window pixels, origin at the top left,
+/// y down. Valid until the next CanvasLayout::Update; the handle reads none if the object goes.
+struct UiElement {
+    Handle<GameObject> object;
+    UiRect rect;
+    /// A panel backdrop (no object behind it besides the panel it frames).
+    bool backdrop = false;
+    /// Width at which the element's text wraps, in canvas units.
+    float wrapWidth = 0;
+};
+
+/// Lays out the UI of the active scene and the survivors on a canvas of 1280×720 reference units
+/// scaled uniformly to fit the window (the canvas grows along the longer side, so anchors stay on the
+/// window's edges), and answers which button is under a point.
+///
+/// An object with a RectLayout is placed by it, relative to the nearest ancestor with a rect. A widget
+/// without one fills its widget parent (a button's label, a lock overlay) or, if its parent is a plain
+/// object, is laid out with its siblings automatically: small groups of one or two widgets (a pause
+/// button, a fuel gauge) flow left to right along the top of the screen; larger groups and any group
+/// named "...Panel" or "...Popup" are panels, stacked in a centred column on a backdrop (wrapping into
+/// more columns when they are too tall), side by side when several are open. Inactive objects take no
+/// space. Draw order is hierarchy order; hit testing goes the other way, so the topmost widget wins.
+/// Main thread; reads the scene graph only while Update runs.
+class CanvasLayout {
+public:
+    static constexpr float kReferenceWidth = 1280.0f;
+    static constexpr float kReferenceHeight = 720.0f;
+
+    explicit CanvasLayout(MeasureText measure = EstimateTextWidth);
+
+    /// Lays out what is active now for a window of `windowPixels`.
+    void Update(Engine& engine, glm::vec2 windowPixels);
+    const std::vector<UiElement>& elements() const { return m_elements; }
+    /// Window pixels per canvas unit.
+    float scale() const { return m_scale; }
+    /// The canvas in its own units (at least 1280×720).
+    glm::vec2 canvasSize() const { return m_canvas; }
+    const MeasureText& measure() const { return m_measure; }
+
+    /// The topmost drawn button under `pixel` (window pixels, top-left origin), interactable or not, or
+    /// nullptr. A button hides the buttons under it even while it is not interactable.
+    Button* ButtonAt(glm::vec2 pixel) const;
+    /// A player's click at `pixel`: clicks the topmost drawn button there; true when it did something.
+    bool Click(glm::vec2 pixel) const;
+    /// The first drawn button on an object named `name`, or nullptr.
+    Button* FindDrawnButton(std::string_view name) const;
+
+private:
+    MeasureText m_measure;
+    float m_scale = 1.0f;
+    glm::vec2 m_canvas{kReferenceWidth, kReferenceHeight};
+    std::vector<UiElement> m_elements;
+};
+
+}  // namespace engine
