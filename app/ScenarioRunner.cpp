@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 #include "engine/bindings/FieldPath.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/store/PersistentStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -300,9 +302,22 @@ int ScenarioRunner::RunLine(const Line& line) {
         button->Click();  // an inactive or non-interactable button ignores the tap, as on screen
         return kOk;
     }
+    if (cmd == "axis") {
+        double value = 0;
+        if (w.size() != 3 || !ParseDouble(w[2], value)) return malformed("axis NAME VALUE (a quoted name for \"Mouse X\")");
+        engine::Input::Of(e).SetAxis(Unquote(w[1]), static_cast<float>(value));
+        return kOk;
+    }
     if (cmd == "expect") {
         if (w.size() < 2) return malformed("expect WHAT ...");
         const std::string& what = w[1];
+        if (what == "opened") {
+            if (w.size() != 3) return malformed("expect opened URL");
+            const auto& opened = e.platform().urls().opened();
+            if (std::find(opened.begin(), opened.end(), Unquote(w[2])) == opened.end())
+                return failed(opened.empty() ? "nothing opened" : "last opened " + opened.back());
+            return kOk;
+        }
         if (what == "int") {
             int64_t n = 0;
             if (w.size() != 4 || !ParseInt(w[3], n)) return malformed("expect int KEY N");

@@ -58,6 +58,7 @@ void RegisterEngineBindings(BindingRegistry& r) {
     r.Type("Light").Field("intensity", &Light::intensity).Custom("enabled", EnabledField());
     // The animator parameters the game's scene data uses, readable and writable by name.
     auto& animator = r.Type("Animator");
+    animator.Custom("enabled", EnabledField());
     for (const char* param : {"FadeIn", "Run", "Animate"}) {
         FieldBinding b;
         const std::string name = param;
