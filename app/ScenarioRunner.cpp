@@ -11,7 +11,6 @@
 
 #include "engine/bindings/FieldPath.h"
 #include "engine/core/Engine.h"
-#include "engine/input/Input.h"
 #include "engine/store/PersistentStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -300,12 +299,6 @@ int ScenarioRunner::RunLine(const Line& line) {
         engine::Button* button = object != nullptr ? object->GetComponent<engine::Button>() : nullptr;
         if (button == nullptr) return failed(w[1] + " is not a button (" + engine::ToString(r->value) + ")");
         button->Click();  // an inactive or non-interactable button ignores the tap, as on screen
-        return kOk;
-    }
-    if (cmd == "axis") {
-        double value = 0;
-        if (w.size() != 3 || !ParseDouble(w[2], value)) return malformed("axis NAME VALUE (a quoted name for \"Mouse X\")");
-        engine::Input::Of(e).SetAxis(Unquote(w[1]), static_cast<float>(value));
         return kOk;
     }
     if (cmd == "expect") {

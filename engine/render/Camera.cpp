@@ -7,7 +7,8 @@ namespace engine {
 Camera* Camera::Main(Engine& engine) {
     for (Component* c : engine.AllComponents()) {
         auto* camera = dynamic_cast<Camera*>(c);
-        if (camera != nullptr && camera->isActiveAndEnabled() && camera->gameObject().CompareTag("MainCamera"))
+        if (camera != nullptr && camera->isActiveAndEnabled() &&
+            camera->gameObject().CompareTag("MainCamera"))
             return camera;
     }
     return nullptr;

@@ -8,7 +8,8 @@
 
 namespace game {
 
-void DailyRewardClaim::Claim(engine::Engine& engine, const RewardCalendarEntry& entry, int day, const Panel& panel) {
+void DailyRewardClaim::Claim(engine::Engine& engine, const RewardCalendarEntry& entry, int day,
+                             const Panel& panel) {
     if (engine::GameObject* g = panel.panelReward.Get()) g->SetActive(true);
     engine::Image* image = panel.imageReward.Get();
     engine::Text* text = panel.textReward.Get();
@@ -20,8 +21,8 @@ void DailyRewardClaim::Claim(engine::Engine& engine, const RewardCalendarEntry& 
         if (menu != nullptr)
             menu->AddMoney(entry.reward);
         else
-            engine.log().LogError(fmt::format("daily reward of day {0}: no menu controller to pay {1} coins into",
-                                              day, entry.reward));
+            engine.log().LogError(fmt::format(
+                "daily reward of day {0}: no menu controller to pay {1} coins into", day, entry.reward));
         return;
     }
     if (engine.store().GetInt("VehicleLock3") == 0) {
@@ -31,7 +32,8 @@ void DailyRewardClaim::Claim(engine::Engine& engine, const RewardCalendarEntry& 
         if (text != nullptr) text->text = fmt::format("Congratulations! You've unlocked {0}!", entry.unit);
         return;
     }
-    if (text != nullptr) text->text = fmt::format("Congratulations! You've got {0} {1}!", entry.reward, entry.unit);
+    if (text != nullptr)
+        text->text = fmt::format("Congratulations! You've got {0} {1}!", entry.reward, entry.unit);
 }
 
 }  // namespace game

@@ -22,7 +22,9 @@ namespace {
 constexpr int kStartBalance = 500;
 constexpr int kLastLevel = 15;
 
-std::string VehicleLockKey(int index) { return "VehicleLock" + std::to_string(index); }
+std::string VehicleLockKey(int index) {
+    return "VehicleLock" + std::to_string(index);
+}
 
 int32_t Saturate(int64_t value) {
     return static_cast<int32_t>(
@@ -277,7 +279,9 @@ void MenuMngr::CoinsRewardedAd() {
     ButtonClick();
 }
 
-void MenuMngr::Exit() { engine().Quit(); }
+void MenuMngr::Exit() {
+    engine().Quit();
+}
 
 void MenuMngr::ButtonClick() {
     if (auto* sounds = SoundMngr::Live()) sounds->ButtonClick();
@@ -329,7 +333,8 @@ void MenuMngr::CheckVehicleLock() {
 
 void MenuMngr::BuyVehicle() {
     if (vehicleIndex < 0 || vehicleIndex >= static_cast<int>(vehiclePrices.size())) {
-        log().LogError("MenuMngr: truck " + std::to_string(vehicleIndex) + " has no price and cannot be bought");
+        log().LogError("MenuMngr: truck " + std::to_string(vehicleIndex) +
+                       " has no price and cannot be bought");
         return;
     }
     if (!DeductMoney(vehiclePrices[static_cast<size_t>(vehicleIndex)])) return;
@@ -363,7 +368,8 @@ void MenuMngr::UnlockAllVehicles() {
 // ---- helpers -------------------------------------------------------------------------------------
 
 void MenuMngr::ShowBalance() {
-    if (engine::Text* label = totalCashHolder.Get()) label->text = std::to_string(store().GetInt("TotalCash"));
+    if (engine::Text* label = totalCashHolder.Get())
+        label->text = std::to_string(store().GetInt("TotalCash"));
 }
 
 void MenuMngr::Show(const engine::Handle<engine::GameObject>& object, bool shown) {

@@ -28,25 +28,38 @@ void MngrSettingPause::Start() {
     Check();
 }
 
-void MngrSettingPause::OnEnable() { GetDisplay(); }
+void MngrSettingPause::OnEnable() {
+    GetDisplay();
+}
 
 void MngrSettingPause::SetControl(int index) {
     store().SetInt("ControlType", index);
     kits::VehicleSceneManager::Of(engine());
     auto& settings = kits::VehicleSettings::Of(engine());
     switch (index) {
-        case 0: settings.mobileController = kits::MobileController::SteeringWheel; break;
-        case 1: settings.mobileController = kits::MobileController::TouchScreen; break;
-        case 2: settings.mobileController = kits::MobileController::Gyro; break;
-        default: break;
+        case 0:
+            settings.mobileController = kits::MobileController::SteeringWheel;
+            break;
+        case 1:
+            settings.mobileController = kits::MobileController::TouchScreen;
+            break;
+        case 2:
+            settings.mobileController = kits::MobileController::Gyro;
+            break;
+        default:
+            break;
     }
     GetDisplay();
     ButtonClick();
 }
 
-void MngrSettingPause::SetSound() { Toggle("Sound", soundOn, soundOff, SoundSource); }
+void MngrSettingPause::SetSound() {
+    Toggle("Sound", soundOn, soundOff, SoundSource);
+}
 
-void MngrSettingPause::SetMusic() { Toggle("Music", musicOn, musicOff, musicSource); }
+void MngrSettingPause::SetMusic() {
+    Toggle("Music", musicOn, musicOff, musicSource);
+}
 
 void MngrSettingPause::Toggle(const char* key, const engine::Handle<engine::GameObject>& on,
                               const engine::Handle<engine::GameObject>& off,

@@ -45,7 +45,8 @@ public:
 
 private:
     void Toggle(const char* key, const engine::Handle<engine::GameObject>& on,
-                const engine::Handle<engine::GameObject>& off, const engine::Handle<engine::AudioSource>& source);
+                const engine::Handle<engine::GameObject>& off,
+                const engine::Handle<engine::AudioSource>& source);
 };
 
 }  // namespace game

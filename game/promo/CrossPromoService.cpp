@@ -4,7 +4,9 @@ namespace game {
 
 engine::Handle<engine::Component> CrossPromoService::s_controller;
 
-CrossPromoService* CrossPromoService::Live() { return dynamic_cast<CrossPromoService*>(s_controller.Get()); }
+CrossPromoService* CrossPromoService::Live() {
+    return dynamic_cast<CrossPromoService*>(s_controller.Get());
+}
 
 void CrossPromoService::Register(engine::Component& controller) {
     if (Live() != nullptr || dynamic_cast<CrossPromoService*>(&controller) == nullptr) return;

@@ -72,8 +72,8 @@ void BuildLevelSelection(GameObject& canvas, MenuMngr& menu) {
     for (int i = 0; i < kLevelCount; ++i) {
         // Built by hand: child 0 must be the open face and child 1 the lock.
         GameObject& button = content.CreateChild("Level" + std::to_string(i));
-        button.AddComponent<engine::Button>().AddListener(engine::Handle<engine::Component>(menu), "LevelSelect",
-                                                          {int64_t{i}});
+        button.AddComponent<engine::Button>().AddListener(engine::Handle<engine::Component>(menu),
+                                                          "LevelSelect", {int64_t{i}});
         Label(button, "Open", std::to_string(i + 1));
         Child(button, "Lock", false).AddComponent<engine::Image>().sprite = "lock";
         menu.levels.emplace_back(button);
@@ -82,7 +82,8 @@ void BuildLevelSelection(GameObject& canvas, MenuMngr& menu) {
 
 void BuildGarage(engine::Scene& scene, GameObject& canvas, MenuMngr& menu) {
     GameObject& garage = scene.CreateObject("Garage");
-    for (const engine::Prefab& truck : TruckTemplates()) menu.vehicles.emplace_back(Child(garage, truck.name, false));
+    for (const engine::Prefab& truck : TruckTemplates())
+        menu.vehicles.emplace_back(Child(garage, truck.name, false));
     menu.vehiclePrices.assign(std::begin(kTruckPrices), std::end(kTruckPrices));
 
     GameObject& cameraObject = Child(garage, "GarageCamera");
@@ -112,8 +113,8 @@ void BuildRatingPrompt(GameObject& canvas, MenuMngr& menu) {
     rating.Empty = Picture(panel, "EmptyStarPicture", "star_empty");
     for (int i = 0; i < 5; ++i) {
         GameObject& star = panel.CreateChild("Star" + std::to_string(i));
-        star.AddComponent<engine::Button>().AddListener(engine::Handle<engine::Component>(rating), "StarSelected",
-                                                        {int64_t{i}});
+        star.AddComponent<engine::Button>().AddListener(engine::Handle<engine::Component>(rating),
+                                                        "StarSelected", {int64_t{i}});
         // The prompt opens with two filled stars.
         star.AddComponent<engine::Image>().sprite = i < 2 ? "star_filled" : "star_empty";
         Child(star, "Sparkle", false);
@@ -189,7 +190,8 @@ void BuildMenu(engine::Scene& scene) {
     auto& popup = canvas.AddComponent<PopUpMngr>();
     popup.container = info;
     popup.heading = Label(info, "Heading", "HOW TO PLAY");
-    popup.message = Label(info, "Message", "Pick up the cargo, follow the arrow and deliver it before the tank runs dry.");
+    popup.message = Label(info, "Message",
+                          "Pick up the cargo, follow the arrow and deliver it before the tank runs dry.");
     CloseButton(info, "CloseButton", info);
     ButtonTo(mainMenu, "HowToPlayButton", popup, "ShowPopup");
 

@@ -15,6 +15,7 @@ namespace game::scenes {
 /// music switches with their two faces) under `parent` and the MngrSettingPause that drives them.
 /// `music` is the player the music switch turns on and off, `sound` the sound player used until the
 /// sound-effect manager's own source takes over; either may be null.
-MngrSettingPause& BuildOptionsPanel(engine::GameObject& parent, engine::AudioSource* music, engine::AudioSource* sound);
+MngrSettingPause& BuildOptionsPanel(engine::GameObject& parent, engine::AudioSource* music,
+                                    engine::AudioSource* sound);
 
 }  // namespace game::scenes

@@ -124,13 +124,14 @@ TEST_F(MenuTest, GarageWrapsAroundBothWays) {
         int to;
     };
     // Indices outside the list (a scenario or a bad scene can set them) land on a real truck.
-    const Step steps[] = {{0, true, 1}, {last, true, 0}, {-1, true, 0}, {9, true, 0},
+    const Step steps[] = {{0, true, 1},  {last, true, 0},  {-1, true, 0},     {9, true, 0},
                           {1, false, 0}, {0, false, last}, {-4, false, last}, {9, false, last}};
     for (const Step& s : steps) {
         menu.vehicleIndex = s.from;
         s.next ? menu.NextVehicle() : menu.PrevVehicle();
         EXPECT_EQ(menu.vehicleIndex, s.to) << s.from << (s.next ? " next" : " prev");
-        for (int i = 0; i <= last; ++i) EXPECT_EQ(ActiveSelf(menu.vehicles[static_cast<size_t>(i)]), i == s.to);
+        for (int i = 0; i <= last; ++i)
+            EXPECT_EQ(ActiveSelf(menu.vehicles[static_cast<size_t>(i)]), i == s.to);
     }
 }
 
@@ -160,7 +161,8 @@ TEST_F(MenuTest, BuyingNeedsTheWholePrice) {
         bool bought;
         int after;
     };
-    const Case cases[] = {{500, 500, true, 0}, {500, 501, false, 500}, {1500, 1500, true, 0}, {0, 1, false, 0}};
+    const Case cases[] = {
+        {500, 500, true, 0}, {500, 501, false, 500}, {1500, 1500, true, 0}, {0, 1, false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.balance) + " for " + std::to_string(c.price));
         store().DeleteAll();

@@ -28,12 +28,16 @@ public:
     void ShowMREC() override { calls.push_back("ShowMREC"); }
     void HideMREC() override { calls.push_back("HideMREC"); }
     void ShowInterstitial() override { calls.push_back("ShowInterstitial"); }
-    void FetchAndCheckRewardedAd(const std::string& rewardId) override { calls.push_back("Rewarded:" + rewardId); }
+    void FetchAndCheckRewardedAd(const std::string& rewardId) override {
+        calls.push_back("Rewarded:" + rewardId);
+    }
     void PrivacyPolicy() override { calls.push_back("PrivacyPolicy"); }
     void MoreGames() override { calls.push_back("MoreGames"); }
     void RateUs() override { calls.push_back("RateUs"); }
 
-    int Count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
+    int Count(const std::string& call) const {
+        return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+    }
 };
 
 /// An engine with the game booted on a fresh store folder (removed afterwards), on the virtual clock.

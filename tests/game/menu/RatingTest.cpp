@@ -82,7 +82,8 @@ TEST_F(RatingTest, ClosingRestoresTheOpeningLook) {
 }
 
 TEST_F(RatingTest, RateButtonOpensTheStorePageWhateverTheStars) {
-    const std::string page = "https://play.google.com/store/apps/details?id=" + e().platform().applicationIdentifier;
+    const std::string page =
+        "https://play.google.com/store/apps/details?id=" + e().platform().applicationIdentifier;
     for (int star = 0; star < 5; ++star) {
         rating->StarSelected(star);
         rating->RateUs();

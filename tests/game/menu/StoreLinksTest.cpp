@@ -18,8 +18,10 @@ TEST(StoreLinksTest, EveryAccountHasOpenableDistinctPages) {
         moreGames.insert(std::string(StoreLinks::MoreGamesUrl(store)));
     }
     EXPECT_EQ(moreGames.size(), 11u);
-    EXPECT_EQ(StoreLinks::PrivacyPolicyUrl(Stores::Halvette), StoreLinks::PrivacyPolicyUrl(Stores::Brindlecove));
-    EXPECT_EQ(StoreLinks::PrivacyPolicyUrl(static_cast<Stores>(42)), StoreLinks::PrivacyPolicyUrl(StoreLinks::kBuildStore));
+    EXPECT_EQ(StoreLinks::PrivacyPolicyUrl(Stores::Halvette),
+              StoreLinks::PrivacyPolicyUrl(Stores::Brindlecove));
+    EXPECT_EQ(StoreLinks::PrivacyPolicyUrl(static_cast<Stores>(42)),
+              StoreLinks::PrivacyPolicyUrl(StoreLinks::kBuildStore));
 }
 
 TEST(StoreLinksTest, AppDetailsCarryTheIdentifierUnderId) {
