@@ -22,7 +22,7 @@ TEST_F(MenuTest, FirstStartWritesTheDefaultsAndShowsTruckZero) {
     EXPECT_FALSE(ActiveSelf(menu.vehicleLockButton));
     EXPECT_EQ(Label(menu.vehiclePrice), "");
     EXPECT_TRUE(Active(menu.mainMenuPanel));
-    EXPECT_EQ(e().time().timeScale(), 1.0);
+    EXPECT_EQ(e.time().timeScale(), 1.0);
 }
 
 TEST_F(MenuTest, ExistingBalanceIsKeptEvenAtZeroAndTruckZeroIsForcedOwned) {
@@ -71,7 +71,7 @@ TEST_F(MenuTest, DebugOptionsApplyInTheirOrder) {
         menu.unlockAllLevels = c.levels;
         menu.unlockAllVehicles = c.vehicles;
         menu.deleteSavedData = c.wipe;
-        e().RunFrame();
+        e.RunFrame();
         EXPECT_EQ(store().HasKey("TotalCash"), c.expectCashKey);
         EXPECT_EQ(store().GetInt("TotalCash"), c.cash);
         EXPECT_EQ(store().GetInt("UnlockedLevelsGame"), c.unlocked);
@@ -89,7 +89,7 @@ TEST_F(MenuTest, DebugOptionsApplyInTheirOrder) {
 TEST_F(MenuTest, DeletedSaveGetsTheFirstRunDefaultsAtTheNextStart) {
     MenuMngr& wiping = LoadMenu();
     wiping.deleteSavedData = true;
-    e().RunFrame();
+    e.RunFrame();
     EXPECT_FALSE(store().HasKey("TotalCash"));
     MenuMngr& menu = StartMenu();
     EXPECT_EQ(store().GetInt("TotalCash"), 500);
@@ -207,7 +207,7 @@ TEST_F(MenuTest, InterstitialOnTheWayIntoTheGarageOnlyAfterATruckWasChosen) {
     menu.GotoVehicleSelection();
     EXPECT_TRUE(Active(menu.loadingPanel));
     EXPECT_FALSE(Active(menu.mainMenuPanel));
-    e().RunFor(2.05);
+    e.RunFor(2.05);
     EXPECT_EQ(ads.Count("ShowInterstitial"), 0);
     EXPECT_TRUE(Active(menu.vehicleSelectionPanel));
     EXPECT_FALSE(Active(menu.loadingPanel));
@@ -215,16 +215,16 @@ TEST_F(MenuTest, InterstitialOnTheWayIntoTheGarageOnlyAfterATruckWasChosen) {
 
     menu.VehicleSelect();
     EXPECT_FALSE(Active(menu.vehicleSelectionPanel));
-    e().RunFor(2.05);
+    e.RunFor(2.05);
     EXPECT_EQ(ads.Count("ShowInterstitial"), 1);  // the truck-chosen routine shows its own
     EXPECT_EQ(store().GetInt("FristTimeNotShow"), 5);
     EXPECT_TRUE(Active(menu.ModePanel));
 
     menu.GotoMainMenu();
     menu.GotoVehicleSelection();
-    e().RunFor(1.05);
+    e.RunFor(1.05);
     EXPECT_EQ(ads.Count("ShowInterstitial"), 2);
-    e().RunFor(1.0);
+    e.RunFor(1.0);
     EXPECT_TRUE(Active(menu.vehicleSelectionPanel));
 }
 
@@ -255,13 +255,13 @@ TEST_F(MenuTest, ChoicesLoadTheirSceneAboutTwoSecondsLater) {
         EXPECT_TRUE(Active(menu.loadingPanel));
         bool levelSelectionShown = false;
         for (int frame = 0; frame < 114; ++frame) {  // 1.9 s
-            e().RunFrame();
-            ASSERT_EQ(e().activeScene()->name(), "Menu") << frame;
+            e.RunFrame();
+            ASSERT_EQ(e.activeScene()->name(), "Menu") << frame;
             levelSelectionShown = levelSelectionShown || Active(menu.levelSelectionPanel);
         }
         EXPECT_FALSE(levelSelectionShown);
-        e().RunFor(0.2);
-        EXPECT_EQ(e().activeScene()->name(), c.scene);
+        e.RunFor(0.2);
+        EXPECT_EQ(e.activeScene()->name(), c.scene);
     }
     EXPECT_EQ(store().GetInt("CurrentMode"), 1);
     EXPECT_EQ(store().GetInt("SelectedLevel"), 2);
@@ -271,12 +271,12 @@ TEST_F(MenuTest, ModeButtonStoresAnyModeButActsOnlyOnZeroAndOne) {
     MenuMngr& menu = StartMenu();
     menu.ModeButton(7);
     EXPECT_EQ(store().GetInt("CurrentMode"), 7);
-    e().RunFor(3);
-    EXPECT_EQ(e().activeScene()->name(), "Menu");
+    e.RunFor(3);
+    EXPECT_EQ(e.activeScene()->name(), "Menu");
     EXPECT_FALSE(Active(menu.loadingPanel));
     EXPECT_FALSE(Active(menu.levelSelectionPanel));
     menu.ModeButton(0);
-    e().RunFrame();
+    e.RunFrame();
     EXPECT_TRUE(Active(menu.levelSelectionPanel));
 }
 
@@ -295,7 +295,7 @@ TEST_F(MenuTest, LinksOpenTheBuildsPagesWithOrWithoutAnAdController) {
     MenuMngr& menu = StartMenu();
     menu.PrivacyPolicy();
     menu.MoreGames();
-    const auto& opened = e().platform().urls().opened();
+    const auto& opened = e.platform().urls().opened();
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0], "https://brindlecove.games/privacy-policy");
     EXPECT_EQ(opened[1].rfind("https://play.google.com/store/apps/dev", 0), 0u) << opened[1];
@@ -314,7 +314,7 @@ protected:
     void SetUp() override {
         MenuTest::SetUp();
         menu = &StartMenu();
-        engine::GameObject& window = e().CreateObject("RewardWindow");
+        engine::GameObject& window = e.CreateObject("RewardWindow");
         engine::GameObject& panelObject = window.CreateChild("PanelReward");
         panelObject.SetActive(false);
         panel.panelReward = panelObject;
@@ -329,7 +329,7 @@ protected:
 };
 
 TEST_F(DailyRewardClaimTest, CoinsArePaidIntoTheWallet) {
-    DailyRewardClaim::Claim(e(), {"Coins", 250, "coins_pile"}, 2, panel);
+    DailyRewardClaim::Claim(e, {"Coins", 250, "coins_pile"}, 2, panel);
     EXPECT_TRUE(panel.panelReward->activeSelf());
     EXPECT_EQ(Text(), "You got 250 Coins!");
     EXPECT_EQ(Picture(), "coins_pile");
@@ -339,7 +339,7 @@ TEST_F(DailyRewardClaimTest, CoinsArePaidIntoTheWallet) {
 
 TEST_F(DailyRewardClaimTest, TruckRewardUnlocksTruckThreeOnceAndThenOnlyShowsAMessage) {
     const RewardCalendarEntry truck{"Longhorn", 0, "day7_truck"};
-    DailyRewardClaim::Claim(e(), truck, 7, panel);
+    DailyRewardClaim::Claim(e, truck, 7, panel);
     EXPECT_EQ(store().GetInt("VehicleLock3"), 1);
     EXPECT_EQ(Text(), "Congratulations! You've unlocked Longhorn!");
     EXPECT_EQ(Picture(), menu->truckRewardSprite->sprite);
@@ -350,7 +350,7 @@ TEST_F(DailyRewardClaimTest, TruckRewardUnlocksTruckThreeOnceAndThenOnlyShowsAMe
     EXPECT_TRUE(ActiveSelf(menu->vehicleSelectButton));
 
     panel.panelReward->SetActive(false);
-    DailyRewardClaim::Claim(e(), truck, 7, panel);
+    DailyRewardClaim::Claim(e, truck, 7, panel);
     EXPECT_TRUE(panel.panelReward->activeSelf());
     EXPECT_EQ(Text(), "Congratulations! You've got 0 Longhorn!");
     EXPECT_EQ(Picture(), "day7_truck");
@@ -363,17 +363,17 @@ TEST_F(DailyRewardClaimTest, BoughtTruckThreeMakesTheTruckRewardAMessageOnly) {
     menu->PrevVehicle();
     menu->BuyVehicle();
     ASSERT_EQ(store().GetInt("VehicleLock3"), 1);
-    DailyRewardClaim::Claim(e(), {"Longhorn", -1, "day7_truck"}, 7, panel);
+    DailyRewardClaim::Claim(e, {"Longhorn", -1, "day7_truck"}, 7, panel);
     EXPECT_EQ(Text(), "Congratulations! You've got -1 Longhorn!");
     EXPECT_EQ(store().GetInt("TotalCash"), 0);
 }
 
 TEST_F(DailyRewardClaimTest, CoinsWithoutAMenuAreReportedNotLost) {
-    e().LoadSceneNow("FreeMode");
+    e.LoadSceneNow("FreeMode");
     DailyRewardClaim::Panel none;
-    DailyRewardClaim::Claim(e(), {"Coins", 100, "coins"}, 3, none);
+    DailyRewardClaim::Claim(e, {"Coins", 100, "coins"}, 3, none);
     EXPECT_EQ(store().GetInt("TotalCash"), 500);
-    EXPECT_TRUE(e().log().ContainsPrefix("daily reward of day 3: no menu controller"));
+    EXPECT_TRUE(e.log().ContainsPrefix("daily reward of day 3: no menu controller"));
 }
 
 }  // namespace

@@ -19,12 +19,12 @@ class StepControlTest : public MenuTest {
 protected:
     void SetUp() override {
         MenuTest::SetUp();
-        e().LoadSceneNow("FreeMode");  // any scene to hold the widgets
-        engine::GameObject& list = e().CreateObject("List");
+        e.LoadSceneNow("FreeMode");  // any scene to hold the widgets
+        engine::GameObject& list = e.CreateObject("List");
         bar = &list.AddComponent<engine::Scrollbar>();
         step = &list.AddComponent<ScrollbarIncrementer>();
         step->Target = *bar;
-        e().RunFrame();
+        e.RunFrame();
     }
     engine::Scrollbar* bar = nullptr;
     ScrollbarIncrementer* step = nullptr;
@@ -32,37 +32,37 @@ protected:
 
 TEST_F(StepControlTest, DefaultStepReachesTheNextStopInOneFrame) {
     step->Increment();
-    e().RunFrame();
+    e.RunFrame();
     EXPECT_NEAR(bar->value(), 0.146f, 1e-6);
     EXPECT_EQ(step->index, 1);
     EXPECT_FALSE(step->increment());
-    e().RunFrame();
+    e.RunFrame();
     EXPECT_EQ(step->index, 1) << "one tap, one stop";
     step->Decrement();
-    e().RunFrame();
+    e.RunFrame();
     EXPECT_NEAR(bar->value(), 0.0f, 1e-6);
     EXPECT_EQ(step->index, 0);
 }
 
 TEST_F(StepControlTest, EndStopsIgnoreTheButtonThatLeadsOut) {
     step->Decrement();
-    e().RunFor(0.2);
+    e.RunFor(0.2);
     EXPECT_EQ(step->index, 0);
     EXPECT_EQ(bar->value(), 0.0f);
     EXPECT_TRUE(step->decrement()) << "the flag stays set at the end stop";
     step->index = 7;
     bar->SetValue(1.0f);
     step->Increment();
-    e().RunFor(0.2);
+    e.RunFor(0.2);
     EXPECT_EQ(step->index, 7);
     EXPECT_EQ(bar->value(), 1.0f);
     // An index outside the stops moves nothing either way.
     for (int index : {-1, 8, 40}) {
         step->index = index;
         step->Increment();
-        e().RunFrame();
+        e.RunFrame();
         step->Decrement();
-        e().RunFrame();
+        e.RunFrame();
         EXPECT_EQ(step->index, index);
     }
 }
@@ -73,7 +73,7 @@ TEST_F(StepControlTest, StepBelowOneClosesTheSameFractionOfTheGapEachFrame) {
     float previousGap = 0.146f;
     int frames = 0;
     while (step->increment() && frames < 100) {
-        e().RunFrame();
+        e.RunFrame();
         ++frames;
         const float gap = 0.146f - bar->value();
         if (step->increment()) {
@@ -90,7 +90,7 @@ TEST_F(StepControlTest, StepOfZeroOrLessNeverMovesUntilCancelled) {
     for (float s : {0.0f, -2.0f}) {
         step->Step = s;
         step->Increment();
-        e().RunFor(0.5);
+        e.RunFor(0.5);
         EXPECT_EQ(bar->value(), 0.0f);
         EXPECT_EQ(step->index, 0);
         EXPECT_TRUE(step->increment());
@@ -111,7 +111,7 @@ TEST_F(StepControlTest, CalendarDaysScrollToTheirStop) {
             step->index = day - 2;
             step->Increment();
         }
-        e().RunFrame();
+        e.RunFrame();
         EXPECT_NEAR(bar->value(), ScrollbarIncrementer::kStops[static_cast<size_t>(day - 1)], 1e-6) << day;
         EXPECT_EQ(step->index, day - 1);
     }
@@ -119,7 +119,7 @@ TEST_F(StepControlTest, CalendarDaysScrollToTheirStop) {
 }
 
 TEST_F(StepControlTest, ScrollResetPutsTheBarAtOneEveryTimeItsScreenShows) {
-    engine::GameObject& screen = e().CreateObject("Screen");
+    engine::GameObject& screen = e.CreateObject("Screen");
     engine::GameObject& barObject = screen.CreateChild("Bar");
     auto& own = barObject.AddComponent<engine::Scrollbar>();
     barObject.AddComponent<ScrollReset>();
@@ -138,7 +138,7 @@ TEST_F(StepControlTest, ScrollResetPutsTheBarAtOneEveryTimeItsScreenShows) {
 TEST_F(MenuTest, PopupShowsItsContainer) {
     MenuMngr& menu = StartMenu();
     (void)menu;
-    auto* popup = dynamic_cast<PopUpMngr*>(e().FindComponentByType("PopUpMngr"));
+    auto* popup = dynamic_cast<PopUpMngr*>(e.FindComponentByType("PopUpMngr"));
     ASSERT_NE(popup, nullptr);
     ASSERT_FALSE(ActiveSelf(popup->container));
     popup->ShowPopup();
@@ -150,13 +150,13 @@ class RotateCameraTest : public MenuTest {
 protected:
     void SetUp() override {
         MenuTest::SetUp();
-        e().LoadSceneNow("FreeMode");
-        engine::GameObject& cameraObject = e().CreateObject("Camera");
+        e.LoadSceneNow("FreeMode");
+        engine::GameObject& cameraObject = e.CreateObject("Camera");
         cameraObject.SetTag("MainCamera");
         cameraObject.AddComponent<engine::Camera>();
         turner = &cameraObject.AddComponent<RotateCamera>();
         view = &cameraObject;
-        e().RunFrame();
+        e.RunFrame();
     }
     float YawDegrees() const { return engine::YawDegrees(view->rotation()); }
     float PitchDegrees() const { return glm::degrees(-std::asin((view->rotation() * glm::vec3(0, 0, 1)).y)); }
@@ -167,27 +167,27 @@ protected:
 
 TEST_F(RotateCameraTest, HeadlessPointerLeavesTheViewAlone) {
     view->SetRotation(engine::EulerDegrees(10, 30, 0));
-    e().RunFor(1);
+    e.RunFor(1);
     EXPECT_NEAR(YawDegrees(), 30.0f, 1e-3);
     EXPECT_NEAR(PitchDegrees(), 10.0f, 1e-3);
 }
 
 TEST_F(RotateCameraTest, DragTurnsBySpeedTimesFrameTime) {
-    auto& input = engine::Input::Of(e());
+    auto& input = engine::Input::Of(e);
     input.SetAxis("Mouse X", 0.5f);
-    e().RunFor(1);  // 0.5 x 80 degrees per second for one second
+    e.RunFor(1);  // 0.5 x 80 degrees per second for one second
     EXPECT_NEAR(YawDegrees(), 40.0f, 0.05);
     EXPECT_NEAR(PitchDegrees(), 0.0f, 1e-3);
     input.Reset();
     input.SetAxis("Mouse Y", 0.25f);
-    e().RunFor(0.5);  // pointer up tilts the view up: negative pitch
+    e.RunFor(0.5);  // pointer up tilts the view up: negative pitch
     EXPECT_NEAR(PitchDegrees(), -10.0f, 0.05);
     EXPECT_NEAR(YawDegrees(), 40.0f, 0.05);
 }
 
 TEST_F(RotateCameraTest, RollIsAlwaysDropped) {
     view->SetRotation(engine::EulerDegrees(0, 0, 25));
-    e().RunFrame();
+    e.RunFrame();
     const glm::vec3 right = view->rotation() * glm::vec3(1, 0, 0);
     EXPECT_NEAR(right.y, 0.0f, 1e-5) << "the horizontal axis stays level";
 }

@@ -16,12 +16,12 @@ protected:
     MngrSettingPause& OpenSettings() {
         MenuMngr& menu = StartMenu();
         menu.GotoSettings();
-        e().RunFrame();
+        e.RunFrame();
         auto* settings = menu.settingsPanel->GetComponentInChildren<MngrSettingPause>();
         EXPECT_NE(settings, nullptr);
         return *settings;
     }
-    kits::MobileController Kit() { return kits::VehicleSettings::Of(e()).mobileController; }
+    kits::MobileController Kit() { return kits::VehicleSettings::Of(e).mobileController; }
 };
 
 TEST_F(SettingsTest, ControlChoiceMapsToTheKitAndItsMarker) {
@@ -91,10 +91,10 @@ TEST_F(SettingsTest, AnyNonZeroSavedValueCountsAsOff) {
 }
 
 TEST_F(SettingsTest, TheSoundManagersSourceReplacesTheScenesSource) {
-    engine::GameObject& holder = e().CreateObject("Sounds");
+    engine::GameObject& holder = e.CreateObject("Sounds");
     auto& effects = holder.AddComponent<engine::AudioSource>();
     holder.AddComponent<SoundMngr>().audioSource = effects;
-    e().RunFrame();  // the manager starts and moves to the survivors
+    e.RunFrame();  // the manager starts and moves to the survivors
     ASSERT_EQ(SoundMngr::Live(), holder.GetComponent<SoundMngr>());
     MngrSettingPause& settings = OpenSettings();
     EXPECT_EQ(settings.SoundSource.Get(), &effects);
@@ -104,13 +104,13 @@ TEST_F(SettingsTest, TheSoundManagersSourceReplacesTheScenesSource) {
 
 TEST_F(SettingsTest, PausePanelOptionsSwitchTheRunningTruck) {
     store().SetInt("ControlType", 1);
-    e().LoadSceneNow("GameMenu");
-    e().RunFor(1.5);
+    e.LoadSceneNow("GameMenu");
+    e.RunFor(1.5);
     EXPECT_EQ(Kit(), kits::MobileController::TouchScreen);
     GameMngr* gm = GameMngr::instance.Get();
     ASSERT_NE(gm, nullptr);
     gm->LevelPause();
-    e().RunFrame();
+    e.RunFrame();
     auto* options = gm->pausePanel->GetComponentInChildren<MngrSettingPause>();
     ASSERT_NE(options, nullptr);
     EXPECT_TRUE(ActiveSelf(options->touchSelection));
@@ -118,7 +118,7 @@ TEST_F(SettingsTest, PausePanelOptionsSwitchTheRunningTruck) {
     EXPECT_EQ(Kit(), kits::MobileController::Gyro);
     options->SetMusic();
     EXPECT_FALSE(gm->music->GetComponent<engine::AudioSource>()->enabled());
-    EXPECT_EQ(e().time().timeScale(), 0.0);
+    EXPECT_EQ(e.time().timeScale(), 0.0);
 }
 
 }  // namespace

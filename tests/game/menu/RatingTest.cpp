@@ -58,9 +58,9 @@ TEST_F(RatingTest, RateButtonPlaysItsTweenWhenShown) {
     ASSERT_NE(tween, nullptr);
     rating->StarSelected(1);
     EXPECT_TRUE(tween->isPlaying());
-    e().RunFor(tween->duration / 2);
+    e.RunFor(tween->duration / 2);
     EXPECT_GT(tween->scale(), 1.0f);
-    e().RunFor(tween->duration);
+    e.RunFor(tween->duration);
     EXPECT_FALSE(tween->isPlaying());
     EXPECT_EQ(tween->scale(), 1.0f);
     rating->StarSelected(4);
@@ -83,13 +83,13 @@ TEST_F(RatingTest, ClosingRestoresTheOpeningLook) {
 
 TEST_F(RatingTest, RateButtonOpensTheStorePageWhateverTheStars) {
     const std::string page =
-        "https://play.google.com/store/apps/details?id=" + e().platform().applicationIdentifier;
+        "https://play.google.com/store/apps/details?id=" + e.platform().applicationIdentifier;
     for (int star = 0; star < 5; ++star) {
         rating->StarSelected(star);
         rating->RateUs();
         EXPECT_FALSE(Active(menu->RateusPanel));
-        ASSERT_EQ(e().platform().urls().opened().size(), static_cast<size_t>(star + 1));
-        EXPECT_EQ(e().platform().urls().opened().back(), page);
+        ASSERT_EQ(e.platform().urls().opened().size(), static_cast<size_t>(star + 1));
+        EXPECT_EQ(e.platform().urls().opened().back(), page);
         menu->RateUs();
     }
 }
@@ -101,7 +101,7 @@ TEST_F(RatingTest, WithAnAdControllerTheStorePageAndTheAdGoThroughIt) {
     rating->StarSelected(2);
     rating->RateUs();
     EXPECT_EQ(ads.calls, (std::vector<std::string>{"ShowMREC", "HideMREC", "RateUs"}));
-    EXPECT_TRUE(e().platform().urls().opened().empty());
+    EXPECT_TRUE(e.platform().urls().opened().empty());
 }
 
 }  // namespace
