@@ -61,7 +61,6 @@ void BuildLevelSelection(GameObject& canvas, MenuMngr& menu) {
     auto& scroll = view.AddComponent<engine::ScrollRect>();
     GameObject& barObject = Child(panel, "Scrollbar");
     auto& bar = barObject.AddComponent<engine::Scrollbar>();
-    barObject.AddComponent<ScrollReset>();
     scroll.scrollbar = bar;
     auto& stepper = panel.AddComponent<ScrollbarIncrementer>();
     stepper.Target = bar;
@@ -190,8 +189,16 @@ void BuildMenu(engine::Scene& scene) {
     auto& popup = canvas.AddComponent<PopUpMngr>();
     popup.container = info;
     popup.heading = Label(info, "Heading", "HOW TO PLAY");
-    popup.message = Label(info, "Message",
-                          "Pick up the cargo, follow the arrow and deliver it before the tank runs dry.");
+    // The text scrolls; every time the popup opens it starts again at the top.
+    GameObject& textView = Child(info, "TextView");
+    popup.message =
+        Label(textView, "Message",
+              "Drive to the marker and stop in the zone to load the cargo. Follow the arrow to the "
+              "drop zone and unload it. Keep an eye on the fuel gauge: an empty tank ends the "
+              "delivery, so refill at a fuel station on the longer routes.");
+    GameObject& textBar = Child(info, "TextScrollbar");
+    textView.AddComponent<engine::ScrollRect>().scrollbar = textBar.AddComponent<engine::Scrollbar>();
+    textBar.AddComponent<ScrollReset>();
     CloseButton(info, "CloseButton", info);
     ButtonTo(mainMenu, "HowToPlayButton", popup, "ShowPopup");
 
