@@ -34,6 +34,8 @@ void MngrSettingPause::OnEnable() {
 
 void MngrSettingPause::SetControl(int index) {
     store().SetInt("ControlType", index);
+    // The kit's scene manager and settings come into being on first use, so the choice always lands,
+    // also in the menu before any truck exists.
     kits::VehicleSceneManager::Of(engine());
     auto& settings = kits::VehicleSettings::Of(engine());
     switch (index) {
