@@ -25,10 +25,11 @@ void ScrollbarIncrementer::RemoveMovement() {
 }
 
 void ScrollbarIncrementer::Update() {
+    // Both bounds are checked first, so the stop numbers below are always inside the table.
     if (m_increment) {
-        if (index >= 0 && index < kLastStop) Next(kStops[static_cast<size_t>(index + 1)]);
+        if (index >= 0 && index < kLastStop) Next(kStops[static_cast<size_t>(index) + 1]);
     } else if (m_decrement) {
-        if (index >= 1 && index <= kLastStop) Prev(kStops[static_cast<size_t>(index - 1)]);
+        if (index >= 1 && index <= kLastStop) Prev(kStops[static_cast<size_t>(index) - 1]);
     }
 }
 
