@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/ui/Button.h"
+#include "game/gameplay/GameMngr.h"
 #include "game/menu/DailyRewardClaim.h"
 #include "tests/game/menu/MenuTestSupport.h"
 
@@ -374,6 +375,29 @@ TEST_F(DailyRewardClaimTest, CoinsWithoutAMenuAreReportedNotLost) {
     DailyRewardClaim::Claim(e, {"Coins", 100, "coins"}, 3, none);
     EXPECT_EQ(store().GetInt("TotalCash"), 500);
     EXPECT_TRUE(e.log().ContainsPrefix("daily reward of day 3: no menu controller"));
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST_F(MenuTest, GarageShowsTheGameplayTrucksInTheirOrderEachWithAPrice) {
+    MenuMngr& menu = StartMenu();
+    std::vector<std::string> garage;
+    for (auto& truck : menu.vehicles) garage.push_back(truck->name());
+    ASSERT_EQ(menu.vehiclePrices.size(), garage.size());
+    EXPECT_EQ(menu.vehiclePrices[0], 0);
+    for (size_t i = 1; i < menu.vehiclePrices.size(); ++i)
+        EXPECT_GT(menu.vehiclePrices[i], menu.vehiclePrices[i - 1]);
+
+    e.LoadSceneNow("GameMenu");
+    auto* gm = dynamic_cast<GameMngr*>(e.FindComponentByType("GameMngr"));
+    ASSERT_NE(gm, nullptr);
+    std::vector<std::string> placed;
+    for (auto& prefab : gm->playerVehicles) placed.push_back(prefab.name);
+    EXPECT_EQ(garage, placed);
 }
 
 }  // namespace
