@@ -5,15 +5,21 @@
 
 #include "app/Autoplay.h"
 #include "app/ScenarioRunner.h"
+#ifdef HAULROAD_WINDOW
+#include "app/Screenshot.h"
+#include "app/WindowGame.h"
+#endif
 
 namespace {
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: haulroad [play | autoplay [--levels A-B] | scenario FILE] [--store DIR] [--verbose]\n"
+                 "usage: haulroad [play | autoplay [--levels A-B] | scenario FILE |\n"
+                 "                screenshot --scene NAME [--after SECONDS] --out FILE.png] [--store DIR] [--verbose]\n"
                  "  play       the game in a window (default when a display is present)\n"
                  "  autoplay   plays the career headless and prints what happens (default without a display)\n"
-                 "  scenario   runs a scenario script headless; exit 1 on a failed expectation, 2 on a bad line\n");
+                 "  scenario   runs a scenario script headless; exit 1 on a failed expectation, 2 on a bad line\n"
+                 "  screenshot renders one frame of a scene offscreen after SECONDS (default 1) to a PNG\n");
 }
 
 bool ParseLevels(const std::string& text, int& first, int& last) {
@@ -40,12 +46,25 @@ int main(int argc, char** argv) {
     std::string store;
     std::string levels;
     bool verbose = false;
+    std::string scene;
+    std::string out;
+    double after = 1.0;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--store" && i + 1 < args.size()) {
             store = args[++i];
         } else if (a == "--levels" && i + 1 < args.size()) {
             levels = args[++i];
+        } else if (a == "--scene" && i + 1 < args.size()) {
+            scene = args[++i];
+        } else if (a == "--out" && i + 1 < args.size()) {
+            out = args[++i];
+        } else if (a == "--after" && i + 1 < args.size()) {
+            try {
+                after = std::stod(args[++i]);
+            } catch (...) {
+                after = -1;
+            }
         } else if (a == "--verbose") {
             verbose = true;
         } else if (a == "-h" || a == "--help") {
@@ -70,8 +89,29 @@ int main(int argc, char** argv) {
         app::ScenarioRunner runner({store, verbose});
         return runner.RunFile(file);
     }
+#ifdef HAULROAD_WINDOW
+    if (command == "play") return app::RunPlay({store, verbose});
+    if (command == "screenshot") {
+        if (scene.empty() || out.empty() || after < 0) {
+            Usage();
+            return 2;
+        }
+        app::ScreenshotOptions options;
+        options.scene = scene;
+        options.after = after;
+        options.out = out;
+        options.storeFolder = store;
+        const app::ScreenshotResult result = app::TakeScreenshot(options);
+        if (result.status != app::ScreenshotResult::Status::Written) {
+            std::fprintf(stderr, "haulroad: screenshot: %s\n", result.message.c_str());
+            return 1;
+        }
+        std::printf("wrote %s\n", result.message.c_str());
+        return 0;
+    }
+#endif
     if (command == "autoplay" || command == "play") {
-        if (command == "play") std::fprintf(stderr, "haulroad: the window build is not part of this version; playing headless\n");
+        if (command == "play") std::fprintf(stderr, "haulroad: this build has no window; playing headless\n");
         app::AutoplayOptions options;
         options.storeFolder = store;
         options.echoLog = verbose;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 
 namespace engine {
@@ -47,6 +48,13 @@ RenderScene SceneGatherer::Gather(Engine& engine) const {
         } else if (auto* box = dynamic_cast<BoxCollider*>(c)) {
             colliders.push_back(box);
         }
+    }
+
+    if (const Camera* camera = Camera::Main(engine)) {
+        const GameObject& g = camera->gameObject();
+        scene.camera.position = g.position();
+        scene.camera.target = g.position() + g.forward() * 10.0f;
+        scene.camera.fieldOfView = camera->fieldOfView;
     }
 
     for (const Contributor& contribute : m_contributors) contribute(engine, scene);

@@ -53,7 +53,8 @@ std::vector<TextRun> SplitColorRuns(std::string_view text, glm::vec4 baseColor) 
             if (close != std::string_view::npos) {
                 if (auto c = ParseHexColor(text.substr(i + 7, close - i - 7))) {
                     Push(runs, pending, stack.back());
-                    stack.push_back(*c);
+                    // Inside a hidden run everything stays hidden, as Text::VisibleText has it.
+                    stack.push_back(stack.back().a > 0.0f ? *c : glm::vec4(0.0f));
                     i = close + 1;
                     continue;
                 }

@@ -16,7 +16,8 @@ struct TextRun {
 
 /// Splits a label into colour runs by its `<color=#RRGGBB>` / `<color=#RRGGBBAA>` tags (nested tags
 /// stack; a closing tag returns to the enclosing colour; the tags themselves are not shown). Runs whose
-/// colour is fully transparent are left out, as are empty runs. A tag that does not parse is shown as
+/// colour is fully transparent are left out, with everything nested inside them (as Text::VisibleText
+/// does), as are empty runs. A tag that does not parse is shown as
 /// written, so a typo in scene data is visible rather than silently eaten. Pure; any thread.
 std::vector<TextRun> SplitColorRuns(std::string_view text, glm::vec4 baseColor);
 

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <memory>
+#include <string>
+
+#include "engine/render/SceneGatherer.h"
+#include "engine/render/gl/SceneRenderer.h"
+#include "engine/render/gl/UiPainter.h"
+#include "engine/ui/CanvasLayout.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+/// The game as a player sees it: the world (with the vehicle kit's trucks, traffic and follow camera)
+/// and the UI over it, drawn into the current GL context. The UI layout it keeps is the one of the last
+/// drawn frame, which is what clicks are tested against. Main thread; lives inside its GL context.
+class GameView {
+public:
+    /// The font the UI is drawn with (Debian's fonts-dejavu-core).
+    static constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+    /// Builds the renderers in the current context; nullptr with a one-line reason when it cannot
+    /// (shaders the driver refuses, a missing font).
+    static std::unique_ptr<GameView> Create(std::string& error);
+
+    /// Lays out the UI and draws one frame of `engine` into a framebuffer of `viewport` pixels.
+    void Render(engine::Engine& engine, glm::ivec2 viewport);
+    const engine::CanvasLayout& layout() const { return m_layout; }
+
+private:
+    GameView() = default;
+    engine::SceneGatherer m_gatherer;
+    engine::SceneRenderer m_scene;
+    engine::UiPainter m_ui;
+    engine::CanvasLayout m_layout;
+};
+
+}  // namespace app

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace app {
+
+/// What `haulroad screenshot` is asked for.
+struct ScreenshotOptions {
+    std::string scene;
+    /// Game seconds to run on the virtual clock before the frame is drawn.
+    double after = 1.0;
+    std::filesystem::path out;
+    int width = 1280;
+    int height = 720;
+    /// Store folder; a fresh temporary one when empty, so the picture shows a first launch.
+    std::filesystem::path storeFolder;
+};
+
+struct ScreenshotResult {
+    enum class Status {
+        Written,
+        /// No GL ES 3.0 context could be made at all (no EGL, no driver): nothing was rendered.
+        NoGraphics,
+        /// Anything else: an unknown scene, an unwritable file, a font or shader failure.
+        Failed,
+    };
+    Status status = Status::Failed;
+    std::string message;
+};
+
+/// Boots the game headless on the virtual clock, loads `scene`, runs it for `after` seconds in frames
+/// of 1/60 s, draws one frame offscreen (SDL's offscreen video on EGL: no display server needed) and
+/// writes it as a PNG. Main thread; opens and closes its own context.
+ScreenshotResult TakeScreenshot(const ScreenshotOptions& options);
+
+}  // namespace app

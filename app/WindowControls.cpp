@@ -1,0 +1,101 @@
+#include "app/WindowControls.h"
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/ui/CanvasLayout.h"
+#include "kits/vehicle/VehicleController.h"
+#include "kits/vehicle/VehicleSceneManager.h"
+
+namespace app {
+
+namespace {
+
+/// Unity-like pointer axes: a tenth of a unit per reference pixel moved.
+constexpr float kAxisPerPixel = 0.1f;
+
+}  // namespace
+
+bool WindowControls::Handle(const engine::InputEvent& event, const engine::CanvasLayout& layout) {
+    using T = engine::InputEventType;
+    switch (event.type) {
+        case T::Quit: return false;
+        case T::PointerDown:
+            m_pointerHeld = true;
+            m_pressed = layout.ButtonAt(event.position);
+            break;
+        case T::PointerMove:
+            if (m_pointerHeld) m_drag += event.delta;
+            break;
+        case T::PointerUp: {
+            m_pointerHeld = false;
+            engine::Button* pressed = m_pressed.Get();
+            m_pressed.Reset();
+            if (pressed != nullptr && layout.ButtonAt(event.position) == pressed) pressed->Click();
+            break;
+        }
+        case T::KeyDown: Key(event.key, true, layout); break;
+        case T::KeyUp: Key(event.key, false, layout); break;
+    }
+    return true;
+}
+
+void WindowControls::Key(engine::Key key, bool down, const engine::CanvasLayout& layout) {
+    using K = engine::Key;
+    using C = kits::DriveControl;
+    switch (key) {
+        case K::Up:
+        case K::W: m_driver.Set(C::Throttle, down); break;
+        case K::Down:
+        case K::S: m_driver.Set(C::Brake, down); break;
+        case K::Left:
+        case K::A: m_driver.Set(C::SteerLeft, down); break;
+        case K::Right:
+        case K::D: m_driver.Set(C::SteerRight, down); break;
+        case K::Space: m_driver.Set(C::Handbrake, down); break;
+        case K::H:
+            if (down) Horn();
+            break;
+        case K::Escape:
+            if (!down) break;
+            if (engine::Button* pause = layout.FindDrawnButton("PauseButton"))
+                pause->Click();
+            else if (engine::Button* resume = layout.FindDrawnButton("ResumeButton"))
+                resume->Click();
+            break;
+        case K::Other: break;
+    }
+}
+
+void WindowControls::Horn() {
+    engine::BindingRegistry& bindings = m_engine.bindings();
+    for (const std::string& type : bindings.TypeNames()) {
+        const engine::TypeBinding* binding = bindings.Find(type);
+        if (binding == nullptr || binding->FindOp("HornButton") == nullptr) continue;
+        if (engine::Component* c = m_engine.FindComponentByType(type)) {
+            m_engine.CallOperation(*c, "HornButton");
+            return;
+        }
+    }
+}
+
+void WindowControls::BeginFrame(const engine::CanvasLayout& layout) {
+    engine::Input& input = engine::Input::Of(m_engine);
+    const float perPixel = kAxisPerPixel / layout.scale();
+    input.SetAxis("Mouse X", m_drag.x * perPixel);
+    input.SetAxis("Mouse Y", -m_drag.y * perPixel);
+    m_drag = glm::vec2(0.0f);
+    Drive();
+}
+
+void WindowControls::Drive() {
+    // Leave the vehicle to other input sources unless keys are (or were just) held.
+    const bool driving = m_driver.anyHeld();
+    if (!driving && !m_wasDriving) return;
+    m_wasDriving = driving;
+    auto* manager = dynamic_cast<kits::VehicleSceneManager*>(m_engine.FindComponentByType("VehicleSceneManager"));
+    kits::VehicleController* vehicle = manager != nullptr ? manager->activePlayerVehicle.Get() : nullptr;
+    if (vehicle == nullptr || !vehicle->canControl) return;
+    m_command = m_driver.CommandFor(vehicle->speed);
+}
+
+}  // namespace app

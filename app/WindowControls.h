@@ -1,0 +1,52 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Handle.h"
+#include "engine/input/InputEvent.h"
+#include "engine/ui/Button.h"
+#include "kits/input/KeyboardDriver.h"
+
+namespace engine {
+class CanvasLayout;
+class Engine;
+}  // namespace engine
+
+namespace app {
+
+/// What the player's mouse, fingers and keys do in the window build, in one place:
+/// - a press and release on the same drawn button clicks it (Button::Click, so an inactive or
+///   non-interactable button does nothing);
+/// - dragging with a button or finger held sets the input axes "Mouse X" / "Mouse Y" (0.1 per
+///   reference-canvas pixel of movement this frame, y up), 0 otherwise;
+/// - arrows / WASD drive and Space is the handbrake (see KeyboardDriver), fed to the active player
+///   vehicle only while its canControl is set;
+/// - H sounds the horn through the first live component that binds an operation "HornButton";
+/// - Esc clicks the drawn "PauseButton", or "ResumeButton" while the game is paused.
+/// Main thread; lives as long as the window loop.
+class WindowControls {
+public:
+    explicit WindowControls(engine::Engine& engine) : m_engine(engine) {}
+
+    /// Applies one event against the layout the player saw; false when the window is to close.
+    bool Handle(const engine::InputEvent& event, const engine::CanvasLayout& layout);
+    /// Once a frame, before the engine runs it: the pointer axes and the driving controls.
+    void BeginFrame(const engine::CanvasLayout& layout);
+
+    const kits::KeyboardDriver& driver() const { return m_driver; }
+
+private:
+    void Key(engine::Key key, bool down, const engine::CanvasLayout& layout);
+    void Horn();
+    void Drive();
+
+    engine::Engine& m_engine;
+    kits::KeyboardDriver m_driver;
+    engine::Handle<engine::Button> m_pressed;
+    bool m_pointerHeld = false;
+    glm::vec2 m_drag{0.0f};
+    bool m_wasDriving = false;
+    kits::DriveCommand m_command;
+};
+
+}  // namespace app

@@ -1,0 +1,95 @@
+#include "app/Screenshot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <memory>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#include <stb/stb_image.h>
+
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::unique_ptr<uint8_t, void (*)(void*)> pixels{nullptr, stbi_image_free};
+    glm::ivec3 At(int x, int y) const {
+        const uint8_t* p = pixels.get() + (static_cast<size_t>(y) * width + x) * 4;
+        return {p[0], p[1], p[2]};
+    }
+};
+
+Picture Load(const std::filesystem::path& file) {
+    Picture pic;
+    int channels = 0;
+    pic.pixels.reset(stbi_load(file.string().c_str(), &pic.width, &pic.height, &channels, 4));
+    return pic;
+}
+
+int Distance(glm::ivec3 a, glm::ivec3 b) {
+    return std::abs(a.x - b.x) + std::abs(a.y - b.y) + std::abs(a.z - b.z);
+}
+
+class ScreenshotTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ScreenshotTest, RendersTheSceneWithSkyGroundAndSomethingInTheMiddle) {
+    testing_support::TempFolder folder;
+    app::ScreenshotOptions options;
+    options.scene = GetParam();
+    options.after = 1.0;
+    options.out = folder.path() / "shot.png";
+    const app::ScreenshotResult result = app::TakeScreenshot(options);
+    if (result.status == app::ScreenshotResult::Status::NoGraphics)
+        GTEST_SKIP() << "no GL ES 3.0 context can be made here: " << result.message;
+    ASSERT_EQ(result.status, app::ScreenshotResult::Status::Written) << result.message;
+
+    const Picture pic = Load(options.out);
+    ASSERT_NE(pic.pixels, nullptr) << "not a readable PNG";
+    EXPECT_EQ(pic.width, 1280);
+    EXPECT_EQ(pic.height, 720);
+
+    // The sky: bluish at the top (blue clearly above red), in the middle of the top row away from
+    // the corner widgets.
+    const glm::ivec3 sky = pic.At(pic.width / 2, 2);
+    EXPECT_GT(sky.z, sky.x + 40) << "top centre is not sky: " << sky.x << "," << sky.y << "," << sky.z;
+
+    // The ground differs from the sky: the bottom row is not sky-coloured.
+    const glm::ivec3 ground = pic.At(pic.width / 2, pic.height - 3);
+    EXPECT_GT(Distance(ground, sky), 60) << "the bottom looks like the sky";
+
+    // Something stands in the middle of the screen (a truck, a panel): the middle band has colours
+    // that are neither the sky's nor the ground's, and is not all one colour.
+    int other = 0, samples = 0;
+    const glm::ivec3 first = pic.At(pic.width / 4, pic.height / 2);
+    bool uniform = true;
+    for (int y = pic.height / 3; y < pic.height * 2 / 3; y += 6)
+        for (int x = pic.width / 4; x < pic.width * 3 / 4; x += 6) {
+            const glm::ivec3 c = pic.At(x, y);
+            ++samples;
+            if (Distance(c, sky) > 60 && Distance(c, ground) > 60) ++other;
+            if (Distance(c, first) > 30) uniform = false;
+        }
+    EXPECT_FALSE(uniform);
+    EXPECT_GT(other, samples / 50) << other << " of " << samples << " middle samples stand out";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, ScreenshotTest, ::testing::Values("GameMenu", "Menu"));
+
+TEST(ScreenshotErrors, AnUnknownSceneIsReportedByName) {
+    testing_support::TempFolder folder;
+    app::ScreenshotOptions options;
+    options.scene = "Nowhere";
+    options.out = folder.path() / "x.png";
+    const app::ScreenshotResult result = app::TakeScreenshot(options);
+    if (result.status == app::ScreenshotResult::Status::NoGraphics) GTEST_SKIP() << result.message;
+    EXPECT_EQ(result.status, app::ScreenshotResult::Status::Failed);
+    EXPECT_NE(result.message.find("Nowhere"), std::string::npos) << result.message;
+    EXPECT_FALSE(std::filesystem::exists(options.out));
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+#include "engine/ui/CanvasLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/Text.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::UiRect;
+
+void ExpectRect(const UiRect& r, float x, float y, float w, float h, const std::string& what = {}) {
+    EXPECT_NEAR(r.x, x, 0.01f) << what;
+    EXPECT_NEAR(r.y, y, 0.01f) << what;
+    EXPECT_NEAR(r.w, w, 0.01f) << what;
+    EXPECT_NEAR(r.h, h, 0.01f) << what;
+}
+
+struct AnchorCase {
+    const char* name;
+    glm::vec2 anchorMin, anchorMax, pivot, sizeDelta, position;
+    UiRect expected;  // in a 1000×500 parent at (100, 50), y up
+};
+
+void PrintTo(const AnchorCase& c, std::ostream* os) { *os << c.name; }
+
+class RectLayoutResolveTest : public ::testing::TestWithParam<AnchorCase> {};
+
+TEST_P(RectLayoutResolveTest, PlacesLikeARectTransform) {
+    const AnchorCase& c = GetParam();
+    engine::RectLayout l;
+    l.anchorMin = c.anchorMin;
+    l.anchorMax = c.anchorMax;
+    l.pivot = c.pivot;
+    l.sizeDelta = c.sizeDelta;
+    l.anchoredPosition = c.position;
+    ExpectRect(l.Resolve({100, 50, 1000, 500}), c.expected.x, c.expected.y, c.expected.w, c.expected.h, c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Anchors, RectLayoutResolveTest,
+    ::testing::Values(
+        AnchorCase{"centred", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {200, 100}, {0, 0}, {500, 250, 200, 100}},
+        AnchorCase{"centred and moved", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {200, 100}, {30, -20}, {530, 230, 200, 100}},
+        AnchorCase{"top right corner", {1, 1}, {1, 1}, {1, 1}, {120, 60}, {-10, -10}, {970, 480, 120, 60}},
+        AnchorCase{"bottom left, pivot centre", {0, 0}, {0, 0}, {.5f, .5f}, {40, 40}, {0, 0}, {80, 30, 40, 40}},
+        AnchorCase{"stretched with margins", {0, 0}, {1, 1}, {.5f, .5f}, {-40, -20}, {0, 0}, {120, 60, 960, 480}},
+        AnchorCase{"top strip", {0, 1}, {1, 1}, {.5f, 1}, {0, 80}, {0, 0}, {100, 470, 1000, 80}}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+/// An engine with one scene built by the test, and a layout over it.
+class CanvasLayoutTest : public ::testing::Test {
+protected:
+    void Build(std::function<void(engine::Scene&)> build) {
+        e.SetBuildOrder({{"UI", std::move(build)}});
+        e.LoadSceneNow("UI");
+    }
+    const engine::UiElement* ElementOf(const std::string& name) const {
+        for (const auto& el : layout.elements())
+            if (!el.backdrop && el.object && el.object->name() == name) return &el;
+        return nullptr;
+    }
+    engine::Button& ClickCounter(GameObject& g, int& clicks) {
+        auto& b = g.AddComponent<engine::Button>();
+        b.AddListener([&clicks] { ++clicks; });
+        return b;
+    }
+    static engine::RectLayout& Pin(GameObject& g, glm::vec2 anchor, glm::vec2 size) {
+        auto& l = g.AddComponent<engine::RectLayout>();
+        l.Pin(anchor, size);
+        return l;
+    }
+
+    testing_support::TempFolder folder;
+    engine::Engine e{engine::EngineConfig{folder.path(), true}};
+    engine::CanvasLayout layout;
+};
+
+TEST_F(CanvasLayoutTest, TheReferenceCanvasScalesToTheWindowAndAnchorsFollowItsEdges) {
+    Build([](engine::Scene& s) {
+        GameObject& pause = s.CreateObject("Canvas").CreateChild("Pause");
+        pause.AddComponent<engine::Button>();
+        Pin(pause, {1, 1}, {100, 50});
+    });
+    struct Case {
+        glm::vec2 window;
+        float scale;
+        glm::vec2 canvas;
+    } cases[] = {{{1280, 720}, 1.0f, {1280, 720}}, {{1920, 1080}, 1.5f, {1280, 720}},
+                 {{2560, 720}, 1.0f, {2560, 720}}, {{640, 720}, 0.5f, {1280, 1440}}};
+    for (const Case& c : cases) {
+        layout.Update(e, c.window);
+        EXPECT_FLOAT_EQ(layout.scale(), c.scale);
+        EXPECT_FLOAT_EQ(layout.canvasSize().x, c.canvas.x);
+        EXPECT_FLOAT_EQ(layout.canvasSize().y, c.canvas.y);
+        // Pinned to the top right, the button touches the window's top right corner (y down).
+        const auto* el = ElementOf("Pause");
+        ASSERT_NE(el, nullptr);
+        ExpectRect(el->rect, c.window.x - 100 * c.scale, 0, 100 * c.scale, 50 * c.scale);
+    }
+}
+
+TEST_F(CanvasLayoutTest, AClickReachesTheTopmostActiveButtonAndOnlyAnInteractableOneActs) {
+    int below = 0, above = 0, hidden = 0;
+    engine::Button* aboveButton = nullptr;
+    Build([&](engine::Scene& s) {
+        GameObject& canvas = s.CreateObject("Canvas");
+        GameObject& a = canvas.CreateChild("Below");
+        ClickCounter(a, below);
+        Pin(a, {.5f, .5f}, {200, 100});
+        GameObject& b = canvas.CreateChild("Above");  // later in the hierarchy: drawn on top
+        aboveButton = &ClickCounter(b, above);
+        Pin(b, {.5f, .5f}, {100, 50});
+        engine::Text& label = b.CreateChild("Label").AddComponent<engine::Text>();
+        label.text = "GO";
+        GameObject& c = canvas.CreateChild("Hidden");
+        ClickCounter(c, hidden);
+        Pin(c, {.5f, .5f}, {400, 400});
+        c.SetActive(false);
+    });
+    layout.Update(e, {1280, 720});
+    // The centre is covered by Above (and its label, which passes the click on) and by Below.
+    EXPECT_TRUE(layout.Click({640, 360}));
+    EXPECT_EQ(above, 1);
+    EXPECT_EQ(below, 0);
+    // Only Below covers this point; the inactive Hidden covers everything but takes nothing.
+    EXPECT_TRUE(layout.Click({545, 360}));
+    EXPECT_EQ(below, 1);
+    EXPECT_FALSE(layout.Click({100, 100}));
+    EXPECT_EQ(hidden, 0);
+    // A button that is not interactable still catches the click, and nothing happens.
+    aboveButton->interactable = false;
+    EXPECT_EQ(layout.ButtonAt({640, 360}), aboveButton);
+    EXPECT_FALSE(layout.Click({640, 360}));
+    EXPECT_EQ(above, 1);
+    EXPECT_EQ(below, 1);
+}
+
+TEST_F(CanvasLayoutTest, PanelsWithoutLayoutStackInACentredColumnAndSmallGroupsGoAlongTheTop) {
+    Build([](engine::Scene& s) {
+        GameObject& canvas = s.CreateObject("Canvas");
+        GameObject& bar = canvas.CreateChild("PauseButtonContainer");
+        bar.CreateChild("PauseButton").AddComponent<engine::Button>();
+        GameObject& panel = canvas.CreateChild("MainMenuPanel");
+        panel.CreateChild("Title").AddComponent<engine::Text>().text = "HAULROAD";
+        for (const char* name : {"Play", "Settings", "Exit"}) {
+            GameObject& b = panel.CreateChild(name);
+            b.AddComponent<engine::Button>();
+            b.CreateChild("Label").AddComponent<engine::Text>().text = name;
+        }
+        GameObject& closed = canvas.CreateChild("SettingsPanel");
+        closed.CreateChild("Close").AddComponent<engine::Button>();
+        closed.SetActive(false);
+    });
+    layout.Update(e, {1280, 720});
+
+    const auto* pause = ElementOf("PauseButton");
+    ASSERT_NE(pause, nullptr);
+    EXPECT_LT(pause->rect.x, 100.0f);
+    EXPECT_LT(pause->rect.y, 100.0f);
+
+    const UiRect* previous = nullptr;
+    for (const char* name : {"Title", "Play", "Settings", "Exit"}) {
+        const auto* el = ElementOf(name);
+        ASSERT_NE(el, nullptr) << name;
+        EXPECT_NEAR(el->rect.center().x, 640.0f, 0.5f) << name;
+        if (previous != nullptr) {
+            EXPECT_GE(el->rect.y, previous->y + previous->h) << name << " overlaps";
+        }
+        EXPECT_GT(el->rect.y, pause->rect.y + pause->rect.h) << name << " under the top bar";
+        previous = &el->rect;
+    }
+    // A button's label covers its button, and a click on it clicks the button.
+    const auto* play = ElementOf("Play");
+    bool labelFound = false;
+    for (const auto& el : layout.elements())
+        if (el.object && el.object->name() == "Label" && el.object->parent()->name() == "Play") {
+            labelFound = true;
+            ExpectRect(el.rect, play->rect.x, play->rect.y, play->rect.w, play->rect.h, "label");
+        }
+    EXPECT_TRUE(labelFound);
+    EXPECT_EQ(layout.FindDrawnButton("Close"), nullptr);  // its panel is closed
+
+    // The open panel has a backdrop behind its widgets.
+    size_t backdrops = 0;
+    for (const auto& el : layout.elements()) backdrops += el.backdrop ? 1 : 0;
+    EXPECT_EQ(backdrops, 1u);
+}
+
+TEST_F(CanvasLayoutTest, ATallPanelWrapsIntoColumnsThatStayOnScreen) {
+    Build([](engine::Scene& s) {
+        GameObject& content = s.CreateObject("Canvas").CreateChild("LevelsPanel");
+        for (int i = 0; i < 16; ++i) content.CreateChild("Level" + std::to_string(i)).AddComponent<engine::Button>();
+    });
+    layout.Update(e, {1280, 720});
+    for (int i = 0; i < 16; ++i) {
+        const auto* el = ElementOf("Level" + std::to_string(i));
+        ASSERT_NE(el, nullptr);
+        EXPECT_GE(el->rect.y, 0.0f);
+        EXPECT_LE(el->rect.y + el->rect.h, 720.0f);
+        EXPECT_GE(el->rect.x, 0.0f);
+        EXPECT_LE(el->rect.x + el->rect.w, 1280.0f);
+    }
+    // Each of them can be told apart by a click at its centre.
+    for (int i = 0; i < 16; ++i) {
+        const auto* el = ElementOf("Level" + std::to_string(i));
+        EXPECT_EQ(layout.ButtonAt(el->rect.center())->gameObject().name(), "Level" + std::to_string(i));
+    }
+}
+
+}  // namespace
