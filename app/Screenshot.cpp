@@ -56,6 +56,7 @@ ScreenshotResult TakeScreenshot(const ScreenshotOptions& options) {
         return {S::Failed, "unknown scene \"" + options.scene + "\" (scenes: " + names + ")"};
     }
     e.LoadSceneNow(options.scene);
+    if (options.prepare) options.prepare(e);
     e.RunFor(std::max(0.0, options.after));
 
     std::unique_ptr<GameView> view = GameView::Create(error);

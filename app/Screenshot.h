@@ -1,7 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
+
+namespace engine {
+class Engine;
+}
 
 namespace app {
 
@@ -15,6 +20,8 @@ struct ScreenshotOptions {
     int height = 720;
     /// Store folder; a fresh temporary one when empty, so the picture shows a first launch.
     std::filesystem::path storeFolder;
+    /// Runs once the scene is loaded, before the `after` seconds: a test taps its way somewhere.
+    std::function<void(engine::Engine&)> prepare;
 };
 
 struct ScreenshotResult {

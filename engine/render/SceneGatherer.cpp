@@ -50,6 +50,9 @@ RenderScene SceneGatherer::Gather(Engine& engine) const {
         }
     }
 
+    // A scene with no light of its own (a menu) is lit as by a soft sun, not left in the dark.
+    if (scene.lights.empty()) scene.lights.push_back({glm::normalize(glm::vec3(0.4f, -1.0f, 0.6f)), glm::vec3(0.75f)});
+
     if (const Camera* camera = Camera::Main(engine)) {
         const GameObject& g = camera->gameObject();
         scene.camera.position = g.position();

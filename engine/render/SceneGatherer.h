@@ -17,7 +17,8 @@ class Engine;
 /// after the lights and the default camera and before the colliders, in the order they were added.
 ///
 /// Light direction is the light object's forward axis; a light left unrotated by its scene data shines
-/// down at a sun's angle instead of skimming the ground, so an unposed sun still lights the scene.
+/// down at a sun's angle instead of skimming the ground, so an unposed sun still lights the scene; a
+/// scene without any active light gets a soft default sun.
 /// Main thread only.
 class SceneGatherer {
 public:

@@ -20,6 +20,7 @@
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/TruckTemplates.h"
 #include "kits/tween/TweenAnimation.h"
+#include "kits/vehicle/VehicleBody.h"
 
 namespace game::scenes {
 
@@ -81,8 +82,17 @@ void BuildLevelSelection(GameObject& canvas, MenuMngr& menu) {
 
 void BuildGarage(engine::Scene& scene, GameObject& canvas, MenuMngr& menu) {
     GameObject& garage = scene.CreateObject("Garage");
-    for (const engine::Prefab& truck : TruckTemplates())
-        menu.vehicles.emplace_back(Child(garage, truck.name, false));
+    // Showroom models, turned three-quarters to the garage camera, each in its own paint, right of the
+    // main menu's column.
+    const glm::vec3 paints[] = {{0.93f, 0.45f, 0.08f}, {0.8f, 0.12f, 0.1f}, {0.15f, 0.35f, 0.75f}, {0.2f, 0.55f, 0.25f}};
+    size_t paint = 0;
+    for (const engine::Prefab& truck : TruckTemplates()) {
+        GameObject& model = Child(garage, truck.name, false);
+        model.transform().localPosition = {2.0f, 0, 6.0f};
+        model.transform().localRotation = engine::EulerDegrees(0, -125, 0);
+        model.AddComponent<kits::VehicleBody>().paint = paints[paint++ % std::size(paints)];
+        menu.vehicles.emplace_back(model);
+    }
     menu.vehiclePrices.assign(std::begin(kTruckPrices), std::end(kTruckPrices));
 
     GameObject& cameraObject = Child(garage, "GarageCamera");
@@ -93,12 +103,16 @@ void BuildGarage(engine::Scene& scene, GameObject& canvas, MenuMngr& menu) {
 
     GameObject& panel = Child(canvas, "VehicleSelectionPanel", false);
     menu.vehicleSelectionPanel = panel;
-    ButtonTo(panel, "NextButton", menu, "NextVehicle");
-    ButtonTo(panel, "PrevButton", menu, "PrevVehicle");
+    // The truck stands in the middle of the screen; the controls go round it.
+    Place(ButtonTo(panel, "NextButton", menu, "NextVehicle").gameObject(), {1, 0.5f}, {200, 72}, {-30, 0});
+    Place(ButtonTo(panel, "PrevButton", menu, "PrevVehicle").gameObject(), {0, 0.5f}, {200, 72}, {30, 0});
     menu.vehicleLockButton = ButtonTo(panel, "BuyButton", menu, "BuyVehicle").gameObject();
+    Place(*menu.vehicleLockButton, {0.5f, 0}, {300, 72}, {0, 40});
     menu.vehicleSelectButton = ButtonTo(panel, "SelectButton", menu, "VehicleSelect").gameObject();
+    Place(*menu.vehicleSelectButton, {0.5f, 0}, {300, 72}, {0, 40});
     menu.vehiclePrice = Label(panel, "Price");
-    ButtonTo(panel, "BackButton", menu, "GotoMainMenu");
+    Place(menu.vehiclePrice->gameObject(), {0.5f, 0}, {400, 48}, {0, 124});
+    Place(ButtonTo(panel, "BackButton", menu, "GotoMainMenu").gameObject(), {0, 0}, {200, 64}, {30, 40});
 }
 
 void BuildRatingPrompt(GameObject& canvas, MenuMngr& menu) {
@@ -148,6 +162,7 @@ void BuildMenu(engine::Scene& scene) {
     ButtonTo(topBar, "FreeCoinsButton", menu, "ShowRewardedAdPopup");
 
     GameObject& mainMenu = Child(canvas, "MainMenuPanel", false);
+    Place(mainMenu, {0, 0.5f}, {340, 600}, {40, -30});
     menu.mainMenuPanel = mainMenu;
     ButtonTo(mainMenu, "PlayButton", menu, "GotoVehicleSelection");
     ButtonTo(mainMenu, "SettingsButton", menu, "GotoSettings");

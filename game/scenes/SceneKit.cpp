@@ -30,4 +30,10 @@ engine::GameObject& Point(engine::GameObject& parent, std::string name, float x,
     return g;
 }
 
+engine::RectLayout& Place(engine::GameObject& object, glm::vec2 anchor, glm::vec2 size, glm::vec2 offset) {
+    engine::RectLayout& layout = object.AddComponent<engine::RectLayout>();
+    layout.Pin(anchor, size, offset);
+    return layout;
+}
+
 }  // namespace game::scenes

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
 
 namespace game::scenes {
@@ -23,5 +24,9 @@ engine::Button& ButtonTo(engine::GameObject& parent, std::string name, engine::C
 /// A placement point under `parent` at `position`, turned `yawDegrees` about the vertical.
 engine::GameObject& Point(engine::GameObject& parent, std::string name, float x, float y, float z,
                           float yawDegrees = 0);
+
+/// Pins a UI object to `anchor` of its parent's rect (fractions, y up) at `size` reference-canvas units,
+/// the matching corner or edge of the object `offset` away from that point.
+engine::RectLayout& Place(engine::GameObject& object, glm::vec2 anchor, glm::vec2 size, glm::vec2 offset = {0, 0});
 
 }  // namespace game::scenes

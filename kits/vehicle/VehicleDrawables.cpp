@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "kits/traffic/TrafficCar.h"
+#include "kits/vehicle/VehicleBody.h"
 #include "kits/vehicle/VehicleController.h"
 #include "kits/vehicle/VehicleSceneManager.h"
 
@@ -15,6 +16,8 @@ namespace {
 constexpr glm::vec4 kPlayerPaint{0.93f, 0.45f, 0.08f, 1.0f};
 constexpr glm::vec4 kOtherPaint{0.25f, 0.45f, 0.8f, 1.0f};
 constexpr glm::vec4 kBedColor{0.35f, 0.33f, 0.32f, 1.0f};
+constexpr glm::vec4 kDeck{0.46f, 0.33f, 0.2f, 1.0f};
+constexpr glm::vec4 kTailLight{0.9f, 0.08f, 0.05f, 1.0f};
 constexpr glm::vec4 kGlass{0.15f, 0.22f, 0.3f, 1.0f};
 constexpr glm::vec4 kTyre{0.08f, 0.08f, 0.08f, 1.0f};
 constexpr glm::vec4 kAsphalt{0.22f, 0.22f, 0.24f, 1.0f};
@@ -27,12 +30,12 @@ void Part(engine::RenderScene& scene, const engine::Pose& pose, glm::vec3 center
     scene.boxes.push_back({pose.position + pose.rotation * center, pose.rotation, size, color});
 }
 
-void AddTruck(engine::RenderScene& scene, const VehicleController& vehicle, bool player) {
-    const engine::GameObject& g = vehicle.gameObject();
+void AddTruck(engine::RenderScene& scene, const engine::GameObject& g, bool player) {
     const engine::Pose pose = g.pose();
-    // The hull collider, when there is one, gives the truck's outline.
-    glm::vec3 hull{2.5f, 2.3f, 8.0f};
-    glm::vec3 hullCenter{0.0f, 1.65f, 0.0f};
+    // The hull collider, when there is one, gives the truck's outline; the body, its paint.
+    const VehicleBody* body = g.GetComponent<VehicleBody>();
+    glm::vec3 hull = body != nullptr ? body->hullSize * g.lossyScale() : glm::vec3(2.5f, 2.3f, 8.0f);
+    glm::vec3 hullCenter = body != nullptr ? body->hullCenter * g.lossyScale() : glm::vec3(0.0f, 1.65f, 0.0f);
     if (const auto* box = g.GetComponent<engine::BoxCollider>(); box != nullptr && !box->isTrigger) {
         hull = box->size * g.lossyScale();
         hullCenter = box->center * g.lossyScale();
@@ -41,7 +44,7 @@ void AddTruck(engine::RenderScene& scene, const VehicleController& vehicle, bool
     const float front = hullCenter.z + hull.z * 0.5f;
     const float back = hullCenter.z - hull.z * 0.5f;
     const float cabLength = hull.z * 0.3f;
-    const glm::vec4 paint = player ? kPlayerPaint : kOtherPaint;
+    const glm::vec4 paint = body != nullptr ? glm::vec4(body->paint, 1.0f) : player ? kPlayerPaint : kOtherPaint;
     // Chassis along the whole length, low.
     Part(scene, pose, {hullCenter.x, bottom + hull.y * 0.18f, hullCenter.z}, {hull.x * 0.9f, hull.y * 0.2f, hull.z},
          kBedColor);
@@ -50,11 +53,20 @@ void AddTruck(engine::RenderScene& scene, const VehicleController& vehicle, bool
     Part(scene, pose, {hullCenter.x, bottom + hull.y * 0.6f, cabZ}, {hull.x, hull.y * 0.8f, cabLength}, paint);
     Part(scene, pose, {hullCenter.x, bottom + hull.y * 0.78f, front - 0.02f}, {hull.x * 0.85f, hull.y * 0.25f, 0.1f},
          kGlass);
-    // Cargo bed behind the cab: a low tray with side boards.
+    // Cargo bed behind the cab: a wooden deck with painted side boards and a tailboard.
     const float bedLength = hull.z - cabLength - 0.3f;
     const float bedZ = back + bedLength * 0.5f;
-    Part(scene, pose, {hullCenter.x, bottom + hull.y * 0.38f, bedZ}, {hull.x, hull.y * 0.22f, bedLength},
-         glm::vec4(glm::vec3(paint) * 0.8f, 1.0f));
+    const float deckY = bottom + hull.y * 0.33f;
+    Part(scene, pose, {hullCenter.x, deckY, bedZ}, {hull.x, hull.y * 0.1f, bedLength}, kDeck);
+    const glm::vec4 boards{glm::vec3(paint) * 0.8f, 1.0f};
+    for (float side : {-1.0f, 1.0f})
+        Part(scene, pose, {hullCenter.x + side * hull.x * 0.47f, deckY + 0.3f, bedZ}, {hull.x * 0.06f, 0.5f, bedLength},
+             boards);
+    Part(scene, pose, {hullCenter.x, deckY + 0.3f, back + 0.08f}, {hull.x, 0.5f, 0.16f}, boards);
+    // Tail lights under the tailboard, so the truck reads from behind.
+    for (float side : {-1.0f, 1.0f})
+        Part(scene, pose, {hullCenter.x + side * hull.x * 0.38f, deckY - 0.25f, back - 0.02f}, {0.4f, 0.18f, 0.06f},
+             kTailLight);
     // Wheels: three axles.
     const float r = std::max(0.3f, bottom > 0.2f ? bottom + 0.25f : 0.5f);
     for (float z : {front - cabLength * 0.5f, back + bedLength * 0.45f, back + bedLength * 0.15f})
@@ -89,8 +101,13 @@ void VehicleDrawables::Contribute(engine::Engine& engine, engine::RenderScene& s
     for (engine::Component* c : engine.AllComponents()) {
         if (auto* vehicle = dynamic_cast<VehicleController*>(c)) {
             if (!vehicle->gameObject().activeInHierarchy()) continue;
-            AddTruck(scene, *vehicle, vehicle == player);
+            AddTruck(scene, vehicle->gameObject(), vehicle == player);
             scene.claimed.push_back(&vehicle->gameObject());
+        } else if (auto* body = dynamic_cast<VehicleBody*>(c)) {
+            // A parked model; a body on a driven vehicle is drawn with the vehicle above.
+            if (!body->gameObject().activeInHierarchy() || body->GetComponent<VehicleController>() != nullptr) continue;
+            AddTruck(scene, body->gameObject(), false);
+            scene.claimed.push_back(&body->gameObject());
         } else if (auto* car = dynamic_cast<TrafficCar*>(c)) {
             AddRoads(scene, *car);
             if (!car->gameObject().activeInHierarchy()) continue;

@@ -71,9 +71,11 @@ void main() {
     vec3 base = u_color.rgb;
     if (u_ground == 1) {
         // Grass with a faint 10 m grid and a larger checker, so motion over the ground reads.
+        // The lines are about a pixel wide whatever the distance, and fade out far away where they
+        // would only shimmer.
         vec2 cell = v_world.xz / 10.0;
-        vec2 f = abs(fract(cell) - 0.5);
-        float line = smoothstep(0.47, 0.5, max(f.x, f.y));
+        vec2 g = abs(fract(cell - 0.5) - 0.5) / max(fwidth(cell), vec2(1e-4));
+        float line = (1.0 - min(min(g.x, g.y), 1.0)) * clamp(1.0 - length(v_world - u_eye) / 400.0, 0.0, 1.0);
         float checker = mod(floor(cell.x / 4.0) + floor(cell.y / 4.0), 2.0);
         base = mix(base, base * 0.9, checker);
         base = mix(base, base * 0.72, line);
