@@ -56,7 +56,10 @@ ScreenshotResult TakeScreenshot(const ScreenshotOptions& options) {
         return {S::Failed, "unknown scene \"" + options.scene + "\" (scenes: " + names + ")"};
     }
     e.LoadSceneNow(options.scene);
-    if (options.prepare) options.prepare(e);
+    if (options.prepare) {
+        e.RunFrame();  // the scene's Start hooks first, as a player's first tap comes after them
+        options.prepare(e);
+    }
     e.RunFor(std::max(0.0, options.after));
 
     std::unique_ptr<GameView> view = GameView::Create(error);

@@ -20,7 +20,7 @@ struct ScreenshotOptions {
     int height = 720;
     /// Store folder; a fresh temporary one when empty, so the picture shows a first launch.
     std::filesystem::path storeFolder;
-    /// Runs once the scene is loaded, before the `after` seconds: a test taps its way somewhere.
+    /// Runs after the scene's first frame, before the `after` seconds: a test taps its way somewhere.
     std::function<void(engine::Engine&)> prepare;
 };
 

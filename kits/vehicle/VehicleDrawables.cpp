@@ -68,7 +68,7 @@ void AddTruck(engine::RenderScene& scene, const engine::GameObject& g, bool play
         Part(scene, pose, {hullCenter.x + side * hull.x * 0.38f, deckY - 0.25f, back - 0.02f}, {0.4f, 0.18f, 0.06f},
              kTailLight);
     // Wheels: three axles.
-    const float r = std::max(0.3f, bottom > 0.2f ? bottom + 0.25f : 0.5f);
+    const float r = std::max(0.35f, bottom + 0.05f);
     for (float z : {front - cabLength * 0.5f, back + bedLength * 0.45f, back + bedLength * 0.15f})
         for (float side : {-1.0f, 1.0f})
             Part(scene, pose, {hullCenter.x + side * hull.x * 0.45f, r, z}, {0.45f, 2 * r, 2 * r}, kTyre);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <glm/vec3.hpp>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #define STB_IMAGE_STATIC
 #include <stb/stb_image.h>
 
+#include "engine/core/Engine.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -31,6 +33,12 @@ Picture Load(const std::filesystem::path& file) {
     return pic;
 }
 
+/// Where a test writes its picture: HAULROAD_SHOT_DIR when set (to look at them), else `folder`.
+std::filesystem::path ShotPath(const testing_support::TempFolder& folder, const std::string& name) {
+    const char* keep = std::getenv("HAULROAD_SHOT_DIR");
+    return (keep != nullptr && *keep != '\0' ? std::filesystem::path(keep) : folder.path()) / (name + ".png");
+}
+
 int Distance(glm::ivec3 a, glm::ivec3 b) {
     return std::abs(a.x - b.x) + std::abs(a.y - b.y) + std::abs(a.z - b.z);
 }
@@ -42,7 +50,7 @@ TEST_P(ScreenshotTest, RendersTheSceneWithSkyGroundAndSomethingInTheMiddle) {
     app::ScreenshotOptions options;
     options.scene = GetParam();
     options.after = 1.0;
-    options.out = folder.path() / "shot.png";
+    options.out = ShotPath(folder, GetParam());
     const app::ScreenshotResult result = app::TakeScreenshot(options);
     if (result.status == app::ScreenshotResult::Status::NoGraphics)
         GTEST_SKIP() << "no GL ES 3.0 context can be made here: " << result.message;
@@ -79,6 +87,34 @@ TEST_P(ScreenshotTest, RendersTheSceneWithSkyGroundAndSomethingInTheMiddle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ScreenshotTest, ::testing::Values("GameMenu", "Menu"));
+
+TEST(GarageScreenshot, TheSelectedTruckStandsInTheMiddleBetweenTheControls) {
+    testing_support::TempFolder folder;
+    app::ScreenshotOptions options;
+    options.scene = "Menu";
+    options.out = ShotPath(folder, "Garage");
+    options.after = 3.0;  // the garage opens after two seconds of loading
+    options.prepare = [](engine::Engine& e) {
+        engine::Component* menu = e.FindComponentByType("MenuMngr");
+        ASSERT_NE(menu, nullptr);
+        e.CallOperation(*menu, "GotoVehicleSelection");
+    };
+    const app::ScreenshotResult result = app::TakeScreenshot(options);
+    if (result.status == app::ScreenshotResult::Status::NoGraphics) GTEST_SKIP() << result.message;
+    ASSERT_EQ(result.status, app::ScreenshotResult::Status::Written) << result.message;
+    const Picture pic = Load(options.out);
+    ASSERT_NE(pic.pixels, nullptr);
+    // The first truck's orange paint (red high, blue low) fills a good part of the middle of the
+    // screen, where the controls leave room for it.
+    int paint = 0, samples = 0;
+    for (int y = pic.height / 3; y < pic.height * 2 / 3; y += 4)
+        for (int x = pic.width * 3 / 8; x < pic.width * 5 / 8; x += 4) {
+            const glm::ivec3 c = pic.At(x, y);
+            ++samples;
+            if (c.x > 120 && c.x > c.z + 80 && c.y < c.x - 30) ++paint;
+        }
+    EXPECT_GT(paint, samples / 10) << paint << " of " << samples << " middle samples are truck paint";
+}
 
 TEST(ScreenshotErrors, AnUnknownSceneIsReportedByName) {
     testing_support::TempFolder folder;

@@ -3,6 +3,8 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
+#include <cstdlib>
+
 namespace engine {
 
 namespace {
@@ -27,9 +29,24 @@ Key KeyOf(SDL_Keycode k) {
 }  // namespace
 
 std::unique_ptr<GameWindow> GameWindow::Open(const WindowConfig& config, std::string& error) {
-    if (config.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (config.offscreen) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    } else if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+               std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        // Said at once: probing every video driver would only add the drivers' own complaints.
+        error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no video: ") + SDL_GetError();
+        return nullptr;
+    }
+    const char* chosen = SDL_GetCurrentVideoDriver();
+    const std::string driverName = chosen != nullptr ? chosen : "";
+    // Without a display SDL falls back to drivers that show nothing; a window nobody sees is no window.
+    if (!config.offscreen && (driverName == "offscreen" || driverName == "dummy")) {
+        error = "no display to open a window on (SDL chose its \"" + driverName + "\" video driver)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -55,8 +72,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowConfig& config, std::st
     }
     SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
     std::unique_ptr<GameWindow> w(new GameWindow(window, context));
-    const char* driver = SDL_GetCurrentVideoDriver();
-    w->m_driver = driver != nullptr ? driver : "?";
+    w->m_driver = driverName;
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     w->m_renderer = renderer != nullptr ? renderer : "?";
     return w;

@@ -1,0 +1,51 @@
+// What a drawn frame costs: the scene gathered and drawn, the UI laid out and painted, offscreen on
+// whatever GL ES driver is at hand (llvmpipe on a build machine), up to glFinish.
+#include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "app/GameView.h"
+#include "engine/core/Engine.h"
+#include "engine/render/sdl/GameWindow.h"
+#include "game/GameBindings.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+void RenderScene(benchmark::State& state, const char* sceneName) {
+    engine::WindowConfig config;
+    config.offscreen = true;
+    config.vsync = false;
+    std::string error;
+    auto window = engine::GameWindow::Open(config, error);
+    if (window == nullptr) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    auto view = app::GameView::Create(error);
+    if (view == nullptr) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    testing_support::TempFolder folder;
+    engine::Engine e(engine::EngineConfig{folder.path(), true});
+    game::Boot(e);
+    e.LoadSceneNow(sceneName);
+    e.RunFor(1.0);
+    const glm::ivec2 size = window->drawableSize();
+    for (auto _ : state) {
+        view->Render(e, size);
+        glFinish();
+    }
+    state.SetLabel(window->renderer());
+}
+
+void BM_RenderGameMenu(benchmark::State& state) { RenderScene(state, "GameMenu"); }
+void BM_RenderMenu(benchmark::State& state) { RenderScene(state, "Menu"); }
+
+}  // namespace
+
+BENCHMARK(BM_RenderGameMenu)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderMenu)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
