@@ -1,0 +1,114 @@
+#include "app/WindowControls.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/ui/CanvasLayout.h"
+#include "engine/ui/RectLayout.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using engine::InputEvent;
+using engine::InputEventType;
+
+/// Two buttons side by side and a pause/resume pair, as a player's screen would have them.
+class WindowControlsTest : public ::testing::Test {
+protected:
+    WindowControlsTest() {
+        e.SetBuildOrder({{"UI", [this](engine::Scene& s) {
+                              engine::GameObject& canvas = s.CreateObject("Canvas");
+                              left = &AddButton(canvas, "Left", {0.25f, 0.5f}, leftClicks);
+                              AddButton(canvas, "Right", {0.75f, 0.5f}, rightClicks);
+                              pause = &AddButton(canvas, "PauseButton", {0.9f, 0.9f}, pauseClicks);
+                          }}});
+        e.LoadSceneNow("UI");
+        layout.Update(e, {1280, 720});
+    }
+
+    engine::Button& AddButton(engine::GameObject& parent, const char* name, glm::vec2 anchor, int& clicks) {
+        engine::GameObject& g = parent.CreateChild(name);
+        auto& b = g.AddComponent<engine::Button>();
+        b.AddListener([&clicks] { ++clicks; });
+        g.AddComponent<engine::RectLayout>().Pin(anchor, {200, 80});
+        return b;
+    }
+
+    static InputEvent Pointer(InputEventType type, glm::vec2 at, glm::vec2 delta = {0, 0}) {
+        InputEvent ev;
+        ev.type = type;
+        ev.position = at;
+        ev.delta = delta;
+        return ev;
+    }
+    static InputEvent KeyEvent(InputEventType type, engine::Key key) {
+        InputEvent ev;
+        ev.type = type;
+        ev.key = key;
+        return ev;
+    }
+
+    testing_support::TempFolder folder;
+    engine::Engine e{engine::EngineConfig{folder.path(), true}};
+    engine::CanvasLayout layout;
+    app::WindowControls controls{e};
+    int leftClicks = 0, rightClicks = 0, pauseClicks = 0;
+    engine::Button* left = nullptr;
+    engine::Button* pause = nullptr;
+};
+
+TEST_F(WindowControlsTest, ATapClicksOnlyWhenPressedAndReleasedOnTheSameButton) {
+    const glm::vec2 onLeft{320, 360}, onRight{960, 360};
+    controls.Handle(Pointer(InputEventType::PointerDown, onLeft), layout);
+    EXPECT_EQ(leftClicks, 0);  // nothing until the finger lifts
+    controls.Handle(Pointer(InputEventType::PointerUp, onLeft), layout);
+    EXPECT_EQ(leftClicks, 1);
+
+    // Slid off onto another button: neither is clicked, as on a phone.
+    controls.Handle(Pointer(InputEventType::PointerDown, onLeft), layout);
+    controls.Handle(Pointer(InputEventType::PointerUp, onRight), layout);
+    EXPECT_EQ(leftClicks, 1);
+    EXPECT_EQ(rightClicks, 0);
+
+    // A button that stops being interactable while held does nothing on release.
+    controls.Handle(Pointer(InputEventType::PointerDown, onLeft), layout);
+    left->interactable = false;
+    controls.Handle(Pointer(InputEventType::PointerUp, onLeft), layout);
+    EXPECT_EQ(leftClicks, 1);
+}
+
+TEST_F(WindowControlsTest, DraggingSetsTheMouseAxesForOneFrame) {
+    engine::Input& input = engine::Input::Of(e);
+    // Moving without a button held is no drag.
+    controls.Handle(Pointer(InputEventType::PointerMove, {600, 300}, {50, 0}), layout);
+    controls.BeginFrame(layout);
+    EXPECT_FLOAT_EQ(input.GetAxis("Mouse X"), 0.0f);
+
+    controls.Handle(Pointer(InputEventType::PointerDown, {600, 300}), layout);
+    controls.Handle(Pointer(InputEventType::PointerMove, {630, 290}, {30, -10}), layout);
+    controls.Handle(Pointer(InputEventType::PointerMove, {650, 280}, {20, -10}), layout);
+    controls.BeginFrame(layout);
+    EXPECT_FLOAT_EQ(input.GetAxis("Mouse X"), 5.0f);  // 50 px at 0.1 per reference pixel
+    EXPECT_FLOAT_EQ(input.GetAxis("Mouse Y"), 2.0f);  // up the screen is positive
+    controls.BeginFrame(layout);
+    EXPECT_FLOAT_EQ(input.GetAxis("Mouse X"), 0.0f);
+}
+
+TEST_F(WindowControlsTest, EscapeClicksThePauseButtonAndTheWindowCloseEndsTheLoop) {
+    controls.Handle(KeyEvent(InputEventType::KeyDown, engine::Key::Escape), layout);
+    controls.Handle(KeyEvent(InputEventType::KeyUp, engine::Key::Escape), layout);
+    EXPECT_EQ(pauseClicks, 1);
+    pause->gameObject().SetActive(false);
+    layout.Update(e, {1280, 720});
+    controls.Handle(KeyEvent(InputEventType::KeyDown, engine::Key::Escape), layout);
+    EXPECT_EQ(pauseClicks, 1);  // not drawn, not clicked
+
+    EXPECT_TRUE(controls.Handle(KeyEvent(InputEventType::KeyDown, engine::Key::W), layout));
+    EXPECT_TRUE(controls.driver().held(kits::DriveControl::Throttle));
+    InputEvent quit;
+    quit.type = InputEventType::Quit;
+    EXPECT_FALSE(controls.Handle(quit, layout));
+}
+
+}  // namespace
