@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
@@ -60,7 +61,9 @@ class Builder {
 public:
     Builder(const MeasureText& measure, glm::vec2 canvas) : m_measure(measure), m_canvas(canvas) {}
 
-    void Visit(GameObject& g, int frame, bool insideWidget) {
+    /// `host` is the group a plain object's widgets join instead of forming their own: a panel's
+    /// plain containers (a scroll view's content, a text view) are laid out within the panel.
+    void Visit(GameObject& g, int frame, bool insideWidget, int host = -1) {
         if (!g.IsAlive() || !g.activeInHierarchy()) return;
         const RectLayout* layout = LayoutOf(g);
         const bool widget = IsWidget(g);
@@ -74,34 +77,44 @@ public:
             n.layout = layout;
             m_nodes.push_back(n);
         }
-        // Widget children of a plain object form a group laid out together.
-        if (!widget) {
+        if (widget) {
+            for (size_t i = 0; i < g.childCount(); ++i)
+                if (GameObject* child = g.GetChild(i)) Visit(*child, self, true);
+            return;
+        }
+        // Widget children of a plain object form a group laid out together, or join the host's.
+        int groupIndex = layout == nullptr ? host : -1;
+        if (groupIndex < 0) {
             Group group;
             group.owner = &g;
             group.frame = self >= 0 ? self : (insideWidget ? frame : -1);
-            const size_t groupIndex = m_groups.size();
+            groupIndex = static_cast<int>(m_groups.size());
             m_groups.push_back(group);
             if (group.frame < 0) {
                 // A backdrop goes before the panel's widgets so it is drawn under them.
                 Node b;
                 b.object = &g;
                 b.backdrop = true;
-                m_groups[groupIndex].backdrop = static_cast<int>(m_nodes.size());
+                m_groups.back().backdrop = static_cast<int>(m_nodes.size());
                 m_nodes.push_back(b);
             }
-            for (size_t i = 0; i < g.childCount(); ++i) {
-                GameObject* child = g.GetChild(i);
-                if (child == nullptr || !child->IsAlive() || !child->activeInHierarchy()) continue;
-                const bool childIsItem = IsWidget(*child) && LayoutOf(*child) == nullptr;
-                const int first = static_cast<int>(m_nodes.size());
-                Visit(*child, self >= 0 ? self : frame, insideWidget);
-                if (childIsItem && first < static_cast<int>(m_nodes.size()))
-                    m_groups[groupIndex].items.push_back(first);
-            }
-            return;
         }
+        // A group with widgets of its own hosts its plain descendants; a bare container does not
+        // (the canvas's panels stay apart).
+        bool hasWidgets = false;
         for (size_t i = 0; i < g.childCount(); ++i)
-            if (GameObject* child = g.GetChild(i)) Visit(*child, self, true);
+            if (GameObject* child = g.GetChild(i); child != nullptr && child->activeInHierarchy() && IsWidget(*child))
+                hasWidgets = true;
+        const int childHost = hasWidgets || groupIndex == host ? groupIndex : -1;
+        for (size_t i = 0; i < g.childCount(); ++i) {
+            GameObject* child = g.GetChild(i);
+            if (child == nullptr || !child->IsAlive() || !child->activeInHierarchy()) continue;
+            const bool childIsItem = IsWidget(*child) && LayoutOf(*child) == nullptr;
+            const int first = static_cast<int>(m_nodes.size());
+            Visit(*child, self >= 0 ? self : frame, insideWidget, childHost);
+            if (childIsItem && first < static_cast<int>(m_nodes.size()))
+                m_groups[static_cast<size_t>(groupIndex)].items.push_back(first);
+        }
     }
 
     /// Size a widget asks for in the automatic layout.
@@ -206,12 +219,17 @@ private:
     UiRect Column(Group& group, const UiRect& area, float wrap, float inset) {
         const auto sizes = Sizes(group, wrap);
         const float maxHeight = std::max(1.0f, area.h - 2 * inset);
+        // As many columns as the height needs, then filled evenly so the last is not a straggler.
+        float total = 0;
+        for (const auto& sz : sizes) total += sz.y + kGap;
+        const float needed = std::max(1.0f, std::ceil(total / (maxHeight + kGap)));
+        const float target = std::min(maxHeight, total / needed + kGap);
         std::vector<std::vector<size_t>> columns(1);
         std::vector<glm::vec2> extents(1, glm::vec2(0));
         for (size_t k = 0; k < sizes.size(); ++k) {
             glm::vec2& e = extents.back();
             const float next = e.y + (columns.back().empty() ? 0 : kGap) + sizes[k].y;
-            if (!columns.back().empty() && next > maxHeight) {
+            if (!columns.back().empty() && next > target) {
                 columns.emplace_back();
                 extents.emplace_back(0);
             }
@@ -300,7 +318,9 @@ void CanvasLayout::Update(Engine& engine, glm::vec2 windowPixels) {
 
 Button* CanvasLayout::ButtonAt(glm::vec2 pixel) const {
     for (auto it = m_elements.rbegin(); it != m_elements.rend(); ++it) {
-        if (it->backdrop || !it->rect.Contains(pixel)) continue;
+        if (!it->rect.Contains(pixel)) continue;
+        // An open panel stops clicks from reaching what lies under it.
+        if (it->backdrop) return nullptr;
         GameObject* g = it->object.Get();
         if (g == nullptr) continue;
         if (Button* b = g->GetComponent<Button>()) return b;

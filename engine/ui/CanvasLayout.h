@@ -55,7 +55,8 @@ public:
     const MeasureText& measure() const { return m_measure; }
 
     /// The topmost drawn button under `pixel` (window pixels, top-left origin), interactable or not, or
-    /// nullptr. A button hides the buttons under it even while it is not interactable.
+    /// nullptr. A button hides the buttons under it even while it is not interactable, and a panel's
+    /// backdrop hides everything under it; labels and overlays pass the click to their button.
     Button* ButtonAt(glm::vec2 pixel) const;
     /// A player's click at `pixel`: clicks the topmost drawn button there; true when it did something.
     bool Click(glm::vec2 pixel) const;

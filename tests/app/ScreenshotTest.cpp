@@ -43,14 +43,31 @@ int Distance(glm::ivec3 a, glm::ivec3 b) {
     return std::abs(a.x - b.x) + std::abs(a.y - b.y) + std::abs(a.z - b.z);
 }
 
-class ScreenshotTest : public ::testing::TestWithParam<const char*> {};
+/// A screen a player reaches: a scene, and optionally a bound operation that opens a panel on it.
+struct Screen {
+    const char* name;
+    const char* scene;
+    const char* type = nullptr;
+    const char* op = nullptr;
+};
 
-TEST_P(ScreenshotTest, RendersTheSceneWithSkyGroundAndSomethingInTheMiddle) {
+void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
+
+class ScreenshotTest : public ::testing::TestWithParam<Screen> {};
+
+TEST_P(ScreenshotTest, RendersTheScreenWithSkyGroundAndSomethingInTheMiddle) {
+    const Screen& screen = GetParam();
     testing_support::TempFolder folder;
     app::ScreenshotOptions options;
-    options.scene = GetParam();
+    options.scene = screen.scene;
     options.after = 1.0;
-    options.out = ShotPath(folder, GetParam());
+    options.out = ShotPath(folder, screen.name);
+    if (screen.op != nullptr)
+        options.prepare = [&screen](engine::Engine& e) {
+            engine::Component* c = e.FindComponentByType(screen.type);
+            ASSERT_NE(c, nullptr) << screen.type;
+            EXPECT_TRUE(e.CallOperation(*c, screen.op));
+        };
     const app::ScreenshotResult result = app::TakeScreenshot(options);
     if (result.status == app::ScreenshotResult::Status::NoGraphics)
         GTEST_SKIP() << "no GL ES 3.0 context can be made here: " << result.message;
@@ -86,7 +103,14 @@ TEST_P(ScreenshotTest, RendersTheSceneWithSkyGroundAndSomethingInTheMiddle) {
     EXPECT_GT(other, samples / 50) << other << " of " << samples << " middle samples stand out";
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, ScreenshotTest, ::testing::Values("GameMenu", "Menu"));
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenshotTest,
+                         ::testing::Values(Screen{"GameMenu", "GameMenu"}, Screen{"Menu", "Menu"},
+                                           Screen{"PausePanel", "GameMenu", "GameMngr", "LevelPause"},
+                                           Screen{"CompletePanel", "GameMenu", "GameMngr", "LevelComplete"},
+                                           Screen{"FailPanel", "GameMenu", "GameMngr", "LevelFail"},
+                                           Screen{"Settings", "Menu", "MenuMngr", "GotoSettings"},
+                                           Screen{"HowToPlay", "Menu", "PopUpMngr", "ShowPopup"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GarageScreenshot, TheSelectedTruckStandsInTheMiddleBetweenTheControls) {
     testing_support::TempFolder folder;

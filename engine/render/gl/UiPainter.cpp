@@ -48,6 +48,7 @@ constexpr glm::vec4 kButtonEdge{0.55f, 0.28f, 0.02f, 1.0f};
 constexpr glm::vec4 kButtonOff{0.45f, 0.45f, 0.47f, 0.9f};
 constexpr glm::vec4 kGaugeBack{0.1f, 0.1f, 0.1f, 0.75f};
 constexpr glm::vec4 kTextColor{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 kUnlabelled{1.0f, 1.0f, 1.0f, 0.75f};
 
 glm::vec4 SpriteTint(const std::string& sprite) {
     size_t hash = 2166136261u;
@@ -100,10 +101,15 @@ void UiPainter::Label(const UiElement& e, const CanvasLayout& layout) {
     const GameObject* g = e.object.Get();
     const Text* text = g != nullptr ? g->GetComponent<Text>() : nullptr;
     if (text == nullptr || !text->enabled() || text->text.empty()) return;
+    Label(e, layout, text->text, static_cast<float>(text->fontSize), kTextColor);
+}
+
+void UiPainter::Label(const UiElement& e, const CanvasLayout& layout, const std::string& label, float size,
+                      glm::vec4 color) {
     const float scale = layout.scale();
-    const float size = static_cast<float>(text->fontSize);
-    const float wrap = std::min(e.wrapWidth > 0 ? e.wrapWidth : e.rect.w / scale, e.rect.w / scale);
-    const auto lines = WrapRuns(SplitColorRuns(text->text, kTextColor), size, wrap, layout.measure());
+    // The rect was sized to the measured text: a hair of slack keeps rounding from breaking a line.
+    const float wrap = std::min(e.wrapWidth > 0 ? e.wrapWidth : e.rect.w / scale, e.rect.w / scale) * 1.001f + 0.5f;
+    const auto lines = WrapRuns(SplitColorRuns(label, color), size, wrap, layout.measure());
     const float px = size * scale;
     const float lineHeight = px * 1.25f;
     const float blockHeight = lineHeight * static_cast<float>(lines.size());
@@ -150,6 +156,8 @@ void UiPainter::Draw(const CanvasLayout& layout, glm::ivec2 viewport) {
             // A lighter top half gives the button some relief.
             Rect(r.x, r.y, r.w, r.h * 0.45f, glm::vec4(1, 1, 1, on ? 0.14f : 0.06f));
             Frame(r.x, r.y, r.w, r.h, edge, on ? kButtonEdge : glm::vec4(0.2f, 0.2f, 0.2f, 0.9f));
+            // A button the scene gave no label is still told apart, by its object's name.
+            if (g->GetComponentInChildren<Text>() == nullptr) Label(e, layout, g->name(), 24.0f, kUnlabelled);
         } else if (const Image* image = g->GetComponent<Image>(); image != nullptr && image->enabled()) {
             const float fill = image->fillAmount();
             if (image->sprite.empty()) {

@@ -193,10 +193,16 @@ TEST_F(CanvasLayoutTest, PanelsWithoutLayoutStackInACentredColumnAndSmallGroupsG
     EXPECT_TRUE(labelFound);
     EXPECT_EQ(layout.FindDrawnButton("Close"), nullptr);  // its panel is closed
 
-    // The open panel has a backdrop behind its widgets.
-    size_t backdrops = 0;
-    for (const auto& el : layout.elements()) backdrops += el.backdrop ? 1 : 0;
-    EXPECT_EQ(backdrops, 1u);
+    // The open panel has a backdrop behind its widgets, which swallows clicks beside its buttons.
+    const engine::UiElement* backdrop = nullptr;
+    for (const auto& el : layout.elements())
+        if (el.backdrop) {
+            EXPECT_EQ(backdrop, nullptr) << "more than one backdrop";
+            backdrop = &el;
+        }
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_EQ(layout.ButtonAt({backdrop->rect.x + 3, backdrop->rect.y + 3}), nullptr);
+    EXPECT_NE(layout.ButtonAt(play->rect.center()), nullptr);
 }
 
 TEST_F(CanvasLayoutTest, ATallPanelWrapsIntoColumnsThatStayOnScreen) {
