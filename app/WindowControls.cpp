@@ -35,6 +35,14 @@ bool WindowControls::Handle(const engine::InputEvent& event, const engine::Canva
         }
         case T::KeyDown: Key(event.key, true, layout); break;
         case T::KeyUp: Key(event.key, false, layout); break;
+        case T::FocusLost:
+            // Keys released while another window has the focus never arrive here.
+            m_driver.ReleaseAll();
+            m_engine.SetApplicationFocus(false);
+            break;
+        case T::FocusGained: m_engine.SetApplicationFocus(true); break;
+        case T::Hidden: m_engine.SetApplicationPaused(true); break;
+        case T::Shown: m_engine.SetApplicationPaused(false); break;
     }
     return true;
 }
@@ -57,10 +65,10 @@ void WindowControls::Key(engine::Key key, bool down, const engine::CanvasLayout&
             break;
         case K::Escape:
             if (!down) break;
-            if (engine::Button* pause = layout.FindDrawnButton("PauseButton"))
-                pause->Click();
-            else if (engine::Button* resume = layout.FindDrawnButton("ResumeButton"))
+            if (engine::Button* resume = layout.FindDrawnButton("ResumeButton"))
                 resume->Click();
+            else if (engine::Button* pause = layout.FindDrawnButton("PauseButton"))
+                pause->Click();
             break;
         case K::Other: break;
     }

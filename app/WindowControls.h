@@ -22,7 +22,9 @@ namespace app {
 /// - arrows / WASD drive and Space is the handbrake (see KeyboardDriver), fed to the active player
 ///   vehicle only while its canControl is set;
 /// - H sounds the horn through the first live component that binds an operation "HornButton";
-/// - Esc clicks the drawn "PauseButton", or "ResumeButton" while the game is paused.
+/// - Esc clicks the drawn "ResumeButton" while the pause panel is open, else the drawn "PauseButton";
+/// - losing the focus lets go of every key and tells the engine (application focus); minimising the
+///   window pauses the application and restoring it resumes.
 /// Main thread; lives as long as the window loop.
 class WindowControls {
 public:

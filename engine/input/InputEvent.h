@@ -7,11 +7,25 @@ namespace engine {
 /// The keys the game reacts to; everything else arrives as Other.
 enum class Key { Up, Down, Left, Right, W, A, S, D, Space, H, Escape, Other };
 
-enum class InputEventType { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Quit };
+enum class InputEventType {
+    PointerDown,
+    PointerMove,
+    PointerUp,
+    KeyDown,
+    KeyUp,
+    /// The window gained or lost the keyboard focus.
+    FocusGained,
+    FocusLost,
+    /// The window was minimised (the game goes to the background) or shown again.
+    Hidden,
+    Shown,
+    Quit,
+};
 
 /// One thing the player did, as the window reports it: a mouse button or a finger going down, moving
 /// or lifting (at `position`, window pixels, origin top left; `delta` is the movement since the last
-/// event of that pointer), a key going down or up (auto-repeat is not reported), or a request to close.
+/// event of that pointer), a key going down or up (auto-repeat is not reported), the window's focus
+/// or visibility changing, or a request to close.
 struct InputEvent {
     InputEventType type = InputEventType::Quit;
     glm::vec2 position{0.0f};

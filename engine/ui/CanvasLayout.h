@@ -34,9 +34,11 @@ struct UiElement {
 /// without one fills its widget parent (a button's label, a lock overlay) or, if its parent is a plain
 /// object, is laid out with its siblings automatically: small groups of one or two widgets (a pause
 /// button, a fuel gauge) flow left to right along the top of the screen; larger groups and any group
-/// named "...Panel" or "...Popup" are panels, stacked in a centred column on a backdrop (wrapping into
-/// more columns when they are too tall), side by side when several are open. Inactive objects take no
-/// space. Draw order is hierarchy order; hit testing goes the other way, so the topmost widget wins.
+/// named "...Panel" or "...Popup" are panels, stacked in a centred column on a backdrop (spread evenly
+/// over more columns when they are too tall), side by side when several are open. Plain containers
+/// inside a panel (a scroll view's content) add their widgets to the panel's column. Inactive objects
+/// take no space. Draw order is hierarchy order; hit testing goes the other way, so the topmost
+/// widget wins.
 /// Main thread; reads the scene graph only while Update runs.
 class CanvasLayout {
 public:

@@ -22,6 +22,8 @@ protected:
                               left = &AddButton(canvas, "Left", {0.25f, 0.5f}, leftClicks);
                               AddButton(canvas, "Right", {0.75f, 0.5f}, rightClicks);
                               pause = &AddButton(canvas, "PauseButton", {0.9f, 0.9f}, pauseClicks);
+                              resume = &AddButton(canvas, "ResumeButton", {0.5f, 0.9f}, resumeClicks);
+                              resume->gameObject().SetActive(false);
                           }}});
         e.LoadSceneNow("UI");
         layout.Update(e, {1280, 720});
@@ -53,7 +55,8 @@ protected:
     engine::Engine e{engine::EngineConfig{folder.path(), true}};
     engine::CanvasLayout layout;
     app::WindowControls controls{e};
-    int leftClicks = 0, rightClicks = 0, pauseClicks = 0;
+    int leftClicks = 0, rightClicks = 0, pauseClicks = 0, resumeClicks = 0;
+    engine::Button* resume = nullptr;
     engine::Button* left = nullptr;
     engine::Button* pause = nullptr;
 };
@@ -95,17 +98,30 @@ TEST_F(WindowControlsTest, DraggingSetsTheMouseAxesForOneFrame) {
     EXPECT_FLOAT_EQ(input.GetAxis("Mouse X"), 0.0f);
 }
 
-TEST_F(WindowControlsTest, EscapeClicksThePauseButtonAndTheWindowCloseEndsTheLoop) {
+TEST_F(WindowControlsTest, EscapePausesOrResumesFocusLossReleasesKeysAndCloseEndsTheLoop) {
     controls.Handle(KeyEvent(InputEventType::KeyDown, engine::Key::Escape), layout);
     controls.Handle(KeyEvent(InputEventType::KeyUp, engine::Key::Escape), layout);
     EXPECT_EQ(pauseClicks, 1);
+    // With the pause panel open Esc resumes, even while the pause button is still shown.
+    resume->gameObject().SetActive(true);
+    layout.Update(e, {1280, 720});
+    controls.Handle(KeyEvent(InputEventType::KeyDown, engine::Key::Escape), layout);
+    EXPECT_EQ(resumeClicks, 1);
+    EXPECT_EQ(pauseClicks, 1);
+    resume->gameObject().SetActive(false);
     pause->gameObject().SetActive(false);
     layout.Update(e, {1280, 720});
     controls.Handle(KeyEvent(InputEventType::KeyDown, engine::Key::Escape), layout);
     EXPECT_EQ(pauseClicks, 1);  // not drawn, not clicked
+    EXPECT_EQ(resumeClicks, 1);
 
     EXPECT_TRUE(controls.Handle(KeyEvent(InputEventType::KeyDown, engine::Key::W), layout));
     EXPECT_TRUE(controls.driver().held(kits::DriveControl::Throttle));
+    // Focus goes to another window: the key's release will never come, so it counts as released.
+    InputEvent blur;
+    blur.type = InputEventType::FocusLost;
+    controls.Handle(blur, layout);
+    EXPECT_FALSE(controls.driver().anyHeld());
     InputEvent quit;
     quit.type = InputEventType::Quit;
     EXPECT_FALSE(controls.Handle(quit, layout));

@@ -135,6 +135,16 @@ void GameWindow::PollEvents(std::vector<InputEvent>& out) {
                 ev.delta = {e.tfinger.dx * drawable.x, e.tfinger.dy * drawable.y};
                 out.push_back(ev);
                 break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: ev.type = InputEventType::FocusGained; break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: ev.type = InputEventType::FocusLost; break;
+                    case SDL_WINDOWEVENT_MINIMIZED: ev.type = InputEventType::Hidden; break;
+                    case SDL_WINDOWEVENT_RESTORED: ev.type = InputEventType::Shown; break;
+                    default: continue;
+                }
+                out.push_back(ev);
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (e.key.repeat != 0) break;
