@@ -2,6 +2,7 @@
 
 #include "engine/bindings/Bindings.h"
 #include "engine/core/Engine.h"
+#include "game/GameplayBindings.h"
 #include "game/core/PlayerMngr.h"
 #include "game/gameplay/GameMngr.h"
 #include "game/gameplay/LevelMngr.h"
@@ -128,6 +129,7 @@ void RegisterGameBindings(engine::BindingRegistry& r) {
         .Op("StopSound", &S::StopSound)
         .Op("StopRefuelSound", &S::StopRefuelSound)
         .Op("PlayRefuelSound", &S::PlayRefuelSound);
+    RegisterGameplayBindings(r);
 }
 
 void Boot(engine::Engine& engine) {
