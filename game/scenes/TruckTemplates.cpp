@@ -1,6 +1,7 @@
 #include "game/scenes/TruckTemplates.h"
 
 #include "engine/core/GameObject.h"
+#include "game/cargo/DirectionalArrow.h"
 #include "game/core/PlayerMngr.h"
 #include "game/scenes/SceneKit.h"
 #include "kits/nav/PathLine.h"
@@ -37,7 +38,9 @@ engine::Prefab MakeTruck(const TruckSpec& spec) {
         record.PointLIne = Child(root, "PathLine").AddComponent<kits::PathLine>();
         record.HeadLightRight = Point(root, "HeadLightRight", 0.8f, 1.0f, 3.0f);
         record.HeadLightLeft = Point(root, "HeadLightLeft", -0.8f, 1.0f, 3.0f);
-        record.ArrowsDric = Point(root, "ArrowsDric", 0, 3.2f, 1.0f);
+        engine::GameObject& arrows = Point(root, "ArrowsDric", 0, 3.2f, 1.0f);
+        arrows.AddComponent<DirectionalArrow>().targetObject = Child(arrows, "Arrow", false);
+        record.ArrowsDric = arrows;
     }};
 }
 
