@@ -179,24 +179,25 @@ TEST_F(PickupSystemTest, TheCowLevelPickupCompletesInTheFrameOfTheEntry) {
 
 TEST_F(PickupSystemTest, AnEntryWithAMissingReferenceLogsOneErrorAndLeavesTheZoneArmed) {
     Arrive(0);
+    PickupSystem& zone = Zone(0);
+    engine::BoxCollider& volume = Volume(0);
+    const std::string name = Checkpoint(0).name();
     kits::VehicleSceneManager::Of(e).activePlayerVehicle.Reset();
-    Zone(0).OnTriggerEnter(*truckCollider);
-    EXPECT_TRUE(e.log().Contains("PickupSystem on \"" + Checkpoint(0).name() +
-                                 "\": no active player vehicle; the zone does nothing"));
-    EXPECT_TRUE(Volume(0).enabled());
+    zone.OnTriggerEnter(*truckCollider);
+    EXPECT_TRUE(e.log().Contains("PickupSystem on \"" + name + "\": no active player vehicle; the zone does nothing"));
+    EXPECT_TRUE(volume.enabled());
     EXPECT_TRUE(vehicle->canControl);
 
     kits::VehicleSceneManager::Of(e).activePlayerVehicle = vehicle;
     e.DestroyImmediate(*record);
-    Zone(0).OnTriggerEnter(*truckCollider);
-    EXPECT_TRUE(e.log().ContainsPrefix("PickupSystem on \"" + Checkpoint(0).name() +
-                                       "\": the player vehicle has no PlayerMngr"));
+    zone.OnTriggerEnter(*truckCollider);
+    EXPECT_TRUE(e.log().ContainsPrefix("PickupSystem on \"" + name + "\": the player vehicle has no PlayerMngr"));
 
     Run(0.1);
     e.DestroyImmediate(*levelMngr);
-    Zone(0).OnTriggerEnter(*truckCollider);
+    zone.OnTriggerEnter(*truckCollider);
     Run(4.0);
-    EXPECT_TRUE(Volume(0).enabled());
+    EXPECT_TRUE(volume.enabled());
     EXPECT_EQ(e.log().ErrorCount(), 3u);
 }
 
