@@ -1,5 +1,6 @@
 // GameMngr's fuel gauge, refuelling and empty-tank offers, kept apart from the level lifecycle.
 #include "engine/core/Engine.h"
+#include "game/ads/AdsService.h"
 #include "game/gameplay/GameMngr.h"
 #include "game/gameplay/SoundMngr.h"
 #include "kits/vehicle/VehicleController.h"
@@ -9,13 +10,14 @@ namespace game {
 
 namespace {
 constexpr float kFullTank = 100.0f;
-
-/// Whether the advertising controller exists. It arrives with the advertising work; until then there
-/// is none, so no rewarded ad is ever ready and ad requests are skipped. The one place that knows.
-bool AdsControllerLive() { return false; }
 }  // namespace
 
-bool GameMngr::IsRewardedAvailable() const { return AdsControllerLive(); }
+// AdsService::Live() is the one test for the advertising controller: without one no rewarded ad is
+// ever ready, so an empty tank gets the local offer.
+bool GameMngr::IsRewardedAvailable() const {
+    const AdsService* ads = AdsService::Live();
+    return ads != nullptr && ads->IsRewardedAvailable();
+}
 
 kits::VehicleController* GameMngr::ActivePlayerVehicle() {
     return kits::VehicleSceneManager::Of(engine()).activePlayerVehicle.Get();
@@ -49,8 +51,7 @@ void GameMngr::LocalFuelcheck() {
 }
 
 void GameMngr::ShowReward200() {
-    if (!AdsControllerLive()) return;
-    // FetchAndCheckRewardedAd("Coins200gameplay") goes here once the advertising controller exists.
+    if (auto* ads = AdsService::Live()) ads->FetchAndCheckRewardedAd("Coins200gameplay");
 }
 
 void GameMngr::NotEnoughMoneyToRefill() {

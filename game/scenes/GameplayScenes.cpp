@@ -18,6 +18,7 @@
 #include "game/gameplay/LevelMngr.h"
 #include "game/gameplay/TextWriterWithAnimation.h"
 #include "game/scenes/CareerFile.h"
+#include "game/scenes/OptionsPanel.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/TruckTemplates.h"
 #include "kits/nav/Minimap.h"
@@ -142,6 +143,7 @@ GameMngr& BuildCommon(engine::Scene& scene) {
     GameObject& music = Child(ambience, "Music");
     music.AddComponent<engine::AudioSource>().loop = true;
     gm.music = music;
+    BuildOptionsPanel(pause, music.GetComponent<engine::AudioSource>(), nullptr);
     gm.radioLock = Child(canvas, "RadioLock", false);
     GameObject& day = Child(ambience, "DayLight");
     day.AddComponent<engine::Light>();
@@ -162,7 +164,6 @@ GameMngr& BuildCommon(engine::Scene& scene) {
     gm.TrafficCarsContainer = traffic;
     return gm;
 }
-
 
 /// The checkpoint message panel and the typewriter that types its messages.
 void BuildCheckpointPanel(engine::Scene& scene) {
