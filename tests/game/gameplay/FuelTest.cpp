@@ -3,10 +3,28 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/ads/AdsService.h"
 #include "game/gameplay/Drive_FuelStation.h"
 #include "tests/support/CareerFixture.h"
 
 namespace {
+
+/// An advertising controller whose rewarded ad is ready when the test says so.
+class FakeAds : public engine::Component, public game::AdsService {
+public:
+    std::string_view TypeName() const override { return "FakeAds"; }
+    void ShowBanner() override {}
+    void ShowMREC() override {}
+    void HideMREC() override {}
+    void ShowInterstitial() override {}
+    void FetchAndCheckRewardedAd(const std::string& rewardId) override { requested.push_back(rewardId); }
+    void PrivacyPolicy() override {}
+    void MoreGames() override {}
+    void RateUs() override {}
+    bool IsRewardedAvailable() const override { return ready; }
+    bool ready = false;
+    std::vector<std::string> requested;
+};
 
 class FuelTest : public testing_support::CareerFixture {
 protected:
@@ -78,6 +96,24 @@ TEST_F(FuelTest, TheLocalOfferRefuelsHalfASecondAfterItsButtonAndTheDisplayClose
     EXPECT_FALSE(Active(gm->LocalFuelFilling)) << "the display's end event calls LocalFuelcheck";
     EXPECT_TRUE(vehicle->engineRunning);
     EXPECT_TRUE(vehicle->canControl);
+}
+
+TEST_F(FuelTest, AReadyRewardedAdIsOfferedInsteadAndAlsoWhenItBecomesReadyDuringTheLocalOffer) {
+    auto& ads = e.activeScene()->CreateObject("Ads").AddComponent<FakeAds>();
+    game::AdsService::Register(ads);
+    Run(1.0);
+    vehicle->fuelTank = 0.0f;
+    vehicle->KillEngine();
+    Step();
+    EXPECT_TRUE(Active(gm->LocalFuelFillingConatiner));
+    EXPECT_FALSE(Active(gm->notEnoughMoneyToRefill));
+    ads.ready = true;
+    Step();
+    EXPECT_TRUE(Active(gm->notEnoughMoneyToRefill));
+    EXPECT_TRUE(Active(gm->LocalFuelFillingConatiner)) << "the local offer stays open";
+    ASSERT_TRUE(gm->notEnoughMoneyToRefill->GetChild(1)->GetComponent<engine::Button>()->Click());
+    EXPECT_EQ(ads.requested, (std::vector<std::string>{"Coins200gameplay"}));
+    e.DestroyImmediate(ads);
 }
 
 TEST_F(FuelTest, TheAdOfferPanelIsShownByItsOperationAndItsButtonAsksNothingWithoutAds) {
