@@ -9,7 +9,9 @@ namespace game {
 
 engine::Handle<DirectionalArrow> DirectionalArrow::instance;
 
-void DirectionalArrow::Awake() { instance = *this; }
+void DirectionalArrow::Awake() {
+    instance = *this;
+}
 
 void DirectionalArrow::ArrowOn() {
     if (engine::GameObject* shown = targetObject.Get()) shown->SetActive(true);

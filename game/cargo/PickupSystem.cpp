@@ -19,13 +19,15 @@ constexpr float kBrakingDrag = 5.0f;
 constexpr float kRollingDrag = 0.01f;
 }  // namespace
 
-void PickupSystem::OnEnable() { ShowCheckpointMessage(); }
+void PickupSystem::OnEnable() {
+    ShowCheckpointMessage();
+}
 
 void PickupSystem::ShowCheckpointMessage() {
     CheckpointMngr* panel = CheckpointMngr::instance.Get();
     if (panel == nullptr) {
-        log().LogError("PickupSystem on \"" + gameObject().name() + "\": no checkpoint panel (CheckpointMngr) for \"" +
-                       checkpointMessage + "\"");
+        log().LogError("PickupSystem on \"" + gameObject().name() +
+                       "\": no checkpoint panel (CheckpointMngr) for \"" + checkpointMessage + "\"");
         return;
     }
     panel->ShowCheckpointMessage(checkpointHeader, checkpointMessage);
@@ -61,7 +63,8 @@ void PickupSystem::OnTriggerEnter(engine::Collider& other) {
     Refs r;
     std::string missing;
     if (!Check(r, missing)) {
-        log().LogError("PickupSystem on \"" + gameObject().name() + "\": " + missing + "; the zone does nothing");
+        log().LogError("PickupSystem on \"" + gameObject().name() + "\": " + missing +
+                       "; the zone does nothing");
         return;
     }
     if (volume != nullptr) volume->SetEnabled(false);
@@ -118,17 +121,30 @@ void PickupSystem::Pick() {
     engine::GameObject* truck = gm != nullptr ? gm->playerClone.Get() : nullptr;
     PlayerMngr* record = truck != nullptr ? truck->GetComponent<PlayerMngr>() : nullptr;
     if (record == nullptr) {
-        log().LogError("PickupSystem on \"" + gameObject().name() + "\": the truck has no PlayerMngr to load");
+        log().LogError("PickupSystem on \"" + gameObject().name() +
+                       "\": the truck has no PlayerMngr to load");
         return;
     }
     engine::Handle<engine::GameObject>* visual = nullptr;
     switch (selectPickupType) {
-        case PickupType::Wood: visual = &record->wood; break;
-        case PickupType::Pipes: visual = &record->pipes; break;
-        case PickupType::Barrels: visual = &record->barrels; break;
-        case PickupType::Rocks: visual = &record->rocks; break;
-        case PickupType::Haystacks: visual = &record->haystacks; break;
-        case PickupType::Cows: visual = &record->cows; break;
+        case PickupType::Wood:
+            visual = &record->wood;
+            break;
+        case PickupType::Pipes:
+            visual = &record->pipes;
+            break;
+        case PickupType::Barrels:
+            visual = &record->barrels;
+            break;
+        case PickupType::Rocks:
+            visual = &record->rocks;
+            break;
+        case PickupType::Haystacks:
+            visual = &record->haystacks;
+            break;
+        case PickupType::Cows:
+            visual = &record->cows;
+            break;
     }
     if (visual != nullptr)
         if (engine::GameObject* g = visual->Get()) g->SetActive(true);
@@ -137,7 +153,8 @@ void PickupSystem::Pick() {
 void PickupSystem::CompleteCheckpoint() {
     Refs r = Find();
     if (r.level == nullptr) {
-        log().LogError("PickupSystem on \"" + gameObject().name() + "\": no LevelMngr to count the checkpoint");
+        log().LogError("PickupSystem on \"" + gameObject().name() +
+                       "\": no LevelMngr to count the checkpoint");
         return;
     }
     ++r.level->checkpointNumber;
@@ -163,7 +180,8 @@ void PickupSystem::Fade(bool shown, bool fadeIn) {
 void PickupSystem::PlaceAtLeavePosition(kits::VehicleController& vehicle) {
     engine::GameObject* spot = leavePosition.Get();
     if (spot == nullptr) {
-        log().LogError("PickupSystem on \"" + gameObject().name() + "\": no leavePosition; the truck stays where it is");
+        log().LogError("PickupSystem on \"" + gameObject().name() +
+                       "\": no leavePosition; the truck stays where it is");
         return;
     }
     vehicle.gameObject().SetPosition(spot->position());

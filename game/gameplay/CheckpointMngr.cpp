@@ -20,14 +20,16 @@ void CheckpointMngr::ShowCheckpointMessage(std::string header, std::string messa
     if (engine::Text* t = checkpointHeader.Get()) t->text = std::move(header);
     if (engine::Text* t = checkpointMessage.Get()) t->text.clear();
     if (engine::GameObject* panel = checkpointContainer.Get()) panel->SetActive(true);
-    auto writer = TextWriterWithAnimation::AddWriter_Static(checkpointMessage, message, 1.0f - textSpeed, true, false,
-                                                            [self = engine::Handle<CheckpointMngr>(*this)]() {
-                                                                if (CheckpointMngr* panel = self.Get())
-                                                                    panel->CompleteAction();
-                                                            });
+    auto writer =
+        TextWriterWithAnimation::AddWriter_Static(checkpointMessage, message, 1.0f - textSpeed, true, false,
+                                                  [self = engine::Handle<CheckpointMngr>(*this)]() {
+                                                      if (CheckpointMngr* panel = self.Get())
+                                                          panel->CompleteAction();
+                                                  });
     if (writer == nullptr) {
         // Without a typewriter in the scene the objective still has to be readable.
-        log().LogError("CheckpointMngr: no TextWriterWithAnimation in the scene; the message is shown untyped");
+        log().LogError(
+            "CheckpointMngr: no TextWriterWithAnimation in the scene; the message is shown untyped");
         if (engine::Text* t = checkpointMessage.Get()) t->text = std::move(message);
     }
 }

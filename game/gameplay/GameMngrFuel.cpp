@@ -23,9 +23,13 @@ kits::VehicleController* GameMngr::ActivePlayerVehicle() {
     return kits::VehicleSceneManager::Of(engine()).activePlayerVehicle.Get();
 }
 
-void GameMngr::FuelRefillButtonShow() { Show(refillButton, true); }
+void GameMngr::FuelRefillButtonShow() {
+    Show(refillButton, true);
+}
 
-void GameMngr::FuelRefillButtonHide() { Show(refillButton, false); }
+void GameMngr::FuelRefillButtonHide() {
+    Show(refillButton, false);
+}
 
 void GameMngr::FuellRefill() {
     if (auto* sound = SoundMngr::Live()) sound->Gas();
@@ -62,7 +66,8 @@ void GameMngr::NotEnoughMoneyToRefill() {
 void GameMngr::FixedUpdate() {
     engine::Image* gauge = fuelGuage.Get();
     if (engine::GameObject* truck = playerClone.Get())
-        if (auto* vehicle = truck->GetComponent<kits::VehicleController>(); vehicle != nullptr && gauge != nullptr)
+        if (auto* vehicle = truck->GetComponent<kits::VehicleController>();
+            vehicle != nullptr && gauge != nullptr)
             gauge->SetFillAmount(vehicle->fuelTank / kFullTank);
 
     if (firsttimeonly) {

@@ -18,8 +18,9 @@ void LevelMngr::Start() {
     if (auto* arrow = holder != nullptr ? holder->GetComponent<DirectionalArrow>() : nullptr)
         DirectionalArrow::instance = *arrow;
     else
-        log().LogError("LevelMngr on \"" + gameObject().name() +
-                       "\": the player truck has no guidance arrow (PlayerMngr.ArrowsDric with a DirectionalArrow)");
+        log().LogError(
+            "LevelMngr on \"" + gameObject().name() +
+            "\": the player truck has no guidance arrow (PlayerMngr.ArrowsDric with a DirectionalArrow)");
     StartCoroutine(FirstCheckpoint());
 }
 
@@ -29,13 +30,15 @@ engine::Routine LevelMngr::FirstCheckpoint() {
     if (DirectionalArrow* arrow = Arrow()) arrow->updateOn = true;
 }
 
-DirectionalArrow* LevelMngr::Arrow() const { return DirectionalArrow::instance.Get(); }
+DirectionalArrow* LevelMngr::Arrow() const {
+    return DirectionalArrow::instance.Get();
+}
 
 void LevelMngr::GetCheckpoint() {
     if (checkpointNumber < 0 || checkpointNumber >= static_cast<int>(checkpoints.size())) {
         log().LogError("LevelMngr on \"" + gameObject().name() + "\": no checkpoint " +
-                       std::to_string(checkpointNumber) + " (the level has " + std::to_string(checkpoints.size()) +
-                       ")");
+                       std::to_string(checkpointNumber) + " (the level has " +
+                       std::to_string(checkpoints.size()) + ")");
         return;
     }
     for (auto& checkpoint : checkpoints)

@@ -5,7 +5,9 @@
 namespace game {
 
 namespace {
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 }  // namespace
 
 TextWriterSingle::TextWriterSingle(engine::Handle<engine::Text> label, std::string text, float perCharacter,

@@ -8,11 +8,13 @@ namespace game {
 
 engine::Handle<TextWriterWithAnimation> TextWriterWithAnimation::instance;
 
-void TextWriterWithAnimation::Awake() { instance = *this; }
+void TextWriterWithAnimation::Awake() {
+    instance = *this;
+}
 
 std::shared_ptr<TextWriterSingle> TextWriterWithAnimation::AddWriter_Static(
-    engine::Handle<engine::Text> uiText, std::string textToWrite, float timePerCharacter, bool invisibleCharacters,
-    bool removeWriterBeforeAdd, std::function<void()> onComplete) {
+    engine::Handle<engine::Text> uiText, std::string textToWrite, float timePerCharacter,
+    bool invisibleCharacters, bool removeWriterBeforeAdd, std::function<void()> onComplete) {
     TextWriterWithAnimation* self = instance.Get();
     if (self == nullptr) return nullptr;
     if (removeWriterBeforeAdd) self->RemoveWriter(uiText);
@@ -25,7 +27,8 @@ void TextWriterWithAnimation::RemoveWriter_Static(engine::Handle<engine::Text> u
 }
 
 std::shared_ptr<TextWriterSingle> TextWriterWithAnimation::AddWriter(engine::Handle<engine::Text> uiText,
-                                                                     std::string textToWrite, float timePerCharacter,
+                                                                     std::string textToWrite,
+                                                                     float timePerCharacter,
                                                                      bool invisibleCharacters,
                                                                      std::function<void()> onComplete) {
     auto writer = std::make_shared<TextWriterSingle>(uiText, std::move(textToWrite), timePerCharacter,

@@ -28,7 +28,8 @@ public:
     /// typewriter component.
     static std::shared_ptr<TextWriterSingle> AddWriter_Static(engine::Handle<engine::Text> uiText,
                                                               std::string textToWrite, float timePerCharacter,
-                                                              bool invisibleCharacters, bool removeWriterBeforeAdd,
+                                                              bool invisibleCharacters,
+                                                              bool removeWriterBeforeAdd,
                                                               std::function<void()> onComplete);
     /// Removes every running typewriter of `uiText`; the label keeps its text and no callback runs.
     static void RemoveWriter_Static(engine::Handle<engine::Text> uiText);

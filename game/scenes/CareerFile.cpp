@@ -51,7 +51,9 @@ public:
         const json& v = Need(field);
         if (!v.is_number_integer()) Fail(field, "expected a whole number, found " + Describe(v));
         const auto i = v.get<int64_t>();
-        if (i < min || i > max) Fail(field, std::to_string(i) + " is outside " + std::to_string(min) + " to " + std::to_string(max));
+        if (i < min || i > max)
+            Fail(field,
+                 std::to_string(i) + " is outside " + std::to_string(min) + " to " + std::to_string(max));
         return static_cast<int>(i);
     }
     std::string Text(const std::string& field, bool allowEmpty = false) const {
@@ -67,7 +69,8 @@ public:
             Fail(field, "expected [x, z], found " + Describe(v));
         const float x = v[0].get<float>();
         const float z = v[1].get<float>();
-        if (!std::isfinite(x) || !std::isfinite(z) || std::abs(x) > kWorldHalfSize || std::abs(z) > kWorldHalfSize)
+        if (!std::isfinite(x) || !std::isfinite(z) || std::abs(x) > kWorldHalfSize ||
+            std::abs(z) > kWorldHalfSize)
             Fail(field, "lies outside the map (" + Format(kWorldHalfSize) + " m from its centre)");
         return {x, 0.0f, z};
     }
@@ -113,8 +116,9 @@ CareerFile::Checkpoint ReadCheckpoint(const Reader& r) {
         r.Fail("task", "expected \"Pickup\" or \"Drop\", found \"" + task + "\"");
     if (c.task == TaskType::Pickup) {
         static const std::map<std::string, PickupType> kCargo = {
-            {"Wood", PickupType::Wood},   {"Pipes", PickupType::Pipes},         {"Barrels", PickupType::Barrels},
-            {"Rocks", PickupType::Rocks}, {"Haystacks", PickupType::Haystacks}, {"Cows", PickupType::Cows}};
+            {"Wood", PickupType::Wood},           {"Pipes", PickupType::Pipes},
+            {"Barrels", PickupType::Barrels},     {"Rocks", PickupType::Rocks},
+            {"Haystacks", PickupType::Haystacks}, {"Cows", PickupType::Cows}};
         const std::string cargo = r.Text("cargo");
         auto it = kCargo.find(cargo);
         if (it == kCargo.end())
@@ -138,7 +142,8 @@ CareerFile::Level ReadLevel(const Reader& r) {
     l.completeReward = r.Integer("completeReward", 0, 1000000);
     l.timeReward = r.Integer("timeReward", 0, 1000000);
     const json& list = r.Array("checkpoints", false);
-    for (size_t i = 0; i < list.size(); ++i) l.checkpoints.push_back(ReadCheckpoint(r.Element("checkpoints", i)));
+    for (size_t i = 0; i < list.size(); ++i)
+        l.checkpoints.push_back(ReadCheckpoint(r.Element("checkpoints", i)));
     return l;
 }
 
@@ -156,7 +161,8 @@ std::shared_ptr<const kits::RoadGraph> ReadRoads(const Reader& r) {
         if (!e.is_array() || e.size() != 2 || !e[0].is_string() || !e[1].is_string())
             r.Fail(where, "expected [\"node\", \"node\"]");
         for (const json& end : e)
-            if (!ids.count(end.get<std::string>())) r.Fail(where, "unknown node \"" + end.get<std::string>() + "\"");
+            if (!ids.count(end.get<std::string>()))
+                r.Fail(where, "unknown node \"" + end.get<std::string>() + "\"");
         if (!graph->AddRoad(ids[e[0].get<std::string>()], ids[e[1].get<std::string>()]))
             r.Fail(where, "a road must join two different nodes");
     }
@@ -165,7 +171,9 @@ std::shared_ptr<const kits::RoadGraph> ReadRoads(const Reader& r) {
 
 }  // namespace
 
-std::filesystem::path CareerFile::DefaultPath() { return engine::AssetFolder::Resolve("levels/career.json"); }
+std::filesystem::path CareerFile::DefaultPath() {
+    return engine::AssetFolder::Resolve("levels/career.json");
+}
 
 std::optional<CareerFile> CareerFile::Load(const std::filesystem::path& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);
@@ -178,7 +186,8 @@ std::optional<CareerFile> CareerFile::Load(const std::filesystem::path& file, st
     return Parse(text.str(), file.filename().string(), error);
 }
 
-std::optional<CareerFile> CareerFile::Parse(const std::string& text, const std::string& fileName, std::string& error) {
+std::optional<CareerFile> CareerFile::Parse(const std::string& text, const std::string& fileName,
+                                            std::string& error) {
     const json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         error = fileName + ": not valid JSON";

@@ -66,7 +66,8 @@ public:
     /// Reads and checks `file`; nullopt with `error` set when it cannot be read or a field is wrong.
     static std::optional<CareerFile> Load(const std::filesystem::path& file, std::string& error);
     /// Checks the JSON `text`; `fileName` starts every error.
-    static std::optional<CareerFile> Parse(const std::string& text, const std::string& fileName, std::string& error);
+    static std::optional<CareerFile> Parse(const std::string& text, const std::string& fileName,
+                                           std::string& error);
 };
 
 }  // namespace game::scenes

@@ -46,7 +46,9 @@ RoadGraph::RoadPoint RoadGraph::Nearest(const glm::vec3& place) const {
     return best;
 }
 
-float RoadGraph::DistanceToRoad(const glm::vec3& place) const { return Nearest(place).distance; }
+float RoadGraph::DistanceToRoad(const glm::vec3& place) const {
+    return Nearest(place).distance;
+}
 
 std::vector<glm::vec3> RoadGraph::Route(const glm::vec3& from, const glm::vec3& to) const {
     const RoadPoint start = Nearest(from);
@@ -74,7 +76,8 @@ std::vector<glm::vec3> RoadGraph::Route(const glm::vec3& from, const glm::vec3& 
     std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
     auto heuristic = [&](std::size_t v) { return glm::distance(m_nodes[v], goal.point); };
     const Edge& se = m_edges[start.edge];
-    for (auto [v, d] : {std::pair{se.a, se.length * start.t}, std::pair{se.b, se.length * (1.0f - start.t)}}) {
+    for (auto [v, d] :
+         {std::pair{se.a, se.length * start.t}, std::pair{se.b, se.length * (1.0f - start.t)}}) {
         if (d < cost[v]) {
             cost[v] = d;
             open.push({d + heuristic(v), v});

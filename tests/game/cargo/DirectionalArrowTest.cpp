@@ -1,10 +1,9 @@
-#include "game/cargo/DirectionalArrow.h"
-
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
 
 #include "engine/scene/Scene.h"
+#include "game/cargo/DirectionalArrow.h"
 #include "tests/support/GameFixture.h"
 
 namespace {

@@ -1,11 +1,10 @@
-#include "game/cargo/PickupSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "game/cargo/PickupSystem.h"
 #include "game/gameplay/CheckpointMngr.h"
 #include "tests/support/CareerFixture.h"
 
@@ -184,14 +183,16 @@ TEST_F(PickupSystemTest, AnEntryWithAMissingReferenceLogsOneErrorAndLeavesTheZon
     const std::string name = Checkpoint(0).name();
     kits::VehicleSceneManager::Of(e).activePlayerVehicle.Reset();
     zone.OnTriggerEnter(*truckCollider);
-    EXPECT_TRUE(e.log().Contains("PickupSystem on \"" + name + "\": no active player vehicle; the zone does nothing"));
+    EXPECT_TRUE(e.log().Contains("PickupSystem on \"" + name +
+                                 "\": no active player vehicle; the zone does nothing"));
     EXPECT_TRUE(volume.enabled());
     EXPECT_TRUE(vehicle->canControl);
 
     kits::VehicleSceneManager::Of(e).activePlayerVehicle = vehicle;
     e.DestroyImmediate(*record);
     zone.OnTriggerEnter(*truckCollider);
-    EXPECT_TRUE(e.log().ContainsPrefix("PickupSystem on \"" + name + "\": the player vehicle has no PlayerMngr"));
+    EXPECT_TRUE(
+        e.log().ContainsPrefix("PickupSystem on \"" + name + "\": the player vehicle has no PlayerMngr"));
 
     Run(0.1);
     e.DestroyImmediate(*levelMngr);

@@ -123,7 +123,8 @@ TEST_F(CheckpointTest, ClosingWithoutALevelControllerOrVehicleLogsAndChangesNoth
 
     e.DestroyImmediate(*gm);
     Panel().HideCheckpointMessage();
-    EXPECT_TRUE(e.log().Contains("CheckpointMngr: no level controller (GameMngr); the truck is left as it is"));
+    EXPECT_TRUE(
+        e.log().Contains("CheckpointMngr: no level controller (GameMngr); the truck is left as it is"));
 }
 
 TEST_F(CheckpointTest, ASecondPanelLeavesTheFirstInPlace) {

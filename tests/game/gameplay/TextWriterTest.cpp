@@ -69,17 +69,35 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TextWriterTimingTest,
     testing::Values(
         // The timer starts at 0: the first character shows in the first frame; the rest 0.4 s later.
-        TimingCase{"FirstCharacterInTheFirstFrame", "Hello", 0.1f, false, {0.01, 0.2, 0.2}, {"H", "Hel", "Hello"}, 1},
-        TimingCase{"NotDoneBeforeTheLastCharacterIsDue", "Hello", 0.1f, false, {0.01, 0.35}, {"H", "Hell"}, 0},
+        TimingCase{"FirstCharacterInTheFirstFrame",
+                   "Hello",
+                   0.1f,
+                   false,
+                   {0.01, 0.2, 0.2},
+                   {"H", "Hel", "Hello"},
+                   1},
+        TimingCase{
+            "NotDoneBeforeTheLastCharacterIsDue", "Hello", 0.1f, false, {0.01, 0.35}, {"H", "Hell"}, 0},
         // A long first frame types several characters at once.
         TimingCase{"SeveralCharactersInALongFrame", "Hello", 0.1f, false, {0.35}, {"Hell"}, 0},
         TimingCase{"ZeroTimePerCharacterTypesAllInOneFrame", "Hello", 0.0f, false, {0.01}, {"Hello"}, 1},
         TimingCase{"NegativeTimePerCharacterToo", "Hi there", -1.0f, false, {0.01}, {"Hi there"}, 1},
         // The untyped rest sits in the label, transparent; the tag pair stays on the last character.
-        TimingCase{"TransparentTail", "Hello", 0.1f, true, {0.01, 0.3, 0.2},
-                   {"H" + kOpen + "ello" + kClose, "Hell" + kOpen + "o" + kClose, "Hello" + kOpen + kClose}, 1},
+        TimingCase{"TransparentTail",
+                   "Hello",
+                   0.1f,
+                   true,
+                   {0.01, 0.3, 0.2},
+                   {"H" + kOpen + "ello" + kClose, "Hell" + kOpen + "o" + kClose, "Hello" + kOpen + kClose},
+                   1},
         // Characters, not bytes: an accented letter is never cut in half.
-        TimingCase{"MultiByteCharacters", "Caf\xC3\xA9!", 0.1f, false, {0.01, 0.2, 0.2}, {"C", "Caf", "Caf\xC3\xA9!"}, 1},
+        TimingCase{"MultiByteCharacters",
+                   "Caf\xC3\xA9!",
+                   0.1f,
+                   false,
+                   {0.01, 0.2, 0.2},
+                   {"C", "Caf", "Caf\xC3\xA9!"},
+                   1},
         // Nothing to type: done in the first frame, the callback once.
         TimingCase{"EmptyTextCompletesAtOnce", "", 0.1f, false, {0.01, 0.5}, {"", ""}, 1},
         TimingCase{"EmptyTextInvisible", "", 0.1f, true, {0.01}, {kOpen + kClose}, 1}),
@@ -99,7 +117,8 @@ TEST_F(TextWriterTest, APausedClockHoldsTheTyping) {
 
 TEST_F(TextWriterTest, AddingWithTheRemovalFlagStopsTheOldWriterWithoutItsCallback) {
     int oldCallbacks = 0;
-    TextWriterWithAnimation::AddWriter_Static(label, "first message", 0.1f, false, false, [&] { ++oldCallbacks; });
+    TextWriterWithAnimation::AddWriter_Static(label, "first message", 0.1f, false, false,
+                                              [&] { ++oldCallbacks; });
     e.RunFrame(0.15);
     Add("second", 0.1f, false, /*removeFirst=*/true);
     EXPECT_EQ(Running(), 1u);

@@ -1,5 +1,3 @@
-#include "game/scenes/CareerFile.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +7,7 @@
 #include <set>
 
 #include "game/gameplay/GameMngr.h"
+#include "game/scenes/CareerFile.h"
 #include "kits/nav/PathLine.h"
 #include "tests/support/GameFixture.h"
 
@@ -63,7 +62,8 @@ TEST(CareerFileTest, AFullTankCoversEveryLevelAtCruisingRevs) {
     for (size_t i = 0; i < c.levels.size(); ++i) {
         const auto& level = c.levels[i];
         // A slow 6 m/s at 3000 rpm the whole way, plus 6 s for each zone and 10 s of starts.
-        const float seconds = RouteLength(c, level) / 6.0f + 6.0f * static_cast<float>(level.checkpoints.size()) + 10.0f;
+        const float seconds =
+            RouteLength(c, level) / 6.0f + 6.0f * static_cast<float>(level.checkpoints.size()) + 10.0f;
         const float burnt = 3000.0f / 10000.0f * level.fuelConsumptionRate * seconds;
         EXPECT_LT(burnt, 85.0f) << "level " << i << " \"" << level.name << "\"";
         EXPECT_GT(burnt, 15.0f) << "level " << i << ": fuel should still matter";
@@ -76,7 +76,8 @@ TEST(CareerFileTest, ZonesAndStationsSitOnTheRoadsAndObstaclesStandClearOfThem) 
         EXPECT_LT(c.roads->DistanceToRoad(level.spawn.position), 1.0f) << level.name;
         for (const auto& stop : level.checkpoints) {
             EXPECT_LT(c.roads->DistanceToRoad(stop.at), 1.0f) << level.name << " / " << stop.place;
-            EXPECT_LT(c.roads->DistanceToRoad(stop.leave.position), 1.0f) << level.name << " / " << stop.place;
+            EXPECT_LT(c.roads->DistanceToRoad(stop.leave.position), 1.0f)
+                << level.name << " / " << stop.place;
             EXPECT_FALSE(stop.message.empty());
         }
     }
@@ -109,12 +110,14 @@ TEST_P(CareerFileBrokenTest, NamesTheFileTheLevelAndTheField) {
 INSTANTIATE_TEST_SUITE_P(
     Table, CareerFileBrokenTest,
     testing::Values(
-        BrokenCase{"UnknownTask", [](json& d) { d["levels"][3]["checkpoints"][1]["task"] = "Collect"; },
-                   "career.json: level 3 (\"Winter feed\"): checkpoints[1].task: expected \"Pickup\" or \"Drop\", "
-                   "found \"Collect\""},
-        BrokenCase{"UnknownCargo", [](json& d) { d["levels"][7]["checkpoints"][0]["cargo"] = "Gravel"; },
-                   "career.json: level 7 (\"Harbour shipment\"): checkpoints[0].cargo: \"Gravel\" is not one of "
-                   "Wood, Pipes, Barrels, Rocks, Haystacks, Cows"},
+        BrokenCase{
+            "UnknownTask", [](json& d) { d["levels"][3]["checkpoints"][1]["task"] = "Collect"; },
+            "career.json: level 3 (\"Winter feed\"): checkpoints[1].task: expected \"Pickup\" or \"Drop\", "
+            "found \"Collect\""},
+        BrokenCase{
+            "UnknownCargo", [](json& d) { d["levels"][7]["checkpoints"][0]["cargo"] = "Gravel"; },
+            "career.json: level 7 (\"Harbour shipment\"): checkpoints[0].cargo: \"Gravel\" is not one of "
+            "Wood, Pipes, Barrels, Rocks, Haystacks, Cows"},
         BrokenCase{"PickupWithoutCargo", [](json& d) { d["levels"][0]["checkpoints"][0].erase("cargo"); },
                    "career.json: level 0 (\"Pipes for the new houses\"): checkpoints[0].cargo: missing"},
         BrokenCase{"MissingFuelRate", [](json& d) { d["levels"][0].erase("fuelConsumptionRate"); },
@@ -122,29 +125,45 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"FuelRateAsText", [](json& d) { d["levels"][2]["fuelConsumptionRate"] = "fast"; },
                    "career.json: level 2 (\"Logs for the sawmill\"): fuelConsumptionRate: expected a number, "
                    "found \"fast\""},
-        BrokenCase{"NegativeReward", [](json& d) { d["levels"][9]["completeReward"] = -5; },
-                   "career.json: level 9 (\"Oil for the harbour\"): completeReward: -5 is outside 0 to 1000000"},
+        BrokenCase{
+            "NegativeReward", [](json& d) { d["levels"][9]["completeReward"] = -5; },
+            "career.json: level 9 (\"Oil for the harbour\"): completeReward: -5 is outside 0 to 1000000"},
         BrokenCase{"FractionalReward", [](json& d) { d["levels"][9]["timeReward"] = 10.5; },
-                   "career.json: level 9 (\"Oil for the harbour\"): timeReward: expected a whole number, found 10.5"},
+                   "career.json: level 9 (\"Oil for the harbour\"): timeReward: expected a whole number, "
+                   "found 10.5"},
         BrokenCase{"NegativeDelay", [](json& d) { d["levels"][4]["waitToComplete"] = -1; },
                    "career.json: level 4 (\"Stone for the square\"): waitToComplete: -1 is outside 0 to 60"},
         BrokenCase{"SpawnNotAPoint", [](json& d) { d["levels"][2]["spawn"]["at"] = json::array({1}); },
                    "career.json: level 2 (\"Logs for the sawmill\"): spawn.at: expected [x, z], found [1]"},
-        BrokenCase{"LeaveOffTheMap", [](json& d) { d["levels"][6]["checkpoints"][1]["leave"]["at"] = {1e6, 0}; },
-                   "career.json: level 6 (\"Fuel drums for the farm\"): checkpoints[1].leave.at: lies outside the map "
+        BrokenCase{"LeaveOffTheMap",
+                   [](json& d) {
+                       d["levels"][6]["checkpoints"][1]["leave"]["at"] = {1e6, 0};
+                   },
+                   "career.json: level 6 (\"Fuel drums for the farm\"): checkpoints[1].leave.at: lies "
+                   "outside the map "
                    "(5000 m from its centre)"},
         BrokenCase{"NoCheckpoints", [](json& d) { d["levels"][4]["checkpoints"] = json::array(); },
                    "career.json: level 4 (\"Stone for the square\"): checkpoints: must not be empty"},
         BrokenCase{"EmptyMessage", [](json& d) { d["levels"][11]["checkpoints"][2]["message"] = ""; },
                    "career.json: level 11 (\"Pipeline job\"): checkpoints[2].message: must not be empty"},
-        BrokenCase{"LevelNotAnObject", [](json& d) { d["levels"][1] = 5; }, "career.json: level 1: expected an object"},
+        BrokenCase{"LevelNotAnObject", [](json& d) { d["levels"][1] = 5; },
+                   "career.json: level 1: expected an object"},
         BrokenCase{"FifteenLevels", [](json& d) { d["levels"].erase(15); },
                    "career.json: levels: expected 16 levels, found 15"},
-        BrokenCase{"UnknownRoadNode", [](json& d) { d["roads"]["edges"][0] = {"town", "nowhere"}; },
+        BrokenCase{"UnknownRoadNode",
+                   [](json& d) {
+                       d["roads"]["edges"][0] = {"town", "nowhere"};
+                   },
                    "career.json: roads.edges[0]: unknown node \"nowhere\""},
-        BrokenCase{"RoadToItself", [](json& d) { d["roads"]["edges"][0] = {"town", "town"}; },
+        BrokenCase{"RoadToItself",
+                   [](json& d) {
+                       d["roads"]["edges"][0] = {"town", "town"};
+                   },
                    "career.json: roads.edges[0]: a road must join two different nodes"},
-        BrokenCase{"ObstacleWithoutSize", [](json& d) { d["obstacles"][3]["size"] = {1, 0, 1}; },
+        BrokenCase{"ObstacleWithoutSize",
+                   [](json& d) {
+                       d["obstacles"][3]["size"] = {1, 0, 1};
+                   },
                    "career.json: obstacles[3].size: expected [width, height, depth] above 0"},
         BrokenCase{"NoRoads", [](json& d) { d.erase("roads"); }, "career.json: roads: missing"}),
     [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
@@ -174,7 +193,9 @@ protected:
             setenv("HAULROAD_ASSETS", m_oldAssets.c_str(), 1);
     }
     std::string shipped;
-    void Write(const std::string& text) { std::ofstream(folder.path() / "assets/levels/career.json") << text; }
+    void Write(const std::string& text) {
+        std::ofstream(folder.path() / "assets/levels/career.json") << text;
+    }
 
 private:
     std::string m_oldAssets;
@@ -187,9 +208,10 @@ TEST_F(BrokenCareerSceneTest, ABrokenFileIsLoggedAndTheSceneStillRuns) {
     store().SetInt("SelectedLevel", 3);
     Load("GameMenu");
     Run(2.0);
-    EXPECT_TRUE(e.log().Contains(
-        "GameMenu: career.json: level 3 (\"Winter feed\"): checkpoints[0].task: expected a text, found 7; the career "
-        "levels are not built"));
+    EXPECT_TRUE(
+        e.log().Contains("GameMenu: career.json: level 3 (\"Winter feed\"): checkpoints[0].task: expected a "
+                         "text, found 7; the career "
+                         "levels are not built"));
     ASSERT_TRUE(game::GameMngr::instance);
     EXPECT_TRUE(game::GameMngr::instance->levels.empty());
 }

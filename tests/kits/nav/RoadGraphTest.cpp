@@ -1,11 +1,10 @@
-#include "kits/nav/RoadGraph.h"
-
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
 
 #include "engine/scene/Scene.h"
 #include "kits/nav/PathLine.h"
+#include "kits/nav/RoadGraph.h"
 #include "tests/support/GameFixture.h"
 
 namespace {
