@@ -212,8 +212,8 @@ void BuildWorld(engine::Scene& scene, const CareerFile& career, GameMngr& gm) {
 GameObject& BuildLevel(GameObject& parent, size_t index, const CareerFile::Level& data) {
     GameObject& level = Child(parent, "Level" + std::to_string(index), false);
     auto& mngr = level.AddComponent<LevelMngr>();
-    mngr.playerSpawnPoint =
-        Point(level, "PlayerSpawnPoint", data.spawn.position.x, data.spawn.position.y, data.spawn.position.z, data.spawn.yaw);
+    const glm::vec3& spawn = data.spawn.position;
+    mngr.playerSpawnPoint = Point(level, "PlayerSpawnPoint", spawn.x, spawn.y, spawn.z, data.spawn.yaw);
     mngr.fuelConsumptionRate = data.fuelConsumptionRate;
     mngr.waitToComplete = data.waitToComplete;
     for (size_t k = 0; k < data.checkpoints.size(); ++k) {
@@ -226,8 +226,9 @@ GameObject& BuildLevel(GameObject& parent, size_t index, const CareerFile::Level
         zone.selectPickupType = c.cargo;
         zone.checkpointHeader = c.header;
         zone.checkpointMessage = c.message;
-        zone.leavePosition = Point(level, "LeavePosition" + std::to_string(k), c.leave.position.x, c.leave.position.y,
-                                   c.leave.position.z, c.leave.yaw);
+        const glm::vec3& leave = c.leave.position;
+        zone.leavePosition =
+            Point(level, "LeavePosition" + std::to_string(k), leave.x, leave.y, leave.z, c.leave.yaw);
         auto& volume = checkpoint.AddComponent<engine::BoxCollider>();
         volume.isTrigger = true;
         volume.size = {8, 4, 8};
@@ -251,7 +252,8 @@ void BuildGameMenu(engine::Scene& scene) {
     }
     BuildWorld(scene, *career, gm);
     GameObject& levels = scene.CreateObject("Levels");
-    for (size_t i = 0; i < career->levels.size(); ++i) gm.levels.emplace_back(BuildLevel(levels, i, career->levels[i]));
+    for (size_t i = 0; i < career->levels.size(); ++i)
+        gm.levels.emplace_back(BuildLevel(levels, i, career->levels[i]));
     // The rewards are scene data of the level the menu handed over.
     int selected = scene.engine().store().GetInt("SelectedLevel");
     if (selected < 0 || selected >= static_cast<int>(career->levels.size())) selected = 0;
