@@ -31,18 +31,21 @@ namespace {
 
 using engine::GameObject;
 
-/// Traffic drives rectangular loops round the map's blocks.
+/// Traffic drives loops round the town's blocks, on the career map's roads.
 void BuildTraffic(GameObject& container) {
     struct Loop {
-        float x0, z0, x1, z1, speed;
+        std::vector<glm::vec3> corners;
+        float speed;
     };
     static const Loop kLoops[] = {
-        {-150, -150, 150, 150, 12}, {-300, 100, -60, 400, 9}, {80, -420, 420, -120, 14}};
+        {{{0, 0, -200}, {200, 0, -200}, {200, 0, 0}, {0, 0, 0}}, 12},
+        {{{0, 0, 0}, {200, 0, 0}, {300, 0, 200}, {0, 0, 200}}, 9},
+        {{{200, 0, 0}, {450, 0, 0}, {450, 0, -250}, {200, 0, -200}}, 14}};
     int n = 0;
     for (const Loop& loop : kLoops) {
         GameObject& car = container.CreateChild("TrafficCar" + std::to_string(n++));
         auto& t = car.AddComponent<kits::TrafficCar>();
-        t.waypoints = {{loop.x0, 0, loop.z0}, {loop.x1, 0, loop.z0}, {loop.x1, 0, loop.z1}, {loop.x0, 0, loop.z1}};
+        t.waypoints = loop.corners;
         t.speed = loop.speed;
         car.transform().localPosition = t.waypoints[0];
     }
