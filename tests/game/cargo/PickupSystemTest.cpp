@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "game/cargo/PickupSystem.h"
 #include "game/gameplay/CheckpointMngr.h"
+#include "game/gameplay/FadePanel.h"
 #include "tests/support/CareerFixture.h"
 
 namespace {
@@ -201,6 +202,27 @@ TEST_F(PickupSystemTest, AnEntryWithAMissingReferenceLogsOneErrorAndLeavesTheZon
     Run(4.0);
     EXPECT_TRUE(volume.enabled());
     EXPECT_EQ(e.log().ErrorCount(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+class FadePanelTest : public testing_support::CareerFixture {};
+
+TEST_F(FadePanelTest, ItsAlphaFollowsTheFadeInParameter) {
+    StartLevel(0);
+    auto* fade = gm->fadePanel->GetComponent<game::FadePanel>();
+    ASSERT_NE(fade, nullptr);
+    gm->fadePanel->SetActive(true);
+    gm->fadePanel->GetComponent<engine::Animator>()->SetBool("FadeIn", true);
+    Run(0.25);
+    EXPECT_NEAR(fade->alpha, 0.5f, 0.05f);
+    Run(0.3);
+    EXPECT_FLOAT_EQ(fade->alpha, 1.0f);
+    gm->fadePanel->GetComponent<engine::Animator>()->SetBool("FadeIn", false);
+    Run(0.55);
+    EXPECT_FLOAT_EQ(fade->alpha, 0.0f);
 }
 
 }  // namespace
