@@ -63,7 +63,6 @@ void BM_CareerLevelFrameDriving(benchmark::State& state) {
         }
         state.counters["components"] = static_cast<double>(e.AllComponents().size());
         state.counters["bodies"] = static_cast<double>(engine::PhysicsWorld::Of(e)->bodyCount());
-        state.counters["speed_kmh"] = v->speed;
     }
     std::filesystem::remove_all(folder);
 }
