@@ -1,7 +1,6 @@
 // Gameplay costs with physics: a career level's frame with the truck driving, and how many game
 // seconds an autopilot run covers per wall second.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <chrono>

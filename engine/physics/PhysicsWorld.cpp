@@ -18,14 +18,23 @@ namespace engine {
 
 namespace {
 
-btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
-glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+btVector3 ToBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+glm::quat ToGlm(const btQuaternion& q) {
+    return glm::quat(q.w(), q.x(), q.y(), q.z());
+}
 btTransform ToBt(const Pose& p) {
     // A zero or broken rotation would poison the body with NaNs; treat it as no rotation.
     const float len2 = glm::dot(p.rotation, p.rotation);
-    const glm::quat q = std::isfinite(len2) && len2 > 1e-12f ? p.rotation / std::sqrt(len2) : glm::quat(1, 0, 0, 0);
+    const glm::quat q =
+        std::isfinite(len2) && len2 > 1e-12f ? p.rotation / std::sqrt(len2) : glm::quat(1, 0, 0, 0);
     return btTransform(ToBt(q), ToBt(p.position));
 }
 
@@ -189,7 +198,8 @@ struct PhysicsWorld::Impl {
     }
 
     void RemoveCollider(const Collider& c) {
-        auto it = std::find_if(colliders.begin(), colliders.end(), [&](auto& e) { return e->collider == &c; });
+        auto it =
+            std::find_if(colliders.begin(), colliders.end(), [&](auto& e) { return e->collider == &c; });
         if (it == colliders.end()) return;
         std::unique_ptr<ColliderEntry> entry = std::move(*it);
         colliders.erase(it);
@@ -248,7 +258,8 @@ struct PhysicsWorld::Impl {
         bodies.push_back(std::move(b));
         // Colliders that joined before their body was enabled belong to it now.
         for (auto& c : colliders)
-            if (!c->collider->isTrigger && c->collider->attachedRigidbody() == &rb && c->kind == Kind::Static) {
+            if (!c->collider->isTrigger && c->collider->attachedRigidbody() == &rb &&
+                c->kind == Kind::Static) {
                 world.removeCollisionObject(c->object.get());
                 c->object.reset();
                 c->shape.reset();
@@ -276,13 +287,15 @@ struct PhysicsWorld::Impl {
             if (c->owner == &rb) c->owner = nullptr;
         for (Collider* c : parts) {
             RemoveCollider(*c);
-            if (c->isActiveAndEnabled() && rb.IsAlive() && rb.gameObject().activeInHierarchy()) AddCollider(*c);
+            if (c->isActiveAndEnabled() && rb.IsAlive() && rb.gameObject().activeInHierarchy())
+                AddCollider(*c);
         }
     }
 
     void RebuildShape(BodyEntry& b) {
         b.shapeDirty = false;
-        while (b.shape->getNumChildShapes() > 0) b.shape->removeChildShapeByIndex(b.shape->getNumChildShapes() - 1);
+        while (b.shape->getNumChildShapes() > 0)
+            b.shape->removeChildShapeByIndex(b.shape->getNumChildShapes() - 1);
         b.childShapes.clear();
         b.parts.clear();
         const Pose bodyPose = b.rb->gameObject().pose();
@@ -315,7 +328,8 @@ struct PhysicsWorld::Impl {
         Rigidbody& rb = *b.rb;
         const bool kinematic = rb.isKinematic;
         if (rb.mass != b.lastMass || kinematic != b.lastKinematic) {
-            const float mass = kinematic ? 0.0f : std::max(rb.mass, 0.001f);
+            // Scene data with a zero, negative or broken mass still gets a movable body.
+            const float mass = kinematic ? 0.0f : (std::isfinite(rb.mass) ? std::max(rb.mass, 0.001f) : 1.0f);
             btVector3 inertia(0, 0, 0);
             if (mass > 0) b.shape->calculateLocalInertia(mass, inertia);
             b.body->setMassProps(mass, inertia);
@@ -376,11 +390,10 @@ struct PhysicsWorld::Impl {
                 c->lastPose = now;
             }
         }
-        // Actions may remove bodies (a vehicle's owner disabled by nothing here), so walk by index.
-        for (size_t i = 0; i < bodies.size(); ++i) {
-            std::vector<btActionInterface*> actions = bodies[i]->actions;
-            for (btActionInterface* a : actions) a->updateAction(&world, step);
-        }
+        // Vehicles cast their wheel rays from the synced pose and push their bodies before Bullet
+        // integrates; they call no game code, so the lists cannot change under this loop.
+        for (auto& b : bodies)
+            for (btActionInterface* a : b->actions) a->updateAction(&world, step);
         world.stepSimulation(step, 0, step);
         for (auto& b : bodies) {
             if (b->rb->isKinematic) continue;
@@ -428,9 +441,10 @@ struct PhysicsWorld::Impl {
                 hit.body = other;
                 world.contactPairTest(ghost, other, hit);
                 if (!hit.hit) continue;
-                const size_t index = hit.childIndex >= 0 && static_cast<size_t>(hit.childIndex) < b->parts.size()
-                                         ? static_cast<size_t>(hit.childIndex)
-                                         : 0;
+                const size_t index =
+                    hit.childIndex >= 0 && static_cast<size_t>(hit.childIndex) < b->parts.size()
+                        ? static_cast<size_t>(hit.childIndex)
+                        : 0;
                 ColliderEntry* part = b->parts[index];
                 Pair p{c->handle, part->handle, c->collider, part->collider};
                 now.emplace(std::make_pair(c->seq, part->seq), p);
@@ -439,7 +453,8 @@ struct PhysicsWorld::Impl {
         std::vector<std::pair<Pair, Event>> events;
         for (auto& [key, pair] : overlaps)
             if (!now.contains(key)) events.emplace_back(pair, Event::Exit);
-        for (auto& [key, pair] : now) events.emplace_back(pair, overlaps.contains(key) ? Event::Stay : Event::Enter);
+        for (auto& [key, pair] : now)
+            events.emplace_back(pair, overlaps.contains(key) ? Event::Stay : Event::Enter);
         overlaps = std::move(now);
         ++dispatchDepth;
         for (auto& [pair, event] : events) Dispatch(pair, event);
@@ -464,9 +479,15 @@ struct PhysicsWorld::Impl {
             Component* c = h.Get();
             if (c == nullptr || !c->isActiveAndEnabled()) continue;
             switch (event) {
-                case Event::Enter: c->OnTriggerEnter(other); break;
-                case Event::Stay: c->OnTriggerStay(other); break;
-                case Event::Exit: c->OnTriggerExit(other); break;
+                case Event::Enter:
+                    c->OnTriggerEnter(other);
+                    break;
+                case Event::Stay:
+                    c->OnTriggerStay(other);
+                    break;
+                case Event::Exit:
+                    c->OnTriggerExit(other);
+                    break;
             }
         }
     }
@@ -483,7 +504,8 @@ struct PhysicsWorld::Impl {
         if (trigger->gameObject().IsAlive()) Notify(trigger->gameObject(), *other, event);
         if (other->gameObject().IsAlive()) {
             Notify(other->gameObject(), *trigger, event);
-            if (Rigidbody* rb = other->attachedRigidbody(); rb != nullptr && &rb->gameObject() != &other->gameObject())
+            if (Rigidbody* rb = other->attachedRigidbody();
+                rb != nullptr && &rb->gameObject() != &other->gameObject())
                 if (rb->gameObject().IsAlive()) Notify(rb->gameObject(), *trigger, event);
         }
     }
@@ -498,8 +520,9 @@ struct PhysicsWorld::Impl {
             if (b->rb->gameObject().scene() == scene) deadBodies.push_back(b->rb);
         for (auto it = overlaps.begin(); it != overlaps.end();) {
             const Pair& p = it->second;
-            const bool gone = std::find(deadColliders.begin(), deadColliders.end(), p.triggerPtr) != deadColliders.end() ||
-                              std::find(deadColliders.begin(), deadColliders.end(), p.otherPtr) != deadColliders.end();
+            const bool gone =
+                std::find(deadColliders.begin(), deadColliders.end(), p.triggerPtr) != deadColliders.end() ||
+                std::find(deadColliders.begin(), deadColliders.end(), p.otherPtr) != deadColliders.end();
             it = gone ? overlaps.erase(it) : std::next(it);
         }
         for (const Rigidbody* rb : deadBodies) {
@@ -508,7 +531,8 @@ struct PhysicsWorld::Impl {
             bodies.erase(it);
         }
         for (const Collider* c : deadColliders) {
-            auto it = std::find_if(colliders.begin(), colliders.end(), [&](auto& e) { return e->collider == c; });
+            auto it =
+                std::find_if(colliders.begin(), colliders.end(), [&](auto& e) { return e->collider == c; });
             if ((*it)->object) world.removeCollisionObject((*it)->object.get());
             for (auto& b : bodies) std::erase(b->parts, it->get());
             colliders.erase(it);
@@ -517,20 +541,36 @@ struct PhysicsWorld::Impl {
     }
 };
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : m_impl(std::make_unique<Impl>(engine)) { m_impl->SetGround(0.0f); }
+PhysicsWorld::PhysicsWorld(Engine& engine) : m_impl(std::make_unique<Impl>(engine)) {
+    m_impl->SetGround(0.0f);
+}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-PhysicsWorld* PhysicsWorld::Of(Engine& engine) { return engine.FindSystem<PhysicsWorld>(); }
+PhysicsWorld* PhysicsWorld::Of(Engine& engine) {
+    return engine.FindSystem<PhysicsWorld>();
+}
 
-void PhysicsWorld::FixedStep(double dt) { m_impl->Step(dt); }
+void PhysicsWorld::FixedStep(double dt) {
+    m_impl->Step(dt);
+}
 
-void PhysicsWorld::BeforeSceneUnload() { m_impl->DropScene(m_impl->engine.activeScene()); }
+void PhysicsWorld::BeforeSceneUnload() {
+    m_impl->DropScene(m_impl->engine.activeScene());
+}
 
-void PhysicsWorld::Add(Rigidbody& body) { m_impl->AddBody(body); }
-void PhysicsWorld::Remove(Rigidbody& body) { m_impl->RemoveBody(body); }
-void PhysicsWorld::Add(Collider& collider) { m_impl->AddCollider(collider); }
-void PhysicsWorld::Remove(Collider& collider) { m_impl->RemoveCollider(collider); }
+void PhysicsWorld::Add(Rigidbody& body) {
+    m_impl->AddBody(body);
+}
+void PhysicsWorld::Remove(Rigidbody& body) {
+    m_impl->RemoveBody(body);
+}
+void PhysicsWorld::Add(Collider& collider) {
+    m_impl->AddCollider(collider);
+}
+void PhysicsWorld::Remove(Collider& collider) {
+    m_impl->RemoveCollider(collider);
+}
 
 PhysicsWorld::BodyRef PhysicsWorld::BodyOf(const Rigidbody& body) {
     Impl::BodyEntry* b = m_impl->Find(body);
@@ -545,14 +585,17 @@ void PhysicsWorld::Sync(const Rigidbody& body) {
 void PhysicsWorld::AttachAction(const Rigidbody& body, btActionInterface& action) {
     Impl::BodyEntry* b = m_impl->Find(body);
     if (b == nullptr) return;
-    if (std::find(b->actions.begin(), b->actions.end(), &action) == b->actions.end()) b->actions.push_back(&action);
+    if (std::find(b->actions.begin(), b->actions.end(), &action) == b->actions.end())
+        b->actions.push_back(&action);
 }
 
 void PhysicsWorld::DetachAction(btActionInterface& action) {
     for (auto& b : m_impl->bodies) std::erase(b->actions, &action);
 }
 
-btDiscreteDynamicsWorld& PhysicsWorld::dynamics() { return m_impl->world; }
+btDiscreteDynamicsWorld& PhysicsWorld::dynamics() {
+    return m_impl->world;
+}
 
 std::optional<PhysicsWorld::RayHit> PhysicsWorld::Raycast(const glm::vec3& from, const glm::vec3& to) {
     btCollisionWorld::ClosestRayResultCallback cb(ToBt(from), ToBt(to));
@@ -562,11 +605,19 @@ std::optional<PhysicsWorld::RayHit> PhysicsWorld::Raycast(const glm::vec3& from,
     return RayHit{ToGlm(cb.m_hitPointWorld), ToGlm(cb.m_hitNormalWorld), cb.m_closestHitFraction};
 }
 
-void PhysicsWorld::SetGround(std::optional<float> height) { m_impl->SetGround(height); }
+void PhysicsWorld::SetGround(std::optional<float> height) {
+    m_impl->SetGround(height);
+}
 
-bool PhysicsWorld::Contains(const Rigidbody& body) const { return m_impl->Find(body) != nullptr; }
-bool PhysicsWorld::Contains(const Collider& collider) const { return m_impl->Find(collider) != nullptr; }
-size_t PhysicsWorld::bodyCount() const { return m_impl->bodies.size(); }
+bool PhysicsWorld::Contains(const Rigidbody& body) const {
+    return m_impl->Find(body) != nullptr;
+}
+bool PhysicsWorld::Contains(const Collider& collider) const {
+    return m_impl->Find(collider) != nullptr;
+}
+size_t PhysicsWorld::bodyCount() const {
+    return m_impl->bodies.size();
+}
 
 size_t PhysicsWorld::staticColliderCount() const {
     return static_cast<size_t>(std::count_if(m_impl->colliders.begin(), m_impl->colliders.end(),
@@ -578,6 +629,8 @@ size_t PhysicsWorld::triggerCount() const {
                                              [](auto& c) { return c->kind == Kind::Trigger; }));
 }
 
-size_t PhysicsWorld::overlapCount() const { return m_impl->overlaps.size(); }
+size_t PhysicsWorld::overlapCount() const {
+    return m_impl->overlaps.size();
+}
 
 }  // namespace engine

@@ -5,8 +5,8 @@
 
 namespace engine {
 
-BoxCollider& CreateStaticBox(GameObject& parent, std::string name, const glm::vec3& position, const glm::vec3& size,
-                             float yawDegrees) {
+BoxCollider& CreateStaticBox(GameObject& parent, std::string name, const glm::vec3& position,
+                             const glm::vec3& size, float yawDegrees) {
     GameObject& box = parent.CreateChild(std::move(name));
     box.transform().localPosition = position;
     box.transform().localRotation = EulerDegrees(0, yawDegrees, 0);

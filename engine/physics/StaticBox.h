@@ -12,7 +12,7 @@ class GameObject;
 /// `parent` named `name` whose centre stands at `position` (local to `parent`, the base at
 /// position.y - size.y / 2), turned `yawDegrees` about the vertical, with a solid box collider of
 /// `size` (full extents, metres). Returns the collider.
-BoxCollider& CreateStaticBox(GameObject& parent, std::string name, const glm::vec3& position, const glm::vec3& size,
-                             float yawDegrees = 0);
+BoxCollider& CreateStaticBox(GameObject& parent, std::string name, const glm::vec3& position,
+                             const glm::vec3& size, float yawDegrees = 0);
 
 }  // namespace engine

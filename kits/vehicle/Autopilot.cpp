@@ -15,7 +15,9 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-glm::vec3 Flat(glm::vec3 v) { return {v.x, 0.0f, v.z}; }
+glm::vec3 Flat(glm::vec3 v) {
+    return {v.x, 0.0f, v.z};
+}
 
 /// Where along `route` (metres from its start) the point closest to `p` lies, and its distance.
 struct Closest {
@@ -60,7 +62,8 @@ glm::vec3 PointAt(const std::vector<glm::vec3>& route, float along) {
 Autopilot::State Autopilot::Update(double dt) {
     VehicleController* vehicle = VehicleSceneManager::Of(m_engine).activePlayerVehicle.Get();
     if (vehicle == nullptr) {
-        if (!m_reportedNoVehicle) m_engine.log().LogError("autopilot: there is no active player vehicle to drive");
+        if (!m_reportedNoVehicle)
+            m_engine.log().LogError("autopilot: there is no active player vehicle to drive");
         m_reportedNoVehicle = true;
         return m_state = State::NoVehicle;
     }
@@ -73,7 +76,8 @@ Autopilot::State Autopilot::Update(double dt) {
     return SteerAlong(*vehicle, line->points(), dt);
 }
 
-Autopilot::State Autopilot::SteerAlong(VehicleController& vehicle, const std::vector<glm::vec3>& route, double dt) {
+Autopilot::State Autopilot::SteerAlong(VehicleController& vehicle, const std::vector<glm::vec3>& route,
+                                       double dt) {
     if (!vehicle.canControl) {
         m_stuckFor = 0;
         return m_state = State::NoControl;
@@ -111,7 +115,8 @@ Autopilot::State Autopilot::SteerAlong(VehicleController& vehicle, const std::ve
         steer = 1.0f;  // straight behind: turn round on full lock
     } else {
         const float alpha = std::atan2(side, ahead);
-        const float wheelAngle = std::atan(2.0f * vehicle.wheelBase() * std::sin(alpha) / dist) * 180.0f / kPi;
+        const float wheelAngle =
+            std::atan(2.0f * vehicle.wheelBase() * std::sin(alpha) / dist) * 180.0f / kPi;
         steer = std::clamp(wheelAngle / std::max(vehicle.steerLockNow(), 1.0f), -1.0f, 1.0f);
     }
 
@@ -122,7 +127,7 @@ Autopilot::State Autopilot::SteerAlong(VehicleController& vehicle, const std::ve
     for (size_t i = 1; i + 1 < route.size(); ++i) {
         walked += glm::length(Flat(route[i]) - Flat(route[i - 1]));
         const float distanceAhead = walked - here.along;  // to the bend at vertex i
-        if (distanceAhead < -5.0f) continue;             // already behind the truck
+        if (distanceAhead < -5.0f) continue;              // already behind the truck
         if (distanceAhead > horizon) break;
         const glm::vec3 a = glm::normalize(Flat(route[i]) - Flat(route[i - 1]) + glm::vec3(1e-6f, 0, 0));
         const glm::vec3 b = glm::normalize(Flat(route[i + 1]) - Flat(route[i]) + glm::vec3(1e-6f, 0, 0));
@@ -131,7 +136,8 @@ Autopilot::State Autopilot::SteerAlong(VehicleController& vehicle, const std::ve
         // A right angle is taken on about a 12 m radius; gentler bends on wider ones.
         const float radius = std::clamp(12.0f * (kPi / 2.0f) / turn, 8.0f, 400.0f);
         const float bendSpeed = std::sqrt(lateralAccel * radius);
-        limit = std::min(limit, std::sqrt(bendSpeed * bendSpeed + 2.0f * comfortableBrake * std::max(distanceAhead, 0.0f)));
+        limit = std::min(limit, std::sqrt(bendSpeed * bendSpeed +
+                                          2.0f * comfortableBrake * std::max(distanceAhead, 0.0f)));
     }
     limit = std::min(limit, std::sqrt(2.0f * comfortableBrake * std::max(m_distanceToGo - 1.0f, 0.0f)));
     limit = std::min(limit, (cruiseSpeed / 3.6f) * (1.0f - 0.6f * std::fabs(steer)));

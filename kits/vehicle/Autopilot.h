@@ -21,9 +21,9 @@ class VehicleController;
 class Autopilot {
 public:
     enum class State {
-        NoVehicle,   // no active player vehicle (logged once)
-        NoRoute,     // the vehicle has no path line, or it has no destination
-        NoControl,   // the vehicle is not under player control: nothing to do
+        NoVehicle,  // no active player vehicle (logged once)
+        NoRoute,    // the vehicle has no path line, or it has no destination
+        NoControl,  // the vehicle is not under player control: nothing to do
         Driving,
         Recovering,  // reversing out of a stuck spot
         Arrived,     // within `arriveRadius` of the destination, braking to a stand

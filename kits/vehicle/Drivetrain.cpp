@@ -39,7 +39,8 @@ Drivetrain::Output Drivetrain::Step(const Input& in, double dt) {
     m_gear = std::min(m_gear, gears);
     const float finalDrive = FinalDrive(in);
     const float ratio = m_gear < 0 ? reverseRatio : gearRatios[static_cast<size_t>(m_gear - 1)];
-    const float coupled = std::fabs(in.forwardSpeed) / std::max(in.wheelRadius, 0.05f) * ratio * finalDrive * kRadPerSecToRPM;
+    const float coupled =
+        std::fabs(in.forwardSpeed) / std::max(in.wheelRadius, 0.05f) * ratio * finalDrive * kRadPerSecToRPM;
 
     if (!in.engineRunning) {
         m_rpm = 0;

@@ -21,7 +21,9 @@ constexpr float kDegToRad = 3.14159265f / 180.0f;
 
 VehicleController::VehicleController() = default;
 
-VehicleController::~VehicleController() { DropVehicle(); }
+VehicleController::~VehicleController() {
+    DropVehicle();
+}
 
 void VehicleController::Awake() {
     if (isPlayerVehicle) VehicleSceneManager::Of(engine()).RegisterPlayerVehicle(*this);
@@ -71,7 +73,9 @@ void VehicleController::OnDisable() {
     DropVehicle();
 }
 
-void VehicleController::OnDestroy() { DropVehicle(); }
+void VehicleController::OnDestroy() {
+    DropVehicle();
+}
 
 void VehicleController::FixedUpdate() {
     const double dt = time().fixedDeltaTime();
@@ -133,7 +137,7 @@ bool VehicleController::EnsureVehicle() {
     if (rb == nullptr || world == nullptr || wheels.empty()) {
         if (!m_reportedMissing)
             log().LogError("VehicleController on \"" + gameObject().name() + "\" cannot drive: " +
-                           (rb == nullptr       ? "no Rigidbody on it"
+                           (rb == nullptr      ? "no Rigidbody on it"
                             : world == nullptr ? "the engine has no physics world"
                                                : "no wheels set"));
         m_reportedMissing = true;
@@ -221,7 +225,8 @@ void VehicleController::Drive(double dt) {
     if (out.driveForce == 0.0f) brakeForce += rollingResistance * weight;
     for (int i = 0; i < count; ++i) {
         const WheelSettings& w = wheels[static_cast<size_t>(i)];
-        const float engineForce = w.powered && powered > 0 && brake <= 0.0f ? out.driveForce / static_cast<float>(powered) : 0.0f;
+        const float engineForce =
+            w.powered && powered > 0 && brake <= 0.0f ? out.driveForce / static_cast<float>(powered) : 0.0f;
         m_vehicle->applyEngineForce(engineForce, i);
         // Bullet takes the brake as the largest rolling impulse per step.
         m_vehicle->setBrake(engineForce != 0.0f ? 0.0f : brakeForce / static_cast<float>(count) * step, i);

@@ -12,7 +12,8 @@ namespace kits {
 /// on the road. Lives as long as its vehicle; main thread.
 class WheelRaycaster : public btVehicleRaycaster {
 public:
-    WheelRaycaster(btDynamicsWorld& world, const btCollisionObject& chassis) : m_world(world), m_chassis(chassis) {}
+    WheelRaycaster(btDynamicsWorld& world, const btCollisionObject& chassis)
+        : m_world(world), m_chassis(chassis) {}
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
 
 private:

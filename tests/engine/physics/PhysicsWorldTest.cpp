@@ -90,8 +90,10 @@ TEST_F(PhysicsWorldTest, TriggerReportsEnterStayExitToBothObjectsInOrder) {
         Zone(s, {0, 5, 20}, {6, 4, 6});
     });
     e.RunFor(4.0);
-    EXPECT_EQ(Folded(lines, "Zone"), (std::vector<std::string>{"Zone enter Car", "Zone stay Car", "Zone exit Car"}));
-    EXPECT_EQ(Folded(lines, "Car"), (std::vector<std::string>{"Car enter Zone", "Car stay Zone", "Car exit Zone"}));
+    EXPECT_EQ(Folded(lines, "Zone"),
+              (std::vector<std::string>{"Zone enter Car", "Zone stay Car", "Zone exit Car"}));
+    EXPECT_EQ(Folded(lines, "Car"),
+              (std::vector<std::string>{"Car enter Zone", "Car stay Zone", "Car exit Zone"}));
     // The car (4 m long) overlaps the 6 m zone for about 1 s at 10 m/s: some 50 steps of stay.
     const auto stays = std::count(lines.begin(), lines.end(), std::string("Zone stay Car"));
     EXPECT_GT(stays, 35);
@@ -140,7 +142,8 @@ TEST_F(PhysicsWorldTest, ATriggerSwitchedOffInItsOwnEnterStillSendsTheExitAfterI
         Zone(s, {0, 5, 15}, {6, 4, 6}).AddComponent<OneShot>();
     });
     e.RunFor(3.0);
-    EXPECT_EQ(lines, (std::vector<std::string>{"Zone enter Car", "Car enter Zone", "Zone exit Car", "Car exit Zone"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"Zone enter Car", "Car enter Zone", "Zone exit Car",
+                                               "Car exit Zone"}));
 }
 
 TEST_F(PhysicsWorldTest, SolidPairsAndStaticPairsDoNotReport) {
@@ -148,7 +151,8 @@ TEST_F(PhysicsWorldTest, SolidPairsAndStaticPairsDoNotReport) {
         GameObject& car = Car(s, {0, 5, 0}, {0, 0, 10});
         car.GetComponent<Rigidbody>()->useGravity = true;
         engine::CreateStaticBox(s.CreateObject("World"), "Wall", {0, 2, 15}, {10, 4, 1});
-        Zone(s, {30, 2, 30}, {4, 4, 4}).AddComponent<BoxCollider>().size = {5, 5, 5};  // a static solid under a trigger
+        Zone(s, {30, 2, 30}, {4, 4, 4}).AddComponent<BoxCollider>().size = {
+            5, 5, 5};  // a static solid under a trigger
     });
     e.RunFor(3.0);
     EXPECT_TRUE(lines.empty());
@@ -167,7 +171,9 @@ TEST_F(PhysicsWorldTest, DragBrakesAsTheEngineDefinesIt) {
     const Case cases[] = {{5.0f, 0.0f, 0.01f}, {0.01f, 19.5f, 19.7f}, {0.0f, 19.99f, 20.01f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.drag);
-        Load([&](engine::Scene& s) { Car(s, {0, 5, 0}, {0, 0, 20}).GetComponent<Rigidbody>()->drag = c.drag; });
+        Load([&](engine::Scene& s) {
+            Car(s, {0, 5, 0}, {0, 0, 20}).GetComponent<Rigidbody>()->drag = c.drag;
+        });
         e.RunFor(2.0);
         auto* rb = e.Find("Car")->GetComponent<Rigidbody>();
         EXPECT_GE(glm::length(rb->velocity), c.minSpeed);

@@ -55,14 +55,15 @@ TEST_F(AutopilotTest, DrivesTwoHundredMetresRoundACornerAndStopsAtTheEnd) {
         e.RunFrame();
         fastest = std::max(fastest, v->speed);
     }
-    ASSERT_EQ(pilot.state(), Autopilot::State::Arrived) << "after " << t << " s at " << truck->position().x << ", "
-                                                        << truck->position().z;
+    ASSERT_EQ(pilot.state(), Autopilot::State::Arrived)
+        << "after " << t << " s at " << truck->position().x << ", " << truck->position().z;
     // Braking to a stand from where it arrived.
     for (int i = 0; i < 60 * 5; ++i) {
         pilot.SteerAlong(*v, route, 1.0 / 60);
         e.RunFrame();
     }
-    const float miss = glm::length(glm::vec3(truck->position().x, 0, truck->position().z) - glm::vec3(100, 0, 100));
+    const float miss =
+        glm::length(glm::vec3(truck->position().x, 0, truck->position().z) - glm::vec3(100, 0, 100));
     std::printf("arrived after %.1f s, fastest %.0f km/h, stopped %.1f m from the end\n", t, fastest, miss);
     EXPECT_LT(miss, 5.0f);
     EXPECT_NEAR(v->speed, 0.0f, 0.5f);

@@ -88,7 +88,8 @@ TEST_F(TruckFixture, TurnsOnATwelveMetreCircleAtLowSpeed) {
         }
     }
     const float radius = ((maxX - minX) + (maxZ - minZ)) / 4.0f;
-    std::printf("turning radius %.1f m (yaw %.0f -> %.0f)\n", radius, yawBefore, engine::YawDegrees(truck->rotation()));
+    std::printf("turning radius %.1f m (yaw %.0f -> %.0f)\n", radius, yawBefore,
+                engine::YawDegrees(truck->rotation()));
     EXPECT_GT(radius, 9.0f);
     EXPECT_LT(radius, 15.0f);
     // Steering right turns right: the truck's middle went to +x first.
@@ -156,7 +157,8 @@ TEST(VehicleWithoutChassis, LogsOneErrorAndKeepsItsEngine) {
     testing_support::TempFolder folder;
     engine::Engine e{engine::EngineConfig{folder.path(), true}};
     e.AddSystem(std::make_unique<engine::PhysicsWorld>(e));
-    e.SetBuildOrder({{"S", [](engine::Scene& s) { s.CreateObject("Cart").AddComponent<VehicleController>(); }}});
+    e.SetBuildOrder(
+        {{"S", [](engine::Scene& s) { s.CreateObject("Cart").AddComponent<VehicleController>(); }}});
     e.LoadSceneNow("S");
     e.RunFor(2.0);
     int errors = 0;
