@@ -1,6 +1,7 @@
 #include "game/scenes/BuildOrder.h"
 
 #include "game/scenes/GameplayScenes.h"
+#include "game/scenes/MenuScene.h"
 
 namespace game::scenes {
 
@@ -8,7 +9,7 @@ std::vector<engine::SceneDefinition> BuildOrder() {
     return {
         {"Logo", {}},
         {"Splash", {}},
-        {"Menu", {}},
+        {"Menu", BuildMenu},
         {"GameMenu", BuildGameMenu},
         {"FreeMode", BuildFreeMode},
     };

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "game/gameplay/GameMngr.h"
 #include "game/gameplay/LevelMngr.h"
+#include "game/scenes/OptionsPanel.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/TruckTemplates.h"
 #include "kits/nav/Minimap.h"
@@ -116,6 +117,7 @@ GameMngr& BuildCommon(engine::Scene& scene) {
     GameObject& music = Child(ambience, "Music");
     music.AddComponent<engine::AudioSource>().loop = true;
     gm.music = music;
+    BuildOptionsPanel(pause, music.GetComponent<engine::AudioSource>(), nullptr);
     gm.radioLock = Child(canvas, "RadioLock", false);
     GameObject& day = Child(ambience, "DayLight");
     day.AddComponent<engine::Light>();
