@@ -15,6 +15,8 @@ class Rigidbody;
 /// rigid bodies only. Disabling the component (or its object) takes the shape out of the world; an
 /// overlap it had ends with an exit, sent at once (or, inside a trigger callback, right after it).
 /// The shape follows its object: moving a static collider or trigger by hand moves it at the next step.
+/// Size, centre and the trigger flag are read when the collider joins the world; switch it off and on
+/// to apply a change.
 class Collider : public Component {
 public:
     bool isTrigger = false;
