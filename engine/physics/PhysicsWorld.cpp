@@ -559,6 +559,11 @@ void PhysicsWorld::BeforeSceneUnload() {
     m_impl->DropScene(m_impl->engine.activeScene());
 }
 
+void PhysicsWorld::BeforeShutdown() {
+    m_impl->DropScene(m_impl->engine.activeScene());
+    m_impl->DropScene(&m_impl->engine.survivors());
+}
+
 void PhysicsWorld::Add(Rigidbody& body) {
     m_impl->AddBody(body);
 }

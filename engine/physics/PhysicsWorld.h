@@ -40,6 +40,8 @@ public:
     void FixedStep(double dt) override;
     /// Drops the bodies and colliders of the scene being unloaded, without exits.
     void BeforeSceneUnload() override;
+    /// Drops everything without exits: at shutdown nobody is left to tell.
+    void BeforeShutdown() override;
 
     /// Joining and leaving, called by the components; repeated calls are harmless.
     void Add(Rigidbody& body);

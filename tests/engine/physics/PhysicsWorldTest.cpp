@@ -67,8 +67,8 @@ protected:
         return car;
     }
 
-    GameObject& Zone(engine::Scene& s, glm::vec3 at, glm::vec3 size) {
-        GameObject& zone = s.CreateObject("Zone");
+    GameObject& Zone(engine::Scene& s, glm::vec3 at, glm::vec3 size, std::string name = "Zone") {
+        GameObject& zone = s.CreateObject(std::move(name));
         zone.transform().localPosition = at;
         auto& box = zone.AddComponent<BoxCollider>();
         box.size = size;
@@ -77,11 +77,11 @@ protected:
         return zone;
     }
 
+    std::vector<std::string> lines;  // outlives the engine, whose objects write to it
     testing_support::TempFolder folder;
     engine::Engine e{engine::EngineConfig{folder.path(), true}};
     PhysicsWorld* world = nullptr;
     std::function<void(engine::Scene&)> build;
-    std::vector<std::string> lines;
 };
 
 TEST_F(PhysicsWorldTest, TriggerReportsEnterStayExitToBothObjectsInOrder) {
@@ -144,6 +144,17 @@ TEST_F(PhysicsWorldTest, ATriggerSwitchedOffInItsOwnEnterStillSendsTheExitAfterI
     e.RunFor(3.0);
     EXPECT_EQ(lines, (std::vector<std::string>{"Zone enter Car", "Car enter Zone", "Zone exit Car",
                                                "Car exit Zone"}));
+}
+
+TEST_F(PhysicsWorldTest, PairsReportInTheOrderTheirCollidersJoined) {
+    Load([this](engine::Scene& s) {
+        Zone(s, {0, 5, 0}, {6, 4, 6}, "ZoneB");
+        Car(s, {0, 5, 0}, {});
+        Zone(s, {0, 5, 1}, {6, 4, 6}, "ZoneA");
+    });
+    e.RunFor(0.03);  // one step
+    EXPECT_EQ(lines, (std::vector<std::string>{"ZoneB enter Car", "Car enter ZoneB", "ZoneA enter Car",
+                                               "Car enter ZoneA"}));
 }
 
 TEST_F(PhysicsWorldTest, SolidPairsAndStaticPairsDoNotReport) {

@@ -144,6 +144,18 @@ TEST_F(TruckFixture, AnEmptyTankStopsTheEngineAndGivesNoThrottle) {
     EXPECT_LE(v->fuelTank, v->fuelTankCapacity);
 }
 
+TEST_F(TruckFixture, DrivesAgainAfterBeingHiddenAndShown) {
+    // The cow level hides the truck and shows it later: its body and wheels are made anew.
+    truck->SetActive(false);
+    e.RunFor(0.5);
+    truck->SetActive(true);
+    e.RunFor(1.0);
+    EXPECT_EQ(v->wheelsOnGround(), 6);
+    v->input.throttle = 1;
+    e.RunFor(3.0);
+    EXPECT_GT(Speed(), 10.0f);
+}
+
 TEST_F(TruckFixture, ReversesWhenAsked) {
     v->input.reverse = true;
     v->input.throttle = 1;
