@@ -103,7 +103,8 @@ void WindowControls::Drive() {
     auto* manager = dynamic_cast<kits::VehicleSceneManager*>(m_engine.FindComponentByType("VehicleSceneManager"));
     kits::VehicleController* vehicle = manager != nullptr ? manager->activePlayerVehicle.Get() : nullptr;
     if (vehicle == nullptr || !vehicle->canControl) return;
-    m_command = m_driver.CommandFor(vehicle->speed);
+    // On the frame the last key is let go this writes an idle input, handing the vehicle back.
+    vehicle->input = m_driver.CommandFor(vehicle->speed);
 }
 
 }  // namespace app

@@ -48,7 +48,6 @@ private:
     bool m_pointerHeld = false;
     glm::vec2 m_drag{0.0f};
     bool m_wasDriving = false;
-    kits::DriveCommand m_command;
 };
 
 }  // namespace app

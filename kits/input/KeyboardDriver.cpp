@@ -9,8 +9,8 @@ void KeyboardDriver::Set(DriveControl control, bool isHeld) {
         m_held &= ~Bit(control);
 }
 
-DriveCommand KeyboardDriver::CommandFor(float speedKmh) const {
-    DriveCommand c;
+VehicleInput KeyboardDriver::CommandFor(float speedKmh) const {
+    VehicleInput c;
     const bool forward = held(DriveControl::Throttle);
     const bool back = held(DriveControl::Brake);
     if (forward && !back) {

@@ -1,19 +1,13 @@
 #pragma once
 
+#include "kits/vehicle/VehicleInput.h"
+
 namespace kits {
 
 /// The driving controls a keyboard (or any set of on/off buttons) holds.
 enum class DriveControl { Throttle, Brake, SteerLeft, SteerRight, Handbrake };
 
-/// What the held controls ask of a vehicle this moment, in the vehicle input's terms.
-struct DriveCommand {
-    float throttle = 0.0f;  // 0..1
-    float brake = 0.0f;     // 0..1
-    float steer = 0.0f;     // -1 (left) .. 1 (right)
-    bool reverse = false;
-};
-
-/// Turns held on/off controls into a drive command the way a pedal-less driver expects: the throttle
+/// Turns held on/off controls into a vehicle's input the way a pedal-less driver expects: the throttle
 /// drives forwards (braking first while the vehicle still rolls backwards); the brake brakes while the
 /// vehicle moves forwards and, once it has nearly stopped, drives it backwards; the handbrake brakes
 /// fully whatever else is held; left and right steer fully and cancel each other. Plain state; any
@@ -29,8 +23,8 @@ public:
     /// Lets go of everything (the window lost focus).
     void ReleaseAll() { m_held = 0; }
 
-    /// The command for a vehicle moving at `speedKmh` along its forward axis (negative backwards).
-    DriveCommand CommandFor(float speedKmh) const;
+    /// The input for a vehicle moving at `speedKmh` along its forward axis (negative backwards).
+    VehicleInput CommandFor(float speedKmh) const;
 
 private:
     static unsigned Bit(DriveControl c) { return 1u << static_cast<unsigned>(c); }

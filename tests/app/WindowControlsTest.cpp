@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/CanvasLayout.h"
 #include "engine/ui/RectLayout.h"
+#include "kits/vehicle/VehicleController.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -24,6 +25,7 @@ protected:
                               pause = &AddButton(canvas, "PauseButton", {0.9f, 0.9f}, pauseClicks);
                               resume = &AddButton(canvas, "ResumeButton", {0.5f, 0.9f}, resumeClicks);
                               resume->gameObject().SetActive(false);
+                              truck = &s.CreateObject("Truck").AddComponent<kits::VehicleController>();
                           }}});
         e.LoadSceneNow("UI");
         layout.Update(e, {1280, 720});
@@ -57,6 +59,7 @@ protected:
     app::WindowControls controls{e};
     int leftClicks = 0, rightClicks = 0, pauseClicks = 0, resumeClicks = 0;
     engine::Button* resume = nullptr;
+    kits::VehicleController* truck = nullptr;
     engine::Button* left = nullptr;
     engine::Button* pause = nullptr;
 };
@@ -125,6 +128,38 @@ TEST_F(WindowControlsTest, EscapePausesOrResumesFocusLossReleasesKeysAndCloseEnd
     InputEvent quit;
     quit.type = InputEventType::Quit;
     EXPECT_FALSE(controls.Handle(quit, layout));
+}
+
+TEST_F(WindowControlsTest, KeysDriveThePlayerVehicleOnlyWhileItMayBeControlled) {
+    auto key = [&](engine::Key k, bool down) {
+        controls.Handle(KeyEvent(down ? InputEventType::KeyDown : InputEventType::KeyUp, k), layout);
+    };
+    key(engine::Key::Up, true);
+    key(engine::Key::A, true);
+    controls.BeginFrame(layout);
+    EXPECT_FLOAT_EQ(truck->input.throttle, 1.0f);
+    EXPECT_FLOAT_EQ(truck->input.steer, -1.0f);
+
+    // Letting go hands back an idle input once; after that the keyboard leaves the input alone, so
+    // another source (the touch pedals, the autopilot) can drive.
+    key(engine::Key::Up, false);
+    key(engine::Key::A, false);
+    controls.BeginFrame(layout);
+    EXPECT_FLOAT_EQ(truck->input.throttle, 0.0f);
+    EXPECT_FLOAT_EQ(truck->input.steer, 0.0f);
+    truck->input.throttle = 0.6f;
+    controls.BeginFrame(layout);
+    EXPECT_FLOAT_EQ(truck->input.throttle, 0.6f);
+
+    // A zone has taken control away: the keys change nothing.
+    truck->canControl = false;
+    truck->input = {};
+    key(engine::Key::W, true);
+    controls.BeginFrame(layout);
+    EXPECT_FLOAT_EQ(truck->input.throttle, 0.0f);
+    truck->canControl = true;
+    controls.BeginFrame(layout);
+    EXPECT_FLOAT_EQ(truck->input.throttle, 1.0f);
 }
 
 }  // namespace

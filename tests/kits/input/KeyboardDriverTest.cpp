@@ -12,7 +12,7 @@ struct DriveCase {
     const char* name;
     std::vector<DriveControl> held;
     float speedKmh;
-    kits::DriveCommand expected;
+    kits::VehicleInput expected;
 };
 
 void PrintTo(const DriveCase& c, std::ostream* os) { *os << c.name; }
@@ -23,7 +23,7 @@ TEST_P(KeyboardDriverTest, HeldKeysBecomeWhatTheDriverMeans) {
     const DriveCase& c = GetParam();
     kits::KeyboardDriver driver;
     for (DriveControl k : c.held) driver.Set(k, true);
-    const kits::DriveCommand got = driver.CommandFor(c.speedKmh);
+    const kits::VehicleInput got = driver.CommandFor(c.speedKmh);
     EXPECT_FLOAT_EQ(got.throttle, c.expected.throttle);
     EXPECT_FLOAT_EQ(got.brake, c.expected.brake);
     EXPECT_FLOAT_EQ(got.steer, c.expected.steer);
