@@ -1,5 +1,6 @@
 #include "app/GameView.h"
 
+#include "engine/core/Engine.h"
 #include "kits/vehicle/VehicleDrawables.h"
 
 namespace app {
@@ -19,7 +20,16 @@ std::unique_ptr<GameView> GameView::Create(std::string& error) {
 }
 
 void GameView::Render(engine::Engine& engine, glm::ivec2 viewport) {
-    m_scene.Draw(m_gatherer.Gather(engine), viewport);
+    engine::RenderScene scene = m_gatherer.Gather(engine);
+    // While the truck is hidden (a pause, a result panel) the view stays where it was, in this scene.
+    const std::string active = engine.activeScene() != nullptr ? engine.activeScene()->name() : std::string();
+    if (scene.cameraPlaced) {
+        m_lastCamera = scene.camera;
+        m_lastCameraScene = active;
+    } else if (m_lastCamera && m_lastCameraScene == active) {
+        scene.camera = *m_lastCamera;
+    }
+    m_scene.Draw(scene, viewport);
     m_layout.Update(engine, glm::vec2(viewport));
     m_ui.Draw(m_layout, viewport);
 }

@@ -2,6 +2,7 @@
 
 #include <glm/vec2.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/render/SceneGatherer.h"
@@ -16,7 +17,8 @@ class Engine;
 namespace app {
 
 /// The game as a player sees it: the world (with the vehicle kit's trucks, traffic and follow camera)
-/// and the UI over it, drawn into the current GL context. The UI layout it keeps is the one of the last
+/// and the UI over it, drawn into the current GL context. When nothing places the camera (the truck is
+/// hidden by a pause) the view holds the last placed camera of the same scene. The UI layout it keeps is the one of the last
 /// drawn frame, which is what clicks are tested against. Main thread; lives inside its GL context.
 class GameView {
 public:
@@ -37,6 +39,8 @@ private:
     engine::SceneRenderer m_scene;
     engine::UiPainter m_ui;
     engine::CanvasLayout m_layout;
+    std::optional<engine::RenderCamera> m_lastCamera;
+    std::string m_lastCameraScene;
 };
 
 }  // namespace app

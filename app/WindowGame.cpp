@@ -32,7 +32,12 @@ int RunPlay(const PlayOptions& options) {
     engine::Engine e(config);
     e.log().SetEcho(options.echoLog, engine::LogLevel::Error);
     game::Boot(e);
-    e.LoadSceneNow(e.buildOrder().front().name);
+    const std::string first = options.scene.empty() ? e.buildOrder().front().name : options.scene;
+    if (e.BuildIndexOf(first) < 0) {
+        std::fprintf(stderr, "haulroad: unknown scene \"%s\"\n", first.c_str());
+        return 2;
+    }
+    e.LoadSceneNow(first);
 
     WindowControls controls(e);
     std::vector<engine::InputEvent> events;

@@ -14,7 +14,7 @@ namespace {
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: haulroad [play | autoplay [--levels A-B] | scenario FILE |\n"
+                 "usage: haulroad [play [--scene NAME] | autoplay [--levels A-B] | scenario FILE |\n"
                  "                screenshot --scene NAME [--after SECONDS] --out FILE.png] [--store DIR] [--verbose]\n"
                  "  play       the game in a window (default when a display is present)\n"
                  "  autoplay   plays the career headless and prints what happens (default without a display)\n"
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
         return runner.RunFile(file);
     }
 #ifdef HAULROAD_WINDOW
-    if (command == "play") return app::RunPlay({store, verbose});
+    if (command == "play") return app::RunPlay({store, verbose, scene});
     if (command == "screenshot") {
         if (scene.empty() || out.empty() || after < 0) {
             Usage();

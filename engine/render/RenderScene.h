@@ -44,6 +44,9 @@ struct RenderScene {
     /// The ground plane's height; the ground is an endless field at that height.
     float groundHeight = 0.0f;
     RenderCamera camera;
+    /// Whether something placed the camera (a scene camera, a follow camera); false leaves the
+    /// default view, which a window may replace by the last placed one so a pause does not jump.
+    bool cameraPlaced = false;
     std::vector<RenderBox> boxes;
     /// Objects whose colliders a contributor already drew in its own way (a vehicle's hull); the
     /// gatherer skips the colliders of these objects and of their children.

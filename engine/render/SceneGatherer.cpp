@@ -58,6 +58,7 @@ RenderScene SceneGatherer::Gather(Engine& engine) const {
         scene.camera.position = g.position();
         scene.camera.target = g.position() + g.forward() * 10.0f;
         scene.camera.fieldOfView = camera->fieldOfView;
+        scene.cameraPlaced = true;
     }
 
     for (const Contributor& contribute : m_contributors) contribute(engine, scene);

@@ -127,6 +127,7 @@ void VehicleDrawables::Contribute(engine::Engine& engine, engine::RenderScene& s
         scene.camera.position = pose.position - forward * 16.0f + glm::vec3(0, 7.0f, 0);
         scene.camera.target = pose.position + forward * 6.0f + glm::vec3(0, 1.5f, 0);
         scene.camera.fieldOfView = 60.0f;
+        scene.cameraPlaced = true;
     }
 }
 
