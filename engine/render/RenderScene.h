@@ -49,7 +49,8 @@ struct RenderScene {
     bool cameraPlaced = false;
     std::vector<RenderBox> boxes;
     /// Objects whose colliders a contributor already drew in its own way (a vehicle's hull); the
-    /// gatherer skips the colliders of these objects and of their children.
+    /// gatherer skips the colliders on these objects (not those of their children: cargo with a
+    /// collider of its own is still drawn).
     std::vector<const GameObject*> claimed;
 };
 

@@ -25,9 +25,7 @@ glm::vec4 ColorFor(const std::string& name) {
 }
 
 bool Claimed(const RenderScene& scene, const GameObject* g) {
-    for (; g != nullptr; g = g->parent())
-        if (std::find(scene.claimed.begin(), scene.claimed.end(), g) != scene.claimed.end()) return true;
-    return false;
+    return std::find(scene.claimed.begin(), scene.claimed.end(), g) != scene.claimed.end();
 }
 
 }  // namespace

@@ -1,0 +1,133 @@
+#include "engine/render/SceneGatherer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "kits/traffic/TrafficCar.h"
+#include "kits/vehicle/VehicleController.h"
+#include "kits/vehicle/VehicleDrawables.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using engine::GameObject;
+
+/// A scene built by the test, gathered with the vehicle kit's contribution as the window build does.
+class SceneGathererTest : public ::testing::Test {
+protected:
+    engine::RenderScene Gather(std::function<void(engine::Scene&)> build) {
+        e.SetBuildOrder({{"World", std::move(build)}});
+        e.LoadSceneNow("World");
+        e.RunFrame();
+        engine::SceneGatherer gatherer;
+        gatherer.AddContributor(kits::VehicleDrawables::Contribute);
+        return gatherer.Gather(e);
+    }
+    static size_t CountNear(const engine::RenderScene& scene, glm::vec3 center, float within = 0.01f) {
+        size_t n = 0;
+        for (const auto& b : scene.boxes) n += glm::length(b.center - center) < within ? 1 : 0;
+        return n;
+    }
+
+    testing_support::TempFolder folder;
+    engine::Engine e{engine::EngineConfig{folder.path(), true}};
+};
+
+TEST_F(SceneGathererTest, CollidersAreDrawnWhereTheyStandTriggersTranslucentHiddenOnesNot) {
+    e.renderSettings().skybox = {"Dusk", {0.1f, 0.1f, 0.3f}, {0.9f, 0.5f, 0.3f}};
+    const auto scene = Gather([](engine::Scene& s) {
+        GameObject& parent = s.CreateObject("Block");
+        parent.transform().localPosition = {10, 0, 0};
+        parent.transform().localScale = {2, 1, 1};
+        GameObject& house = parent.CreateChild("House");
+        house.transform().localPosition = {0, 0, 5};
+        auto& wall = house.AddComponent<engine::BoxCollider>();
+        wall.center = {1, 2, 0};
+        wall.size = {4, 4, 6};
+        GameObject& zone = s.CreateObject("Zone");
+        auto& trigger = zone.AddComponent<engine::BoxCollider>();
+        trigger.isTrigger = true;
+        trigger.size = {8, 3, 8};
+        GameObject& gone = s.CreateObject("Gone");
+        gone.AddComponent<engine::BoxCollider>();
+        gone.SetActive(false);
+        GameObject& off = s.CreateObject("Off");
+        off.AddComponent<engine::BoxCollider>().SetEnabled(false);
+    });
+    EXPECT_EQ(scene.sky.name, "Dusk");
+    ASSERT_EQ(scene.boxes.size(), 2u);
+    // The child sits at (10 + 2·0, 0, 5); its centre offset and size are scaled by the parent's 2 in x.
+    const auto& house = scene.boxes[0];
+    EXPECT_NEAR(house.center.x, 12.0f, 1e-4f);
+    EXPECT_NEAR(house.center.y, 2.0f, 1e-4f);
+    EXPECT_NEAR(house.center.z, 5.0f, 1e-4f);
+    EXPECT_NEAR(house.size.x, 8.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(house.color.a, 1.0f);
+    EXPECT_LT(scene.boxes[1].color.a, 1.0f);  // the trigger
+    // No light in the scene: a default sun still lights it from above.
+    ASSERT_EQ(scene.lights.size(), 1u);
+    EXPECT_LT(scene.lights[0].direction.y, 0.0f);
+    EXPECT_FALSE(scene.cameraPlaced);
+}
+
+TEST_F(SceneGathererTest, ActiveLightsAndTheMainCameraAreUsed) {
+    const auto scene = Gather([](engine::Scene& s) {
+        GameObject& sun = s.CreateObject("Sun");
+        sun.transform().localRotation = engine::EulerDegrees(50, 0, 0);
+        sun.AddComponent<engine::Light>().intensity = 0.5f;
+        GameObject& moon = s.CreateObject("Moon");
+        moon.AddComponent<engine::Light>();
+        moon.SetActive(false);
+        GameObject& cam = s.CreateObject("Cam");
+        cam.SetTag("MainCamera");
+        cam.transform().localPosition = {0, 3, -10};
+        cam.AddComponent<engine::Camera>().fieldOfView = 45;
+    });
+    ASSERT_EQ(scene.lights.size(), 1u);
+    EXPECT_NEAR(scene.lights[0].color.r, 0.5f, 1e-5f);
+    EXPECT_LT(scene.lights[0].direction.y, -0.5f);  // pitched down 50°
+    EXPECT_TRUE(scene.cameraPlaced);
+    EXPECT_FLOAT_EQ(scene.camera.fieldOfView, 45.0f);
+    EXPECT_NEAR(scene.camera.position.z, -10.0f, 1e-5f);
+    EXPECT_GT(scene.camera.target.z, scene.camera.position.z);  // looking along +z
+}
+
+TEST_F(SceneGathererTest, ThePlayerTruckIsDrawnInsteadOfItsHullAndTheCameraFollowsFromBehind) {
+    const auto scene = Gather([](engine::Scene& s) {
+        GameObject& cam = s.CreateObject("Cam");
+        cam.SetTag("MainCamera");
+        cam.AddComponent<engine::Camera>();
+        GameObject& truck = s.CreateObject("Truck");
+        truck.transform().localPosition = {0, 0, 100};
+        truck.transform().localRotation = engine::EulerDegrees(0, 90, 0);  // facing +x
+        auto& hull = truck.AddComponent<engine::BoxCollider>();
+        hull.center = {0, 1.65f, 0};
+        hull.size = {2.5f, 2.3f, 8.0f};
+        truck.AddComponent<kits::VehicleController>();
+        GameObject& car = s.CreateObject("Car");
+        car.AddComponent<kits::TrafficCar>().waypoints = {{0, 0, 0}, {50, 0, 0}};
+    });
+    // The hull collider itself is not drawn as a plain box...
+    EXPECT_EQ(CountNear(scene, {0, 1.65f, 100}), 0u);
+    // ...the truck's parts are, round its position, and so are the car and its road.
+    size_t truckParts = 0, roads = 0;
+    for (const auto& b : scene.boxes) {
+        if (glm::length(b.center - glm::vec3(0, 1, 100)) < 6) ++truckParts;
+        if (b.size.y < 0.1f) ++roads;
+    }
+    EXPECT_GE(truckParts, 6u);
+    EXPECT_EQ(roads, 2u);  // there and back
+    // The player truck overrides the scene camera: behind it (it faces +x) and above, looking at it.
+    EXPECT_TRUE(scene.cameraPlaced);
+    EXPECT_LT(scene.camera.position.x, -5.0f);
+    EXPECT_GT(scene.camera.position.y, 3.0f);
+    EXPECT_NEAR(scene.camera.position.z, 100.0f, 0.5f);
+    EXPECT_GT(scene.camera.target.x, 0.0f);
+}
+
+}  // namespace
