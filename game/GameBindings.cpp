@@ -97,12 +97,6 @@ void BindGameMngr(engine::BindingRegistry& r) {
 void RegisterGameBindings(engine::BindingRegistry& r) {
     BindGameMngr(r);
     RegisterMenuBindings(r);
-    r.Type("LevelMngr")
-        .Field("fuelConsumptionRate", &LevelMngr::fuelConsumptionRate)
-        .Field("checkpoints", &LevelMngr::checkpoints)
-        .Field("checkpointNumber", &LevelMngr::checkpointNumber)
-        .Field("playerSpawnPoint", &LevelMngr::playerSpawnPoint)
-        .Field("waitToComplete", &LevelMngr::waitToComplete);
     using P = PlayerMngr;
     r.Type("PlayerMngr")
         .Field("wood", &P::wood)
