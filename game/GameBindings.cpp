@@ -6,7 +6,6 @@
 #include "game/GameplayBindings.h"
 #include "game/core/PlayerMngr.h"
 #include "game/gameplay/GameMngr.h"
-#include "game/gameplay/LevelMngr.h"
 #include "game/gameplay/SoundMngr.h"
 #include "game/menu/MenuBindings.h"
 #include "game/scenes/BuildOrder.h"
