@@ -14,7 +14,8 @@ std::unique_ptr<GameView> GameView::Create(std::string& error) {
     }
     const engine::FontAtlas* font = &view->m_ui.font();
     // Canvas units at a font size measure the same as pixels at that pixel size.
-    view->m_layout = engine::CanvasLayout([font](std::string_view text, float size) { return font->Measure(text, size); });
+    view->m_layout =
+        engine::CanvasLayout([font](std::string_view text, float size) { return font->Measure(text, size); });
     view->m_gatherer.AddContributor(kits::VehicleDrawables::Contribute);
     return view;
 }

@@ -18,8 +18,9 @@ namespace app {
 
 /// The game as a player sees it: the world (with the vehicle kit's trucks, traffic and follow camera)
 /// and the UI over it, drawn into the current GL context. When nothing places the camera (the truck is
-/// hidden by a pause) the view holds the last placed camera of the same scene. The UI layout it keeps is the one of the last
-/// drawn frame, which is what clicks are tested against. Main thread; lives inside its GL context.
+/// hidden by a pause) the view holds the last placed camera of the same scene. The UI layout it keeps is the
+/// one of the last drawn frame, which is what clicks are tested against. Main thread; lives inside its GL
+/// context.
 class GameView {
 public:
     /// The font the UI is drawn with (Debian's fonts-dejavu-core).

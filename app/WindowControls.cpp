@@ -18,7 +18,8 @@ constexpr float kAxisPerPixel = 0.1f;
 bool WindowControls::Handle(const engine::InputEvent& event, const engine::CanvasLayout& layout) {
     using T = engine::InputEventType;
     switch (event.type) {
-        case T::Quit: return false;
+        case T::Quit:
+            return false;
         case T::PointerDown:
             m_pointerHeld = true;
             m_pressed = layout.ButtonAt(event.position);
@@ -33,16 +34,26 @@ bool WindowControls::Handle(const engine::InputEvent& event, const engine::Canva
             if (pressed != nullptr && layout.ButtonAt(event.position) == pressed) pressed->Click();
             break;
         }
-        case T::KeyDown: Key(event.key, true, layout); break;
-        case T::KeyUp: Key(event.key, false, layout); break;
+        case T::KeyDown:
+            Key(event.key, true, layout);
+            break;
+        case T::KeyUp:
+            Key(event.key, false, layout);
+            break;
         case T::FocusLost:
             // Keys released while another window has the focus never arrive here.
             m_driver.ReleaseAll();
             m_engine.SetApplicationFocus(false);
             break;
-        case T::FocusGained: m_engine.SetApplicationFocus(true); break;
-        case T::Hidden: m_engine.SetApplicationPaused(true); break;
-        case T::Shown: m_engine.SetApplicationPaused(false); break;
+        case T::FocusGained:
+            m_engine.SetApplicationFocus(true);
+            break;
+        case T::Hidden:
+            m_engine.SetApplicationPaused(true);
+            break;
+        case T::Shown:
+            m_engine.SetApplicationPaused(false);
+            break;
     }
     return true;
 }
@@ -52,14 +63,24 @@ void WindowControls::Key(engine::Key key, bool down, const engine::CanvasLayout&
     using C = kits::DriveControl;
     switch (key) {
         case K::Up:
-        case K::W: m_driver.Set(C::Throttle, down); break;
+        case K::W:
+            m_driver.Set(C::Throttle, down);
+            break;
         case K::Down:
-        case K::S: m_driver.Set(C::Brake, down); break;
+        case K::S:
+            m_driver.Set(C::Brake, down);
+            break;
         case K::Left:
-        case K::A: m_driver.Set(C::SteerLeft, down); break;
+        case K::A:
+            m_driver.Set(C::SteerLeft, down);
+            break;
         case K::Right:
-        case K::D: m_driver.Set(C::SteerRight, down); break;
-        case K::Space: m_driver.Set(C::Handbrake, down); break;
+        case K::D:
+            m_driver.Set(C::SteerRight, down);
+            break;
+        case K::Space:
+            m_driver.Set(C::Handbrake, down);
+            break;
         case K::H:
             if (down) Horn();
             break;
@@ -70,7 +91,8 @@ void WindowControls::Key(engine::Key key, bool down, const engine::CanvasLayout&
             else if (engine::Button* pause = layout.FindDrawnButton("PauseButton"))
                 pause->Click();
             break;
-        case K::Other: break;
+        case K::Other:
+            break;
     }
 }
 
@@ -100,7 +122,8 @@ void WindowControls::Drive() {
     const bool driving = m_driver.anyHeld();
     if (!driving && !m_wasDriving) return;
     m_wasDriving = driving;
-    auto* manager = dynamic_cast<kits::VehicleSceneManager*>(m_engine.FindComponentByType("VehicleSceneManager"));
+    auto* manager =
+        dynamic_cast<kits::VehicleSceneManager*>(m_engine.FindComponentByType("VehicleSceneManager"));
     kits::VehicleController* vehicle = manager != nullptr ? manager->activePlayerVehicle.Get() : nullptr;
     if (vehicle == nullptr || !vehicle->canControl) return;
     // On the frame the last key is let go this writes an idle input, handing the vehicle back.

@@ -14,11 +14,11 @@ struct PlayOptions {
     std::string scene;
 };
 
-/// The game in a window: boots at the first scene of the build order (or `scene`) and runs on the real clock, one
-/// frame per vsync (capped near 60 per second where there is no vsync), taking the player's mouse,
-/// touch and keys (WindowControls) and drawing every frame (GameView). Closing the window, or the game
-/// quitting, flushes the saved state and returns 0. When no window can be opened it prints one line
-/// saying so and returns 1. Main thread.
+/// The game in a window: boots at the first scene of the build order (or `scene`) and runs on the real clock,
+/// one frame per vsync (capped near 60 per second where there is no vsync), taking the player's mouse, touch
+/// and keys (WindowControls) and drawing every frame (GameView). Closing the window, or the game quitting,
+/// flushes the saved state and returns 0. When no window can be opened it prints one line saying so and
+/// returns 1. Main thread.
 int RunPlay(const PlayOptions& options);
 
 }  // namespace app

@@ -41,8 +41,12 @@ void RenderScene(benchmark::State& state, const char* sceneName) {
     state.SetLabel(window->renderer());
 }
 
-void BM_RenderGameMenu(benchmark::State& state) { RenderScene(state, "GameMenu"); }
-void BM_RenderMenu(benchmark::State& state) { RenderScene(state, "Menu"); }
+void BM_RenderGameMenu(benchmark::State& state) {
+    RenderScene(state, "GameMenu");
+}
+void BM_RenderMenu(benchmark::State& state) {
+    RenderScene(state, "Menu");
+}
 
 }  // namespace
 

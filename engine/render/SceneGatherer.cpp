@@ -13,8 +13,10 @@ namespace engine {
 namespace {
 
 /// Building colours: plaster, brick, concrete, slate, sand.
-constexpr glm::vec4 kPalette[] = {{0.85f, 0.78f, 0.65f, 1.0f}, {0.66f, 0.33f, 0.26f, 1.0f},
-                                  {0.62f, 0.63f, 0.64f, 1.0f}, {0.42f, 0.48f, 0.56f, 1.0f},
+constexpr glm::vec4 kPalette[] = {{0.85f, 0.78f, 0.65f, 1.0f},
+                                  {0.66f, 0.33f, 0.26f, 1.0f},
+                                  {0.62f, 0.63f, 0.64f, 1.0f},
+                                  {0.42f, 0.48f, 0.56f, 1.0f},
                                   {0.80f, 0.68f, 0.45f, 1.0f}};
 constexpr glm::vec4 kTriggerColor{0.25f, 0.95f, 0.35f, 0.35f};
 
@@ -49,7 +51,8 @@ RenderScene SceneGatherer::Gather(Engine& engine) const {
     }
 
     // A scene with no light of its own (a menu) is lit as by a soft sun, not left in the dark.
-    if (scene.lights.empty()) scene.lights.push_back({glm::normalize(glm::vec3(0.4f, -1.0f, 0.6f)), glm::vec3(0.75f)});
+    if (scene.lights.empty())
+        scene.lights.push_back({glm::normalize(glm::vec3(0.4f, -1.0f, 0.6f)), glm::vec3(0.75f)});
 
     if (const Camera* camera = Camera::Main(engine)) {
         const GameObject& g = camera->gameObject();

@@ -103,7 +103,8 @@ public:
         // (the canvas's panels stay apart).
         bool hasWidgets = false;
         for (size_t i = 0; i < g.childCount(); ++i)
-            if (GameObject* child = g.GetChild(i); child != nullptr && child->activeInHierarchy() && IsWidget(*child))
+            if (GameObject* child = g.GetChild(i);
+                child != nullptr && child->activeInHierarchy() && IsWidget(*child))
                 hasWidgets = true;
         const int childHost = hasWidgets || groupIndex == host ? groupIndex : -1;
         for (size_t i = 0; i < g.childCount(); ++i) {
@@ -130,7 +131,8 @@ public:
             const float size = static_cast<float>(t->fontSize);
             const auto lines = WrapRuns(SplitColorRuns(t->text, glm::vec4(1)), size, wrap, m_measure);
             if (lines.size() == 1 && lines[0].empty()) return {0, 0};
-            return {std::min(TextWidth(*t, wrap), wrap), static_cast<float>(lines.size()) * size * kLineHeight};
+            return {std::min(TextWidth(*t, wrap), wrap),
+                    static_cast<float>(lines.size()) * size * kLineHeight};
         }
         const Image* image = g.GetComponent<Image>();
         if (image != nullptr && image->sprite.empty()) return {280.0f, 28.0f};
@@ -285,7 +287,8 @@ private:
 
 }  // namespace
 
-CanvasLayout::CanvasLayout(MeasureText measure) : m_measure(measure ? std::move(measure) : EstimateTextWidth) {}
+CanvasLayout::CanvasLayout(MeasureText measure)
+    : m_measure(measure ? std::move(measure) : EstimateTextWidth) {}
 
 void CanvasLayout::Update(Engine& engine, glm::vec2 windowPixels) {
     m_elements.clear();

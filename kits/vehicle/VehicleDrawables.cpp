@@ -21,12 +21,15 @@ constexpr glm::vec4 kTailLight{0.9f, 0.08f, 0.05f, 1.0f};
 constexpr glm::vec4 kGlass{0.15f, 0.22f, 0.3f, 1.0f};
 constexpr glm::vec4 kTyre{0.08f, 0.08f, 0.08f, 1.0f};
 constexpr glm::vec4 kAsphalt{0.22f, 0.22f, 0.24f, 1.0f};
-constexpr glm::vec4 kCarPaints[] = {
-    {0.85f, 0.12f, 0.12f, 1.0f}, {0.95f, 0.85f, 0.2f, 1.0f}, {0.2f, 0.6f, 0.3f, 1.0f}, {0.9f, 0.9f, 0.92f, 1.0f}};
+constexpr glm::vec4 kCarPaints[] = {{0.85f, 0.12f, 0.12f, 1.0f},
+                                    {0.95f, 0.85f, 0.2f, 1.0f},
+                                    {0.2f, 0.6f, 0.3f, 1.0f},
+                                    {0.9f, 0.9f, 0.92f, 1.0f}};
 constexpr float kRoadWidth = 9.0f;
 
 /// A box in the vehicle's local frame (origin on the ground under its middle, +z forward).
-void Part(engine::RenderScene& scene, const engine::Pose& pose, glm::vec3 center, glm::vec3 size, glm::vec4 color) {
+void Part(engine::RenderScene& scene, const engine::Pose& pose, glm::vec3 center, glm::vec3 size,
+          glm::vec4 color) {
     scene.boxes.push_back({pose.position + pose.rotation * center, pose.rotation, size, color});
 }
 
@@ -44,15 +47,18 @@ void AddTruck(engine::RenderScene& scene, const engine::GameObject& g, bool play
     const float front = hullCenter.z + hull.z * 0.5f;
     const float back = hullCenter.z - hull.z * 0.5f;
     const float cabLength = hull.z * 0.3f;
-    const glm::vec4 paint = body != nullptr ? glm::vec4(body->paint, 1.0f) : player ? kPlayerPaint : kOtherPaint;
+    const glm::vec4 paint = body != nullptr ? glm::vec4(body->paint, 1.0f)
+                            : player        ? kPlayerPaint
+                                            : kOtherPaint;
     // Chassis along the whole length, low.
-    Part(scene, pose, {hullCenter.x, bottom + hull.y * 0.18f, hullCenter.z}, {hull.x * 0.9f, hull.y * 0.2f, hull.z},
-         kBedColor);
+    Part(scene, pose, {hullCenter.x, bottom + hull.y * 0.18f, hullCenter.z},
+         {hull.x * 0.9f, hull.y * 0.2f, hull.z}, kBedColor);
     // Cab at the front, full height, with a windscreen band.
     const float cabZ = front - cabLength * 0.5f;
-    Part(scene, pose, {hullCenter.x, bottom + hull.y * 0.6f, cabZ}, {hull.x, hull.y * 0.8f, cabLength}, paint);
-    Part(scene, pose, {hullCenter.x, bottom + hull.y * 0.78f, front - 0.02f}, {hull.x * 0.85f, hull.y * 0.25f, 0.1f},
-         kGlass);
+    Part(scene, pose, {hullCenter.x, bottom + hull.y * 0.6f, cabZ}, {hull.x, hull.y * 0.8f, cabLength},
+         paint);
+    Part(scene, pose, {hullCenter.x, bottom + hull.y * 0.78f, front - 0.02f},
+         {hull.x * 0.85f, hull.y * 0.25f, 0.1f}, kGlass);
     // Cargo bed behind the cab: a wooden deck with painted side boards and a tailboard.
     const float bedLength = hull.z - cabLength - 0.3f;
     const float bedZ = back + bedLength * 0.5f;
@@ -60,13 +66,13 @@ void AddTruck(engine::RenderScene& scene, const engine::GameObject& g, bool play
     Part(scene, pose, {hullCenter.x, deckY, bedZ}, {hull.x, hull.y * 0.1f, bedLength}, kDeck);
     const glm::vec4 boards{glm::vec3(paint) * 0.8f, 1.0f};
     for (float side : {-1.0f, 1.0f})
-        Part(scene, pose, {hullCenter.x + side * hull.x * 0.47f, deckY + 0.3f, bedZ}, {hull.x * 0.06f, 0.5f, bedLength},
-             boards);
+        Part(scene, pose, {hullCenter.x + side * hull.x * 0.47f, deckY + 0.3f, bedZ},
+             {hull.x * 0.06f, 0.5f, bedLength}, boards);
     Part(scene, pose, {hullCenter.x, deckY + 0.3f, back + 0.08f}, {hull.x, 0.5f, 0.16f}, boards);
     // Tail lights under the tailboard, so the truck reads from behind.
     for (float side : {-1.0f, 1.0f})
-        Part(scene, pose, {hullCenter.x + side * hull.x * 0.38f, deckY - 0.25f, back - 0.02f}, {0.4f, 0.18f, 0.06f},
-             kTailLight);
+        Part(scene, pose, {hullCenter.x + side * hull.x * 0.38f, deckY - 0.25f, back - 0.02f},
+             {0.4f, 0.18f, 0.06f}, kTailLight);
     // Wheels: three axles.
     const float r = std::max(0.35f, bottom + 0.05f);
     for (float z : {front - cabLength * 0.5f, back + bedLength * 0.45f, back + bedLength * 0.15f})
@@ -85,7 +91,8 @@ void AddRoads(engine::RenderScene& scene, const TrafficCar& car) {
         const float yaw = std::atan2(d.x, d.z);
         // Each strip runs past its corners by half a road width so the loop has square corners.
         scene.boxes.push_back({glm::vec3((a.x + b.x) * 0.5f, scene.groundHeight + 0.02f, (a.z + b.z) * 0.5f),
-                               glm::angleAxis(yaw, glm::vec3(0, 1, 0)), {kRoadWidth, 0.04f, length + kRoadWidth},
+                               glm::angleAxis(yaw, glm::vec3(0, 1, 0)),
+                               {kRoadWidth, 0.04f, length + kRoadWidth},
                                kAsphalt});
     }
 }
@@ -94,7 +101,8 @@ void AddRoads(engine::RenderScene& scene, const TrafficCar& car) {
 
 void VehicleDrawables::Contribute(engine::Engine& engine, engine::RenderScene& scene) {
     // Look the manager up without creating it: drawing must not change the scene.
-    const auto* manager = dynamic_cast<VehicleSceneManager*>(engine.FindComponentByType("VehicleSceneManager"));
+    const auto* manager =
+        dynamic_cast<VehicleSceneManager*>(engine.FindComponentByType("VehicleSceneManager"));
     const VehicleController* player = manager != nullptr ? manager->activePlayerVehicle.Get() : nullptr;
 
     size_t carIndex = 0;
@@ -105,7 +113,8 @@ void VehicleDrawables::Contribute(engine::Engine& engine, engine::RenderScene& s
             scene.claimed.push_back(&vehicle->gameObject());
         } else if (auto* body = dynamic_cast<VehicleBody*>(c)) {
             // A parked model; a body on a driven vehicle is drawn with the vehicle above.
-            if (!body->gameObject().activeInHierarchy() || body->GetComponent<VehicleController>() != nullptr) continue;
+            if (!body->gameObject().activeInHierarchy() || body->GetComponent<VehicleController>() != nullptr)
+                continue;
             AddTruck(scene, body->gameObject(), false);
             scene.claimed.push_back(&body->gameObject());
         } else if (auto* car = dynamic_cast<TrafficCar*>(c)) {

@@ -11,8 +11,9 @@ namespace {
 
 struct KeepGlDriversLoaded {
     KeepGlDriversLoaded() {
-        for (const char* lib : {"libEGL_mesa.so.0", "libglapi.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-                                "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"})
+        for (const char* lib :
+             {"libEGL_mesa.so.0", "libglapi.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+              "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"})
             dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
     }
 } g_keepGlDriversLoaded;

@@ -1,5 +1,3 @@
-#include "app/Screenshot.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,8 @@
 #include <cstdlib>
 #include <glm/vec3.hpp>
 #include <memory>
+
+#include "app/Screenshot.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
@@ -51,7 +51,9 @@ struct Screen {
     const char* op = nullptr;
 };
 
-void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const Screen& s, std::ostream* os) {
+    *os << s.name;
+}
 
 class ScreenshotTest : public ::testing::TestWithParam<Screen> {};
 

@@ -1,7 +1,6 @@
-#include "app/WindowControls.h"
-
 #include <gtest/gtest.h>
 
+#include "app/WindowControls.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/CanvasLayout.h"

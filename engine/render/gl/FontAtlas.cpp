@@ -44,9 +44,11 @@ bool FontAtlas::Load(const std::filesystem::path& file, std::string& error) {
         error = "cannot read the font " + file.string();
         return false;
     }
-    const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
     stbtt_fontinfo info;
-    if (data.empty() || stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)) == 0) {
+    if (data.empty() ||
+        stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)) == 0) {
         error = "not a usable TrueType font: " + file.string();
         return false;
     }
@@ -101,7 +103,8 @@ float FontAtlas::Measure(std::string_view text, float pixelSize) const {
     return width * pixelSize / kBakeSize;
 }
 
-void FontAtlas::Layout(std::string_view text, float pixelSize, float x, float y, std::vector<Quad>& out) const {
+void FontAtlas::Layout(std::string_view text, float pixelSize, float x, float y,
+                       std::vector<Quad>& out) const {
     if (m_glyphs.empty()) return;
     const float k = pixelSize / kBakeSize;
     for (size_t i = 0; i < text.size();) {

@@ -38,7 +38,7 @@ public:
 
 private:
     struct Glyph {
-        float x0, y0, x1, y1;      // in baked pixels relative to the pen
+        float x0, y0, x1, y1;  // in baked pixels relative to the pen
         float s0, t0, s1, t1;
         float advance;
     };

@@ -25,8 +25,8 @@ std::vector<uint8_t> FrameCapture::ReadPixels(glm::ivec2 size) {
     return flipped;
 }
 
-bool FrameCapture::WritePng(const std::filesystem::path& file, glm::ivec2 size, const std::vector<uint8_t>& rgba,
-                            std::string& error) {
+bool FrameCapture::WritePng(const std::filesystem::path& file, glm::ivec2 size,
+                            const std::vector<uint8_t>& rgba, std::string& error) {
     if (stbi_write_png(file.string().c_str(), size.x, size.y, 4, rgba.data(), size.x * 4) == 0) {
         error = "cannot write " + file.string();
         return false;

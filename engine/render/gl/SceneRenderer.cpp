@@ -108,7 +108,8 @@ std::vector<float> MeshData() {
     face({0, -1, 0}, {1, 0, 0}, {0, 0, 1});
     face({0, 0, 1}, {1, 0, 0}, {0, 1, 0});
     face({0, 0, -1}, {0, 1, 0}, {1, 0, 0});
-    const float q[6][2] = {{-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {-0.5f, -0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}};
+    const float q[6][2] = {{-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f},
+                           {-0.5f, -0.5f}, {0.5f, 0.5f},  {0.5f, -0.5f}};
     for (const auto& p : q) v.insert(v.end(), {p[0], 0.0f, p[1], 0.0f, 1.0f, 0.0f});
     return v;
 }
@@ -122,13 +123,15 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(std::string& error) {
-    if (!m_sky.Build(kSkyVertex, kSkyFragment, error) || !m_lit.Build(kLitVertex, kLitFragment, error)) return false;
+    if (!m_sky.Build(kSkyVertex, kSkyFragment, error) || !m_lit.Build(kLitVertex, kLitFragment, error))
+        return false;
     const std::vector<float> mesh = MeshData();
     glGenVertexArrays(1, &m_vao);
     glBindVertexArray(m_vao);
     glGenBuffers(1, &m_vbo);
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.size() * sizeof(float)), mesh.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.size() * sizeof(float)), mesh.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
@@ -209,7 +212,8 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport) {
     // Ground: a large quad under the camera, snapped to the grid so the pattern does not swim.
     const glm::vec3 groundCenter{std::floor(cam.position.x / 40.0f) * 40.0f, scene.groundHeight,
                                  std::floor(cam.position.z / 40.0f) * 40.0f};
-    const glm::mat4 groundModel = glm::scale(glm::translate(glm::mat4(1), groundCenter), glm::vec3(kGroundExtent, 1, kGroundExtent));
+    const glm::mat4 groundModel =
+        glm::scale(glm::translate(glm::mat4(1), groundCenter), glm::vec3(kGroundExtent, 1, kGroundExtent));
     glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(groundModel));
     glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(glm::mat3(1)));
     glUniform4f(uColor, 0.36f, 0.55f, 0.25f, 1.0f);
@@ -219,7 +223,8 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport) {
 
     auto drawBox = [&](const RenderBox& b) {
         const glm::mat4 rot = glm::mat4_cast(b.rotation);
-        const glm::mat4 model = glm::translate(glm::mat4(1), b.center) * rot * glm::scale(glm::mat4(1), b.size);
+        const glm::mat4 model =
+            glm::translate(glm::mat4(1), b.center) * rot * glm::scale(glm::mat4(1), b.size);
         glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model));
         glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(glm::mat3(rot)));
         glUniform4fv(uColor, 1, glm::value_ptr(b.color));

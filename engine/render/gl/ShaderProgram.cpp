@@ -57,8 +57,12 @@ bool ShaderProgram::Build(const char* vertexSource, const char* fragmentSource, 
     return false;
 }
 
-void ShaderProgram::Use() const { glUseProgram(m_program); }
+void ShaderProgram::Use() const {
+    glUseProgram(m_program);
+}
 
-int ShaderProgram::Uniform(const char* name) const { return glGetUniformLocation(m_program, name); }
+int ShaderProgram::Uniform(const char* name) const {
+    return glGetUniformLocation(m_program, name);
+}
 
 }  // namespace engine

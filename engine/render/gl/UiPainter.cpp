@@ -55,8 +55,12 @@ glm::vec4 SpriteTint(const std::string& sprite) {
     for (char c : sprite) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
     const float h = static_cast<float>(hash % 360) / 60.0f;
     const float x = 1.0f - std::abs(std::fmod(h, 2.0f) - 1.0f);
-    glm::vec3 rgb = h < 1 ? glm::vec3(1, x, 0) : h < 2 ? glm::vec3(x, 1, 0) : h < 3 ? glm::vec3(0, 1, x)
-                  : h < 4 ? glm::vec3(0, x, 1) : h < 5 ? glm::vec3(x, 0, 1) : glm::vec3(1, 0, x);
+    glm::vec3 rgb = h < 1   ? glm::vec3(1, x, 0)
+                    : h < 2 ? glm::vec3(x, 1, 0)
+                    : h < 3 ? glm::vec3(0, 1, x)
+                    : h < 4 ? glm::vec3(0, x, 1)
+                    : h < 5 ? glm::vec3(x, 0, 1)
+                            : glm::vec3(1, 0, x);
     return {0.35f + 0.5f * rgb, 1.0f};
 }
 
@@ -87,7 +91,8 @@ bool UiPainter::Init(const std::string& fontFile, std::string& error) {
 
 void UiPainter::Rect(float x, float y, float w, float h, glm::vec4 c) {
     const float v[6][2] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y}, {x + w, y + h}, {x, y + h}};
-    for (const auto& p : v) m_vertices.insert(m_vertices.end(), {p[0], p[1], -1.0f, -1.0f, c.r, c.g, c.b, c.a});
+    for (const auto& p : v)
+        m_vertices.insert(m_vertices.end(), {p[0], p[1], -1.0f, -1.0f, c.r, c.g, c.b, c.a});
 }
 
 void UiPainter::Frame(float x, float y, float w, float h, float t, glm::vec4 c) {
@@ -108,12 +113,14 @@ void UiPainter::Label(const UiElement& e, const CanvasLayout& layout, const std:
                       glm::vec4 color) {
     const float scale = layout.scale();
     // The rect was sized to the measured text: a hair of slack keeps rounding from breaking a line.
-    const float wrap = std::min(e.wrapWidth > 0 ? e.wrapWidth : e.rect.w / scale, e.rect.w / scale) * 1.001f + 0.5f;
+    const float wrap =
+        std::min(e.wrapWidth > 0 ? e.wrapWidth : e.rect.w / scale, e.rect.w / scale) * 1.001f + 0.5f;
     const auto lines = WrapRuns(SplitColorRuns(label, color), size, wrap, layout.measure());
     const float px = size * scale;
     const float lineHeight = px * 1.25f;
     const float blockHeight = lineHeight * static_cast<float>(lines.size());
-    float baseline = e.rect.y + (e.rect.h - blockHeight) * 0.5f + (lineHeight - px) * 0.5f + px * m_font.ascent() * 0.92f;
+    float baseline =
+        e.rect.y + (e.rect.h - blockHeight) * 0.5f + (lineHeight - px) * 0.5f + px * m_font.ascent() * 0.92f;
     const float shadow = std::max(1.0f, px * 0.06f);
     for (const auto& line : lines) {
         float width = 0;
@@ -126,10 +133,12 @@ void UiPainter::Label(const UiElement& e, const CanvasLayout& layout, const std:
                 const float o = pass == 0 ? shadow : 0.0f;
                 const glm::vec4 c = pass == 0 ? glm::vec4(0, 0, 0, 0.55f * run.color.a) : run.color;
                 for (const FontAtlas::Quad& q : m_quads) {
-                    const float v[6][4] = {{q.x0, q.y0, q.s0, q.t0}, {q.x1, q.y0, q.s1, q.t0}, {q.x1, q.y1, q.s1, q.t1},
-                                           {q.x0, q.y0, q.s0, q.t0}, {q.x1, q.y1, q.s1, q.t1}, {q.x0, q.y1, q.s0, q.t1}};
+                    const float v[6][4] = {{q.x0, q.y0, q.s0, q.t0}, {q.x1, q.y0, q.s1, q.t0},
+                                           {q.x1, q.y1, q.s1, q.t1}, {q.x0, q.y0, q.s0, q.t0},
+                                           {q.x1, q.y1, q.s1, q.t1}, {q.x0, q.y1, q.s0, q.t1}};
                     for (const auto& p : v)
-                        m_vertices.insert(m_vertices.end(), {p[0] + o, p[1] + o, p[2], p[3], c.r, c.g, c.b, c.a});
+                        m_vertices.insert(m_vertices.end(),
+                                          {p[0] + o, p[1] + o, p[2], p[3], c.r, c.g, c.b, c.a});
                 }
             }
             x += m_font.Measure(run.text, px);
@@ -184,14 +193,15 @@ void UiPainter::Flush(glm::ivec2 viewport) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     m_program.Use();
-    glUniform2f(m_program.Uniform("u_viewport"), static_cast<float>(viewport.x), static_cast<float>(viewport.y));
+    glUniform2f(m_program.Uniform("u_viewport"), static_cast<float>(viewport.x),
+                static_cast<float>(viewport.y));
     glUniform1i(m_program.Uniform("u_font"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_font.texture());
     glBindVertexArray(m_vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(float)), m_vertices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(float)),
+                 m_vertices.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_vertices.size() / 8));
     glBindVertexArray(0);
 }

@@ -16,7 +16,8 @@ struct UiElement;
 /// Draws the UI a CanvasLayout laid out, over whatever the framebuffer holds: panel backdrops, buttons
 /// (dimmed while not interactable), images (a picture's tile, a gauge's bar filled to its fill amount)
 /// and labels in their colour runs, centred in their rects and wrapped to them, with a soft shadow so
-/// they read over the sky and the ground. A button without any label shows its object's name, dimmed. Needs a current GL context from Init to destruction.
+/// they read over the sky and the ground. A button without any label shows its object's name, dimmed. Needs a
+/// current GL context from Init to destruction.
 class UiPainter {
 public:
     UiPainter() = default;
@@ -34,7 +35,8 @@ private:
     void Rect(float x, float y, float w, float h, glm::vec4 color);
     void Frame(float x, float y, float w, float h, float t, glm::vec4 color);
     void Label(const UiElement& e, const CanvasLayout& layout);
-    void Label(const UiElement& e, const CanvasLayout& layout, const std::string& label, float size, glm::vec4 color);
+    void Label(const UiElement& e, const CanvasLayout& layout, const std::string& label, float size,
+               glm::vec4 color);
     void Flush(glm::ivec2 viewport);
 
     FontAtlas m_font;

@@ -11,18 +11,30 @@ namespace {
 
 Key KeyOf(SDL_Keycode k) {
     switch (k) {
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_w: return Key::W;
-        case SDLK_a: return Key::A;
-        case SDLK_s: return Key::S;
-        case SDLK_d: return Key::D;
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_h: return Key::H;
-        case SDLK_ESCAPE: return Key::Escape;
-        default: return Key::Other;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_w:
+            return Key::W;
+        case SDLK_a:
+            return Key::A;
+        case SDLK_s:
+            return Key::S;
+        case SDLK_d:
+            return Key::D;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_h:
+            return Key::H;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        default:
+            return Key::Other;
     }
 }
 
@@ -56,8 +68,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowConfig& config, std::st
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= config.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
-    SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          config.width, config.height, flags);
+    SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, config.width, config.height, flags);
     if (window == nullptr) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -113,7 +125,8 @@ void GameWindow::PollEvents(std::vector<InputEvent>& out) {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                ev.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEventType::PointerDown : InputEventType::PointerUp;
+                ev.type =
+                    e.type == SDL_MOUSEBUTTONDOWN ? InputEventType::PointerDown : InputEventType::PointerUp;
                 ev.position = ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                 m_lastMouse = ev.position;
                 out.push_back(ev);
@@ -137,11 +150,20 @@ void GameWindow::PollEvents(std::vector<InputEvent>& out) {
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: ev.type = InputEventType::FocusGained; break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: ev.type = InputEventType::FocusLost; break;
-                    case SDL_WINDOWEVENT_MINIMIZED: ev.type = InputEventType::Hidden; break;
-                    case SDL_WINDOWEVENT_RESTORED: ev.type = InputEventType::Shown; break;
-                    default: continue;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        ev.type = InputEventType::FocusGained;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        ev.type = InputEventType::FocusLost;
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        ev.type = InputEventType::Hidden;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        ev.type = InputEventType::Shown;
+                        break;
+                    default:
+                        continue;
                 }
                 out.push_back(ev);
                 break;
@@ -152,11 +174,14 @@ void GameWindow::PollEvents(std::vector<InputEvent>& out) {
                 ev.key = KeyOf(e.key.keysym.sym);
                 out.push_back(ev);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }
 
-void GameWindow::Present() { SDL_GL_SwapWindow(m_window); }
+void GameWindow::Present() {
+    SDL_GL_SwapWindow(m_window);
+}
 
 }  // namespace engine

@@ -1,5 +1,3 @@
-#include "engine/render/SceneGatherer.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +6,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/SceneGatherer.h"
 #include "kits/traffic/TrafficCar.h"
 #include "kits/vehicle/VehicleController.h"
 #include "kits/vehicle/VehicleDrawables.h"

@@ -1,11 +1,10 @@
-#include "engine/ui/CanvasLayout.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
@@ -29,7 +28,9 @@ struct AnchorCase {
     UiRect expected;  // in a 1000×500 parent at (100, 50), y up
 };
 
-void PrintTo(const AnchorCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AnchorCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RectLayoutResolveTest : public ::testing::TestWithParam<AnchorCase> {};
 
@@ -41,17 +42,26 @@ TEST_P(RectLayoutResolveTest, PlacesLikeARectTransform) {
     l.pivot = c.pivot;
     l.sizeDelta = c.sizeDelta;
     l.anchoredPosition = c.position;
-    ExpectRect(l.Resolve({100, 50, 1000, 500}), c.expected.x, c.expected.y, c.expected.w, c.expected.h, c.name);
+    ExpectRect(l.Resolve({100, 50, 1000, 500}), c.expected.x, c.expected.y, c.expected.w, c.expected.h,
+               c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Anchors, RectLayoutResolveTest,
     ::testing::Values(
         AnchorCase{"centred", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {200, 100}, {0, 0}, {500, 250, 200, 100}},
-        AnchorCase{"centred and moved", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {200, 100}, {30, -20}, {530, 230, 200, 100}},
+        AnchorCase{"centred and moved",
+                   {.5f, .5f},
+                   {.5f, .5f},
+                   {.5f, .5f},
+                   {200, 100},
+                   {30, -20},
+                   {530, 230, 200, 100}},
         AnchorCase{"top right corner", {1, 1}, {1, 1}, {1, 1}, {120, 60}, {-10, -10}, {970, 480, 120, 60}},
-        AnchorCase{"bottom left, pivot centre", {0, 0}, {0, 0}, {.5f, .5f}, {40, 40}, {0, 0}, {80, 30, 40, 40}},
-        AnchorCase{"stretched with margins", {0, 0}, {1, 1}, {.5f, .5f}, {-40, -20}, {0, 0}, {120, 60, 960, 480}},
+        AnchorCase{
+            "bottom left, pivot centre", {0, 0}, {0, 0}, {.5f, .5f}, {40, 40}, {0, 0}, {80, 30, 40, 40}},
+        AnchorCase{
+            "stretched with margins", {0, 0}, {1, 1}, {.5f, .5f}, {-40, -20}, {0, 0}, {120, 60, 960, 480}},
         AnchorCase{"top strip", {0, 1}, {1, 1}, {.5f, 1}, {0, 80}, {0, 0}, {100, 470, 1000, 80}}),
     [](const auto& info) {
         std::string n = info.param.name;
@@ -98,8 +108,10 @@ TEST_F(CanvasLayoutTest, TheReferenceCanvasScalesToTheWindowAndAnchorsFollowItsE
         glm::vec2 window;
         float scale;
         glm::vec2 canvas;
-    } cases[] = {{{1280, 720}, 1.0f, {1280, 720}}, {{1920, 1080}, 1.5f, {1280, 720}},
-                 {{2560, 720}, 1.0f, {2560, 720}}, {{640, 720}, 0.5f, {1280, 1440}}};
+    } cases[] = {{{1280, 720}, 1.0f, {1280, 720}},
+                 {{1920, 1080}, 1.5f, {1280, 720}},
+                 {{2560, 720}, 1.0f, {2560, 720}},
+                 {{640, 720}, 0.5f, {1280, 1440}}};
     for (const Case& c : cases) {
         layout.Update(e, c.window);
         EXPECT_FLOAT_EQ(layout.scale(), c.scale);
@@ -208,7 +220,8 @@ TEST_F(CanvasLayoutTest, PanelsWithoutLayoutStackInACentredColumnAndSmallGroupsG
 TEST_F(CanvasLayoutTest, ATallPanelWrapsIntoColumnsThatStayOnScreen) {
     Build([](engine::Scene& s) {
         GameObject& content = s.CreateObject("Canvas").CreateChild("LevelsPanel");
-        for (int i = 0; i < 16; ++i) content.CreateChild("Level" + std::to_string(i)).AddComponent<engine::Button>();
+        for (int i = 0; i < 16; ++i)
+            content.CreateChild("Level" + std::to_string(i)).AddComponent<engine::Button>();
     });
     layout.Update(e, {1280, 720});
     for (int i = 0; i < 16; ++i) {

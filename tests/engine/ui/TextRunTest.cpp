@@ -1,9 +1,9 @@
-#include "engine/ui/TextRun.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "engine/ui/TextRun.h"
 
 namespace {
 
@@ -19,7 +19,9 @@ struct RunCase {
     std::vector<TextRun> runs;
 };
 
-void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RunCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SplitColorRunsTest : public ::testing::TestWithParam<RunCase> {};
 
@@ -29,7 +31,8 @@ TEST_P(SplitColorRunsTest, SplitsAsAPlayerSeesIt) {
     ASSERT_EQ(runs.size(), c.runs.size()) << c.text;
     for (size_t i = 0; i < runs.size(); ++i) {
         EXPECT_EQ(runs[i].text, c.runs[i].text) << c.text << " run " << i;
-        for (int k = 0; k < 4; ++k) EXPECT_NEAR(runs[i].color[k], c.runs[i].color[k], 1e-3f) << c.text << " run " << i;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(runs[i].color[k], c.runs[i].color[k], 1e-3f) << c.text << " run " << i;
     }
 }
 
@@ -37,7 +40,9 @@ INSTANTIATE_TEST_SUITE_P(
     Tags, SplitColorRunsTest,
     ::testing::Values(
         RunCase{"plain", "LEVEL 3", {{"LEVEL 3", kWhite}}},
-        RunCase{"one tag", "Fuel <color=#FF0000FF>LOW</color>!", {{"Fuel ", kWhite}, {"LOW", kRed}, {"!", kWhite}}},
+        RunCase{"one tag",
+                "Fuel <color=#FF0000FF>LOW</color>!",
+                {{"Fuel ", kWhite}, {"LOW", kRed}, {"!", kWhite}}},
         RunCase{"six digits", "<color=#00ff00>go</color>", {{"go", kGreen}}},
         RunCase{"nested returns to outer",
                 "<color=#FF0000FF>a<color=#00FF00FF>b</color>c</color>",
@@ -46,9 +51,9 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"hidden inside hidden stays hidden",
                 "<color=#00000000>x<color=#FF0000FF>y</color>z</color>w",
                 {{"w", kWhite}}},
-        RunCase{"malformed tag shown as written", "<color=red>hot</color>", {{"<color=red>hot</color>", kWhite}}},
-        RunCase{"stray closing tag shown", "a</color>b", {{"a</color>b", kWhite}}},
-        RunCase{"empty", "", {}}),
+        RunCase{
+            "malformed tag shown as written", "<color=red>hot</color>", {{"<color=red>hot</color>", kWhite}}},
+        RunCase{"stray closing tag shown", "a</color>b", {{"a</color>b", kWhite}}}, RunCase{"empty", "", {}}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
@@ -57,7 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(WrapRunsTest, BreaksAtSpacesWithinTheWidthAndKeepsEachWordsColour) {
-    const engine::MeasureText measure = [](std::string_view t, float) { return 10.0f * static_cast<float>(t.size()); };
+    const engine::MeasureText measure = [](std::string_view t, float) {
+        return 10.0f * static_cast<float>(t.size());
+    };
     const auto runs = engine::SplitColorRuns("drive to the <color=#FF0000FF>red zone</color> now", kWhite);
     const auto lines = engine::WrapRuns(runs, 10, 120, measure);
     ASSERT_EQ(lines.size(), 2u);
@@ -72,7 +79,9 @@ TEST(WrapRunsTest, BreaksAtSpacesWithinTheWidthAndKeepsEachWordsColour) {
 }
 
 TEST(WrapRunsTest, ExplicitBreaksAndOverlongWords) {
-    const engine::MeasureText measure = [](std::string_view t, float) { return 10.0f * static_cast<float>(t.size()); };
+    const engine::MeasureText measure = [](std::string_view t, float) {
+        return 10.0f * static_cast<float>(t.size());
+    };
     const auto lines = engine::WrapRuns({{"a\nextraordinarily b", kWhite}}, 10, 50, measure);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0][0].text, "a");

@@ -1,8 +1,8 @@
-#include "kits/input/KeyboardDriver.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "kits/input/KeyboardDriver.h"
 
 namespace {
 
@@ -15,7 +15,9 @@ struct DriveCase {
     kits::VehicleInput expected;
 };
 
-void PrintTo(const DriveCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DriveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KeyboardDriverTest : public ::testing::TestWithParam<DriveCase> {};
 
@@ -35,14 +37,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DriveCase{"nothing held coasts", {}, 30, {0, 0, 0, false}},
         DriveCase{"throttle drives forward", {DriveControl::Throttle}, 0, {1, 0, 0, false}},
-        DriveCase{"throttle brakes a truck rolling back first", {DriveControl::Throttle}, -8, {0, 1, 0, false}},
+        DriveCase{
+            "throttle brakes a truck rolling back first", {DriveControl::Throttle}, -8, {0, 1, 0, false}},
         DriveCase{"brake while moving forward brakes", {DriveControl::Brake}, 20, {0, 1, 0, false}},
         DriveCase{"brake when stopped backs up", {DriveControl::Brake}, 0.5f, {1, 0, 0, true}},
         DriveCase{"brake keeps backing up while rolling back", {DriveControl::Brake}, -10, {1, 0, 0, true}},
         DriveCase{"both pedals brake", {DriveControl::Throttle, DriveControl::Brake}, 10, {0, 1, 0, false}},
-        DriveCase{"left and right steer and cancel", {DriveControl::SteerLeft, DriveControl::SteerRight}, 0, {0, 0, 0, false}},
-        DriveCase{"steering left while driving", {DriveControl::SteerLeft, DriveControl::Throttle}, 40, {1, 0, -1, false}},
-        DriveCase{"handbrake beats the throttle", {DriveControl::Throttle, DriveControl::Handbrake, DriveControl::SteerRight}, 40,
+        DriveCase{"left and right steer and cancel",
+                  {DriveControl::SteerLeft, DriveControl::SteerRight},
+                  0,
+                  {0, 0, 0, false}},
+        DriveCase{"steering left while driving",
+                  {DriveControl::SteerLeft, DriveControl::Throttle},
+                  40,
+                  {1, 0, -1, false}},
+        DriveCase{"handbrake beats the throttle",
+                  {DriveControl::Throttle, DriveControl::Handbrake, DriveControl::SteerRight},
+                  40,
                   {0, 1, 1, false}}),
     [](const auto& info) {
         std::string n = info.param.name;
