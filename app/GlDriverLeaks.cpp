@@ -1,8 +1,10 @@
+// For sanitizer builds of the programs that make a GL context (haulroad, the window tests).
 // Mesa keeps a few allocations for the life of the process (its driver configuration and EGL's
 // display list) and is unloaded when SDL shuts video down, so LeakSanitizer would report them from
-// "unknown modules" and fail every test that made a GL context. Keeping the driver libraries loaded
+// "unknown modules" and fail every run that made a GL context. Keeping the driver libraries loaded
 // lets the sanitizer name them, and the suppressions below name only those libraries: a leak in the
-// game's own code is still reported.
+// game's own code is still reported. Other builds compile this to nothing.
+#if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 
 #include <initializer_list>
@@ -26,3 +28,5 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:swrast_dri.so\n"
            "leak:libLLVM-15.so\n";
 }
+
+#endif
