@@ -111,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenshotTest,
                                            Screen{"CompletePanel", "GameMenu", "GameMngr", "LevelComplete"},
                                            Screen{"FailPanel", "GameMenu", "GameMngr", "LevelFail"},
                                            Screen{"Settings", "Menu", "MenuMngr", "GotoSettings"},
-                                           Screen{"HowToPlay", "Menu", "PopUpMngr", "ShowPopup"}),
+                                           Screen{"HowToPlay", "Menu", "PopUpMngr", "ShowPopup"},
+                                           Screen{"LevelSelection", "Menu", "MenuMngr", "GotoLevelSelection"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GarageScreenshot, TheSelectedTruckStandsInTheMiddleBetweenTheControls) {

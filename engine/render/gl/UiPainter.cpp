@@ -64,6 +64,18 @@ glm::vec4 SpriteTint(const std::string& sprite) {
     return {0.35f + 0.5f * rgb, 1.0f};
 }
 
+/// Whether a button shows anything of its own: a label or a picture on it or an active child.
+bool HasShownContent(const GameObject& button) {
+    if (button.GetComponent<Text>() != nullptr || button.GetComponent<Image>() != nullptr) return true;
+    for (size_t i = 0; i < button.childCount(); ++i) {
+        const GameObject* child = button.GetChild(i);
+        if (child != nullptr && child->activeInHierarchy() &&
+            (child->GetComponentInChildren<Text>() != nullptr || child->GetComponentInChildren<Image>() != nullptr))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 UiPainter::~UiPainter() {
@@ -166,7 +178,7 @@ void UiPainter::Draw(const CanvasLayout& layout, glm::ivec2 viewport) {
             Rect(r.x, r.y, r.w, r.h * 0.45f, glm::vec4(1, 1, 1, on ? 0.14f : 0.06f));
             Frame(r.x, r.y, r.w, r.h, edge, on ? kButtonEdge : glm::vec4(0.2f, 0.2f, 0.2f, 0.9f));
             // A button the scene gave no label is still told apart, by its object's name.
-            if (g->GetComponentInChildren<Text>() == nullptr) Label(e, layout, g->name(), 24.0f, kUnlabelled);
+            if (!HasShownContent(*g)) Label(e, layout, g->name(), 24.0f, kUnlabelled);
         } else if (const Image* image = g->GetComponent<Image>(); image != nullptr && image->enabled()) {
             const float fill = image->fillAmount();
             if (image->sprite.empty()) {
@@ -175,6 +187,10 @@ void UiPainter::Draw(const CanvasLayout& layout, glm::ivec2 viewport) {
                 const glm::vec4 bar = fill > 0.5f ? glm::vec4(0.2f + (1 - fill) * 1.4f, 0.8f, 0.2f, 1)
                                                   : glm::vec4(0.9f, 0.2f + fill * 1.2f, 0.15f, 1);
                 Rect(r.x + edge, r.y + edge, (r.w - 2 * edge) * fill, r.h - 2 * edge, bar);
+            } else if (g->parent() != nullptr && g->parent()->GetComponent<Button>() != nullptr) {
+                // An overlay on a button (a lock): a veil over the button, named by its picture.
+                Rect(r.x, r.y, r.w * fill, r.h, glm::vec4(0.05f, 0.05f, 0.08f, 0.6f));
+                Label(e, layout, image->sprite, 22.0f, kUnlabelled);
             } else {
                 Rect(r.x, r.y, r.w * fill, r.h, SpriteTint(image->sprite));
                 Frame(r.x, r.y, r.w, r.h, edge, glm::vec4(0, 0, 0, 0.5f));

@@ -14,7 +14,8 @@ class CanvasLayout;
 struct UiElement;
 
 /// Draws the UI a CanvasLayout laid out, over whatever the framebuffer holds: panel backdrops, buttons
-/// (dimmed while not interactable), images (a picture's tile, a gauge's bar filled to its fill amount)
+/// (dimmed while not interactable), images (a picture's tile, a veil named by its picture when it
+/// overlays a button, a gauge's bar filled to its fill amount)
 /// and labels in their colour runs, centred in their rects and wrapped to them, with a soft shadow so
 /// they read over the sky and the ground. A button without any label shows its object's name, dimmed. Needs a
 /// current GL context from Init to destruction.
