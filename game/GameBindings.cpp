@@ -6,6 +6,7 @@
 #include "game/gameplay/GameMngr.h"
 #include "game/gameplay/LevelMngr.h"
 #include "game/gameplay/SoundMngr.h"
+#include "game/SoundAndStartupBindings.h"
 #include "game/scenes/BuildOrder.h"
 #include "kits/KitBindings.h"
 #include "kits/nav/Minimap.h"
@@ -128,6 +129,7 @@ void RegisterGameBindings(engine::BindingRegistry& r) {
         .Op("StopSound", &S::StopSound)
         .Op("StopRefuelSound", &S::StopRefuelSound)
         .Op("PlayRefuelSound", &S::PlayRefuelSound);
+    RegisterSoundAndStartupBindings(r);
 }
 
 void Boot(engine::Engine& engine) {

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-void AudioSource::Awake() {
+void AudioSource::OnEnable() {
     if (playOnAwake && clip) Play();
 }
 
@@ -16,12 +16,14 @@ void AudioSource::Play() {
     m_playing = true;
     m_paused = false;
     m_time = 0;
+    m_elapsed = 0;
 }
 
 void AudioSource::Stop() {
     m_playing = false;
     m_paused = false;
     m_time = 0;
+    m_elapsed = 0;
     m_oneShots.clear();
 }
 
@@ -33,7 +35,7 @@ void AudioSource::UnPause() { m_paused = false; }
 
 void AudioSource::PlayOneShot(const AudioClipRef& oneShot, float volumeScale) {
     if (!oneShot || !isActiveAndEnabled()) return;
-    m_oneShots.push_back(Voice{oneShot, 0, volumeScale, false});
+    m_oneShots.push_back(Voice{oneShot, 0, volumeScale, false, 0});
 }
 
 bool AudioSource::isPlaying() const { return isActiveAndEnabled() && ((m_playing && !m_paused) || !m_oneShots.empty()); }
@@ -41,8 +43,8 @@ bool AudioSource::isPlaying() const { return isActiveAndEnabled() && ((m_playing
 std::vector<AudioSource::Voice> AudioSource::Voices() const {
     std::vector<Voice> out;
     if (!isActiveAndEnabled()) return out;
-    if (m_playing && !m_paused && clip) out.push_back(Voice{clip, m_time, volume, loop});
-    for (const Voice& v : m_oneShots) out.push_back(Voice{v.clip, v.time, v.volume * volume, false});
+    if (m_playing && !m_paused && clip) out.push_back(Voice{clip, m_time, volume, loop, m_elapsed});
+    for (const Voice& v : m_oneShots) out.push_back(Voice{v.clip, v.time, v.volume * volume, false, v.elapsed});
     return out;
 }
 
@@ -52,6 +54,7 @@ void AudioSource::Update() {
     const double dt = time().deltaTime();
     if (m_playing && !m_paused && clip) {
         m_time += dt;
+        m_elapsed += dt;
         if (m_time >= clip->length) {
             if (loop && clip->length > 0)
                 m_time = std::fmod(m_time, clip->length);
@@ -59,7 +62,10 @@ void AudioSource::Update() {
                 m_playing = false, m_time = 0;
         }
     }
-    for (Voice& v : m_oneShots) v.time += dt;
+    for (Voice& v : m_oneShots) {
+        v.time += dt;
+        v.elapsed += dt;
+    }
     std::erase_if(m_oneShots, [](const Voice& v) { return v.time >= v.clip->length; });
 }
 

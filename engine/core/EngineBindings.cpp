@@ -1,6 +1,7 @@
 #include "engine/core/EngineBindings.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/ImageFillAnimation.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/bindings/Bindings.h"
@@ -42,6 +43,12 @@ void RegisterEngineBindings(BindingRegistry& r) {
         .Getter<AudioSource>("clip", [](AudioSource& a) { return a.clip ? a.clip->name : std::string(); })
         .Op("Play", &AudioSource::Play)
         .Op("Stop", &AudioSource::Stop);
+    r.Type("ImageFillAnimation")
+        .Field("target", &ImageFillAnimation::target)
+        .Field("from", &ImageFillAnimation::from)
+        .Field("to", &ImageFillAnimation::to)
+        .Field("duration", &ImageFillAnimation::duration)
+        .Getter<ImageFillAnimation>("elapsed", [](ImageFillAnimation& a) { return a.elapsed(); });
     r.Type("ParticleSystem")
         .Getter<ParticleSystem>("isPlaying", [](ParticleSystem& p) { return p.isPlaying(); })
         .Getter<ParticleSystem>("playCount", [](ParticleSystem& p) { return p.playCount(); })

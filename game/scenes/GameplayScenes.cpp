@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "game/gameplay/GameMngr.h"
 #include "game/gameplay/LevelMngr.h"
+#include "game/scenes/GameplayAudio.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/TruckTemplates.h"
 #include "kits/nav/Minimap.h"
@@ -134,6 +135,7 @@ GameMngr& BuildCommon(engine::Scene& scene) {
     GameObject& traffic = scene.CreateObject("TrafficCarsContainer");
     BuildTraffic(traffic);
     gm.TrafficCarsContainer = traffic;
+    DressGameplayAudio(scene, gm);
     return gm;
 }
 
