@@ -59,6 +59,7 @@ int RunAutoplay(const AutoplayOptions& options) {
         engine::Engine e(config);
         e.log().SetEcho(options.echoLog, engine::LogLevel::Error);
         game::Boot(e);
+        if (options.prepare) options.prepare(e);
         e.onSceneLoaded = [](engine::Scene& scene) { std::printf("scene %s\n", scene.name().c_str()); };
 
         for (int level = options.firstLevel; level <= options.lastLevel; ++level) {

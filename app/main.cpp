@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AudioOutput.h"
 #include "app/Autoplay.h"
 #include "app/ScenarioRunner.h"
 
@@ -11,9 +12,11 @@ namespace {
 void Usage() {
     std::fprintf(stderr,
                  "usage: haulroad [play | autoplay [--levels A-B] | scenario FILE] [--store DIR] [--verbose]\n"
+                 "                [--record-audio FILE.wav]\n"
                  "  play       the game in a window (default when a display is present)\n"
                  "  autoplay   plays the career headless and prints what happens (default without a display)\n"
-                 "  scenario   runs a scenario script headless; exit 1 on a failed expectation, 2 on a bad line\n");
+                 "  scenario   runs a scenario script headless; exit 1 on a failed expectation, 2 on a bad line\n"
+                 "  --record-audio FILE.wav  also writes the game's sound mix to FILE.wav (16-bit stereo)\n");
 }
 
 bool ParseLevels(const std::string& text, int& first, int& last) {
@@ -40,12 +43,15 @@ int main(int argc, char** argv) {
     std::string store;
     std::string levels;
     bool verbose = false;
+    app::AudioOutputOptions audio;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--store" && i + 1 < args.size()) {
             store = args[++i];
         } else if (a == "--levels" && i + 1 < args.size()) {
             levels = args[++i];
+        } else if (a == "--record-audio" && i + 1 < args.size()) {
+            audio.recordFile = args[++i];
         } else if (a == "--verbose") {
             verbose = true;
         } else if (a == "-h" || a == "--help") {
@@ -68,18 +74,25 @@ int main(int argc, char** argv) {
             return 2;
         }
         app::ScenarioRunner runner({store, verbose});
+        if (!app::SetUpAudioOutput(runner.engine(), audio)) return 2;
         return runner.RunFile(file);
     }
     if (command == "autoplay" || command == "play") {
-        if (command == "play") std::fprintf(stderr, "haulroad: the window build is not part of this version; playing headless\n");
+        if (command == "play") {
+            std::fprintf(stderr, "haulroad: the window build is not part of this version; playing headless, with sound\n");
+            audio.device = true;  // and at the wall clock's pace, so it sounds as it plays
+        }
         app::AutoplayOptions options;
         options.storeFolder = store;
         options.echoLog = verbose;
+        bool audioReady = true;
+        options.prepare = [&](engine::Engine& e) { audioReady = app::SetUpAudioOutput(e, audio); };
         if (!levels.empty() && !ParseLevels(levels, options.firstLevel, options.lastLevel)) {
             std::fprintf(stderr, "haulroad: --levels takes A-B with 0 <= A <= B <= 15\n");
             return 2;
         }
-        return app::RunAutoplay(options);
+        const int status = app::RunAutoplay(options);
+        return audioReady ? status : 2;
     }
     Usage();
     return 2;

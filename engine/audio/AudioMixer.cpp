@@ -33,7 +33,7 @@ float SampleAt(const AudioClip& clip, double seconds, bool loop) {
 
 }  // namespace
 
-AudioMixer::AudioMixer(Engine& engine, int sampleRate) : m_engine(engine), m_sampleRate(std::max(8000, sampleRate)) {}
+AudioMixer::AudioMixer(Engine& engine, int sampleRate) : m_engine(engine), m_sampleRate(std::max(1, sampleRate)) {}
 
 AudioMixer& AudioMixer::Of(Engine& engine) {
     if (auto* mixer = engine.FindSystem<AudioMixer>()) return *mixer;
@@ -49,7 +49,7 @@ std::vector<AudioSource::Voice> AudioMixer::AudibleVoices() const {
     for (Component* c : m_engine.AllComponents()) {
         auto* source = dynamic_cast<AudioSource*>(c);
         if (source == nullptr || source->mute) continue;
-        for (auto& v : source->Voices()) voices.push_back(std::move(v));
+        for (auto& v : source->MixVoices()) voices.push_back(std::move(v));
     }
     return voices;
 }

@@ -25,6 +25,7 @@ void AudioSource::Stop() {
     m_time = 0;
     m_elapsed = 0;
     m_oneShots.clear();
+    m_endedThisFrame.clear();
 }
 
 void AudioSource::Pause() {
@@ -48,25 +49,40 @@ std::vector<AudioSource::Voice> AudioSource::Voices() const {
     return out;
 }
 
+std::vector<AudioSource::Voice> AudioSource::MixVoices() const {
+    std::vector<Voice> out = Voices();
+    if (!isActiveAndEnabled()) return out;
+    for (const Voice& v : m_endedThisFrame) out.push_back(v);
+    return out;
+}
+
 void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::Update() {
     const double dt = time().deltaTime();
+    m_endedThisFrame.clear();
     if (m_playing && !m_paused && clip) {
         m_time += dt;
         m_elapsed += dt;
         if (m_time >= clip->length) {
             if (loop && clip->length > 0)
                 m_time = std::fmod(m_time, clip->length);
-            else
-                m_playing = false, m_time = 0;
+            else {
+                m_endedThisFrame.push_back(Voice{clip, m_time, volume, false, m_elapsed});
+                m_playing = false;
+                m_time = 0;
+            }
         }
     }
     for (Voice& v : m_oneShots) {
         v.time += dt;
         v.elapsed += dt;
     }
-    std::erase_if(m_oneShots, [](const Voice& v) { return v.time >= v.clip->length; });
+    std::erase_if(m_oneShots, [this](const Voice& v) {
+        if (v.time < v.clip->length) return false;
+        m_endedThisFrame.push_back(Voice{v.clip, v.time, v.volume * volume, false, v.elapsed});
+        return true;
+    });
 }
 
 }  // namespace engine

@@ -41,6 +41,9 @@ public:
     };
     /// What is sounding now: the own clip (when playing) and the one-shots. For the mixer and tests.
     std::vector<Voice> Voices() const;
+    /// Voices() plus the voices that ran out during this frame's update, whose last stretch the mixer
+    /// still has to sound.
+    std::vector<Voice> MixVoices() const;
     size_t oneShotCount() const { return m_oneShots.size(); }
 
     void OnEnable() override;
@@ -53,6 +56,7 @@ private:
     double m_time = 0;
     double m_elapsed = 0;
     std::vector<Voice> m_oneShots;
+    std::vector<Voice> m_endedThisFrame;
 };
 
 }  // namespace engine

@@ -118,7 +118,7 @@ GameMngr& BuildCommon(engine::Scene& scene) {
     music.AddComponent<engine::AudioSource>().loop = true;
     gm.music = music;
     gm.radioLock = Child(canvas, "RadioLock", false);
-    GameObject& day = Child(ambience, "DayLight");
+    GameObject& day = Child(ambience, "DayLight", false);
     day.AddComponent<engine::Light>();
     gm.dayLight = day;
     GameObject& night = Child(ambience, "NightLight", false);
