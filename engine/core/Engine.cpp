@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/EngineBindings.h"
 #include "engine/store/PersistentStore.h"
@@ -95,7 +96,7 @@ void Engine::RunFrame(double realDt) {
 
 void Engine::RunFor(double seconds, double frameDt) {
     if (frameDt <= 0) return;
-    const auto frames = static_cast<long>(seconds / frameDt + 0.5);
+    const long frames = std::lround(seconds / frameDt);
     for (long i = 0; i < frames && !m_quitRequested; ++i) RunFrame(frameDt);
 }
 

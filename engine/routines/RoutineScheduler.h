@@ -47,7 +47,7 @@ public:
 
 private:
     struct Entry {
-        RoutineId id;
+        RoutineId id = 0;
         Handle<Component> owner;
         Routine::HandleType handle;
         double resumeAt = 0;
