@@ -58,20 +58,25 @@ void AudioMixer::Mix(std::span<const AudioSource::Voice> voices, double gameDt, 
     std::fill(out.begin(), out.end(), 0.0f);
     const size_t frames = out.size() / 2;
     if (gameDt <= 0 || frames == 0) return;
-    const double step = 1.0 / m_sampleRate;
-    // A frame longer in game time than the block (a clamped stall) only sounds its last stretch.
-    const auto sounding = std::min<size_t>(frames, static_cast<size_t>(std::ceil(gameDt * m_sampleRate)));
-    const size_t first = frames - sounding;
+    // Each voice sounds the stretch of its clip it advanced through this frame, [time - gameDt, time),
+    // spread over the block. The block's sample count follows the real clock and may differ from that
+    // stretch by a sample (rounding) — then the stretch is resampled onto the block, so consecutive
+    // frames join without a skipped or repeated sample. A frame far longer in game time than the block
+    // (a clamped stall) sounds only its last block's worth.
+    const double span = gameDt * m_sampleRate;
+    const bool continuous = std::abs(span - static_cast<double>(frames)) <= 2.0;
+    const double covered = continuous ? gameDt : static_cast<double>(frames) / m_sampleRate;
+    const double offsetStep = covered / static_cast<double>(frames);
     for (const auto& v : voices) {
         if (!v.clip || v.clip->samples.empty() || v.volume == 0) continue;
-        const double start = v.time - static_cast<double>(sounding) * step;
-        const double startElapsed = v.elapsed - static_cast<double>(sounding) * step;
-        for (size_t k = 0; k < sounding; ++k) {
-            const double offset = static_cast<double>(k) * step;
-            if (startElapsed + offset < 0) continue;  // before the voice began
+        const double start = v.time - covered;
+        const double startElapsed = v.elapsed - covered;
+        for (size_t k = 0; k < frames; ++k) {
+            const double offset = static_cast<double>(k) * offsetStep;
+            if (startElapsed + offset < -1e-9) continue;  // before the voice began
             const float s = SampleAt(*v.clip, start + offset, v.loop) * v.volume;
-            out[2 * (first + k)] += s;
-            out[2 * (first + k) + 1] += s;
+            out[2 * k] += s;
+            out[2 * k + 1] += s;
         }
     }
     for (float& s : out) s = std::clamp(s * masterVolume, -1.0f, 1.0f);

@@ -15,7 +15,8 @@ class Engine;
 /// Mixes every sounding voice of every audio source into a stereo float stream and hands it to its
 /// sinks at the end of each frame. Each frame covers the frame's real seconds at `sampleRate`; a voice
 /// contributes the stretch of its clip it advanced through this frame on the game timeline, so a paused
-/// game (time scale 0) is silent and a resumed one carries on where it stopped. Muted sources and
+/// game (time scale 0) is silent, a resumed one carries on where it stopped, and frames join without a
+/// skipped sample. Muted sources and
 /// silent parts before a voice started add nothing; looping voices wrap round their clip; clips of other
 /// rates are resampled linearly; the sum is clipped to -1..1. Mono clips sound in both channels.
 /// Without sinks nothing is mixed (a headless run pays nothing). Main thread only; owned by its engine.

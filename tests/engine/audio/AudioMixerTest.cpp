@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -135,6 +137,33 @@ TEST_F(AudioMixerTest, ResamplesClipsOfAnotherRate) {
     std::vector<float> out(20);
     mixer.Mix(std::span<const AudioSource::Voice>(&voice, 1), 0.1, out);
     for (size_t k = 0; k < 10; ++k) EXPECT_NEAR(out[2 * k], 0.1f * static_cast<float>(k), 1e-5) << k;
+}
+
+TEST(AudioMixerStreamTest, ALoopedToneRunsAcrossFramesAndLoopSeamsWithoutAJump) {
+    testing_support::TempFolder folder;
+    engine::Engine e{engine::EngineConfig{folder.path(), true}};
+    e.SetBuildOrder({{"Test", {}}});
+    e.LoadSceneNow("Test");
+    std::vector<float> stream;
+    auto& mixer = e.AddSystem(std::make_unique<engine::AudioMixer>(e, 44100));
+    mixer.AddSink(std::make_unique<Capture>(&stream));
+    // 220 whole cycles of 440 Hz in 0.5 s at 22.05 kHz: the clip joins end to start.
+    auto tone = std::make_shared<engine::AudioClip>();
+    tone->sampleRate = 22050;
+    for (int i = 0; i < 11025; ++i)
+        tone->samples.push_back(0.5f * static_cast<float>(std::sin(2 * M_PI * 440 * i / 22050.0)));
+    tone->length = 0.5;
+    auto& source = e.CreateObject("Tone").AddComponent<AudioSource>();
+    source.clip = tone;
+    source.loop = true;
+    source.Play();
+    for (int frame = 0; frame < 120; ++frame) e.RunFrame(frame % 2 == 0 ? 1.0 / 60 : 1.0 / 75);
+    // The steepest step of a 0.5 amplitude 440 Hz sine at 44.1 kHz is 0.5 * 2π * 440 / 44100 ≈ 0.031.
+    float steepest = 0;
+    for (size_t i = 2 + 2 * 100; i < stream.size(); i += 2) steepest = std::max(steepest, std::abs(stream[i] - stream[i - 2]));
+    EXPECT_LT(steepest, 0.033f);
+    EXPECT_GT(steepest, 0.025f);
+    EXPECT_NEAR(static_cast<double>(stream.size()) / 2, 44100 * (60 / 60.0 + 60 / 75.0), 2);
 }
 
 TEST_F(AudioMixerTest, WithoutSinksNothingIsMixed) {
