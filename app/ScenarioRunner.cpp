@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -303,6 +304,13 @@ int ScenarioRunner::RunLine(const Line& line) {
     if (cmd == "expect") {
         if (w.size() < 2) return malformed("expect WHAT ...");
         const std::string& what = w[1];
+        if (what == "opened") {
+            if (w.size() != 3) return malformed("expect opened URL");
+            const auto& opened = e.platform().urls().opened();
+            if (std::find(opened.begin(), opened.end(), Unquote(w[2])) == opened.end())
+                return failed(opened.empty() ? "nothing opened" : "last opened " + opened.back());
+            return kOk;
+        }
         if (what == "int") {
             int64_t n = 0;
             if (w.size() != 4 || !ParseInt(w[3], n)) return malformed("expect int KEY N");

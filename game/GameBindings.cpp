@@ -7,6 +7,7 @@
 #include "game/gameplay/LevelMngr.h"
 #include "game/gameplay/SoundMngr.h"
 #include "game/SoundAndStartupBindings.h"
+#include "game/menu/MenuBindings.h"
 #include "game/scenes/BuildOrder.h"
 #include "kits/KitBindings.h"
 #include "kits/nav/Minimap.h"
@@ -94,6 +95,7 @@ void BindGameMngr(engine::BindingRegistry& r) {
 
 void RegisterGameBindings(engine::BindingRegistry& r) {
     BindGameMngr(r);
+    RegisterMenuBindings(r);
     r.Type("LevelMngr")
         .Field("fuelConsumptionRate", &LevelMngr::fuelConsumptionRate)
         .Field("checkpoints", &LevelMngr::checkpoints)

@@ -4,6 +4,7 @@
 #include "kits/nav/Minimap.h"
 #include "kits/nav/PathLine.h"
 #include "kits/traffic/TrafficCar.h"
+#include "kits/tween/TweenAnimation.h"
 #include "kits/vehicle/VehicleController.h"
 #include "kits/vehicle/VehicleSceneManager.h"
 #include "kits/vehicle/VehicleSettings.h"
@@ -32,6 +33,11 @@ void RegisterKitBindings(engine::BindingRegistry& r) {
         .Field("destination", &PathLine::destination)
         .Getter<PathLine>("pointCount", [](PathLine& p) { return static_cast<int64_t>(p.points().size()); });
     r.Type("TrafficCar").Field("speed", &TrafficCar::speed);
+    r.Type("TweenAnimation")
+        .Field("duration", &TweenAnimation::duration)
+        .Getter<TweenAnimation>("isPlaying", [](TweenAnimation& t) { return t.isPlaying(); })
+        .Getter<TweenAnimation>("playCount", [](TweenAnimation& t) { return t.playCount(); })
+        .Op("Play", &TweenAnimation::Play);
 }
 
 }  // namespace kits

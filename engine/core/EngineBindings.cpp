@@ -5,9 +5,12 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/bindings/Bindings.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -54,9 +57,15 @@ void RegisterEngineBindings(BindingRegistry& r) {
         .Getter<ParticleSystem>("playCount", [](ParticleSystem& p) { return p.playCount(); })
         .Op("Play", &ParticleSystem::Play)
         .Op("Stop", &ParticleSystem::Stop);
+    r.Type("Scrollbar").Property("value", &Scrollbar::value, &Scrollbar::SetValue).Custom("enabled", EnabledField());
+    r.Type("ScrollRect")
+        .Field("scrollbar", &ScrollRect::scrollbar)
+        .Property("normalizedPosition", &ScrollRect::normalizedPosition, &ScrollRect::SetNormalizedPosition);
+    r.Type("Camera").Field("fieldOfView", &Camera::fieldOfView).Custom("enabled", EnabledField());
     r.Type("Light").Field("intensity", &Light::intensity).Custom("enabled", EnabledField());
     // The animator parameters the game's scene data uses, readable and writable by name.
     auto& animator = r.Type("Animator");
+    animator.Custom("enabled", EnabledField());
     for (const char* param : {"FadeIn", "Run", "Animate"}) {
         FieldBinding b;
         const std::string name = param;

@@ -1,6 +1,7 @@
 #include "game/scenes/BuildOrder.h"
 
 #include "game/scenes/GameplayScenes.h"
+#include "game/scenes/MenuScene.h"
 #include "game/scenes/StartupScenes.h"
 
 namespace game::scenes {
@@ -9,7 +10,7 @@ std::vector<engine::SceneDefinition> BuildOrder() {
     return {
         {"Logo", BuildLogo},
         {"Splash", BuildSplash},
-        {"Menu", {}},
+        {"Menu", BuildMenu},
         {"GameMenu", BuildGameMenu},
         {"FreeMode", BuildFreeMode},
     };

@@ -10,6 +10,7 @@
 #include "game/gameplay/GameMngr.h"
 #include "game/gameplay/LevelMngr.h"
 #include "game/scenes/GameplayAudio.h"
+#include "game/scenes/OptionsPanel.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/TruckTemplates.h"
 #include "kits/nav/Minimap.h"
@@ -117,6 +118,7 @@ GameMngr& BuildCommon(engine::Scene& scene) {
     GameObject& music = Child(ambience, "Music");
     music.AddComponent<engine::AudioSource>().loop = true;
     gm.music = music;
+    BuildOptionsPanel(pause, music.GetComponent<engine::AudioSource>(), nullptr);
     gm.radioLock = Child(canvas, "RadioLock", false);
     GameObject& day = Child(ambience, "DayLight", false);
     day.AddComponent<engine::Light>();

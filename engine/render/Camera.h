@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class Engine;
+
+/// A view into the scene. The window build draws through the main camera; logic reads its pose.
+class Camera : public Component {
+public:
+    std::string_view TypeName() const override { return "Camera"; }
+    float fieldOfView = 60.0f;
+
+    /// The scene's main camera: the first enabled camera on an active object tagged "MainCamera",
+    /// or nullptr when there is none. Look it up when needed; do not keep the pointer across frames.
+    static Camera* Main(Engine& engine);
+};
+
+}  // namespace engine

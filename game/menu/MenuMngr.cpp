@@ -1,0 +1,387 @@
+#include "game/menu/MenuMngr.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/store/PersistentStore.h"
+#include "engine/ui/Button.h"
+#include "game/ads/AdsService.h"
+#include "game/ads/StoreLinks.h"
+#include "game/gameplay/SoundMngr.h"
+#include "game/promo/CrossPromoService.h"
+
+namespace game {
+
+engine::Handle<MenuMngr> MenuMngr::instance;
+
+namespace {
+
+constexpr int kStartBalance = 500;
+constexpr int kLastLevel = 15;
+
+std::string VehicleLockKey(int index) {
+    return "VehicleLock" + std::to_string(index);
+}
+
+int32_t Saturate(int64_t value) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+void SetSourceEnabled(const engine::Handle<engine::GameObject>& holder, int setting) {
+    engine::GameObject* object = holder.Get();
+    auto* source = object != nullptr ? object->GetComponent<engine::AudioSource>() : nullptr;
+    if (source == nullptr) return;
+    // Only the two known values switch the player; anything else in the store leaves it as it is.
+    if (setting == 1) source->SetEnabled(false);
+    if (setting == 0) source->SetEnabled(true);
+}
+
+}  // namespace
+
+// ---- menu start ----------------------------------------------------------------------------------
+
+void MenuMngr::Start() {
+    time().SetTimeScale(1);
+    if (instance.Get() == nullptr) instance = *this;
+    if (store().GetInt("freefristtime") == 11) {
+        Show(ModePanel, true);
+        store().SetInt("freefristtime", 12);
+    }
+    store().SetInt("VehicleLock0", 1);
+    if (!store().HasKey("TotalCash")) store().SetInt("TotalCash", kStartBalance);
+    vehicleIndex = -1;
+    NextVehicle();
+    Show(mainMenuPanel, true);
+    SetSourceEnabled(sound, store().GetInt("Sound"));
+    SetSourceEnabled(music, store().GetInt("Music"));
+    RefreshLevels();
+    CheckDebug();
+    if (auto* ads = AdsService::Live()) ads->ShowBanner();
+    ShowCrossPromotionIcon();
+    if (auto* ads = AdsService::Live()) ads->HideMREC();
+}
+
+void MenuMngr::RefreshLevels() {
+    const int unlocked = store().GetInt("UnlockedLevelsGame");
+    for (size_t i = 0; i < levels.size(); ++i) {
+        engine::GameObject* button = levels[i].Get();
+        if (button == nullptr) continue;
+        const bool open = static_cast<int>(i) <= unlocked;
+        if (engine::GameObject* face = button->GetChild(0)) face->SetActive(open);
+        if (engine::GameObject* lock = button->GetChild(1)) lock->SetActive(!open);
+        if (auto* b = button->GetComponent<engine::Button>()) b->interactable = open;
+    }
+}
+
+void MenuMngr::CheckDebug() {
+    if (giveMoney > 0) store().SetInt("TotalCash", giveMoney);
+    if (unlockAllLevels) {
+        store().SetInt("UnlockedLevelsGame", kLastLevel);
+        RefreshLevels();
+    }
+    if (unlockAllVehicles) UnlockAllVehicles();
+    if (deleteSavedData) store().DeleteAll();
+    ShowBalance();
+}
+
+// ---- navigation ----------------------------------------------------------------------------------
+
+void MenuMngr::GotoMainMenu() {
+    ButtonClick();
+    Show(levelSelectionPanel, false);
+    Show(vehicleSelectionPanel, false);
+    Show(settingsPanel, false);
+    Show(mainMenuPanel, true);
+    ShowCrossPromotionIcon();
+}
+
+void MenuMngr::GotoVehicleSelection() {
+    ButtonClick();
+    StartCoroutine(GoVS());
+}
+
+engine::Routine MenuMngr::GoVS() {
+    Show(levelSelectionPanel, false);
+    Show(mainMenuPanel, false);
+    Show(settingsPanel, false);
+    Show(ModePanel, false);
+    Show(loadingPanel, true);
+    if (auto* ads = AdsService::Live()) ads->ShowMREC();
+    co_await engine::WaitForSeconds(1);
+    if (store().GetInt("FristTimeNotShow") == 5)
+        if (auto* ads = AdsService::Live()) ads->ShowInterstitial();
+    co_await engine::WaitForSeconds(1);
+    Show(vehicleSelectionPanel, true);
+    if (auto* ads = AdsService::Live()) ads->HideMREC();
+    Show(loadingPanel, false);
+}
+
+void MenuMngr::GoTo_CS() {
+    ButtonClick();
+    Show(levelSelectionPanel, false);
+    Show(settingsPanel, false);
+    Show(ModePanel, false);
+    Show(mainMenuPanel, false);
+    Show(vehicleSelectionPanel, true);
+}
+
+void MenuMngr::GoTo_ls() {
+    ButtonClick();
+    Show(levelSelectionPanel, false);
+    Show(settingsPanel, false);
+    Show(mainMenuPanel, false);
+    Show(vehicleSelectionPanel, false);
+    Show(ModePanel, true);
+}
+
+void MenuMngr::VehicleSelect() {
+    HideCrossPromotionIcon();
+    store().SetInt("SelectedVehicle", vehicleIndex);
+    StartCoroutine(ModeSelectload());
+    ButtonClick();
+}
+
+engine::Routine MenuMngr::ModeSelectload() {
+    Show(levelSelectionPanel, false);
+    Show(mainMenuPanel, false);
+    Show(settingsPanel, false);
+    Show(loadingPanel, true);
+    if (auto* ads = AdsService::Live()) ads->ShowMREC();
+    Show(vehicleSelectionPanel, false);
+    co_await engine::WaitForSeconds(1);
+    if (auto* ads = AdsService::Live()) ads->ShowInterstitial();
+    co_await engine::WaitForSeconds(1);
+    if (auto* ads = AdsService::Live()) ads->HideMREC();
+    Show(loadingPanel, false);
+    Show(ModePanel, true);
+    store().SetInt("FristTimeNotShow", 5);
+}
+
+void MenuMngr::ModeButton(int index) {
+    store().SetInt("CurrentMode", index);
+    const int mode = store().GetInt("CurrentMode");
+    if (mode == 0) {
+        GotoLevelSelection();
+    } else if (mode == 1) {
+        ButtonClick();
+        StartCoroutine(FreeModeLoad());
+    }
+}
+
+void MenuMngr::GotoLevelSelection() {
+    ButtonClick();
+    StartCoroutine(GoLS());
+}
+
+engine::Routine MenuMngr::GoLS() {
+    Show(vehicleSelectionPanel, false);
+    Show(mainMenuPanel, false);
+    Show(settingsPanel, false);
+    Show(ModePanel, false);
+    co_await engine::WaitForSeconds(0.01);
+    Show(levelSelectionPanel, true);
+}
+
+engine::Routine MenuMngr::FreeModeLoad() {
+    Show(vehicleSelectionPanel, false);
+    Show(mainMenuPanel, false);
+    Show(settingsPanel, false);
+    Show(levelSelectionPanel, false);
+    Show(loadingPanel, true);
+    if (auto* ads = AdsService::Live()) ads->ShowMREC();
+    co_await engine::WaitForSeconds(1);
+    if (auto* ads = AdsService::Live()) ads->ShowInterstitial();
+    co_await engine::WaitForSeconds(1);
+    Show(ModePanel, false);
+    engine().LoadScene("FreeMode");
+}
+
+void MenuMngr::LevelSelect(int index) {
+    Show(loadingPanel, true);
+    if (auto* ads = AdsService::Live()) ads->ShowMREC();
+    store().SetInt("SelectedLevel", index);
+    ButtonClick();
+    StartCoroutine(LoadNextScene());
+}
+
+engine::Routine MenuMngr::LoadNextScene() {
+    co_await engine::WaitForSeconds(1);
+    if (auto* ads = AdsService::Live()) ads->ShowInterstitial();
+    co_await engine::WaitForSeconds(1);
+    engine().LoadScene("GameMenu");
+}
+
+void MenuMngr::GotoSettings() {
+    ButtonClick();
+    HideCrossPromotionIcon();
+    Show(settingsPanel, true);
+}
+
+void MenuMngr::CloseSettings() {
+    ButtonClick();
+    ShowCrossPromotionIcon();
+    Show(settingsPanel, false);
+}
+
+void MenuMngr::RateUs() {
+    ButtonClick();
+    HideCrossPromotionIcon();
+    Show(RateusPanel, true);
+    if (auto* ads = AdsService::Live()) ads->ShowMREC();
+}
+
+// The links are plain addresses, not ads: without an advertising controller the menu opens the build's
+// own pages itself instead of leaving the buttons dead.
+void MenuMngr::PrivacyPolicy() {
+    ButtonClick();
+    if (auto* ads = AdsService::Live())
+        ads->PrivacyPolicy();
+    else
+        StoreLinks::OpenPrivacyPolicy(engine());
+}
+
+void MenuMngr::MoreGames() {
+    ButtonClick();
+    if (auto* ads = AdsService::Live())
+        ads->MoreGames();
+    else
+        StoreLinks::OpenMoreGames(engine());
+}
+
+void MenuMngr::OpenDailyReward() {
+    // The daily-reward calendar's window is not part of this menu yet (its scene data binds no button
+    // to this operation); with no window there is nothing to show.
+}
+
+void MenuMngr::ShowRewardedAdPopup() {
+    ButtonClick();
+    Show(ShowRewardedAdPopupPanel, true);
+}
+
+void MenuMngr::rewardedpopup() {
+    ButtonClick();
+    Show(ShowRewardedAdPopupPanel, false);
+}
+
+void MenuMngr::ShowRewardedAd() {
+    ButtonClick();
+    store().SetString("Reward", "Coins200");
+    if (auto* ads = AdsService::Live()) ads->FetchAndCheckRewardedAd("Coins200");
+}
+
+void MenuMngr::CoinsRewardedAd() {
+    store().SetString("Reward", "Coins200");
+    if (auto* ads = AdsService::Live()) ads->FetchAndCheckRewardedAd("Coins200");
+    ButtonClick();
+}
+
+void MenuMngr::Exit() {
+    engine().Quit();
+}
+
+void MenuMngr::ButtonClick() {
+    if (auto* sounds = SoundMngr::Live()) sounds->ButtonClick();
+}
+
+// ---- garage and wallet ---------------------------------------------------------------------------
+
+void MenuMngr::NextVehicle() {
+    ButtonClick();
+    if (vehicles.empty()) {
+        log().LogError("MenuMngr: the garage has no trucks");
+        return;
+    }
+    for (auto& v : vehicles) Show(v, false);
+    vehicleIndex = vehicleIndex >= VehicleCount() - 1 || vehicleIndex < -1 ? 0 : vehicleIndex + 1;
+    Show(vehicles[static_cast<size_t>(vehicleIndex)], true);
+    CheckVehicleLock();
+}
+
+void MenuMngr::PrevVehicle() {
+    ButtonClick();
+    if (vehicles.empty()) {
+        log().LogError("MenuMngr: the garage has no trucks");
+        return;
+    }
+    for (auto& v : vehicles) Show(v, false);
+    vehicleIndex = vehicleIndex <= 0 || vehicleIndex > VehicleCount() ? VehicleCount() - 1 : vehicleIndex - 1;
+    Show(vehicles[static_cast<size_t>(vehicleIndex)], true);
+    CheckVehicleLock();
+}
+
+void MenuMngr::CheckVehicleLock() {
+    const bool owned = store().GetInt(VehicleLockKey(vehicleIndex)) != 0;
+    Show(vehicleSelectButton, owned);
+    Show(vehicleLockButton, !owned);
+    engine::Text* label = vehiclePrice.Get();
+    if (owned) {
+        if (label != nullptr) label->text.clear();
+        return;
+    }
+    if (vehicleIndex < 0 || vehicleIndex >= static_cast<int>(vehiclePrices.size())) {
+        // A truck without a price cannot be bought; say so rather than show a made-up number.
+        log().LogError("MenuMngr: vehiclePrices has no price for truck " + std::to_string(vehicleIndex));
+        if (label != nullptr) label->text.clear();
+        return;
+    }
+    if (label != nullptr) label->text = std::to_string(vehiclePrices[static_cast<size_t>(vehicleIndex)]);
+}
+
+void MenuMngr::BuyVehicle() {
+    if (vehicleIndex < 0 || vehicleIndex >= static_cast<int>(vehiclePrices.size())) {
+        log().LogError("MenuMngr: truck " + std::to_string(vehicleIndex) +
+                       " has no price and cannot be bought");
+        return;
+    }
+    if (!DeductMoney(vehiclePrices[static_cast<size_t>(vehicleIndex)])) return;
+    store().SetInt(VehicleLockKey(vehicleIndex), 1);
+    CheckVehicleLock();
+    if (auto* sounds = SoundMngr::Live()) sounds->Victory();
+}
+
+bool MenuMngr::DeductMoney(int amount) {
+    const int balance = store().GetInt("TotalCash");
+    if (balance < amount) {
+        Show(notEnoughMoneyPanel, true);
+        return false;
+    }
+    // A negative price pays the player; keep even that from wrapping the balance.
+    store().SetInt("TotalCash", Saturate(static_cast<int64_t>(balance) - amount));
+    ShowBalance();
+    return true;
+}
+
+void MenuMngr::AddMoney(int amount) {
+    store().SetInt("TotalCash", Saturate(static_cast<int64_t>(store().GetInt("TotalCash")) + amount));
+    ShowBalance();
+}
+
+void MenuMngr::UnlockAllVehicles() {
+    for (int i = 0; i < VehicleCount(); ++i) store().SetInt(VehicleLockKey(i), 1);
+    CheckVehicleLock();
+}
+
+// ---- helpers -------------------------------------------------------------------------------------
+
+void MenuMngr::ShowBalance() {
+    if (engine::Text* label = totalCashHolder.Get())
+        label->text = std::to_string(store().GetInt("TotalCash"));
+}
+
+void MenuMngr::Show(const engine::Handle<engine::GameObject>& object, bool shown) {
+    if (engine::GameObject* g = object.Get()) g->SetActive(shown);
+}
+
+void MenuMngr::ShowCrossPromotionIcon() {
+    if (auto* promo = CrossPromoService::Live()) promo->ShowCrossPromotionIcon();
+}
+
+void MenuMngr::HideCrossPromotionIcon() {
+    if (auto* promo = CrossPromoService::Live()) promo->HideCrossPromotionIcon();
+}
+
+}  // namespace game

@@ -1,0 +1,116 @@
+#include "game/menu/MngrSettingPause.h"
+
+#include "engine/core/Engine.h"
+#include "engine/store/PersistentStore.h"
+#include "game/gameplay/SoundMngr.h"
+#include "kits/vehicle/VehicleSceneManager.h"
+#include "kits/vehicle/VehicleSettings.h"
+
+namespace game {
+
+engine::Handle<MngrSettingPause> MngrSettingPause::instance;
+
+namespace {
+
+void Show(const engine::Handle<engine::GameObject>& object, bool shown) {
+    if (engine::GameObject* g = object.Get()) g->SetActive(shown);
+}
+
+void Enable(const engine::Handle<engine::AudioSource>& source, bool enabled) {
+    if (engine::AudioSource* s = source.Get()) s->SetEnabled(enabled);
+}
+
+}  // namespace
+
+void MngrSettingPause::Start() {
+    instance = *this;
+    if (SoundMngr* sounds = SoundMngr::Live()) SoundSource = sounds->audioSource;
+    Check();
+}
+
+void MngrSettingPause::OnEnable() {
+    GetDisplay();
+}
+
+void MngrSettingPause::SetControl(int index) {
+    store().SetInt("ControlType", index);
+    // The kit's scene manager and settings come into being on first use, so the choice always lands,
+    // also in the menu before any truck exists.
+    kits::VehicleSceneManager::Of(engine());
+    auto& settings = kits::VehicleSettings::Of(engine());
+    switch (index) {
+        case 0:
+            settings.mobileController = kits::MobileController::SteeringWheel;
+            break;
+        case 1:
+            settings.mobileController = kits::MobileController::TouchScreen;
+            break;
+        case 2:
+            settings.mobileController = kits::MobileController::Gyro;
+            break;
+        default:
+            break;
+    }
+    GetDisplay();
+    ButtonClick();
+}
+
+void MngrSettingPause::SetSound() {
+    Toggle("Sound", soundOn, soundOff, SoundSource);
+}
+
+void MngrSettingPause::SetMusic() {
+    Toggle("Music", musicOn, musicOff, musicSource);
+}
+
+void MngrSettingPause::Toggle(const char* key, const engine::Handle<engine::GameObject>& on,
+                              const engine::Handle<engine::GameObject>& off,
+                              const engine::Handle<engine::AudioSource>& source) {
+    if (store().GetInt(key) != 0) {
+        Show(off, false);
+        Show(on, true);
+        Enable(source, true);
+        store().SetInt(key, 0);
+    } else {
+        Show(on, false);
+        Show(off, true);
+        Enable(source, false);
+        store().SetInt(key, 1);
+    }
+    store().Flush();
+    // After switching sound off this click is silent: its player was just disabled.
+    ButtonClick();
+}
+
+void MngrSettingPause::Check() {
+    const int sound = store().GetInt("Sound");
+    if (sound == 1) {
+        Show(soundOff, true);
+        Show(soundOn, false);
+    } else if (sound == 0) {
+        Show(soundOn, true);
+        Show(soundOff, false);
+    }
+    const int music = store().GetInt("Music");
+    if (music == 1) {
+        Show(musicOff, true);
+        Show(musicOn, false);
+    } else if (music == 0) {
+        Show(musicOn, true);
+        Show(musicOff, false);
+    }
+}
+
+void MngrSettingPause::GetDisplay() {
+    const int control = store().GetInt("ControlType");
+    if (control < 0 || control > 2) return;
+    Show(steeringSelection, control == 0);
+    Show(touchSelection, control == 1);
+    Show(tiltSelection, control == 2);
+}
+
+void MngrSettingPause::ButtonClick() {
+    if (SoundMngr* sounds = SoundMngr::Live()) sounds->ButtonClick();
+}
+
+}  // namespace game

@@ -1,0 +1,220 @@
+#include "game/scenes/MenuScene.h"
+
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
+#include "game/menu/MenuMngr.h"
+#include "game/menu/PopUpMngr.h"
+#include "game/menu/Rating.h"
+#include "game/menu/RotateCamera.h"
+#include "game/menu/ScrollReset.h"
+#include "game/menu/ScrollbarIncrementer.h"
+#include "game/scenes/GameSounds.h"
+#include "game/scenes/OptionsPanel.h"
+#include "game/scenes/SceneKit.h"
+#include "game/scenes/TruckTemplates.h"
+#include "kits/tween/TweenAnimation.h"
+
+namespace game::scenes {
+
+namespace {
+
+using engine::GameObject;
+
+constexpr int kLevelCount = 16;
+
+// Truck prices against the career's pay (about 400 coins for level 0 rising to about 4000 for level 15,
+// 500 to start with): the Ridgeback after two levels, the Titan about half-way, the Longhorn (also the
+// daily calendar's truck reward) only after most of the career, with the earlier trucks bought.
+const int kTruckPrices[] = {0, 1500, 6000, 15000};
+
+/// A button whose click hides `panel`: the close controls of panels that have no operation of their own.
+engine::Button& CloseButton(GameObject& parent, std::string name, GameObject& panel) {
+    GameObject& g = parent.CreateChild(std::move(name));
+    auto& b = g.AddComponent<engine::Button>();
+    b.AddListener([target = engine::Handle<GameObject>(panel)]() {
+        if (GameObject* p = target.Get()) p->SetActive(false);
+    });
+    return b;
+}
+
+/// A picture holder: an inactive object whose Image names a picture other components copy.
+engine::Image& Picture(GameObject& parent, std::string name, std::string sprite) {
+    auto& image = Child(parent, std::move(name), false).AddComponent<engine::Image>();
+    image.sprite = std::move(sprite);
+    return image;
+}
+
+void BuildLevelSelection(GameObject& canvas, MenuMngr& menu) {
+    GameObject& panel = Child(canvas, "LevelSelectionPanel", false);
+    menu.levelSelectionPanel = panel;
+    Label(panel, "Title", "SELECT LEVEL");
+    ButtonTo(panel, "BackButton", menu, "GoTo_ls");
+
+    GameObject& view = Child(panel, "ScrollView");
+    auto& scroll = view.AddComponent<engine::ScrollRect>();
+    GameObject& barObject = Child(panel, "Scrollbar");
+    auto& bar = barObject.AddComponent<engine::Scrollbar>();
+    scroll.scrollbar = bar;
+    auto& stepper = panel.AddComponent<ScrollbarIncrementer>();
+    stepper.Target = bar;
+    ButtonTo(panel, "ScrollForward", stepper, "Increment");
+    ButtonTo(panel, "ScrollBack", stepper, "Decrement");
+
+    GameObject& content = Child(view, "Content");
+    for (int i = 0; i < kLevelCount; ++i) {
+        // Built by hand: child 0 must be the open face and child 1 the lock.
+        GameObject& button = content.CreateChild("Level" + std::to_string(i));
+        button.AddComponent<engine::Button>().AddListener(engine::Handle<engine::Component>(menu),
+                                                          "LevelSelect", {int64_t{i}});
+        Label(button, "Open", std::to_string(i + 1));
+        Child(button, "Lock", false).AddComponent<engine::Image>().sprite = "lock";
+        menu.levels.emplace_back(button);
+    }
+}
+
+void BuildGarage(engine::Scene& scene, GameObject& canvas, MenuMngr& menu) {
+    GameObject& garage = scene.CreateObject("Garage");
+    for (const engine::Prefab& truck : TruckTemplates())
+        menu.vehicles.emplace_back(Child(garage, truck.name, false));
+    menu.vehiclePrices.assign(std::begin(kTruckPrices), std::end(kTruckPrices));
+
+    GameObject& cameraObject = Child(garage, "GarageCamera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.transform().localPosition = {0, 2.5f, -7.0f};
+    cameraObject.AddComponent<engine::Camera>();
+    cameraObject.AddComponent<RotateCamera>();
+
+    GameObject& panel = Child(canvas, "VehicleSelectionPanel", false);
+    menu.vehicleSelectionPanel = panel;
+    ButtonTo(panel, "NextButton", menu, "NextVehicle");
+    ButtonTo(panel, "PrevButton", menu, "PrevVehicle");
+    menu.vehicleLockButton = ButtonTo(panel, "BuyButton", menu, "BuyVehicle").gameObject();
+    menu.vehicleSelectButton = ButtonTo(panel, "SelectButton", menu, "VehicleSelect").gameObject();
+    menu.vehiclePrice = Label(panel, "Price");
+    ButtonTo(panel, "BackButton", menu, "GotoMainMenu");
+}
+
+void BuildRatingPrompt(GameObject& canvas, MenuMngr& menu) {
+    GameObject& panel = Child(canvas, "RateUsPanel", false);
+    menu.RateusPanel = panel;
+    panel.AddComponent<engine::Animator>().SetBool("Animate", true);
+    auto& rating = panel.AddComponent<Rating>();
+    rating.rateUs = panel;
+    Label(panel, "Title", "ENJOYING HAULROAD?");
+    rating.filled = Picture(panel, "FilledStarPicture", "star_filled");
+    rating.Empty = Picture(panel, "EmptyStarPicture", "star_empty");
+    for (int i = 0; i < 5; ++i) {
+        GameObject& star = panel.CreateChild("Star" + std::to_string(i));
+        star.AddComponent<engine::Button>().AddListener(engine::Handle<engine::Component>(rating),
+                                                        "StarSelected", {int64_t{i}});
+        // The prompt opens with two filled stars.
+        star.AddComponent<engine::Image>().sprite = i < 2 ? "star_filled" : "star_empty";
+        Child(star, "Sparkle", false);
+        rating.Stars.emplace_back(star);
+    }
+    engine::Button& rate = ButtonTo(panel, "RateButton", rating, "RateUs");
+    rate.gameObject().AddComponent<kits::TweenAnimation>();
+    rate.gameObject().SetActive(false);
+    rating.rateUsButton = rate.gameObject();
+    ButtonTo(panel, "CloseButton", rating, "CloseRateUs");
+}
+
+}  // namespace
+
+void BuildMenu(engine::Scene& scene) {
+    GameObject& root = scene.CreateObject("MenuManager");
+    MenuMngr& menu = root.AddComponent<MenuMngr>();
+
+    GameObject& audio = scene.CreateObject("MenuAudio");
+    GameObject& music = Child(audio, "MenuMusic");
+    auto& musicSource = music.AddComponent<engine::AudioSource>();
+    musicSource.clip = MenuMusic(scene.engine());
+    musicSource.loop = true;
+    musicSource.playOnAwake = true;
+    menu.music = music;
+    GameObject& sound = Child(audio, "MenuSound");
+    auto& soundSource = sound.AddComponent<engine::AudioSource>();
+    menu.sound = sound;
+
+    GameObject& canvas = scene.CreateObject("Canvas");
+    GameObject& topBar = Child(canvas, "TopBar");
+    menu.totalCashHolder = Label(topBar, "TotalCash");
+    ButtonTo(topBar, "FreeCoinsButton", menu, "ShowRewardedAdPopup");
+
+    GameObject& mainMenu = Child(canvas, "MainMenuPanel", false);
+    menu.mainMenuPanel = mainMenu;
+    ButtonTo(mainMenu, "PlayButton", menu, "GotoVehicleSelection");
+    ButtonTo(mainMenu, "SettingsButton", menu, "GotoSettings");
+    ButtonTo(mainMenu, "RateUsButton", menu, "RateUs");
+    ButtonTo(mainMenu, "PrivacyButton", menu, "PrivacyPolicy");
+    ButtonTo(mainMenu, "MoreGamesButton", menu, "MoreGames");
+    ButtonTo(mainMenu, "ExitButton", menu, "Exit");
+
+    BuildGarage(scene, canvas, menu);
+
+    GameObject& mode = Child(canvas, "ModePanel", false);
+    menu.ModePanel = mode;
+    ButtonTo(mode, "CareerButton", menu, "ModeButton", {int64_t{0}});
+    ButtonTo(mode, "FreeDriveButton", menu, "ModeButton", {int64_t{1}});
+    ButtonTo(mode, "BackButton", menu, "GoTo_CS");
+
+    BuildLevelSelection(canvas, menu);
+
+    GameObject& settings = Child(canvas, "SettingsPanel", false);
+    menu.settingsPanel = settings;
+    BuildOptionsPanel(settings, &musicSource, &soundSource);
+    ButtonTo(settings, "CloseButton", menu, "CloseSettings");
+
+    GameObject& noMoney = Child(canvas, "NotEnoughMoneyPanel", false);
+    menu.notEnoughMoneyPanel = noMoney;
+    Label(noMoney, "Message", "Not enough coins!");
+    ButtonTo(noMoney, "GetCoinsButton", menu, "ShowRewardedAdPopup");
+    CloseButton(noMoney, "CloseButton", noMoney);
+
+    GameObject& offer = Child(canvas, "RewardedAdPopup", false);
+    menu.ShowRewardedAdPopupPanel = offer;
+    Label(offer, "Message", "Watch a video for 200 coins?");
+    ButtonTo(offer, "WatchButton", menu, "ShowRewardedAd");
+    ButtonTo(offer, "CloseButton", menu, "rewardedpopup");
+
+    BuildRatingPrompt(canvas, menu);
+
+    GameObject& info = Child(canvas, "InfoPopup", false);
+    auto& popup = canvas.AddComponent<PopUpMngr>();
+    popup.container = info;
+    popup.heading = Label(info, "Heading", "HOW TO PLAY");
+    // The text scrolls; every time the popup opens it starts again at the top.
+    GameObject& textView = Child(info, "TextView");
+    popup.message =
+        Label(textView, "Message",
+              "Drive to the marker and stop in the zone to load the cargo. Follow the arrow to the "
+              "drop zone and unload it. Keep an eye on the fuel gauge: an empty tank ends the "
+              "delivery, so refill at a fuel station on the longer routes.");
+    GameObject& textBar = Child(info, "TextScrollbar");
+    textView.AddComponent<engine::ScrollRect>().scrollbar = textBar.AddComponent<engine::Scrollbar>();
+    textBar.AddComponent<ScrollReset>();
+    CloseButton(info, "CloseButton", info);
+    ButtonTo(mainMenu, "HowToPlayButton", popup, "ShowPopup");
+
+    GameObject& loading = Child(canvas, "LoadingPanel", false);
+    Label(loading, "Loading", "LOADING...");
+    menu.loadingPanel = loading;
+
+    menu.truckRewardSprite = Picture(canvas, "TruckRewardPicture", "truck_longhorn");
+
+    // The debug options ship switched off.
+    menu.giveMoney = 0;
+    menu.unlockAllLevels = false;
+    menu.unlockAllVehicles = false;
+    menu.deleteSavedData = false;
+}
+
+}  // namespace game::scenes
