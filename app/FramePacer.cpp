@@ -7,7 +7,9 @@
 namespace app {
 
 FramePacer::FramePacer(engine::Engine& engine)
-    : m_engine(engine), m_start(std::chrono::steady_clock::now()), m_startRealtime(engine.time().realtimeSinceStartup()) {}
+    : m_engine(engine),
+      m_start(std::chrono::steady_clock::now()),
+      m_startRealtime(engine.time().realtimeSinceStartup()) {}
 
 void FramePacer::FrameEnd(double /*realDt*/) {
     const double due = m_engine.time().realtimeSinceStartup() - m_startRealtime;

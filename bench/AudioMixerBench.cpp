@@ -45,7 +45,8 @@ void BM_LoadRadioStations(benchmark::State& state) {
     for (auto _ : state) {
         engine::Engine e(ScratchConfig());
         auto& library = engine::ClipLibrary::Of(e);
-        for (int i = 1; i <= 5; ++i) benchmark::DoNotOptimize(library.Get("sounds/radio_" + std::to_string(i) + ".wav"));
+        for (int i = 1; i <= 5; ++i)
+            benchmark::DoNotOptimize(library.Get("sounds/radio_" + std::to_string(i) + ".wav"));
     }
 }
 BENCHMARK(BM_LoadRadioStations)->Unit(benchmark::kMillisecond);

@@ -52,7 +52,9 @@ engine::OpBinding PlayAudioByName() {
 }  // namespace
 
 void RegisterSoundAndStartupBindings(engine::BindingRegistry& r) {
-    r.Type("SoundMngr").Custom("clips", ClipNames(&SoundMngr::clips)).CustomOp("PlayAudio", PlayAudioByName());
+    r.Type("SoundMngr")
+        .Custom("clips", ClipNames(&SoundMngr::clips))
+        .CustomOp("PlayAudio", PlayAudioByName());
     r.Type("AudioSourceCheck")
         .StaticField("instance", &AudioSourceCheck::instance)
         .Field("sourceArray", &AudioSourceCheck::sourceArray)
@@ -72,8 +74,12 @@ void RegisterSoundAndStartupBindings(engine::BindingRegistry& r) {
         .Op("ToggleMusic", &GameMngr::ToggleMusic)
         .Op("HornSound", &GameMngr::HornSound);
     r.Type("LogoScript");
-    r.Type("MngrSplash").Field("loading", &MngrSplash::loading).Op("LoadNextScene", &MngrSplash::LoadNextScene);
-    r.Type("LoadingPercentage").Field("fill", &LoadingPercentage::fill).Field("counter", &LoadingPercentage::counter);
+    r.Type("MngrSplash")
+        .Field("loading", &MngrSplash::loading)
+        .Op("LoadNextScene", &MngrSplash::LoadNextScene);
+    r.Type("LoadingPercentage")
+        .Field("fill", &LoadingPercentage::fill)
+        .Field("counter", &LoadingPercentage::counter);
     r.Type("GraphicsManager");
 }
 

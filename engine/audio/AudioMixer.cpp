@@ -33,7 +33,8 @@ float SampleAt(const AudioClip& clip, double seconds, bool loop) {
 
 }  // namespace
 
-AudioMixer::AudioMixer(Engine& engine, int sampleRate) : m_engine(engine), m_sampleRate(std::max(1, sampleRate)) {}
+AudioMixer::AudioMixer(Engine& engine, int sampleRate)
+    : m_engine(engine), m_sampleRate(std::max(1, sampleRate)) {}
 
 AudioMixer& AudioMixer::Of(Engine& engine) {
     if (auto* mixer = engine.FindSystem<AudioMixer>()) return *mixer;

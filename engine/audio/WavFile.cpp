@@ -11,12 +11,16 @@ namespace {
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+uint16_t U16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
-bool Is(const uint8_t* p, const char* id) { return std::memcmp(p, id, 4) == 0; }
+uint32_t U32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+bool Is(const uint8_t* p, const char* id) {
+    return std::memcmp(p, id, 4) == 0;
+}
 
 std::shared_ptr<AudioClip> Silent(const std::string& name) {
     auto clip = std::make_shared<AudioClip>();
@@ -61,8 +65,9 @@ AudioClipRef WavFile::Parse(std::span<const uint8_t> bytes, const std::string& n
         const uint32_t size = U32(chunk + 4);
         const size_t body = pos + 8;
         if (size > bytes.size() - body) {
-            error = "chunk \"" + std::string(reinterpret_cast<const char*>(chunk), 4) + "\" runs past the end (" +
-                    std::to_string(size) + " bytes declared, " + std::to_string(bytes.size() - body) + " left)";
+            error = "chunk \"" + std::string(reinterpret_cast<const char*>(chunk), 4) +
+                    "\" runs past the end (" + std::to_string(size) + " bytes declared, " +
+                    std::to_string(bytes.size() - body) + " left)";
             return Silent(name);
         }
         if (Is(chunk, "fmt ")) {
@@ -91,7 +96,8 @@ AudioClipRef WavFile::Parse(std::span<const uint8_t> bytes, const std::string& n
                 return Silent(name);
             }
             if (rate == 0 || rate > 384000 || blockAlign != channels * 2) {
-                error = "inconsistent format (rate " + std::to_string(rate) + ", block " + std::to_string(blockAlign) + ")";
+                error = "inconsistent format (rate " + std::to_string(rate) + ", block " +
+                        std::to_string(blockAlign) + ")";
                 return Silent(name);
             }
             haveFormat = true;
@@ -109,7 +115,8 @@ AudioClipRef WavFile::Parse(std::span<const uint8_t> bytes, const std::string& n
             for (size_t i = 0; i < frames; ++i) {
                 float sum = 0;
                 for (uint16_t c = 0; c < channels; ++c)
-                    sum += static_cast<float>(static_cast<int16_t>(U16(d + (i * channels + c) * 2))) / 32768.0f;
+                    sum +=
+                        static_cast<float>(static_cast<int16_t>(U16(d + (i * channels + c) * 2))) / 32768.0f;
                 clip->samples[i] = sum / static_cast<float>(channels);
             }
             clip->length = static_cast<double>(frames) / rate;

@@ -23,7 +23,9 @@ WavRecorder::WavRecorder(std::filesystem::path file) : m_file(std::move(file)) {
     if (!m_out) m_error = "cannot create the recording " + m_file.string();
 }
 
-WavRecorder::~WavRecorder() { Close(); }
+WavRecorder::~WavRecorder() {
+    Close();
+}
 
 void WavRecorder::WriteHeader() {
     const uint64_t dataBytes = std::min<uint64_t>(m_frames * 4, 0xFFFFFFFFull - 36);

@@ -4,7 +4,9 @@
 
 namespace game {
 
-void LogoScript::Start() { StartCoroutine(GoTOSplash()); }
+void LogoScript::Start() {
+    StartCoroutine(GoTOSplash());
+}
 
 engine::Routine LogoScript::GoTOSplash() {
     co_await engine::WaitForSeconds(6);

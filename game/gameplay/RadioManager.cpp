@@ -57,7 +57,8 @@ void RadioManager::Previous() {
 }
 
 void RadioManager::PlayStation() {
-    if (MusicIndex < 0 || MusicIndex >= static_cast<int>(AudioClip_Music.size()) || !AudioClip_Music[MusicIndex]) {
+    if (MusicIndex < 0 || MusicIndex >= static_cast<int>(AudioClip_Music.size()) ||
+        !AudioClip_Music[MusicIndex]) {
         log().LogError("RadioManager: no station " + std::to_string(MusicIndex) + " (AudioClip_Music holds " +
                        std::to_string(AudioClip_Music.size()) + ")");
         return;

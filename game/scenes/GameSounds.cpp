@@ -11,7 +11,7 @@
 namespace game::scenes {
 
 std::vector<engine::AudioClipRef> EffectClips(engine::Engine& engine) {
-    static const char* const kFiles[] = {"click",  "victory", "loss",          "gas",   "refuel_loop",
+    static const char* const kFiles[] = {"click", "victory",       "loss",   "gas", "refuel_loop",
                                          "popup", "coins_falling", "reward", "horn"};
     auto& library = engine::ClipLibrary::Of(engine);
     std::vector<engine::AudioClipRef> clips;
@@ -26,7 +26,8 @@ engine::AudioClipRef MenuMusic(engine::Engine& engine) {
 std::vector<engine::AudioClipRef> RadioStations(engine::Engine& engine) {
     auto& library = engine::ClipLibrary::Of(engine);
     std::vector<engine::AudioClipRef> stations;
-    for (int i = 1; i <= 5; ++i) stations.push_back(library.Get("sounds/radio_" + std::to_string(i) + ".wav"));
+    for (int i = 1; i <= 5; ++i)
+        stations.push_back(library.Get("sounds/radio_" + std::to_string(i) + ".wav"));
     return stations;
 }
 

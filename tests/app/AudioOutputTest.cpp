@@ -1,11 +1,10 @@
-#include "app/AudioOutput.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
+#include "app/AudioOutput.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/Engine.h"

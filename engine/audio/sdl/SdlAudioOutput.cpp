@@ -24,7 +24,8 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(int sampleRate, std::string
     }
     const char* driver = SDL_GetCurrentAudioDriver();
     SDL_PauseAudioDevice(device, 0);
-    return std::unique_ptr<SdlAudioOutput>(new SdlAudioOutput(device, sampleRate, driver != nullptr ? driver : ""));
+    return std::unique_ptr<SdlAudioOutput>(
+        new SdlAudioOutput(device, sampleRate, driver != nullptr ? driver : ""));
 }
 
 SdlAudioOutput::SdlAudioOutput(uint32_t device, int sampleRate, std::string driver)
@@ -37,7 +38,8 @@ SdlAudioOutput::~SdlAudioOutput() {
 
 void SdlAudioOutput::Write(std::span<const float> interleavedStereo, int sampleRate) {
     if (sampleRate != m_sampleRate || interleavedStereo.empty()) return;
-    const double queued = static_cast<double>(SDL_GetQueuedAudioSize(m_device)) / (sizeof(float) * 2 * m_sampleRate);
+    const double queued =
+        static_cast<double>(SDL_GetQueuedAudioSize(m_device)) / (sizeof(float) * 2 * m_sampleRate);
     if (queued > maxQueuedSeconds) return;
     SDL_QueueAudio(m_device, interleavedStereo.data(), static_cast<Uint32>(interleavedStereo.size_bytes()));
 }

@@ -1,5 +1,3 @@
-#include "engine/audio/AudioMixer.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "tests/support/TempFolder.h"
 
@@ -38,7 +37,9 @@ engine::AudioClipRef Ramp(size_t samples) {
 struct Capture : engine::AudioSink {
     std::vector<float>* out;
     explicit Capture(std::vector<float>* o) : out(o) {}
-    void Write(std::span<const float> block, int) override { out->insert(out->end(), block.begin(), block.end()); }
+    void Write(std::span<const float> block, int) override {
+        out->insert(out->end(), block.begin(), block.end());
+    }
 };
 
 class AudioMixerTest : public ::testing::Test {
@@ -160,7 +161,8 @@ TEST(AudioMixerStreamTest, ALoopedToneRunsAcrossFramesAndLoopSeamsWithoutAJump) 
     for (int frame = 0; frame < 120; ++frame) e.RunFrame(frame % 2 == 0 ? 1.0 / 60 : 1.0 / 75);
     // The steepest step of a 0.5 amplitude 440 Hz sine at 44.1 kHz is 0.5 * 2π * 440 / 44100 ≈ 0.031.
     float steepest = 0;
-    for (size_t i = 2 + 2 * 100; i < stream.size(); i += 2) steepest = std::max(steepest, std::abs(stream[i] - stream[i - 2]));
+    for (size_t i = 2 + 2 * 100; i < stream.size(); i += 2)
+        steepest = std::max(steepest, std::abs(stream[i] - stream[i - 2]));
     EXPECT_LT(steepest, 0.033f);
     EXPECT_GT(steepest, 0.025f);
     EXPECT_NEAR(static_cast<double>(stream.size()) / 2, 44100 * (60 / 60.0 + 60 / 75.0), 2);

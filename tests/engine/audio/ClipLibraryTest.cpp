@@ -1,10 +1,9 @@
-#include "engine/audio/ClipLibrary.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 
+#include "engine/audio/ClipLibrary.h"
 #include "engine/audio/WavRecorder.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/AssetFolder.h"

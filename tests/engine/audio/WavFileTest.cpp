@@ -1,11 +1,10 @@
-#include "engine/audio/WavFile.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <fstream>
 #include <vector>
 
+#include "engine/audio/WavFile.h"
 #include "engine/audio/WavRecorder.h"
 #include "tests/support/TempFolder.h"
 
@@ -20,7 +19,9 @@ void Put16(Bytes& b, uint16_t v) {
 void Put32(Bytes& b, uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>((v >> (8 * i)) & 0xFF));
 }
-void PutId(Bytes& b, const char* id) { b.insert(b.end(), id, id + 4); }
+void PutId(Bytes& b, const char* id) {
+    b.insert(b.end(), id, id + 4);
+}
 
 /// A WAV file with a format chunk of the given fields, an optional chunk before it, and `samples`.
 struct WavSpec {

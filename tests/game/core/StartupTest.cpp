@@ -56,7 +56,8 @@ TEST_F(StartupTest, TheLoadingLabelTruncatesTheFill) {
     auto& percentage = bar.AddComponent<game::LoadingPercentage>();
     percentage.fill = image;
     percentage.counter = label;
-    const std::pair<float, const char*> cases[] = {{0.0f, "0%"}, {0.456f, "45%"}, {0.999f, "99%"}, {1.0f, "100%"}};
+    const std::pair<float, const char*> cases[] = {
+        {0.0f, "0%"}, {0.456f, "45%"}, {0.999f, "99%"}, {1.0f, "100%"}};
     for (const auto& [fill, text] : cases) {
         image.SetFillAmount(fill);
         e.RunFrame();

@@ -41,7 +41,7 @@ TEST_F(AmbienceTest, TheMusicSwitchByTheSavedMusicAndRadioSettings) {
         bool mutedAfter2;
     };
     const Case cases[] = {
-        {1, 0, true, 0, true, 0, true},    // music off in the settings: the button only clicks
+        {1, 0, true, 0, true, 0, true},  // music off in the settings: the button only clicks
         {1, 1, true, 1, true, 1, true},
         {0, 0, false, 1, true, 0, false},  // on, off, on
         {0, 1, false, 0, false, 1, true},  // starts audible; the first press changes nothing audible

@@ -1,8 +1,7 @@
-#include "game/gameplay/AudioSourceCheck.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/scene/Scene.h"
+#include "game/gameplay/AudioSourceCheck.h"
 #include "tests/support/GameFixture.h"
 
 namespace {

@@ -1,8 +1,7 @@
-#include "game/gameplay/SoundMngr.h"
-
 #include <gtest/gtest.h>
 
 #include "game/gameplay/GameMngr.h"
+#include "game/gameplay/SoundMngr.h"
 #include "tests/support/GameFixture.h"
 
 namespace {
