@@ -2,19 +2,19 @@
 
 #include "engine/core/Engine.h"
 #include "engine/store/PersistentStore.h"
-#include "game/core/OptionalAds.h"
+#include "game/ads/AdsService.h"
 
 namespace game {
 
 void MngrSplash::Start() {
     store().SetInt("FristTimeNotShow", 6);
     if (engine::GameObject* screen = loading.Get()) screen->SetActive(false);
-    if (OptionalAds::Available()) OptionalAds::ShowBanner();
+    if (AdsService* ads = AdsService::Live()) ads->ShowBanner();
 }
 
 void MngrSplash::LoadNextScene() {
     if (engine::GameObject* screen = loading.Get()) screen->SetActive(true);
-    if (OptionalAds::Available()) OptionalAds::ShowMREC();
+    if (AdsService* ads = AdsService::Live()) ads->ShowMREC();
     StartCoroutine(scneload());
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
 #include "game/gameplay/GameMngr.h"
 #include "game/gameplay/RadioManager.h"
 #include "game/gameplay/SoundMngr.h"
@@ -129,6 +130,29 @@ TEST_F(AmbienceTest, TheStationButtonFromAFreshRunPlaysFourStationsThenSwitchesO
     Radio().Next();
     EXPECT_EQ(Radio().MusicIndex, 0);
     EXPECT_EQ(Music(gm).clip->name, "radio_1");
+}
+
+TEST_F(AmbienceTest, TheDrivingCanvasButtonsReachTheRadioTheMusicSwitchAndTheHorn) {
+    GameMngr& gm = StartRun(0, 3);
+    auto click = [this](const char* name) {
+        engine::GameObject* button = e.Find(name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_TRUE(button->GetComponent<engine::Button>()->Click()) << name;
+    };
+    click("StationButton");
+    EXPECT_EQ(Radio().MusicIndex, 1);
+    click("NextButton");
+    EXPECT_EQ(Radio().MusicIndex, 2);
+    click("PreviousButton");
+    EXPECT_EQ(Radio().MusicIndex, 1);
+    click("MusicButton");
+    EXPECT_EQ(store().GetInt("Radio"), 1);
+    EXPECT_TRUE(Music(gm).mute);
+    e.RunFor(0.5);  // the click has died away
+    click("HornButton");
+    const auto voices = game::SoundMngr::Live()->audioSource->Voices();
+    ASSERT_EQ(voices.size(), 1u);
+    EXPECT_EQ(voices.front().clip->name, "horn");
 }
 
 TEST_F(AmbienceTest, ARadioShortOfStationsSkipsThePlayWithOneError) {
