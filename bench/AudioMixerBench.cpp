@@ -33,7 +33,7 @@ void BM_MixOneFrame(benchmark::State& state) {
         voices.push_back({clip, 0.37 * static_cast<double>(i), 0.5f, true, 10});
     std::vector<float> out(735 * 2);
     for (auto _ : state) {
-        mixer.Mix(voices, 1.0 / 60, out);
+        mixer.Mix(voices, 1.0 / 60, 1.0 / 60, out);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0) * 735);

@@ -55,21 +55,23 @@ std::vector<AudioSource::Voice> AudioMixer::AudibleVoices() const {
     return voices;
 }
 
-void AudioMixer::Mix(std::span<const AudioSource::Voice> voices, double gameDt, std::span<float> out) const {
+void AudioMixer::Mix(std::span<const AudioSource::Voice> voices, double gameDt, double realDt,
+                     std::span<float> out) const {
     std::fill(out.begin(), out.end(), 0.0f);
     const size_t frames = out.size() / 2;
-    if (gameDt <= 0 || frames == 0) return;
-    // Each voice sounds the stretch of its clip it advanced through this frame, [time - gameDt, time),
-    // spread over the block. The block's sample count follows the real clock and may differ from that
-    // stretch by a sample (rounding) — then the stretch is resampled onto the block, so consecutive
-    // frames join without a skipped or repeated sample. A frame far longer in game time than the block
-    // (a clamped stall) sounds only its last block's worth.
-    const double span = gameDt * m_sampleRate;
-    const bool continuous = std::abs(span - static_cast<double>(frames)) <= 2.0;
-    const double covered = continuous ? gameDt : static_cast<double>(frames) / m_sampleRate;
-    const double offsetStep = covered / static_cast<double>(frames);
+    if (frames == 0) return;
     for (const auto& v : voices) {
         if (!v.clip || v.clip->samples.empty() || v.volume == 0) continue;
+        // The voice sounds the stretch of its clip it advanced through this frame, [time - dt, time),
+        // spread over the block. The block's sample count follows the real clock and may differ from
+        // that stretch by a sample (rounding): then the stretch is resampled onto the block, so frames
+        // join without a skipped or repeated sample. A frame far longer in game time than the block (a
+        // clamped stall) sounds only its last block's worth.
+        const double dt = v.realTime ? realDt : gameDt;
+        if (dt <= 0) continue;
+        const bool continuous = std::abs(dt * m_sampleRate - static_cast<double>(frames)) <= 2.0;
+        const double covered = continuous ? dt : static_cast<double>(frames) / m_sampleRate;
+        const double offsetStep = covered / static_cast<double>(frames);
         const double start = v.time - covered;
         const double startElapsed = v.elapsed - covered;
         for (size_t k = 0; k < frames; ++k) {
@@ -90,7 +92,7 @@ void AudioMixer::FrameEnd(double realDt) {
     m_carry = exact - static_cast<double>(frames);
     m_block.assign(frames * 2, 0.0f);
     const auto voices = AudibleVoices();
-    Mix(voices, m_engine.time().deltaTime(), m_block);
+    Mix(voices, m_engine.time().deltaTime(), realDt, m_block);
     for (auto& sink : m_sinks) sink->Write(m_block, m_sampleRate);
 }
 

@@ -15,8 +15,8 @@ class Engine;
 /// Mixes every sounding voice of every audio source into a stereo float stream and hands it to its
 /// sinks at the end of each frame. Each frame covers the frame's real seconds at `sampleRate`; a voice
 /// contributes the stretch of its clip it advanced through this frame on the game timeline, so a paused
-/// game (time scale 0) is silent, a resumed one carries on where it stopped, and frames join without a
-/// skipped sample. Muted sources and
+/// game (time scale 0) is silent (except sources that ignore the time scale), a resumed one carries on
+/// where it stopped, and frames join without a skipped sample. Muted sources and
 /// silent parts before a voice started add nothing; looping voices wrap round their clip; clips of other
 /// rates are resampled linearly; the sum is clipped to -1..1. Mono clips sound in both channels.
 /// Without sinks nothing is mixed (a headless run pays nothing). Main thread only; owned by its engine.
@@ -33,9 +33,11 @@ public:
     void AddSink(std::unique_ptr<AudioSink> sink);
     size_t sinkCount() const { return m_sinks.size(); }
 
-    /// Mixes `frames` stereo frames of `voices` into `out` (2 × frames floats, overwritten); each voice
-    /// is taken to have advanced `gameDt` seconds to its current position. For the frame loop and tests.
-    void Mix(std::span<const AudioSource::Voice> voices, double gameDt, std::span<float> out) const;
+    /// Mixes `voices` into `out` (interleaved stereo, overwritten); each voice is taken to have advanced
+    /// to its current position by `gameDt` seconds, or `realDt` for a voice on real time. For the frame
+    /// loop and tests.
+    void Mix(std::span<const AudioSource::Voice> voices, double gameDt, double realDt,
+             std::span<float> out) const;
     /// The voices of every unmuted source, as Mix takes them.
     std::vector<AudioSource::Voice> AudibleVoices() const;
 

@@ -44,8 +44,8 @@ bool AudioSource::isPlaying() const { return isActiveAndEnabled() && ((m_playing
 std::vector<AudioSource::Voice> AudioSource::Voices() const {
     std::vector<Voice> out;
     if (!isActiveAndEnabled()) return out;
-    if (m_playing && !m_paused && clip) out.push_back(Voice{clip, m_time, volume, loop, m_elapsed});
-    for (const Voice& v : m_oneShots) out.push_back(Voice{v.clip, v.time, v.volume * volume, false, v.elapsed});
+    if (m_playing && !m_paused && clip) out.push_back(Voice{clip, m_time, volume, loop, m_elapsed, ignoreTimeScale});
+    for (const Voice& v : m_oneShots) out.push_back(Voice{v.clip, v.time, v.volume * volume, false, v.elapsed, ignoreTimeScale});
     return out;
 }
 
@@ -59,7 +59,7 @@ std::vector<AudioSource::Voice> AudioSource::MixVoices() const {
 void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::Update() {
-    const double dt = time().deltaTime();
+    const double dt = ignoreTimeScale ? time().unscaledDeltaTime() : time().deltaTime();
     m_endedThisFrame.clear();
     if (m_playing && !m_paused && clip) {
         m_time += dt;
@@ -68,7 +68,7 @@ void AudioSource::Update() {
             if (loop && clip->length > 0)
                 m_time = std::fmod(m_time, clip->length);
             else {
-                m_endedThisFrame.push_back(Voice{clip, m_time, volume, false, m_elapsed});
+                m_endedThisFrame.push_back(Voice{clip, m_time, volume, false, m_elapsed, ignoreTimeScale});
                 m_playing = false;
                 m_time = 0;
             }
@@ -80,7 +80,7 @@ void AudioSource::Update() {
     }
     std::erase_if(m_oneShots, [this](const Voice& v) {
         if (v.time < v.clip->length) return false;
-        m_endedThisFrame.push_back(Voice{v.clip, v.time, v.volume * volume, false, v.elapsed});
+        m_endedThisFrame.push_back(Voice{v.clip, v.time, v.volume * volume, false, v.elapsed, ignoreTimeScale});
         return true;
     });
 }

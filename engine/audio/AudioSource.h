@@ -22,6 +22,9 @@ public:
     bool loop = false;
     bool playOnAwake = false;
     float volume = 1.0f;
+    /// Run on real time instead of the game clock, so a paused game (time scale 0) still sounds this
+    /// source: for interface sounds such as the clicks of a pause menu. Off by default.
+    bool ignoreTimeScale = false;
 
     void Play();
     void Stop();
@@ -38,6 +41,7 @@ public:
         float volume = 1;
         bool loop = false;
         double elapsed = 0;  // seconds since the voice started, not wrapped
+        bool realTime = false;  // advances on real time (the source ignores the time scale)
     };
     /// What is sounding now: the own clip (when playing) and the one-shots. For the mixer and tests.
     std::vector<Voice> Voices() const;

@@ -38,6 +38,8 @@ engine::AudioClipRef AmbienceClip(engine::Engine& engine, std::string_view name)
 SoundMngr& AddSoundMngr(engine::Scene& scene) {
     engine::GameObject& root = scene.CreateObject("SoundManager");
     auto& source = root.AddComponent<engine::AudioSource>();
+    // Interface sounds, such as the pause menu's clicks, sound while the game clock is stopped.
+    source.ignoreTimeScale = true;
     auto& manager = root.AddComponent<SoundMngr>();
     manager.audioSource = source;
     manager.clips = EffectClips(scene.engine());

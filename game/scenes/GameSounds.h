@@ -28,7 +28,8 @@ std::vector<engine::AudioClipRef> RadioStations(engine::Engine& engine);
 /// An ambience loop by name ("background", "rain", "market", "birds", "machinery").
 engine::AudioClipRef AmbienceClip(engine::Engine& engine, std::string_view name);
 
-/// A root object "SoundManager" in `scene` with the sound-effect manager, its source and its effects.
+/// A root object "SoundManager" in `scene` with the sound-effect manager, its source (on real time, so
+/// clicks in a paused level sound) and its effects.
 SoundMngr& AddSoundMngr(engine::Scene& scene);
 
 }  // namespace game::scenes

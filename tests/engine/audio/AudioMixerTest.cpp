@@ -124,6 +124,13 @@ TEST_F(AudioMixerTest, APausedGameIsSilentAndResumesWhereItStopped) {
     e.time().SetTimeScale(0);
     e.RunFrame(0.1);
     for (float v : Left()) EXPECT_FLOAT_EQ(v, 0.0f);
+    AudioSource& menu = Source(Constant(0.25f, 10));  // an interface source sounds through the pause
+    menu.ignoreTimeScale = true;
+    menu.Play();
+    e.RunFrame(0.1);
+    e.RunFrame(0.1);
+    for (float v : Left()) EXPECT_FLOAT_EQ(v, 0.25f);
+    menu.Stop();
     e.time().SetTimeScale(1);
     e.RunFrame(0.1);
     EXPECT_NEAR(Left().front(), before + 0.01f, 1e-5);  // the next sample, not a jump
@@ -136,7 +143,7 @@ TEST_F(AudioMixerTest, ResamplesClipsOfAnotherRate) {
     clip->length = 8.0 / 50;
     const AudioSource::Voice voice{clip, 0.1, 1.0f, false, 0.1};
     std::vector<float> out(20);
-    mixer.Mix(std::span<const AudioSource::Voice>(&voice, 1), 0.1, out);
+    mixer.Mix(std::span<const AudioSource::Voice>(&voice, 1), 0.1, 0.1, out);
     for (size_t k = 0; k < 10; ++k) EXPECT_NEAR(out[2 * k], 0.1f * static_cast<float>(k), 1e-5) << k;
 }
 

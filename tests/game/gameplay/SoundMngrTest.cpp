@@ -85,6 +85,16 @@ TEST_F(SoundMngrTest, PauseAndResumePlayNoRefuelSoundWhenRefuelWasNeverCalled) {
     for (const auto& v : Source().Voices()) EXPECT_EQ(v.clip->name, "click");
 }
 
+TEST_F(SoundMngrTest, ClicksInAPausedLevelSoundAndEndInsteadOfWaitingForTheResume) {
+    GameMngr& gm = StartCareer();
+    gm.LevelPause();
+    Manager().ButtonClick();
+    EXPECT_EQ(Source().oneShotCount(), 2u);  // the pause button's and this one
+    Run(0.2);
+    EXPECT_EQ(Source().oneShotCount(), 0u);
+    EXPECT_FALSE(Source().isPlaying());
+}
+
 TEST_F(SoundMngrTest, ASecondManagerDestroysItselfAndTheFirstSurvivesSceneLoads) {
     Load("Logo");
     e.RunFrame();
