@@ -41,6 +41,8 @@ void RegisterEngineBindings(BindingRegistry& r) {
         .Field("mute", &AudioSource::mute)
         .Field("loop", &AudioSource::loop)
         .Field("volume", &AudioSource::volume)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Field("ignoreTimeScale", &AudioSource::ignoreTimeScale)
         .Custom("enabled", EnabledField())
         .Getter<AudioSource>("isPlaying", [](AudioSource& a) { return a.isPlaying(); })
         .Getter<AudioSource>("clip", [](AudioSource& a) { return a.clip ? a.clip->name : std::string(); })
