@@ -72,18 +72,19 @@ done
 sox -R -n "${FMT[@]}" "$TMP/tail.wav" trim 0 2
 sox -R "${parts[@]}" "$TMP/tail.wav" "${FMT[@]}" "$OUT/birds.wav" trim 0 "$LEN" gain -n -10
 
-# Check: each file is the right length, not silent and not clipped.
+# Check: each file is the right length, not silent, not clipped and without a steady offset.
 fail=0
 for f in background rain market machinery birds; do
   stats="$(sox "$OUT/$f.wav" -n stat 2>&1)"
   len=$(awk '/^Length/ {print $3}' <<<"$stats")
   peak=$(awk '/^Maximum amplitude/ {print $3}' <<<"$stats")
   rms=$(awk '/^RMS +amplitude/ {print $3}' <<<"$stats")
-  if awk -v l="$len" -v p="$peak" -v r="$rms" -v want="$LEN" \
-    'BEGIN { exit !(l > want - 0.01 && l < want + 0.01 && p < 0.99 && r > 0.005) }'; then
+  dc=$(awk '/^Mean +amplitude/ {print $3}' <<<"$stats")
+  if awk -v l="$len" -v p="$peak" -v r="$rms" -v d="$dc" -v want="$LEN" \
+    'BEGIN { exit !(l > want - 0.01 && l < want + 0.01 && p < 0.99 && r > 0.005 && d < 0.02 && d > -0.02) }'; then
     echo "  ok   $f.wav  ${len} s  peak $peak  rms $rms"
   else
-    echo "  FAIL $f.wav  length $len peak $peak rms $rms" >&2
+    echo "  FAIL $f.wav  length $len peak $peak rms $rms offset $dc" >&2
     fail=1
   fi
 done
