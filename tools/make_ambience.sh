@@ -5,6 +5,7 @@
 #
 #   tools/make_ambience.sh            # writes assets/ambience/
 #   tools/make_ambience.sh /tmp/out   # writes somewhere else
+#   tools/make_ambience.sh --check    # only checks the committed files (the test suite runs this)
 #
 # How a noise loop joins end to start without a click: white noise of the loop's length is played
 # twice in a row through the filters and only the second pass is kept. White noise has no continuity
@@ -15,14 +16,45 @@ set -euo pipefail
 
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 ROOT="$(cd "$HERE/.." && pwd)"
+CHECK_ONLY=0
+if [[ ${1:-} == --check ]]; then
+  CHECK_ONLY=1
+  shift
+fi
 OUT="${1:-$ROOT/assets/ambience}"
 RATE=22050
 LEN=6          # seconds; tremolo rates below are multiples of 1/6 Hz
 command -v sox >/dev/null 2>&1 || { echo "make_ambience: sox is missing (apt-get install sox)" >&2; exit 1; }
-mkdir -p "$OUT"
 TMP="$(mktemp -d)"
 trap 'rm -rf "$TMP"' EXIT
 FMT=(-r "$RATE" -c 1 -b 16)
+
+# check: each file is 6 s long, not silent, not clipped (peak either way) and without a steady offset.
+check() {
+  local f stats len mx mn rms dc fail=0
+  for f in background rain market machinery birds; do
+    stats="$(sox "$OUT/$f.wav" -n stat 2>&1 || true)"
+    len=$(awk '/^Length/ {print $3}' <<<"$stats")
+    mx=$(awk '/^Maximum amplitude/ {print $3}' <<<"$stats")
+    mn=$(awk '/^Minimum amplitude/ {print $3}' <<<"$stats")
+    rms=$(awk '/^RMS +amplitude/ {print $3}' <<<"$stats")
+    dc=$(awk '/^Mean +amplitude/ {print $3}' <<<"$stats")
+    if [[ -n $len ]] && awk -v l="$len" -v mx="$mx" -v mn="$mn" -v r="$rms" -v d="$dc" -v want="$LEN" \
+      'BEGIN { exit !(l > want - 0.01 && l < want + 0.01 && mx < 0.99 && mn > -0.99 && r > 0.005 && d < 0.02 && d > -0.02) }'; then
+      echo "  ok   $f.wav  ${len} s  peak $mx/$mn  rms $rms"
+    else
+      echo "  FAIL $f.wav: length ${len:-?} peak ${mx:-?}/${mn:-?} rms ${rms:-?} offset ${dc:-?}" >&2
+      fail=1
+    fi
+  done
+  return $fail
+}
+
+if ((CHECK_ONLY)); then
+  check
+  exit $?
+fi
+mkdir -p "$OUT"
 
 # loop NAME NOISE EFFECTS...: a periodic loop of filtered noise (see above)
 loop() {
@@ -71,21 +103,4 @@ for spec in "0.40 c1" "0.08 c1" "0.90 c2" "0.05 c3" "0.05 c3" "1.60 c1" "0.10 c2
 done
 sox -R -n "${FMT[@]}" "$TMP/tail.wav" trim 0 2
 sox -R "${parts[@]}" "$TMP/tail.wav" "${FMT[@]}" "$OUT/birds.wav" trim 0 "$LEN" gain -n -10
-
-# Check: each file is the right length, not silent, not clipped and without a steady offset.
-fail=0
-for f in background rain market machinery birds; do
-  stats="$(sox "$OUT/$f.wav" -n stat 2>&1)"
-  len=$(awk '/^Length/ {print $3}' <<<"$stats")
-  peak=$(awk '/^Maximum amplitude/ {print $3}' <<<"$stats")
-  rms=$(awk '/^RMS +amplitude/ {print $3}' <<<"$stats")
-  dc=$(awk '/^Mean +amplitude/ {print $3}' <<<"$stats")
-  if awk -v l="$len" -v p="$peak" -v r="$rms" -v d="$dc" -v want="$LEN" \
-    'BEGIN { exit !(l > want - 0.01 && l < want + 0.01 && p < 0.99 && r > 0.005 && d < 0.02 && d > -0.02) }'; then
-    echo "  ok   $f.wav  ${len} s  peak $peak  rms $rms"
-  else
-    echo "  FAIL $f.wav  length $len peak $peak rms $rms offset $dc" >&2
-    fail=1
-  fi
-done
-exit $fail
+check
