@@ -5,6 +5,9 @@
 namespace engine {
 
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(int sampleRate, std::string& error) {
+    // SDL would otherwise turn Ctrl-C and SIGTERM into quit events that nobody here reads, and the
+    // game could no longer be stopped from the terminal.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("no audio driver: ") + SDL_GetError();
         return nullptr;
