@@ -15,6 +15,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/GameBindings.h"
+#include "kits/vehicle/Autopilot.h"
+#include "kits/vehicle/VehicleController.h"
+#include "kits/vehicle/VehicleSceneManager.h"
 
 namespace app {
 
@@ -107,6 +110,22 @@ bool Matches(const engine::Value& found, const std::string& expected) {
     if (auto* s = std::get_if<std::string>(&found)) return *s == Unquote(expected);
     if (engine::GameObject* g = engine::FieldPath::ObjectOf(found)) return g->name() == Unquote(expected);
     return false;
+}
+
+/// The autopilot drives the active player vehicle, in frames of 1/60 s, until a zone takes control
+/// away (control was on and turns off), the vehicle has stopped at its destination, or `seconds` pass.
+void DriveWithAutopilot(engine::Engine& e, double seconds) {
+    constexpr double kFrame = 1.0 / 60.0;
+    kits::Autopilot pilot(e);
+    bool hadControl = false;
+    const auto frames = static_cast<long>(std::llround(seconds * 60.0));
+    for (long i = 0; i < frames && !e.quitRequested(); ++i) {
+        kits::VehicleController* v = kits::VehicleSceneManager::Of(e).activePlayerVehicle.Get();
+        if (v != nullptr && v->canControl) hadControl = true;
+        if (v != nullptr && hadControl && !v->canControl) break;
+        if (pilot.Update(kFrame) == kits::Autopilot::State::Arrived && v != nullptr && std::fabs(v->speed) < 0.5f) break;
+        e.RunFrame(kFrame);
+    }
 }
 
 }  // namespace
@@ -256,6 +275,14 @@ int ScenarioRunner::RunLine(const Line& line) {
         if (!needRunning()) return malformed("wait before start");
         const auto frames = static_cast<long>(std::llround(seconds * 60.0));
         for (long i = 0; i < frames; ++i) e.RunFrame(1.0 / 60.0);
+        return kOk;
+    }
+    if (cmd == "drive") {
+        double seconds = 300;
+        if (w.size() > 2 || (w.size() == 2 && (!ParseDouble(w[1], seconds) || seconds < 0)))
+            return malformed("drive [SECONDS]");
+        if (!needRunning()) return malformed("drive before start");
+        DriveWithAutopilot(e, seconds);
         return kOk;
     }
     if (cmd == "frames") {

@@ -2,6 +2,8 @@
 
 #include "engine/bindings/Bindings.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/GameplayBindings.h"
 #include "game/core/PlayerMngr.h"
 #include "game/gameplay/GameMngr.h"
 #include "game/gameplay/LevelMngr.h"
@@ -132,9 +134,11 @@ void RegisterGameBindings(engine::BindingRegistry& r) {
         .Op("StopRefuelSound", &S::StopRefuelSound)
         .Op("PlayRefuelSound", &S::PlayRefuelSound);
     RegisterSoundAndStartupBindings(r);
+    RegisterGameplayBindings(r);
 }
 
 void Boot(engine::Engine& engine) {
+    if (engine::PhysicsWorld::Of(engine) == nullptr) engine.AddSystem(std::make_unique<engine::PhysicsWorld>(engine));
     kits::RegisterKitBindings(engine.bindings());
     RegisterGameBindings(engine.bindings());
     engine.SetBuildOrder(scenes::BuildOrder());

@@ -24,6 +24,8 @@ void RegisterKitBindings(engine::BindingRegistry& r) {
         .Field("speed", &VC::speed)
         .Field("engineStartUpTime", &VC::engineStartUpTime)
         .Getter<VC>("engineStarting", [](VC& v) { return v.engineStarting(); })
+        .Getter<VC>("currentGear", [](VC& v) { return static_cast<int64_t>(v.currentGear()); })
+        .Getter<VC>("wheelsOnGround", [](VC& v) { return static_cast<int64_t>(v.wheelsOnGround()); })
         .Op("StartEngine", &VC::StartEngine)
         .Op("KillEngine", &VC::KillEngine);
     r.Type("VehicleSceneManager").Field("activePlayerVehicle", &VehicleSceneManager::activePlayerVehicle);

@@ -29,6 +29,7 @@ Engine::Engine(EngineConfig config) : m_config(std::move(config)) {
 }
 
 Engine::~Engine() {
+    for (auto& s : m_systems) s->BeforeShutdown();
     for (Scene* scene : {m_activeScene.get(), m_survivors.get()}) {
         if (scene == nullptr) continue;
         for (size_t i = 0; i < scene->m_roots.size(); ++i) TearDown(*scene->m_roots[i]);

@@ -1,10 +1,14 @@
 #include "engine/core/EngineBindings.h"
 
+#include <glm/geometric.hpp>
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/ImageFillAnimation.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/bindings/Bindings.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/ui/Button.h"
@@ -30,6 +34,14 @@ FieldBinding EnabledField() {
 }  // namespace
 
 void RegisterEngineBindings(BindingRegistry& r) {
+    r.Type("Rigidbody")
+        .Field("mass", &Rigidbody::mass)
+        .Field("drag", &Rigidbody::drag)
+        .Field("angularDrag", &Rigidbody::angularDrag)
+        .Field("useGravity", &Rigidbody::useGravity)
+        .Field("isKinematic", &Rigidbody::isKinematic)
+        .Getter<Rigidbody>("speed", [](Rigidbody& b) { return static_cast<double>(glm::length(b.velocity)); });
+    r.Type("BoxCollider").Field("isTrigger", &BoxCollider::isTrigger).Custom("enabled", EnabledField());
     r.Type("Text").Field("text", &Text::text).Field("fontSize", &Text::fontSize).Custom("enabled", EnabledField());
     r.Type("Image")
         .Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount)

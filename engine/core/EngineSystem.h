@@ -13,6 +13,8 @@ public:
     virtual void FrameEnd(double /*realDt*/) {}
     /// Before a scene's objects are torn down for a scene load.
     virtual void BeforeSceneUnload() {}
+    /// Once, when the engine is being destroyed, before any object is torn down.
+    virtual void BeforeShutdown() {}
 };
 
 }  // namespace engine

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-/// A box-shaped collider of `size` (full extents, metres) in the object's local space.
+/// A box-shaped collider of `size` (full extents, metres, scaled by the object's scale) in the
+/// object's local space, centred on `center`.
 class BoxCollider : public Collider {
 public:
     std::string_view TypeName() const override { return "BoxCollider"; }

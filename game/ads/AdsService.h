@@ -20,6 +20,8 @@ public:
     virtual void ShowInterstitial() = 0;
     /// Shows a rewarded ad (loading one first when needed) and pays `rewardId` once it was watched.
     virtual void FetchAndCheckRewardedAd(const std::string& rewardId) = 0;
+    /// True when a rewarded ad is loaded and can be shown now; a controller without rewarded ads says no.
+    virtual bool IsRewardedAvailable() const { return false; }
     virtual void PrivacyPolicy() = 0;
     virtual void MoreGames() = 0;
     virtual void RateUs() = 0;

@@ -110,6 +110,28 @@ public:
     void GetPlayer();
     void GetControlType();
 
+    // Fuel and refuelling (GameMngrFuel.cpp).
+    /// Show or hide `refillButton`; called by the fuel stations.
+    void FuelRefillButtonShow();
+    void FuelRefillButtonHide();
+    /// Requests a refill (plays Gas): the next physics step fills the tank, hides the refuel button,
+    /// restarts the engine, gives control back and plays `coinsFalling`.
+    void FuellRefill();
+    /// The local refuel offer's button: time scale 1, the refuelling display, and 0.5 s later the
+    /// offer is hidden, the particles shown and a refill requested.
+    void LocalFuel();
+    /// Hides the local refuelling display and sets the time scale to 1.
+    void LocalFuelcheck();
+    /// The ad offer's button: asks the advertising controller for the "Coins200gameplay" ad.
+    void ShowReward200();
+    /// Plays Popup and shows the ad offer panel.
+    void NotEnoughMoneyToRefill();
+    /// True when a rewarded ad is loaded and can be shown now; false while there is no advertising
+    /// controller.
+    bool IsRewardedAvailable() const;
+    /// The fuel watch: gauge, pending refill, empty-tank offers, at every physics step.
+    void FixedUpdate() override;
+
     void Awake() override;
     void Start() override;
 
@@ -117,6 +139,8 @@ private:
     engine::Routine TrafficRoutine();
     engine::Routine PostResultRoutine();
     engine::Routine NextLevelRoutine();
+    engine::Routine LocalRefuelRoutine();
+    kits::VehicleController* ActivePlayerVehicle();
     void RollWeather();
     void ApplyMusicSetting();
     void CheckRadioLock();

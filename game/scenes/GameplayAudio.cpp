@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/anim/AnimationEvent.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/Scene.h"
@@ -60,6 +61,20 @@ void DressGameplayAudio(engine::Scene& scene, GameMngr& gm) {
         ButtonTo(radioPanel, "PreviousButton", radio, "Previous");
         ButtonTo(radioPanel, "MusicButton", gm, "ToggleMusic");
         ButtonTo(*drive, "HornButton", gm, "HornSound");
+    }
+    // The refuelling display loops the refuelling sound while it shows (1.5 s). The manager survives
+    // from the first scene, so the events find it by type when they fire. The stop comes a little
+    // before the display closes itself, since closing cancels the events still pending.
+    if (engine::GameObject* filling = gm.LocalFuelFilling.Get()) {
+        auto& start = filling->AddComponent<engine::AnimationEvent>();
+        start.targetType = "SoundMngr";
+        start.operation = "Refuel";
+        start.args = {true};
+        start.time = 0;
+        auto& stop = filling->AddComponent<engine::AnimationEvent>();
+        stop.targetType = "SoundMngr";
+        stop.operation = "StopSound";
+        stop.time = 1.45;
     }
     AddSoundMngr(scene);
 }

@@ -1,19 +1,29 @@
 #include "game/scenes/GameplayScenes.h"
 
+#include "engine/anim/AnimationEvent.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Light.h"
 #include "engine/scene/Scene.h"
+#include "engine/store/PersistentStore.h"
 #include "engine/ui/Image.h"
+#include "game/cargo/PickupSystem.h"
+#include "game/gameplay/CheckpointMngr.h"
+#include "game/gameplay/Drive_FuelStation.h"
+#include "game/gameplay/FadePanel.h"
 #include "game/gameplay/GameMngr.h"
 #include "game/gameplay/LevelMngr.h"
+#include "game/gameplay/TextWriterWithAnimation.h"
+#include "game/scenes/CareerFile.h"
 #include "game/scenes/GameplayAudio.h"
 #include "game/scenes/OptionsPanel.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/TruckTemplates.h"
 #include "kits/nav/Minimap.h"
+#include "kits/nav/PathLine.h"
 #include "kits/traffic/TrafficCar.h"
 
 namespace game::scenes {
@@ -22,18 +32,21 @@ namespace {
 
 using engine::GameObject;
 
-/// Traffic drives rectangular loops round the map's blocks.
+/// Traffic drives loops round the town's blocks, on the career map's roads.
 void BuildTraffic(GameObject& container) {
     struct Loop {
-        float x0, z0, x1, z1, speed;
+        std::vector<glm::vec3> corners;
+        float speed;
     };
     static const Loop kLoops[] = {
-        {-150, -150, 150, 150, 12}, {-300, 100, -60, 400, 9}, {80, -420, 420, -120, 14}};
+        {{{0, 0, -200}, {200, 0, -200}, {200, 0, 0}, {0, 0, 0}}, 12},
+        {{{0, 0, 0}, {200, 0, 0}, {300, 0, 200}, {0, 0, 200}}, 9},
+        {{{200, 0, 0}, {450, 0, 0}, {450, 0, -250}, {200, 0, -200}}, 14}};
     int n = 0;
     for (const Loop& loop : kLoops) {
         GameObject& car = container.CreateChild("TrafficCar" + std::to_string(n++));
         auto& t = car.AddComponent<kits::TrafficCar>();
-        t.waypoints = {{loop.x0, 0, loop.z0}, {loop.x1, 0, loop.z0}, {loop.x1, 0, loop.z1}, {loop.x0, 0, loop.z1}};
+        t.waypoints = loop.corners;
         t.speed = loop.speed;
         car.transform().localPosition = t.waypoints[0];
     }
@@ -85,24 +98,40 @@ GameMngr& BuildCommon(engine::Scene& scene) {
 
     GameObject& fade = Child(canvas, "FadePanel", false);
     fade.AddComponent<engine::Animator>();
+    fade.AddComponent<FadePanel>();
     gm.fadePanel = fade;
 
     GameObject& drive = Child(canvas, "CanvesDrive", false);
     GameObject& gauge = Child(drive, "FuelGauge");
     gm.fuelGuage = gauge.AddComponent<engine::Image>();
-    GameObject& refill = Child(drive, "RefillButton", false);
-    refill.AddComponent<engine::Button>();
+    GameObject& refill = ButtonTo(drive, "RefillButton", gm, "FuellRefill").gameObject();
+    refill.SetActive(false);
     gm.refillButton = refill;
     gm.CanvesDrive = drive;
     gm.CanvesJoystick = Child(canvas, "CanvesJoystick", false);
 
     GameObject& coins = Child(canvas, "CoinsFalling");
     gm.coinsFalling = coins.AddComponent<engine::ParticleSystem>();
-    gm.notEnoughMoneyToRefill = Child(canvas, "NotEnoughMoneyToRefill", false);
+    GameObject& adOffer = Child(canvas, "NotEnoughMoneyToRefill", false);
+    Label(adOffer, "Title", "OUT OF FUEL");
+    ButtonTo(adOffer, "WatchAdButton", gm, "ShowReward200");
+    gm.notEnoughMoneyToRefill = adOffer;
     gm.refillBGParent = Child(canvas, "RefillBG", false);
-    gm.LocalFuelFilling = Child(canvas, "LocalFuelFilling", false);
-    gm.LocalFuelFillingConatiner = Child(canvas, "LocalFuelFillingContainer", false);
-    gm.LocalFuelFillingPartical = Child(canvas, "LocalFuelFillingParticles", false);
+    // The refuelling display plays for 1.5 s; its clip's last event closes it.
+    GameObject& filling = Child(canvas, "LocalFuelFilling", false);
+    Label(filling, "Title", "REFUELLING...");
+    auto& closeFilling = filling.AddComponent<engine::AnimationEvent>();
+    closeFilling.target = engine::Handle<engine::Component>(gm);
+    closeFilling.operation = "LocalFuelcheck";
+    closeFilling.time = 1.5;
+    gm.LocalFuelFilling = filling;
+    GameObject& localOffer = Child(canvas, "LocalFuelFillingContainer", false);
+    Label(localOffer, "Title", "OUT OF FUEL");
+    ButtonTo(localOffer, "RefuelButton", gm, "LocalFuel");
+    gm.LocalFuelFillingConatiner = localOffer;
+    GameObject& fillingParticles = Child(canvas, "LocalFuelFillingParticles", false);
+    fillingParticles.AddComponent<engine::ParticleSystem>();
+    gm.LocalFuelFillingPartical = fillingParticles;
 
     GameObject& map = scene.CreateObject("MinimapCamera");
     gm.minimap = map.AddComponent<kits::Minimap>();
@@ -141,22 +170,109 @@ GameMngr& BuildCommon(engine::Scene& scene) {
     return gm;
 }
 
+/// The checkpoint message panel and the typewriter that types its messages.
+void BuildCheckpointPanel(engine::Scene& scene) {
+    GameObject& canvas = scene.CreateObject("CheckpointCanvas");
+    GameObject& panel = Child(canvas, "CheckpointPanel", false);
+    GameObject& root = scene.CreateObject("CheckpointMngr");
+    auto& mngr = root.AddComponent<CheckpointMngr>();
+    mngr.checkpointContainer = panel;
+    mngr.checkpointHeader = Label(panel, "Header");
+    mngr.checkpointMessage = Label(panel, "Message");
+    mngr.textSpeed = 0.95f;  // 0.05 s a character: a long objective reads in about three seconds
+    ButtonTo(panel, "CloseButton", mngr, "HideCheckpointMessage");
+    scene.CreateObject("TextWriter").AddComponent<TextWriterWithAnimation>();
+}
+
+/// The map of the level file: roadside obstacles, fuel stations, and the roads handed to every
+/// truck's path line.
+void BuildWorld(engine::Scene& scene, const CareerFile& career, GameMngr& gm) {
+    GameObject& world = scene.CreateObject("Map");
+    GameObject& obstacles = Child(world, "Obstacles");
+    for (const auto& o : career.obstacles) {
+        GameObject& g = Point(obstacles, o.name, o.at.x, o.at.y, o.at.z, o.yaw);
+        auto& box = g.AddComponent<engine::BoxCollider>();
+        box.size = o.size;
+        box.center = {0, o.size.y / 2, 0};
+    }
+    GameObject& stations = Child(world, "FuelStations");
+    for (const auto& s : career.stations) {
+        GameObject& g = Point(stations, s.name, s.at.x, s.at.y, s.at.z);
+        g.AddComponent<Drive_FuelStation>();
+        auto& volume = g.AddComponent<engine::BoxCollider>();
+        volume.isTrigger = true;
+        volume.size = {14, 4, 14};
+        volume.center = {0, 2, 0};
+    }
+    for (engine::Prefab& truck : gm.playerVehicles) {
+        truck.build = [inner = truck.build, roads = career.roads](GameObject& root) {
+            inner(root);
+            for (auto* line : root.GetComponentsInChildren<kits::PathLine>(true)) line->roadGraph = roads;
+        };
+    }
+}
+
+/// One career level: inactive, with its spawn point and its chain of cargo zones (also inactive
+/// until the checkpoint controller shows them).
+GameObject& BuildLevel(GameObject& parent, size_t index, const CareerFile::Level& data) {
+    GameObject& level = Child(parent, "Level" + std::to_string(index), false);
+    auto& mngr = level.AddComponent<LevelMngr>();
+    const glm::vec3& spawn = data.spawn.position;
+    mngr.playerSpawnPoint = Point(level, "PlayerSpawnPoint", spawn.x, spawn.y, spawn.z, data.spawn.yaw);
+    mngr.fuelConsumptionRate = data.fuelConsumptionRate;
+    mngr.waitToComplete = data.waitToComplete;
+    for (size_t k = 0; k < data.checkpoints.size(); ++k) {
+        const CareerFile::Checkpoint& c = data.checkpoints[k];
+        GameObject& checkpoint = Child(level, "Checkpoint" + std::to_string(k) + " " + c.place, false);
+        checkpoint.transform().localPosition = c.at;
+        Point(checkpoint, "Target", 0, 1, 0);  // child 0: what the arrow and the path line aim at
+        auto& zone = checkpoint.AddComponent<PickupSystem>();
+        zone.selectTaskType = c.task;
+        zone.selectPickupType = c.cargo;
+        zone.checkpointHeader = c.header;
+        zone.checkpointMessage = c.message;
+        const glm::vec3& leave = c.leave.position;
+        zone.leavePosition =
+            Point(level, "LeavePosition" + std::to_string(k), leave.x, leave.y, leave.z, c.leave.yaw);
+        auto& volume = checkpoint.AddComponent<engine::BoxCollider>();
+        volume.isTrigger = true;
+        volume.size = {8, 4, 8};
+        volume.center = {0, 2, 0};
+        mngr.checkpoints.emplace_back(checkpoint);
+    }
+    return level;
+}
+
 }  // namespace
 
 void BuildGameMenu(engine::Scene& scene) {
     GameMngr& gm = BuildCommon(scene);
-    GameObject& levels = scene.CreateObject("Levels");
-    for (int i = 0; i < 16; ++i) {
-        GameObject& level = Child(levels, "Level" + std::to_string(i), false);
-        auto& mngr = level.AddComponent<LevelMngr>();
-        mngr.playerSpawnPoint = Point(level, "PlayerSpawnPoint", -20.0f + 4.0f * static_cast<float>(i), 0, -40, 0);
-        mngr.fuelConsumptionRate = 1.0f + 0.1f * static_cast<float>(i);
-        gm.levels.emplace_back(level);
+    BuildCheckpointPanel(scene);
+    std::string error;
+    const std::optional<CareerFile> career = CareerFile::Load(CareerFile::DefaultPath(), error);
+    if (!career) {
+        // The scene still loads: the level controller finds no levels and says so.
+        scene.engine().log().LogError("GameMenu: " + error + "; the career levels are not built");
+        return;
     }
+    BuildWorld(scene, *career, gm);
+    GameObject& levels = scene.CreateObject("Levels");
+    for (size_t i = 0; i < career->levels.size(); ++i)
+        gm.levels.emplace_back(BuildLevel(levels, i, career->levels[i]));
+    // The rewards are scene data of the level the menu handed over.
+    int selected = scene.engine().store().GetInt("SelectedLevel");
+    if (selected < 0 || selected >= static_cast<int>(career->levels.size())) selected = 0;
+    gm.completeReward = career->levels[static_cast<size_t>(selected)].completeReward;
+    gm.timeReward = career->levels[static_cast<size_t>(selected)].timeReward;
 }
 
 void BuildFreeMode(engine::Scene& scene) {
     GameMngr& gm = BuildCommon(scene);
+    std::string error;
+    if (const std::optional<CareerFile> career = CareerFile::Load(CareerFile::DefaultPath(), error))
+        BuildWorld(scene, *career, gm);
+    else
+        scene.engine().log().LogError("FreeMode: " + error + "; the map is built without roads");
     gm.FreeModePlay = Point(scene.CreateObject("World"), "FreeModePlay", 12, 0, 30, 90);
 }
 

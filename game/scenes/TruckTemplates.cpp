@@ -1,6 +1,9 @@
 #include "game/scenes/TruckTemplates.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/cargo/DirectionalArrow.h"
 #include "game/core/PlayerMngr.h"
 #include "game/scenes/SceneKit.h"
 #include "kits/nav/PathLine.h"
@@ -14,7 +17,28 @@ struct TruckSpec {
     const char* name;
     float maxEngineRPM;
     float startUpTime;
+    /// Peak torque, scaled with the engine's revolutions so every truck pulls about the same.
+    float torqueShare;
 };
+
+/// A six-wheeled rigid truck: steered front axle, two driven rear axles; the object's origin is on
+/// the ground under the truck's middle.
+void AddChassis(engine::GameObject& root, kits::VehicleController& vehicle, const TruckSpec& spec) {
+    auto& body = root.AddComponent<engine::Rigidbody>();
+    body.mass = 8000.0f;
+    body.drag = 0.01f;
+    body.angularDrag = 0.05f;
+    auto& hull = root.AddComponent<engine::BoxCollider>();
+    hull.center = {0, 1.65f, 0};
+    hull.size = {2.5f, 2.3f, 8.0f};
+    const float x = 1.05f, r = 0.5f;
+    vehicle.wheels = {
+        {{-x, r, 2.6f}, r, true, false}, {{x, r, 2.6f}, r, true, false},
+        {{-x, r, -1.3f}, r, false, true}, {{x, r, -1.3f}, r, false, true},
+        {{-x, r, -2.6f}, r, false, true}, {{x, r, -2.6f}, r, false, true},
+    };
+    vehicle.maxEngineTorque = 430.0f * spec.torqueShare * 6000.0f / spec.maxEngineRPM;
+}
 
 engine::Prefab MakeTruck(const TruckSpec& spec) {
     return engine::Prefab{spec.name, [spec](engine::GameObject& root) {
@@ -24,6 +48,7 @@ engine::Prefab MakeTruck(const TruckSpec& spec) {
         vehicle.engineStartUpTime = spec.startUpTime;
         vehicle.fuelTank = 100.0f;
         vehicle.fuelTankCapacity = 100.0f;
+        AddChassis(root, vehicle, spec);
 
         auto& record = root.AddComponent<PlayerMngr>();
         engine::GameObject& bed = Child(root, "Bed");
@@ -37,7 +62,9 @@ engine::Prefab MakeTruck(const TruckSpec& spec) {
         record.PointLIne = Child(root, "PathLine").AddComponent<kits::PathLine>();
         record.HeadLightRight = Point(root, "HeadLightRight", 0.8f, 1.0f, 3.0f);
         record.HeadLightLeft = Point(root, "HeadLightLeft", -0.8f, 1.0f, 3.0f);
-        record.ArrowsDric = Point(root, "ArrowsDric", 0, 3.2f, 1.0f);
+        engine::GameObject& arrows = Point(root, "ArrowsDric", 0, 3.2f, 1.0f);
+        arrows.AddComponent<DirectionalArrow>().targetObject = Child(arrows, "Arrow", false);
+        record.ArrowsDric = arrows;
     }};
 }
 
@@ -45,10 +72,10 @@ engine::Prefab MakeTruck(const TruckSpec& spec) {
 
 std::vector<engine::Prefab> TruckTemplates() {
     static const TruckSpec kTrucks[] = {
-        {"Hauler", 6000.0f, 0.6f},
-        {"Ridgeback", 6500.0f, 0.5f},
-        {"Titan", 7000.0f, 0.5f},
-        {"Longhorn", 7500.0f, 0.4f},
+        {"Hauler", 6000.0f, 0.6f, 1.0f},
+        {"Ridgeback", 6500.0f, 0.5f, 1.04f},
+        {"Titan", 7000.0f, 0.5f, 1.08f},
+        {"Longhorn", 7500.0f, 0.4f, 1.12f},
     };
     std::vector<engine::Prefab> out;
     for (const auto& spec : kTrucks) out.push_back(MakeTruck(spec));

@@ -20,6 +20,10 @@ void PathLine::Refresh() {
     m_points.clear();
     engine::GameObject* d = destination.Get();
     if (d == nullptr) return;
+    if (roadGraph != nullptr) {
+        m_points = roadGraph->Route(gameObject().position(), d->position());
+        return;
+    }
     m_points.push_back(gameObject().position());
     m_points.push_back(d->position());
 }

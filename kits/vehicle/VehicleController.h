@@ -1,15 +1,30 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/routines/Routine.h"
+#include "kits/vehicle/Drivetrain.h"
+#include "kits/vehicle/VehicleInput.h"
+#include "kits/vehicle/WheelSettings.h"
+
+class btRaycastVehicle;
 
 namespace kits {
 
-/// One drivable vehicle: its engine, fuel and the player-control flag. The engine starts after a short
-/// start-up delay and idles at `minEngineRPM`; while it runs and fuel consumption is on, every
-/// physics step burns (engineRPM / 10000) × fuelConsumptionRate × step seconds. The tank stays within
-/// 0..fuelTankCapacity (100 counts as full); at 0 the engine stops and gives no throttle. Player input
-/// drives the vehicle only while `canControl` is set.
+class WheelRaycaster;
+
+/// One drivable vehicle on Bullet's raycast vehicle: its wheels and suspension, its engine and
+/// automatic gearbox (see Drivetrain), its fuel and the player-control flag. Needs a Rigidbody on its
+/// object (the chassis) and a physics world in the engine; without either it logs one error and
+/// only keeps its engine and fuel state.
+///
+/// The engine starts after `engineStartUpTime` and idles at `minEngineRPM`; while it runs and fuel
+/// consumption is on, every physics step burns (engineRPM / 10000) × fuelConsumptionRate × step
+/// seconds. The tank stays within 0..fuelTankCapacity (100 counts as full); at 0 the engine stops and
+/// gives no throttle. `input` drives the vehicle only while `canControl` is set; without control the
+/// vehicle rolls on with no throttle, no brake and straight wheels. Main thread; physics at FixedUpdate.
 class VehicleController : public engine::Component {
 public:
     std::string_view TypeName() const override { return "VehicleController"; }
@@ -26,27 +41,75 @@ public:
     float engineRPM = 0.0f;
     float minEngineRPM = 800.0f;
     float maxEngineRPM = 7000.0f;
-    /// km/h along the vehicle's forward axis.
+    /// km/h along the vehicle's forward axis (negative backwards), as of the last physics step.
     float speed = 0.0f;
     /// Seconds from StartEngine to a running engine.
     float engineStartUpTime = 0.5f;
+
+    /// What the driver asks for; written by input sources, read at each physics step.
+    VehicleInput input;
+
+    // Driving, tuned for a loaded heavy truck (see TruckTemplates).
+    std::vector<WheelSettings> wheels;
+    /// Peak engine torque, N·m.
+    float maxEngineTorque = 900.0f;
+    /// km/h in top gear at maxEngineRPM.
+    float topSpeed = 90.0f;
+    /// Total service-brake force at full pedal, newtons.
+    float maxBrakeForce = 26000.0f;
+    /// Rolling resistance as a share of the weight, applied while coasting.
+    float rollingResistance = 0.012f;
+    /// Air drag: force = airDrag × speed², newtons at m/s.
+    float airDrag = 3.0f;
+    /// Steering lock at walking pace, degrees; it narrows to `highSpeedSteerShare` of that at top speed.
+    float maxSteerAngle = 24.0f;
+    float highSpeedSteerShare = 0.3f;
+    /// How fast the wheels turn towards the asked-for angle, degrees per second.
+    float steerSpeed = 90.0f;
+    float suspensionRestLength = 0.35f;
+    /// Spring rate per unit of vehicle mass (Bullet's convention).
+    float suspensionStiffness = 25.0f;
+    float suspensionCompression = 3.0f;
+    float suspensionDamping = 4.5f;
+    float frictionSlip = 1.2f;
+    float rollInfluence = 0.05f;
+    Drivetrain drivetrain;
 
     /// Starts a stopped engine after the start-up delay; does nothing while it runs or is starting.
     void StartEngine();
     /// Stops the engine at once (and cancels a start in progress).
     void KillEngine();
     bool engineStarting() const { return m_starting; }
+    /// The gear in use: 1.. forward, -1 reverse.
+    int currentGear() const { return drivetrain.gear(); }
+    /// Wheels whose rays touch the ground, as of the last step.
+    int wheelsOnGround() const;
+    /// Wheelbase of the steered to the other wheels, metres (for steering geometry).
+    float wheelBase() const;
+    /// The steering lock at the current speed, degrees.
+    float steerLockNow() const;
 
+    VehicleController();
+    ~VehicleController() override;
     void Awake() override;
     void FixedUpdate() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     engine::Routine StartEngineDelayed();
     void BurnFuel(double dt);
+    bool EnsureVehicle();
+    void DropVehicle();
+    void Drive(double dt);
 
     bool m_starting = false;
     engine::RoutineId m_startRoutine = 0;
+    std::unique_ptr<WheelRaycaster> m_raycaster;
+    std::unique_ptr<btRaycastVehicle> m_vehicle;
+    uint64_t m_bodySerial = 0;
+    float m_steerAngle = 0;  // degrees, as the wheels stand
+    bool m_reportedMissing = false;
 };
 
 }  // namespace kits

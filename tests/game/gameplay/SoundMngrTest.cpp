@@ -19,6 +19,12 @@ protected:
     }
     SoundMngr& Manager() { return *SoundMngr::Live(); }
     engine::AudioSource& Source() { return *Manager().audioSource.Get(); }
+    /// Horn voices sounding on the manager's source (a level plays other effects of its own meanwhile).
+    size_t Horns() {
+        size_t n = 0;
+        for (const auto& v : Source().Voices()) n += v.clip->name == "horn";
+        return n;
+    }
     /// The source's own clip is the refuelling clip and sounds.
     bool RefuelSounding() {
         for (const auto& v : Source().Voices())
@@ -33,7 +39,7 @@ TEST_F(SoundMngrTest, TheHornIsIgnoredWhileTheSourcePlaysAndSoundsAgainOnceItIsQ
     gm.HornSound();
     e.RunFrame();
     gm.HornSound();
-    EXPECT_EQ(Source().oneShotCount(), 1u);
+    EXPECT_EQ(Horns(), 1u);
     EXPECT_TRUE(Manager().isOffHorn());
 
     // Another effect keeps the source busy after the horn has ended: still blocked.
@@ -41,14 +47,13 @@ TEST_F(SoundMngrTest, TheHornIsIgnoredWhileTheSourcePlaysAndSoundsAgainOnceItIsQ
     Manager().Victory();
     Run(0.3);
     gm.HornSound();
-    EXPECT_EQ(Source().oneShotCount(), 1u);
+    EXPECT_EQ(Horns(), 0u);
 
     Run(2.0);
     EXPECT_FALSE(Source().isPlaying());
     EXPECT_FALSE(Manager().isOffHorn());
     gm.HornSound();
-    EXPECT_EQ(Source().oneShotCount(), 1u);
-    EXPECT_EQ(Source().Voices().front().clip->name, "horn");
+    EXPECT_EQ(Horns(), 1u);
 }
 
 TEST_F(SoundMngrTest, PauseStopsTheRefuelLoopAndResumeRestartsItWhileTheRefuelScreenShows) {
@@ -72,6 +77,21 @@ TEST_F(SoundMngrTest, PauseStopsTheRefuelLoopAndResumeRestartsItWhileTheRefuelSc
     gm.refillBGParent->SetActive(false);
     gm.LevelResume();
     EXPECT_FALSE(RefuelSounding());
+}
+
+TEST_F(SoundMngrTest, TheRefuellingDisplayLoopsTheRefuelSoundWhileItShows) {
+    Load("Logo");  // the manager that survives, as in play
+    e.RunFrame();
+    GameMngr& gm = StartCareer();
+    EXPECT_FALSE(RefuelSounding());
+    gm.LocalFuel();
+    Run(0.2);
+    EXPECT_TRUE(RefuelSounding());
+    EXPECT_TRUE(Source().loop);
+    Run(1.5);
+    EXPECT_FALSE(gm.LocalFuelFilling->activeSelf());
+    EXPECT_FALSE(RefuelSounding());
+    EXPECT_FALSE(e.log().ContainsPrefix("AnimationEvent"));
 }
 
 TEST_F(SoundMngrTest, PauseAndResumePlayNoRefuelSoundWhenRefuelWasNeverCalled) {

@@ -1,0 +1,100 @@
+// Gameplay costs with physics: a career level's frame with the truck driving, and how many game
+// seconds an autopilot run covers per wall second.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/store/PersistentStore.h"
+#include "game/GameBindings.h"
+#include "kits/nav/PathLine.h"
+#include "kits/vehicle/Autopilot.h"
+#include "kits/vehicle/VehicleController.h"
+#include "kits/vehicle/VehicleSceneManager.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+std::filesystem::path TempStore() {
+    std::string templ = (std::filesystem::temp_directory_path() / "haulroad-bench-XXXXXX").string();
+    if (mkdtemp(templ.data()) == nullptr) return {};
+    return templ;
+}
+
+/// Boots a scene with the truck placed and points its path line at a flag `distance` metres ahead.
+kits::VehicleController* Prepare(engine::Engine& e, int mode, float distance) {
+    game::Boot(e);
+    e.store().SetInt("CurrentMode", mode);
+    e.store().SetInt("SelectedLevel", 3);
+    e.LoadSceneNow(mode == 0 ? "GameMenu" : "FreeMode");
+    e.RunFor(2.0);  // past the traffic routine, the engine start and the first checkpoint
+    auto* v = kits::VehicleSceneManager::Of(e).activePlayerVehicle.Get();
+    if (v == nullptr) return nullptr;
+    engine::GameObject& flag = e.CreateObject("BenchFlag");
+    flag.SetPosition(v->gameObject().position() + v->gameObject().forward() * distance);
+    if (auto* line = v->gameObject().GetComponentInChildren<kits::PathLine>()) line->SetDestination(flag);
+    v->canControl = true;
+    return v;
+}
+
+void BM_CareerLevelFrameDriving(benchmark::State& state) {
+    const auto folder = TempStore();
+    {
+        engine::Engine e({folder, true});
+        kits::VehicleController* v = Prepare(e, 0, 1.0e6f);
+        if (v == nullptr) {
+            state.SkipWithError("no player vehicle");
+            return;
+        }
+        kits::Autopilot pilot(e);
+        for (int i = 0; i < 600; ++i) {  // up to cruising speed
+            pilot.Update(kFrame);
+            e.RunFrame(kFrame);
+        }
+        for (auto _ : state) {
+            pilot.Update(kFrame);
+            e.RunFrame(kFrame);
+        }
+        state.counters["components"] = static_cast<double>(e.AllComponents().size());
+        state.counters["bodies"] = static_cast<double>(engine::PhysicsWorld::Of(e)->bodyCount());
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_CareerLevelFrameDriving)->Unit(benchmark::kMicrosecond);
+
+void BM_AutopilotRun(benchmark::State& state) {
+    const auto folder = TempStore();
+    double gameSeconds = 0, wallSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            engine::Engine e({folder, true});
+            kits::VehicleController* v = Prepare(e, 1, 600.0f);
+            kits::Autopilot pilot(e);
+            state.ResumeTiming();
+            const auto start = std::chrono::steady_clock::now();
+            const double t0 = e.time().time();
+            // One minute of game time driving towards a flag 600 m away.
+            for (int i = 0; i < 60 * 60 && v != nullptr; ++i) {
+                pilot.Update(kFrame);
+                e.RunFrame(kFrame);
+            }
+            gameSeconds += e.time().time() - t0;
+            wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    state.counters["game_s_per_wall_s"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_AutopilotRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,641 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+#include <map>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+namespace {
+
+btVector3 ToBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+glm::quat ToGlm(const btQuaternion& q) {
+    return glm::quat(q.w(), q.x(), q.y(), q.z());
+}
+btTransform ToBt(const Pose& p) {
+    // A zero or broken rotation would poison the body with NaNs; treat it as no rotation.
+    const float len2 = glm::dot(p.rotation, p.rotation);
+    const glm::quat q =
+        std::isfinite(len2) && len2 > 1e-12f ? p.rotation / std::sqrt(len2) : glm::quat(1, 0, 0, 0);
+    return btTransform(ToBt(q), ToBt(p.position));
+}
+
+bool SamePose(const Pose& a, const Pose& b) {
+    const glm::vec3 d = a.position - b.position;
+    if (glm::dot(d, d) > 1e-10f) return false;
+    return std::fabs(glm::dot(a.rotation, b.rotation)) > 1.0f - 1e-7f;
+}
+
+// Collision groups: triggers only look at bodies; wheel rays only at solid shapes.
+constexpr int kGroupDynamic = btBroadphaseProxy::DefaultFilter;
+constexpr int kGroupStatic = btBroadphaseProxy::StaticFilter;
+constexpr int kGroupTrigger = btBroadphaseProxy::SensorTrigger;
+
+enum class Kind { Static, Trigger, BodyPart };
+
+/// The half extents of a box collider in world units (scaled by its object).
+btVector3 HalfExtents(const Collider& c) {
+    glm::vec3 size(1.0f);
+    if (const auto* box = dynamic_cast<const BoxCollider*>(&c)) size = box->size;
+    const glm::vec3 s = glm::abs(c.gameObject().lossyScale());
+    const glm::vec3 h = glm::max(size * s * 0.5f, glm::vec3(0.005f));
+    return ToBt(h);
+}
+
+/// World pose of the collider's shape: its object's pose moved by the scaled centre.
+Pose ShapePose(const Collider& c) {
+    const GameObject& g = c.gameObject();
+    Pose p = g.pose();
+    p.position += p.rotation * (c.center * g.lossyScale());
+    return p;
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    struct ColliderEntry {
+        Collider* collider = nullptr;  // registered while enabled and active, removed before it dies
+        Handle<Collider> handle;
+        uint64_t seq = 0;
+        Kind kind = Kind::Static;
+        Rigidbody* owner = nullptr;  // BodyPart and triggers on a body
+        std::unique_ptr<btCollisionShape> shape;
+        std::unique_ptr<btCollisionObject> object;  // Static (btRigidBody of mass 0) or Trigger (ghost)
+        Pose lastPose;
+    };
+    struct BodyEntry {
+        Rigidbody* rb = nullptr;
+        uint64_t serial = 0;
+        std::unique_ptr<btCompoundShape> shape;
+        std::vector<std::unique_ptr<btCollisionShape>> childShapes;
+        std::vector<ColliderEntry*> parts;  // compound child i is parts[i] (empty: a placeholder sphere)
+        std::unique_ptr<btRigidBody> body;
+        std::vector<btActionInterface*> actions;
+        Pose lastPose;
+        glm::vec3 lastVelocity{0.0f};
+        float lastMass = -1;
+        bool lastKinematic = false;
+        bool lastGravity = true;
+        bool shapeDirty = true;
+    };
+    struct Pair {
+        Handle<Collider> trigger;
+        Handle<Collider> other;
+        Collider* triggerPtr = nullptr;
+        Collider* otherPtr = nullptr;
+    };
+    enum class Event { Enter, Stay, Exit };
+
+    Engine& engine;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btGhostPairCallback ghostCallback;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::unique_ptr<btStaticPlaneShape> groundShape;
+    std::unique_ptr<btRigidBody> ground;
+
+    std::vector<std::unique_ptr<ColliderEntry>> colliders;
+    std::vector<std::unique_ptr<BodyEntry>> bodies;
+    uint64_t nextSeq = 1;
+    uint64_t nextSerial = 1;
+    std::map<std::pair<uint64_t, uint64_t>, Pair> overlaps;
+    int dispatchDepth = 0;
+    std::vector<Pair> deferredExits;
+
+    explicit Impl(Engine& e) : engine(e) {
+        broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostCallback);
+        world.setGravity(btVector3(0, -9.81f, 0));
+    }
+
+    ~Impl() {
+        for (auto& c : colliders)
+            if (c->object) world.removeCollisionObject(c->object.get());
+        for (auto& b : bodies)
+            if (b->body) world.removeRigidBody(b->body.get());
+        if (ground) world.removeRigidBody(ground.get());
+    }
+
+    void SetGround(std::optional<float> height) {
+        if (ground) world.removeRigidBody(ground.get());
+        ground.reset();
+        groundShape.reset();
+        if (!height) return;
+        groundShape = std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), *height);
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, groundShape.get());
+        info.m_friction = 0.9f;
+        ground = std::make_unique<btRigidBody>(info);
+        world.addRigidBody(ground.get(), kGroupStatic, btBroadphaseProxy::AllFilter ^ kGroupStatic);
+    }
+
+    // ---- lookups --------------------------------------------------------------------------------
+
+    ColliderEntry* Find(const Collider& c) {
+        for (auto& e : colliders)
+            if (e->collider == &c) return e.get();
+        return nullptr;
+    }
+    BodyEntry* Find(const Rigidbody& rb) {
+        for (auto& b : bodies)
+            if (b->rb == &rb) return b.get();
+        return nullptr;
+    }
+
+    // ---- colliders ------------------------------------------------------------------------------
+
+    void AddCollider(Collider& c) {
+        if (Find(c) != nullptr || !c.isActiveAndEnabled()) return;
+        auto entry = std::make_unique<ColliderEntry>();
+        entry->collider = &c;
+        entry->handle = Handle<Collider>(c);
+        entry->seq = nextSeq++;
+        entry->owner = c.attachedRigidbody();
+        entry->lastPose = ShapePose(c);
+        if (c.isTrigger) {
+            entry->kind = Kind::Trigger;
+            entry->shape = std::make_unique<btBoxShape>(HalfExtents(c));
+            auto ghost = std::make_unique<btPairCachingGhostObject>();
+            ghost->setCollisionShape(entry->shape.get());
+            ghost->setCollisionFlags(ghost->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            ghost->setWorldTransform(ToBt(entry->lastPose));
+            ghost->setUserPointer(entry.get());
+            world.addCollisionObject(ghost.get(), kGroupTrigger, kGroupDynamic);
+            entry->object = std::move(ghost);
+        } else if (entry->owner != nullptr) {
+            entry->kind = Kind::BodyPart;
+            if (BodyEntry* b = Find(*entry->owner)) b->shapeDirty = true;
+        } else {
+            entry->kind = Kind::Static;
+            entry->shape = std::make_unique<btBoxShape>(HalfExtents(c));
+            btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, entry->shape.get());
+            info.m_friction = 0.8f;
+            auto body = std::make_unique<btRigidBody>(info);
+            body->setWorldTransform(ToBt(entry->lastPose));
+            body->setUserPointer(entry.get());
+            world.addRigidBody(body.get(), kGroupStatic, btBroadphaseProxy::AllFilter ^ kGroupStatic);
+            entry->object = std::move(body);
+        }
+        colliders.push_back(std::move(entry));
+    }
+
+    void RemoveCollider(const Collider& c) {
+        auto it =
+            std::find_if(colliders.begin(), colliders.end(), [&](auto& e) { return e->collider == &c; });
+        if (it == colliders.end()) return;
+        std::unique_ptr<ColliderEntry> entry = std::move(*it);
+        colliders.erase(it);
+        if (entry->object) world.removeCollisionObject(entry->object.get());
+        if (entry->kind == Kind::BodyPart && entry->owner != nullptr)
+            if (BodyEntry* b = Find(*entry->owner)) {
+                std::erase(b->parts, entry.get());
+                b->shapeDirty = true;
+                RebuildShape(*b);  // the compound must not keep a child whose collider is gone
+            }
+        EndOverlapsOf(entry->seq);
+    }
+
+    /// The overlaps of a collider that left end with an exit: at once, or after the trigger callback
+    /// in progress.
+    void EndOverlapsOf(uint64_t seq) {
+        std::vector<Pair> ended;
+        for (auto it = overlaps.begin(); it != overlaps.end();) {
+            if (it->first.first == seq || it->first.second == seq) {
+                ended.push_back(it->second);
+                it = overlaps.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (ended.empty()) return;
+        if (dispatchDepth > 0) {
+            deferredExits.insert(deferredExits.end(), ended.begin(), ended.end());
+            return;
+        }
+        ++dispatchDepth;
+        for (const Pair& p : ended) Dispatch(p, Event::Exit);
+        --dispatchDepth;
+        FlushDeferred();
+    }
+
+    // ---- bodies ---------------------------------------------------------------------------------
+
+    void AddBody(Rigidbody& rb) {
+        if (Find(rb) != nullptr || !rb.isActiveAndEnabled()) return;
+        auto b = std::make_unique<BodyEntry>();
+        b->rb = &rb;
+        b->serial = nextSerial++;
+        b->shape = std::make_unique<btCompoundShape>();
+        btRigidBody::btRigidBodyConstructionInfo info(rb.mass, nullptr, b->shape.get());
+        info.m_friction = 0.5f;
+        b->body = std::make_unique<btRigidBody>(info);
+        b->body->setActivationState(DISABLE_DEACTIVATION);
+        b->lastPose = rb.gameObject().pose();
+        b->body->setWorldTransform(ToBt(b->lastPose));
+        b->body->setInterpolationWorldTransform(b->body->getWorldTransform());
+        b->body->setLinearVelocity(ToBt(rb.velocity));
+        b->lastVelocity = rb.velocity;
+        b->body->setUserPointer(b.get());
+        BodyEntry& ref = *b;
+        bodies.push_back(std::move(b));
+        // Colliders that joined before their body was enabled belong to it now.
+        for (auto& c : colliders)
+            if (!c->collider->isTrigger && c->collider->attachedRigidbody() == &rb &&
+                c->kind == Kind::Static) {
+                world.removeCollisionObject(c->object.get());
+                c->object.reset();
+                c->shape.reset();
+                c->kind = Kind::BodyPart;
+                c->owner = &rb;
+            } else if (c->collider->attachedRigidbody() == &rb) {
+                c->owner = &rb;
+            }
+        RebuildShape(ref);
+        world.addRigidBody(ref.body.get(), kGroupDynamic, btBroadphaseProxy::AllFilter);
+        ApplyBodySettings(ref, true);
+    }
+
+    void RemoveBody(const Rigidbody& rb) {
+        auto it = std::find_if(bodies.begin(), bodies.end(), [&](auto& b) { return b->rb == &rb; });
+        if (it == bodies.end()) return;
+        std::unique_ptr<BodyEntry> b = std::move(*it);
+        bodies.erase(it);
+        world.removeRigidBody(b->body.get());
+        // Its parts become static colliders while they stay enabled (a Rigidbody removed from a
+        // crate leaves a crate standing); parts of a dying object leave with it right after.
+        std::vector<Collider*> parts;
+        for (ColliderEntry* p : b->parts) parts.push_back(p->collider);
+        for (auto& c : colliders)
+            if (c->owner == &rb) c->owner = nullptr;
+        for (Collider* c : parts) {
+            RemoveCollider(*c);
+            if (c->isActiveAndEnabled() && rb.IsAlive() && rb.gameObject().activeInHierarchy())
+                AddCollider(*c);
+        }
+    }
+
+    void RebuildShape(BodyEntry& b) {
+        b.shapeDirty = false;
+        while (b.shape->getNumChildShapes() > 0)
+            b.shape->removeChildShapeByIndex(b.shape->getNumChildShapes() - 1);
+        b.childShapes.clear();
+        b.parts.clear();
+        const Pose bodyPose = b.rb->gameObject().pose();
+        const glm::quat inv = glm::inverse(bodyPose.rotation);
+        for (auto& c : colliders) {
+            if (c->kind != Kind::BodyPart || c->owner != b.rb) continue;
+            const Pose world = ShapePose(*c->collider);
+            const Pose local{inv * (world.position - bodyPose.position), inv * world.rotation};
+            auto shape = std::make_unique<btBoxShape>(HalfExtents(*c->collider));
+            b.shape->addChildShape(ToBt(local), shape.get());
+            b.childShapes.push_back(std::move(shape));
+            b.parts.push_back(c.get());
+        }
+        if (b.parts.empty()) {
+            auto sphere = std::make_unique<btSphereShape>(0.05f);
+            b.shape->addChildShape(btTransform::getIdentity(), sphere.get());
+            b.childShapes.push_back(std::move(sphere));
+        }
+        b.shape->recalculateLocalAabb();
+        b.lastMass = -1;  // inertia follows the new shape
+        if (b.body->isInWorld()) {
+            world.removeRigidBody(b.body.get());
+            ApplyBodySettings(b, false);
+            world.addRigidBody(b.body.get(), kGroupDynamic, btBroadphaseProxy::AllFilter);
+            ApplyBodySettings(b, true);
+        }
+    }
+
+    void ApplyBodySettings(BodyEntry& b, bool inWorld) {
+        Rigidbody& rb = *b.rb;
+        const bool kinematic = rb.isKinematic;
+        if (rb.mass != b.lastMass || kinematic != b.lastKinematic) {
+            // Scene data with a zero, negative or broken mass still gets a movable body.
+            const float mass = kinematic ? 0.0f : (std::isfinite(rb.mass) ? std::max(rb.mass, 0.001f) : 1.0f);
+            btVector3 inertia(0, 0, 0);
+            if (mass > 0) b.shape->calculateLocalInertia(mass, inertia);
+            b.body->setMassProps(mass, inertia);
+            b.body->updateInertiaTensor();
+            int flags = b.body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+            if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+            b.body->setCollisionFlags(flags);
+            b.lastMass = rb.mass;
+            b.lastKinematic = kinematic;
+        }
+        b.body->setDamping(0, std::clamp(rb.angularDrag, 0.0f, 1.0f));
+        if (inWorld) {
+            b.body->setGravity(rb.useGravity ? world.getGravity() : btVector3(0, 0, 0));
+            b.lastGravity = rb.useGravity;
+        }
+    }
+
+    /// Everything a hand on the object changed since the last step reaches the body.
+    void SyncBody(BodyEntry& b) {
+        Rigidbody& rb = *b.rb;
+        if (b.shapeDirty) RebuildShape(b);
+        if (rb.mass != b.lastMass || rb.isKinematic != b.lastKinematic || rb.useGravity != b.lastGravity)
+            ApplyBodySettings(b, true);
+        const Pose now = rb.gameObject().pose();
+        if (rb.isKinematic || !SamePose(now, b.lastPose)) {
+            b.body->setWorldTransform(ToBt(now));
+            b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
+            world.updateSingleAabb(b.body.get());
+            b.lastPose = now;
+        }
+        if (rb.velocity != b.lastVelocity) {
+            b.body->setLinearVelocity(ToBt(rb.velocity));
+            b.lastVelocity = rb.velocity;
+        }
+    }
+
+    // ---- the step -------------------------------------------------------------------------------
+
+    void Step(double dt) {
+        const auto step = static_cast<btScalar>(dt);
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            BodyEntry& b = *bodies[i];
+            SyncBody(b);
+            if (b.rb->isKinematic) continue;
+            // The engine's linear drag, applied the same way at every step length.
+            const float drag = std::max(b.rb->drag, 0.0f);
+            b.body->setLinearVelocity(b.body->getLinearVelocity() * (1.0f / (1.0f + drag * step)));
+            const glm::vec3 force = b.rb->pendingForce();
+            if (force != glm::vec3(0.0f)) b.body->applyCentralForce(ToBt(force));
+            b.rb->ClearPendingForce();
+        }
+        for (auto& c : colliders) {
+            if (c->kind == Kind::BodyPart || !c->object) continue;
+            const Pose now = ShapePose(*c->collider);
+            if (!SamePose(now, c->lastPose)) {
+                c->object->setWorldTransform(ToBt(now));
+                world.updateSingleAabb(c->object.get());
+                c->lastPose = now;
+            }
+        }
+        // Vehicles cast their wheel rays from the synced pose and push their bodies before Bullet
+        // integrates; they call no game code, so the lists cannot change under this loop.
+        for (auto& b : bodies)
+            for (btActionInterface* a : b->actions) a->updateAction(&world, step);
+        world.stepSimulation(step, 0, step);
+        for (auto& b : bodies) {
+            if (b->rb->isKinematic) continue;
+            const btTransform& t = b->body->getWorldTransform();
+            const Pose pose{ToGlm(t.getOrigin()), ToGlm(t.getRotation())};
+            b->rb->gameObject().SetPosition(pose.position);
+            b->rb->gameObject().SetRotation(pose.rotation);
+            b->lastPose = b->rb->gameObject().pose();
+            b->rb->velocity = ToGlm(b->body->getLinearVelocity());
+            b->rb->angularVelocity = ToGlm(b->body->getAngularVelocity());
+            b->lastVelocity = b->rb->velocity;
+            b->body->clearForces();
+        }
+        UpdateOverlaps();
+    }
+
+    struct PartHit : btCollisionWorld::ContactResultCallback {
+        const btCollisionObject* body = nullptr;
+        int childIndex = -1;
+        bool hit = false;
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                                 const btCollisionObjectWrapper* w1, int, int) override {
+            if (cp.getDistance() > 0) return 0;
+            const btCollisionObjectWrapper* w = w0->getCollisionObject() == body ? w0 : w1;
+            // The first touching part in compound order names the collider.
+            if (!hit || (w->m_index >= 0 && w->m_index < childIndex)) childIndex = w->m_index;
+            hit = true;
+            return 0;
+        }
+    };
+
+    void UpdateOverlaps() {
+        std::map<std::pair<uint64_t, uint64_t>, Pair> now;
+        for (auto& c : colliders) {
+            if (c->kind != Kind::Trigger) continue;
+            auto* ghost = static_cast<btPairCachingGhostObject*>(c->object.get());
+            for (int i = 0; i < ghost->getNumOverlappingObjects(); ++i) {
+                btCollisionObject* other = ghost->getOverlappingObject(i);
+                auto* b = static_cast<BodyEntry*>(other->getUserPointer());
+                if (b == nullptr || other->getBroadphaseHandle() == nullptr ||
+                    (other->getBroadphaseHandle()->m_collisionFilterGroup & kGroupDynamic) == 0)
+                    continue;
+                if (b->parts.empty() || b->rb == c->owner) continue;
+                PartHit hit;
+                hit.body = other;
+                world.contactPairTest(ghost, other, hit);
+                if (!hit.hit) continue;
+                const size_t index =
+                    hit.childIndex >= 0 && static_cast<size_t>(hit.childIndex) < b->parts.size()
+                        ? static_cast<size_t>(hit.childIndex)
+                        : 0;
+                ColliderEntry* part = b->parts[index];
+                Pair p{c->handle, part->handle, c->collider, part->collider};
+                now.emplace(std::make_pair(c->seq, part->seq), p);
+            }
+        }
+        std::vector<std::pair<Pair, Event>> events;
+        for (auto& [key, pair] : overlaps)
+            if (!now.contains(key)) events.emplace_back(pair, Event::Exit);
+        for (auto& [key, pair] : now)
+            events.emplace_back(pair, overlaps.contains(key) ? Event::Stay : Event::Enter);
+        overlaps = std::move(now);
+        ++dispatchDepth;
+        for (auto& [pair, event] : events) Dispatch(pair, event);
+        --dispatchDepth;
+        FlushDeferred();
+    }
+
+    void FlushDeferred() {
+        while (dispatchDepth == 0 && !deferredExits.empty()) {
+            std::vector<Pair> exits;
+            exits.swap(deferredExits);
+            ++dispatchDepth;
+            for (const Pair& p : exits) Dispatch(p, Event::Exit);
+            --dispatchDepth;
+        }
+    }
+
+    static void Notify(GameObject& object, Collider& other, Event event) {
+        std::vector<Handle<Component>> targets;
+        for (auto& c : object.components()) targets.emplace_back(c.get());
+        for (auto& h : targets) {
+            Component* c = h.Get();
+            if (c == nullptr || !c->isActiveAndEnabled()) continue;
+            switch (event) {
+                case Event::Enter:
+                    c->OnTriggerEnter(other);
+                    break;
+                case Event::Stay:
+                    c->OnTriggerStay(other);
+                    break;
+                case Event::Exit:
+                    c->OnTriggerExit(other);
+                    break;
+            }
+        }
+    }
+
+    /// Both sides hear of it: the trigger's object about the other collider, and the other
+    /// collider's object (and its body's object, when that is a parent) about the trigger.
+    void Dispatch(const Pair& p, Event event) {
+        // Enter and stay need both colliders alive. An exit is always sent within the frame in which
+        // its pair ended, while a collider destroyed in that frame is still in memory, so it goes out
+        // even when one side was just destroyed.
+        Collider* trigger = event == Event::Exit ? p.triggerPtr : p.trigger.Get();
+        Collider* other = event == Event::Exit ? p.otherPtr : p.other.Get();
+        if (trigger == nullptr || other == nullptr) return;
+        if (trigger->gameObject().IsAlive()) Notify(trigger->gameObject(), *other, event);
+        if (other->gameObject().IsAlive()) {
+            Notify(other->gameObject(), *trigger, event);
+            if (Rigidbody* rb = other->attachedRigidbody();
+                rb != nullptr && &rb->gameObject() != &other->gameObject())
+                if (rb->gameObject().IsAlive()) Notify(rb->gameObject(), *trigger, event);
+        }
+    }
+
+    void DropScene(const Scene* scene) {
+        // No exits on an unload: the listeners go with the scene.
+        std::vector<const Collider*> deadColliders;
+        for (auto& c : colliders)
+            if (c->collider->gameObject().scene() == scene) deadColliders.push_back(c->collider);
+        std::vector<const Rigidbody*> deadBodies;
+        for (auto& b : bodies)
+            if (b->rb->gameObject().scene() == scene) deadBodies.push_back(b->rb);
+        for (auto it = overlaps.begin(); it != overlaps.end();) {
+            const Pair& p = it->second;
+            const bool gone =
+                std::find(deadColliders.begin(), deadColliders.end(), p.triggerPtr) != deadColliders.end() ||
+                std::find(deadColliders.begin(), deadColliders.end(), p.otherPtr) != deadColliders.end();
+            it = gone ? overlaps.erase(it) : std::next(it);
+        }
+        for (const Rigidbody* rb : deadBodies) {
+            auto it = std::find_if(bodies.begin(), bodies.end(), [&](auto& b) { return b->rb == rb; });
+            world.removeRigidBody((*it)->body.get());
+            bodies.erase(it);
+        }
+        for (const Collider* c : deadColliders) {
+            auto it =
+                std::find_if(colliders.begin(), colliders.end(), [&](auto& e) { return e->collider == c; });
+            if ((*it)->object) world.removeCollisionObject((*it)->object.get());
+            for (auto& b : bodies) std::erase(b->parts, it->get());
+            colliders.erase(it);
+        }
+        for (auto& b : bodies) b->shapeDirty = true;
+    }
+};
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : m_impl(std::make_unique<Impl>(engine)) {
+    m_impl->SetGround(0.0f);
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld* PhysicsWorld::Of(Engine& engine) {
+    return engine.FindSystem<PhysicsWorld>();
+}
+
+void PhysicsWorld::FixedStep(double dt) {
+    m_impl->Step(dt);
+}
+
+void PhysicsWorld::BeforeSceneUnload() {
+    m_impl->DropScene(m_impl->engine.activeScene());
+}
+
+void PhysicsWorld::BeforeShutdown() {
+    m_impl->DropScene(m_impl->engine.activeScene());
+    m_impl->DropScene(&m_impl->engine.survivors());
+}
+
+void PhysicsWorld::Add(Rigidbody& body) {
+    m_impl->AddBody(body);
+}
+void PhysicsWorld::Remove(Rigidbody& body) {
+    m_impl->RemoveBody(body);
+}
+void PhysicsWorld::Add(Collider& collider) {
+    m_impl->AddCollider(collider);
+}
+void PhysicsWorld::Remove(Collider& collider) {
+    m_impl->RemoveCollider(collider);
+}
+
+PhysicsWorld::BodyRef PhysicsWorld::BodyOf(const Rigidbody& body) {
+    Impl::BodyEntry* b = m_impl->Find(body);
+    if (b == nullptr) return {};
+    return {b->body.get(), b->serial};
+}
+
+void PhysicsWorld::Sync(const Rigidbody& body) {
+    if (Impl::BodyEntry* b = m_impl->Find(body)) m_impl->SyncBody(*b);
+}
+
+void PhysicsWorld::AttachAction(const Rigidbody& body, btActionInterface& action) {
+    Impl::BodyEntry* b = m_impl->Find(body);
+    if (b == nullptr) return;
+    if (std::find(b->actions.begin(), b->actions.end(), &action) == b->actions.end())
+        b->actions.push_back(&action);
+}
+
+void PhysicsWorld::DetachAction(btActionInterface& action) {
+    for (auto& b : m_impl->bodies) std::erase(b->actions, &action);
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::dynamics() {
+    return m_impl->world;
+}
+
+std::optional<PhysicsWorld::RayHit> PhysicsWorld::Raycast(const glm::vec3& from, const glm::vec3& to) {
+    btCollisionWorld::ClosestRayResultCallback cb(ToBt(from), ToBt(to));
+    cb.m_collisionFilterMask = kGroupDynamic | kGroupStatic;
+    m_impl->world.rayTest(ToBt(from), ToBt(to), cb);
+    if (!cb.hasHit()) return std::nullopt;
+    return RayHit{ToGlm(cb.m_hitPointWorld), ToGlm(cb.m_hitNormalWorld), cb.m_closestHitFraction};
+}
+
+void PhysicsWorld::SetGround(std::optional<float> height) {
+    m_impl->SetGround(height);
+}
+
+bool PhysicsWorld::Contains(const Rigidbody& body) const {
+    return m_impl->Find(body) != nullptr;
+}
+bool PhysicsWorld::Contains(const Collider& collider) const {
+    return m_impl->Find(collider) != nullptr;
+}
+size_t PhysicsWorld::bodyCount() const {
+    return m_impl->bodies.size();
+}
+
+size_t PhysicsWorld::staticColliderCount() const {
+    return static_cast<size_t>(std::count_if(m_impl->colliders.begin(), m_impl->colliders.end(),
+                                             [](auto& c) { return c->kind == Kind::Static; }));
+}
+
+size_t PhysicsWorld::triggerCount() const {
+    return static_cast<size_t>(std::count_if(m_impl->colliders.begin(), m_impl->colliders.end(),
+                                             [](auto& c) { return c->kind == Kind::Trigger; }));
+}
+
+size_t PhysicsWorld::overlapCount() const {
+    return m_impl->overlaps.size();
+}
+
+}  // namespace engine

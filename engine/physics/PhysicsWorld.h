@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <optional>
+
+#include "engine/core/EngineSystem.h"
+
+class btActionInterface;
+class btDiscreteDynamicsWorld;
+class btRigidBody;
+
+namespace engine {
+
+class Collider;
+class Engine;
+class GameObject;
+class Rigidbody;
+
+/// The physics world on Bullet: a static ground plane, the rigid bodies, the static colliders and the
+/// trigger volumes of every object active in the hierarchy. Colliders and bodies join and leave it
+/// themselves (OnEnable, OnDisable, OnDestroy), so objects built by a scene, copied from a template
+/// or activated later are all picked up. Each FixedStep (after the components' FixedUpdate): moves
+/// bodies whose object was moved by hand, applies written velocities, drag and forces, updates the
+/// attached actions (raycast vehicles), steps Bullet by exactly `dt`, writes poses and velocities
+/// back to the objects, then dispatches trigger enter/stay/exit to the components of both objects, in
+/// a fixed order (exits first, then enters and stays; pairs ordered by when their colliders joined).
+/// Main thread only; owned by the engine (Engine::AddSystem).
+class PhysicsWorld : public EngineSystem {
+public:
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// The world of `engine`, or nullptr when it has none.
+    static PhysicsWorld* Of(Engine& engine);
+
+    void FixedStep(double dt) override;
+    /// Drops the bodies and colliders of the scene being unloaded, without exits.
+    void BeforeSceneUnload() override;
+    /// Drops everything without exits: at shutdown nobody is left to tell.
+    void BeforeShutdown() override;
+
+    /// Joining and leaving, called by the components; repeated calls are harmless.
+    void Add(Rigidbody& body);
+    void Remove(Rigidbody& body);
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+
+    /// The Bullet body behind `body`. `serial` changes whenever the body is made anew (after the
+    /// object was deactivated and activated again), so a holder of the pointer knows to refresh.
+    struct BodyRef {
+        btRigidBody* body = nullptr;
+        uint64_t serial = 0;
+    };
+    BodyRef BodyOf(const Rigidbody& body);
+    /// Brings a body in step with its object now (a move by hand, written velocity, shape changes),
+    /// as the next step would; for actions that ray-cast from the body before the step.
+    void Sync(const Rigidbody& body);
+
+    /// An action acting on `body` (a raycast vehicle), updated each step before Bullet integrates.
+    /// The world does not own it; it is dropped when the body leaves the world or on DetachAction.
+    void AttachAction(const Rigidbody& body, btActionInterface& action);
+    void DetachAction(btActionInterface& action);
+
+    btDiscreteDynamicsWorld& dynamics();
+
+    /// The closest solid shape (not triggers) on the segment, with the hit point and normal.
+    struct RayHit {
+        glm::vec3 point{0.0f};
+        glm::vec3 normal{0.0f};
+        float fraction = 0;
+    };
+    std::optional<RayHit> Raycast(const glm::vec3& from, const glm::vec3& to);
+
+    /// The static ground plane at height y (on at y = 0 by default).
+    void SetGround(std::optional<float> height);
+
+    bool Contains(const Rigidbody& body) const;
+    bool Contains(const Collider& collider) const;
+    size_t bodyCount() const;
+    size_t staticColliderCount() const;
+    size_t triggerCount() const;
+    /// Overlapping (trigger, other) pairs as of the last step.
+    size_t overlapCount() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#include "game/gameplay/FadePanel.h"
+
+#include <algorithm>
+
+#include "engine/anim/Animator.h"
+#include "engine/time/Time.h"
+
+namespace game {
+
+void FadePanel::Update() {
+    auto* animator = GetComponent<engine::Animator>();
+    const bool covering = animator != nullptr && animator->GetBool("FadeIn");
+    const float step = fadeSeconds > 0.0f ? static_cast<float>(time().deltaTime()) / fadeSeconds : 1.0f;
+    alpha = std::clamp(alpha + (covering ? step : -step), 0.0f, 1.0f);
+}
+
+}  // namespace game

@@ -1,0 +1,245 @@
+#include "game/scenes/CareerFile.h"
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/platform/AssetFolder.h"
+
+namespace game::scenes {
+
+namespace {
+
+using nlohmann::json;
+
+/// A fault in the file, thrown inside the reader and turned into the error text by Parse.
+struct DataFault {
+    std::string where;
+    std::string what;
+};
+
+/// Reads fields of one JSON object, naming them by their path ("checkpoints[1].task") in faults.
+class Reader {
+public:
+    Reader(const json& node, std::string path) : m_node(node), m_path(std::move(path)) {
+        if (!m_node.is_object()) Fail("", "expected an object");
+    }
+
+    [[noreturn]] void Fail(const std::string& field, const std::string& what) const {
+        throw DataFault{Join(field), what};
+    }
+    std::string Join(const std::string& field) const {
+        if (field.empty()) return m_path;
+        return m_path.empty() ? field : m_path + "." + field;
+    }
+    bool Has(const std::string& field) const { return m_node.contains(field); }
+    const json& Need(const std::string& field) const {
+        if (!m_node.contains(field)) Fail(field, "missing");
+        return m_node.at(field);
+    }
+    double Number(const std::string& field, double min, double max) const {
+        const json& v = Need(field);
+        if (!v.is_number()) Fail(field, "expected a number, found " + Describe(v));
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || d < min || d > max)
+            Fail(field, Format(d) + " is outside " + Format(min) + " to " + Format(max));
+        return d;
+    }
+    int Integer(const std::string& field, int min, int max) const {
+        const json& v = Need(field);
+        if (!v.is_number_integer()) Fail(field, "expected a whole number, found " + Describe(v));
+        const auto i = v.get<int64_t>();
+        if (i < min || i > max)
+            Fail(field,
+                 std::to_string(i) + " is outside " + std::to_string(min) + " to " + std::to_string(max));
+        return static_cast<int>(i);
+    }
+    std::string Text(const std::string& field, bool allowEmpty = false) const {
+        const json& v = Need(field);
+        if (!v.is_string()) Fail(field, "expected a text, found " + Describe(v));
+        std::string s = v.get<std::string>();
+        if (!allowEmpty && s.empty()) Fail(field, "must not be empty");
+        return s;
+    }
+    glm::vec3 Ground(const std::string& field) const {
+        const json& v = Need(field);
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+            Fail(field, "expected [x, z], found " + Describe(v));
+        const float x = v[0].get<float>();
+        const float z = v[1].get<float>();
+        if (!std::isfinite(x) || !std::isfinite(z) || std::abs(x) > kWorldHalfSize ||
+            std::abs(z) > kWorldHalfSize)
+            Fail(field, "lies outside the map (" + Format(kWorldHalfSize) + " m from its centre)");
+        return {x, 0.0f, z};
+    }
+    const json& Array(const std::string& field, bool allowEmpty) const {
+        const json& v = Need(field);
+        if (!v.is_array()) Fail(field, "expected a list, found " + Describe(v));
+        if (!allowEmpty && v.empty()) Fail(field, "must not be empty");
+        return v;
+    }
+    Reader Object(const std::string& field) const { return Reader(Need(field), Join(field)); }
+    Reader Element(const std::string& field, size_t i) const {
+        return Reader(m_node.at(field)[i], Join(field) + "[" + std::to_string(i) + "]");
+    }
+
+    static constexpr float kWorldHalfSize = 5000.0f;
+
+private:
+    static std::string Format(double d) {
+        std::ostringstream out;
+        out << d;
+        return out.str();
+    }
+    static std::string Describe(const json& v) {
+        std::string s = v.dump();
+        return s.size() > 40 ? s.substr(0, 37) + "..." : s;
+    }
+    const json& m_node;
+    std::string m_path;
+};
+
+CareerFile::Place ReadPlace(const Reader& r) {
+    return CareerFile::Place{r.Ground("at"), static_cast<float>(r.Number("yaw", -360, 360))};
+}
+
+CareerFile::Checkpoint ReadCheckpoint(const Reader& r) {
+    CareerFile::Checkpoint c;
+    const std::string task = r.Text("task");
+    if (task == "Pickup")
+        c.task = TaskType::Pickup;
+    else if (task == "Drop")
+        c.task = TaskType::Drop;
+    else
+        r.Fail("task", "expected \"Pickup\" or \"Drop\", found \"" + task + "\"");
+    if (c.task == TaskType::Pickup) {
+        static const std::map<std::string, PickupType> kCargo = {
+            {"Wood", PickupType::Wood},           {"Pipes", PickupType::Pipes},
+            {"Barrels", PickupType::Barrels},     {"Rocks", PickupType::Rocks},
+            {"Haystacks", PickupType::Haystacks}, {"Cows", PickupType::Cows}};
+        const std::string cargo = r.Text("cargo");
+        auto it = kCargo.find(cargo);
+        if (it == kCargo.end())
+            r.Fail("cargo", "\"" + cargo + "\" is not one of Wood, Pipes, Barrels, Rocks, Haystacks, Cows");
+        c.cargo = it->second;
+    }
+    c.place = r.Has("place") ? r.Text("place") : std::string("Zone");
+    c.at = r.Ground("at");
+    c.leave = ReadPlace(r.Object("leave"));
+    if (r.Has("header")) c.header = r.Text("header");
+    c.message = r.Text("message");
+    return c;
+}
+
+CareerFile::Level ReadLevel(const Reader& r) {
+    CareerFile::Level l;
+    l.name = r.Text("name");
+    l.spawn = ReadPlace(r.Object("spawn"));
+    l.fuelConsumptionRate = static_cast<float>(r.Number("fuelConsumptionRate", 0.0, 100.0));
+    l.waitToComplete = static_cast<float>(r.Number("waitToComplete", 0.0, 60.0));
+    l.completeReward = r.Integer("completeReward", 0, 1000000);
+    l.timeReward = r.Integer("timeReward", 0, 1000000);
+    const json& list = r.Array("checkpoints", false);
+    for (size_t i = 0; i < list.size(); ++i)
+        l.checkpoints.push_back(ReadCheckpoint(r.Element("checkpoints", i)));
+    return l;
+}
+
+std::shared_ptr<const kits::RoadGraph> ReadRoads(const Reader& r) {
+    auto graph = std::make_shared<kits::RoadGraph>();
+    const json& nodes = r.Need("nodes");
+    if (!nodes.is_object() || nodes.empty()) r.Fail("nodes", "expected an object of named points [x, z]");
+    std::map<std::string, kits::RoadGraph::NodeId> ids;
+    const Reader nodeReader(nodes, r.Join("nodes"));
+    for (const auto& [name, value] : nodes.items()) ids[name] = graph->AddNode(nodeReader.Ground(name));
+    const json& edges = r.Array("edges", false);
+    for (size_t i = 0; i < edges.size(); ++i) {
+        const std::string where = "edges[" + std::to_string(i) + "]";
+        const json& e = edges[i];
+        if (!e.is_array() || e.size() != 2 || !e[0].is_string() || !e[1].is_string())
+            r.Fail(where, "expected [\"node\", \"node\"]");
+        for (const json& end : e)
+            if (!ids.count(end.get<std::string>()))
+                r.Fail(where, "unknown node \"" + end.get<std::string>() + "\"");
+        if (!graph->AddRoad(ids[e[0].get<std::string>()], ids[e[1].get<std::string>()]))
+            r.Fail(where, "a road must join two different nodes");
+    }
+    return graph;
+}
+
+}  // namespace
+
+std::filesystem::path CareerFile::DefaultPath() {
+    return engine::AssetFolder::Resolve("levels/career.json");
+}
+
+std::optional<CareerFile> CareerFile::Load(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file.string() + ": cannot be read";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), file.filename().string(), error);
+}
+
+std::optional<CareerFile> CareerFile::Parse(const std::string& text, const std::string& fileName,
+                                            std::string& error) {
+    const json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        error = fileName + ": not valid JSON";
+        return std::nullopt;
+    }
+    CareerFile out;
+    std::string levelPrefix;
+    try {
+        const Reader root(doc, "");
+        out.roads = ReadRoads(root.Object("roads"));
+        if (root.Has("stations")) {
+            const json& list = root.Array("stations", true);
+            for (size_t i = 0; i < list.size(); ++i) {
+                const Reader s = root.Element("stations", i);
+                out.stations.push_back(Station{s.Text("name"), s.Ground("at")});
+            }
+        }
+        if (root.Has("obstacles")) {
+            const json& list = root.Array("obstacles", true);
+            for (size_t i = 0; i < list.size(); ++i) {
+                const Reader o = root.Element("obstacles", i);
+                Obstacle obstacle{o.Text("name"), o.Ground("at"), {}, 0.0f};
+                const json& size = o.Need("size");
+                if (!size.is_array() || size.size() != 3 || !size[0].is_number() || !size[1].is_number() ||
+                    !size[2].is_number() || size[0].get<float>() <= 0 || size[1].get<float>() <= 0 ||
+                    size[2].get<float>() <= 0)
+                    o.Fail("size", "expected [width, height, depth] above 0");
+                obstacle.size = {size[0].get<float>(), size[1].get<float>(), size[2].get<float>()};
+                if (o.Has("yaw")) obstacle.yaw = static_cast<float>(o.Number("yaw", -360, 360));
+                out.obstacles.push_back(std::move(obstacle));
+            }
+        }
+        const json& levels = root.Array("levels", false);
+        if (levels.size() != kLevelCount)
+            root.Fail("levels", "expected " + std::to_string(kLevelCount) + " levels, found " +
+                                    std::to_string(levels.size()));
+        for (size_t i = 0; i < levels.size(); ++i) {
+            levelPrefix = "level " + std::to_string(i);
+            if (levels[i].is_object() && levels[i].contains("name") && levels[i]["name"].is_string())
+                levelPrefix += " (\"" + levels[i]["name"].get<std::string>() + "\")";
+            out.levels.push_back(ReadLevel(Reader(levels[i], "")));
+            levelPrefix.clear();
+        }
+    } catch (const DataFault& fault) {
+        error = fileName + ": " + (levelPrefix.empty() ? "" : levelPrefix + ": ") +
+                (fault.where.empty() ? "" : fault.where + ": ") + fault.what;
+        return std::nullopt;
+    } catch (const json::exception& e) {
+        error = fileName + ": " + (levelPrefix.empty() ? "" : levelPrefix + ": ") + e.what();
+        return std::nullopt;
+    }
+    return out;
+}
+
+}  // namespace game::scenes

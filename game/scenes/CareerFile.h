@@ -1,0 +1,73 @@
+#pragma once
+
+#include <filesystem>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/cargo/PickupType.h"
+#include "game/cargo/TaskType.h"
+#include "kits/nav/RoadGraph.h"
+
+namespace game::scenes {
+
+/// The career map and its 16 levels as read from a level file (assets/levels/career.json): the road
+/// network, fuel stations, roadside obstacles and, per level, the truck's spawn point, fuel rate,
+/// completion delay, rewards and chain of cargo zones. Load and Parse check every field and reject
+/// the whole file at the first fault, with an error naming the file, the level and the field.
+/// Positions in the file are [x, z] on the ground; yaw is in degrees from +z towards +x.
+class CareerFile {
+public:
+    static constexpr int kLevelCount = 16;
+
+    struct Place {
+        glm::vec3 position{0.0f};
+        float yaw = 0.0f;
+    };
+    struct Checkpoint {
+        TaskType task = TaskType::Pickup;
+        PickupType cargo = PickupType::Wood;
+        /// The place's name on the map, for messages and object names.
+        std::string place;
+        glm::vec3 at{0.0f};
+        Place leave;
+        std::string header = "Objective";
+        std::string message;
+    };
+    struct Level {
+        std::string name;
+        Place spawn;
+        float fuelConsumptionRate = 1.0f;
+        float waitToComplete = 1.0f;
+        int completeReward = 0;
+        int timeReward = 0;
+        std::vector<Checkpoint> checkpoints;
+    };
+    struct Station {
+        std::string name;
+        glm::vec3 at{0.0f};
+    };
+    struct Obstacle {
+        std::string name;
+        glm::vec3 at{0.0f};
+        glm::vec3 size{1.0f};
+        float yaw = 0.0f;
+    };
+
+    std::shared_ptr<const kits::RoadGraph> roads;
+    std::vector<Station> stations;
+    std::vector<Obstacle> obstacles;
+    std::vector<Level> levels;
+
+    /// The career file of the game's assets.
+    static std::filesystem::path DefaultPath();
+    /// Reads and checks `file`; nullopt with `error` set when it cannot be read or a field is wrong.
+    static std::optional<CareerFile> Load(const std::filesystem::path& file, std::string& error);
+    /// Checks the JSON `text`; `fileName` starts every error.
+    static std::optional<CareerFile> Parse(const std::string& text, const std::string& fileName,
+                                           std::string& error);
+};
+
+}  // namespace game::scenes

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <glm/vec3.hpp>
+#include <vector>
+
+namespace kits {
+
+/// A map's road network: points (nodes) joined by straight two-way roads (edges). It answers the
+/// shortest route between two places over the roads, entering the network at the road point nearest
+/// to the start and leaving it at the one nearest to the goal. Immutable once built and shared by the
+/// path lines of a scene; safe to read from several threads, built on one.
+class RoadGraph {
+public:
+    using NodeId = std::size_t;
+    struct Edge {
+        NodeId a;
+        NodeId b;
+        float length;
+    };
+    /// The nearest point of the network to some place.
+    struct RoadPoint {
+        glm::vec3 point{0.0f};
+        std::size_t edge = 0;
+        /// Position along the edge from `a` (0) to `b` (1).
+        float t = 0.0f;
+        float distance = 0.0f;
+    };
+
+    NodeId AddNode(const glm::vec3& position);
+    /// Joins two nodes with a road; false (and nothing added) for an unknown node or a road to itself.
+    bool AddRoad(NodeId a, NodeId b);
+
+    std::size_t nodeCount() const { return m_nodes.size(); }
+    const glm::vec3& node(NodeId id) const { return m_nodes[id]; }
+    const std::vector<Edge>& edges() const { return m_edges; }
+
+    /// The point of the roads nearest to `place`, or none (edge index = edges().size()) without roads.
+    RoadPoint Nearest(const glm::vec3& place) const;
+    /// Distance from `place` to the nearest road; infinite without roads.
+    float DistanceToRoad(const glm::vec3& place) const;
+    /// The shortest route over the roads as a polyline: `from`, the road point nearest to it, the
+    /// junctions on the way, the road point nearest to `to`, then `to`. Points closer than 0.5 m to
+    /// the previous one are left out. Without roads, or when the goal cannot be reached, the straight
+    /// line {from, to}.
+    std::vector<glm::vec3> Route(const glm::vec3& from, const glm::vec3& to) const;
+
+private:
+    std::vector<glm::vec3> m_nodes;
+    std::vector<Edge> m_edges;
+    std::vector<std::vector<std::size_t>> m_roadsAt;  // edge indices per node
+};
+
+}  // namespace kits

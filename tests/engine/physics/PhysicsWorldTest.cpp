@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/StaticBox.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using engine::BoxCollider;
+using engine::Collider;
+using engine::GameObject;
+using engine::PhysicsWorld;
+using engine::Rigidbody;
+
+/// Records every trigger callback its object gets, as "<object> <event> <other object>".
+class TriggerLog : public engine::Component {
+public:
+    std::string_view TypeName() const override { return "TriggerLog"; }
+    std::vector<std::string>* lines = nullptr;
+    void OnTriggerEnter(Collider& other) override { Add("enter", other); }
+    void OnTriggerStay(Collider& other) override { Add("stay", other); }
+    void OnTriggerExit(Collider& other) override { Add("exit", other); }
+
+private:
+    void Add(const char* what, Collider& other) {
+        lines->push_back(gameObject().name() + " " + what + " " + other.gameObject().name());
+    }
+};
+
+/// Consecutive repeats folded into one, so "stay" over many steps reads as one line.
+std::vector<std::string> Folded(const std::vector<std::string>& lines, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const auto& l : lines)
+        if (l.rfind(prefix, 0) == 0 && (out.empty() || out.back() != l)) out.push_back(l);
+    return out;
+}
+
+class PhysicsWorldTest : public ::testing::Test {
+protected:
+    PhysicsWorldTest() {
+        world = &e.AddSystem(std::make_unique<PhysicsWorld>(e));
+        e.SetBuildOrder({{"S", [this](engine::Scene& s) { build(s); }}, {"Empty", nullptr}});
+    }
+
+    void Load(std::function<void(engine::Scene&)> f) {
+        build = std::move(f);
+        e.LoadSceneNow("S");
+    }
+
+    /// A gravity-free box body with a log, moving at `velocity`.
+    GameObject& Car(engine::Scene& s, glm::vec3 at, glm::vec3 velocity) {
+        GameObject& car = s.CreateObject("Car");
+        car.transform().localPosition = at;
+        auto& rb = car.AddComponent<Rigidbody>();
+        rb.mass = 1000;
+        rb.useGravity = false;
+        rb.velocity = velocity;
+        car.AddComponent<BoxCollider>().size = {2, 1.5f, 4};
+        car.AddComponent<TriggerLog>().lines = &lines;
+        return car;
+    }
+
+    GameObject& Zone(engine::Scene& s, glm::vec3 at, glm::vec3 size, std::string name = "Zone") {
+        GameObject& zone = s.CreateObject(std::move(name));
+        zone.transform().localPosition = at;
+        auto& box = zone.AddComponent<BoxCollider>();
+        box.size = size;
+        box.isTrigger = true;
+        zone.AddComponent<TriggerLog>().lines = &lines;
+        return zone;
+    }
+
+    std::vector<std::string> lines;  // outlives the engine, whose objects write to it
+    testing_support::TempFolder folder;
+    engine::Engine e{engine::EngineConfig{folder.path(), true}};
+    PhysicsWorld* world = nullptr;
+    std::function<void(engine::Scene&)> build;
+};
+
+TEST_F(PhysicsWorldTest, TriggerReportsEnterStayExitToBothObjectsInOrder) {
+    Load([this](engine::Scene& s) {
+        Car(s, {0, 5, 0}, {0, 0, 10});
+        Zone(s, {0, 5, 20}, {6, 4, 6});
+    });
+    e.RunFor(4.0);
+    EXPECT_EQ(Folded(lines, "Zone"),
+              (std::vector<std::string>{"Zone enter Car", "Zone stay Car", "Zone exit Car"}));
+    EXPECT_EQ(Folded(lines, "Car"),
+              (std::vector<std::string>{"Car enter Zone", "Car stay Zone", "Car exit Zone"}));
+    // The car (4 m long) overlaps the 6 m zone for about 1 s at 10 m/s: some 50 steps of stay.
+    const auto stays = std::count(lines.begin(), lines.end(), std::string("Zone stay Car"));
+    EXPECT_GT(stays, 35);
+    EXPECT_LT(stays, 60);
+    EXPECT_EQ(world->overlapCount(), 0u);
+}
+
+TEST_F(PhysicsWorldTest, SwitchingATriggerOffInsideEndsWithAnExit) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& zone)> switchOff;
+    };
+    const Case cases[] = {
+        {"component disabled", [](GameObject& z) { z.GetComponent<BoxCollider>()->SetEnabled(false); }},
+        {"object deactivated", [](GameObject& z) { z.SetActive(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lines.clear();
+        engine::Handle<GameObject> zone;
+        Load([&](engine::Scene& s) {
+            Car(s, {0, 5, 0}, {0, 0, 0});
+            zone = Zone(s, {0, 5, 0}, {6, 4, 6});
+        });
+        e.RunFor(0.5);
+        ASSERT_FALSE(lines.empty());
+        c.switchOff(*zone);
+        // The car still hears of it; the zone too, where its object is still active.
+        EXPECT_EQ(lines.back(), "Car exit Zone");
+        const size_t count = lines.size();
+        e.RunFor(0.5);
+        EXPECT_EQ(lines.size(), count) << "no stay after the switch-off";
+        EXPECT_EQ(world->triggerCount(), 0u);
+    }
+}
+
+TEST_F(PhysicsWorldTest, ATriggerSwitchedOffInItsOwnEnterStillSendsTheExitAfterIt) {
+    /// A zone that acts once, like a cargo zone: its volume goes off at the first entry.
+    class OneShot : public engine::Component {
+    public:
+        std::string_view TypeName() const override { return "OneShot"; }
+        void OnTriggerEnter(Collider&) override { GetComponent<BoxCollider>()->SetEnabled(false); }
+    };
+    Load([this](engine::Scene& s) {
+        Car(s, {0, 5, 0}, {0, 0, 10});
+        Zone(s, {0, 5, 15}, {6, 4, 6}).AddComponent<OneShot>();
+    });
+    e.RunFor(3.0);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Zone enter Car", "Car enter Zone", "Zone exit Car",
+                                               "Car exit Zone"}));
+}
+
+TEST_F(PhysicsWorldTest, PairsReportInTheOrderTheirCollidersJoined) {
+    Load([this](engine::Scene& s) {
+        Zone(s, {0, 5, 0}, {6, 4, 6}, "ZoneB");
+        Car(s, {0, 5, 0}, {});
+        Zone(s, {0, 5, 1}, {6, 4, 6}, "ZoneA");
+    });
+    e.RunFor(0.03);  // one step
+    EXPECT_EQ(lines, (std::vector<std::string>{"ZoneB enter Car", "Car enter ZoneB", "ZoneA enter Car",
+                                               "Car enter ZoneA"}));
+}
+
+TEST_F(PhysicsWorldTest, SolidPairsAndStaticPairsDoNotReport) {
+    Load([this](engine::Scene& s) {
+        GameObject& car = Car(s, {0, 5, 0}, {0, 0, 10});
+        car.GetComponent<Rigidbody>()->useGravity = true;
+        engine::CreateStaticBox(s.CreateObject("World"), "Wall", {0, 2, 15}, {10, 4, 1});
+        Zone(s, {30, 2, 30}, {4, 4, 4}).AddComponent<BoxCollider>().size = {
+            5, 5, 5};  // a static solid under a trigger
+    });
+    e.RunFor(3.0);
+    EXPECT_TRUE(lines.empty());
+    GameObject* car = e.Find("Car");
+    ASSERT_NE(car, nullptr);
+    EXPECT_LT(car->position().z, 14.0f) << "the wall stopped the car";
+    EXPECT_NEAR(car->position().y, 0.75f, 0.1f) << "the car rests on the ground plane";
+}
+
+TEST_F(PhysicsWorldTest, DragBrakesAsTheEngineDefinesIt) {
+    struct Case {
+        float drag;
+        float minSpeed, maxSpeed;
+    };
+    // velocity × 1/(1 + drag × 0.02) per step over 100 steps (2 s) from 20 m/s.
+    const Case cases[] = {{5.0f, 0.0f, 0.01f}, {0.01f, 19.5f, 19.7f}, {0.0f, 19.99f, 20.01f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drag);
+        Load([&](engine::Scene& s) {
+            Car(s, {0, 5, 0}, {0, 0, 20}).GetComponent<Rigidbody>()->drag = c.drag;
+        });
+        e.RunFor(2.0);
+        auto* rb = e.Find("Car")->GetComponent<Rigidbody>();
+        EXPECT_GE(glm::length(rb->velocity), c.minSpeed);
+        EXPECT_LE(glm::length(rb->velocity), c.maxSpeed);
+    }
+}
+
+TEST_F(PhysicsWorldTest, MovingTheObjectByHandTeleportsTheBodyAndKeepsItsVelocity) {
+    Load([this](engine::Scene& s) { Car(s, {0, 5, 0}, {0, 0, 8}); });
+    e.RunFor(0.5);
+    GameObject* car = e.Find("Car");
+    car->SetPosition({100, 5, 100});
+    car->SetRotation(engine::EulerDegrees(0, 90, 0));
+    e.RunFor(0.5);
+    EXPECT_NEAR(car->position().x, 100.0f, 0.01f);
+    EXPECT_NEAR(car->position().z, 104.0f, 0.2f);
+    EXPECT_NEAR(engine::YawDegrees(car->rotation()), 90.0f, 0.1f);
+    EXPECT_NEAR(car->GetComponent<Rigidbody>()->velocity.z, 8.0f, 0.01f);
+
+    car->GetComponent<Rigidbody>()->velocity = {3, 0, 0};
+    e.RunFor(1.0);
+    EXPECT_NEAR(car->position().x, 103.0f, 0.1f);
+}
+
+TEST_F(PhysicsWorldTest, BodiesJoinWhenActiveAndLeaveWhenDestroyedOrUnloaded) {
+    engine::Handle<GameObject> hidden;
+    Load([&](engine::Scene& s) {
+        Car(s, {0, 5, 0}, {});
+        hidden = Car(s, {10, 5, 0}, {});
+        hidden->SetActive(false);
+        Zone(s, {0, 5, 30}, {2, 2, 2});
+        engine::CreateStaticBox(s.CreateObject("World"), "Rock", {20, 1, 0}, {2, 2, 2});
+    });
+    EXPECT_EQ(world->bodyCount(), 1u);
+    EXPECT_EQ(world->triggerCount(), 1u);
+    EXPECT_EQ(world->staticColliderCount(), 1u);
+    hidden->SetActive(true);
+    EXPECT_EQ(world->bodyCount(), 2u);
+
+    // A copy of a template made at run time joins too.
+    engine::Prefab crate{"Crate", [](GameObject& g) {
+                             g.AddComponent<Rigidbody>().mass = 50;
+                             g.AddComponent<BoxCollider>();
+                         }};
+    GameObject& copy = e.Instantiate(crate, engine::Pose{{0, 3, -10}});
+    EXPECT_EQ(world->bodyCount(), 3u);
+    e.RunFor(2.0);
+    EXPECT_NEAR(copy.position().y, 0.5f, 0.05f) << "the crate fell onto the ground";
+
+    e.Destroy(*hidden);
+    e.RunFrame();
+    EXPECT_EQ(world->bodyCount(), 2u);
+
+    e.LoadSceneNow("Empty");
+    EXPECT_EQ(world->bodyCount(), 0u);
+    EXPECT_EQ(world->triggerCount(), 0u);
+    EXPECT_EQ(world->staticColliderCount(), 0u);
+    e.RunFor(0.2);  // stepping an emptied world is fine
+}
+
+TEST_F(PhysicsWorldTest, DestroyingABodyInsideATriggerTellsTheZone) {
+    Load([this](engine::Scene& s) {
+        Car(s, {0, 5, 0}, {});
+        Zone(s, {0, 5, 0}, {6, 4, 6});
+    });
+    e.RunFor(0.2);
+    e.DestroyImmediate(*e.Find("Car"));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "Zone exit Car");
+    EXPECT_EQ(lines.back(), "Car exit Zone");
+    EXPECT_EQ(world->overlapCount(), 0u);
+    e.RunFor(0.2);
+}
+
+}  // namespace
