@@ -9,6 +9,10 @@
 #include <fstream>
 #include <sstream>
 
+#include <fmt/format.h>
+
+#include <glm/geometric.hpp>
+
 #include "engine/bindings/FieldPath.h"
 #include "engine/core/Engine.h"
 #include "engine/store/PersistentStore.h"
@@ -396,6 +400,21 @@ int ScenarioRunner::RunLine(const Line& line) {
                 if (engine::GameObject* g = engine::FieldPath::ObjectOf(r->value)) text = g->GetComponent<engine::Text>();
             if (text == nullptr) return failed(w[2] + " is not a text label (" + engine::ToString(r->value) + ")");
             if (text->text != want) return failed("\"" + text->text + "\"");
+            return kOk;
+        }
+        if (what == "near") {
+            double metres = 0;
+            if (w.size() != 5 || !ParseDouble(w[4], metres)) return malformed("expect near TYPE.FIELD TYPE.FIELD METRES");
+            engine::GameObject* objects[2] = {nullptr, nullptr};
+            for (int k = 0; k < 2; ++k) {
+                std::string error;
+                auto r = engine::FieldPath::Resolve(e, w[2 + k], error);
+                if (!r) return failed(error);
+                objects[k] = engine::FieldPath::ObjectOf(r->value);
+                if (objects[k] == nullptr) return failed(w[2 + k] + " is none");
+            }
+            const float d = glm::length(objects[0]->position() - objects[1]->position());
+            if (d > metres) return failed(fmt::format("{:.2f} m apart", d));
             return kOk;
         }
         if (what == "field") {

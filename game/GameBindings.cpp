@@ -6,7 +6,6 @@
 #include "game/GameplayBindings.h"
 #include "game/core/PlayerMngr.h"
 #include "game/gameplay/GameMngr.h"
-#include "game/gameplay/LevelMngr.h"
 #include "game/gameplay/SoundMngr.h"
 #include "game/SoundAndStartupBindings.h"
 #include "game/menu/MenuBindings.h"
@@ -98,12 +97,6 @@ void BindGameMngr(engine::BindingRegistry& r) {
 void RegisterGameBindings(engine::BindingRegistry& r) {
     BindGameMngr(r);
     RegisterMenuBindings(r);
-    r.Type("LevelMngr")
-        .Field("fuelConsumptionRate", &LevelMngr::fuelConsumptionRate)
-        .Field("checkpoints", &LevelMngr::checkpoints)
-        .Field("checkpointNumber", &LevelMngr::checkpointNumber)
-        .Field("playerSpawnPoint", &LevelMngr::playerSpawnPoint)
-        .Field("waitToComplete", &LevelMngr::waitToComplete);
     using P = PlayerMngr;
     r.Type("PlayerMngr")
         .Field("wood", &P::wood)
