@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/PlayerTrip.h"
 #include "engine/bindings/FieldPath.h"
 #include "engine/core/Engine.h"
 #include "engine/store/PersistentStore.h"
@@ -96,29 +97,45 @@ int RunAutoplay(const AutoplayOptions& options) {
     int completed = 0;
     const int requested = options.lastLevel - options.firstLevel + 1;
     double gameSeconds = 0;
+    bool tripFailed = false;
     {
         engine::EngineConfig config;
         config.storeFolder = folder;
         engine::Engine e(config);
         e.log().SetEcho(options.echoLog, engine::LogLevel::Error);
         game::Boot(e);
-        e.onSceneLoaded = [](engine::Scene& scene) { std::printf("scene %s\n", scene.name().c_str()); };
+        if (options.prepare) options.prepare(e);
+        PlayerTrip trip(e);
+        e.onSceneLoaded = [&trip](engine::Scene& scene) {
+            trip.SceneLoaded();
+            std::printf("scene %s\n", scene.name().c_str());
+        };
+        // A run that starts past the first level finds those levels open, as a player who has played
+        // them would.
+        if (e.store().GetInt("UnlockedLevelsGame") < options.firstLevel)
+            e.store().SetInt("UnlockedLevelsGame", options.firstLevel);
 
-        for (int level = options.firstLevel; level <= options.lastLevel; ++level) {
-            // The menu hands a level over through the saved state.
-            e.store().SetInt("CurrentMode", 0);
-            e.store().SetInt("SelectedLevel", level);
-            if (e.activeScene() == nullptr)
-                e.LoadSceneNow("GameMenu");
-            else {
-                e.LoadScene("GameMenu");
-                e.RunFrame(kFrame);
+        // Logo, splash, a tap, the menu; then garage, truck, career and level selection for the first
+        // level. A completed level goes on from its result panel, or through the menu and the garage
+        // when the next truck has become affordable; a level that is not completed is left through the
+        // pause panel. After the last level the trip ends in the menu, whose balance and level buttons
+        // must agree with what the levels paid and opened.
+        bool onTrack = trip.BootToMenu();
+        bool inLevel = false;
+        for (int level = options.firstLevel; onTrack && level <= options.lastLevel; ++level) {
+            if (!inLevel && level > e.store().GetInt("UnlockedLevelsGame")) {
+                std::printf("level %d is locked, not played\n", level);  // an earlier level was not completed
+                continue;
             }
+            if (!inLevel && !(onTrack = trip.EnterLevel(level))) break;
             const int cashBefore = e.store().GetInt("TotalCash");
             const LevelOutcome outcome = PlayLevel(e, options.levelTimeLimit);
             gameSeconds += outcome.gameSeconds;
+            const bool more = level < options.lastLevel;
             if (!outcome.completed) {
                 std::printf("level %d not completed after %.0f s\n", level, outcome.gameSeconds);
+                inLevel = false;
+                onTrack = trip.BackToMenu();
                 continue;
             }
             ++completed;
@@ -127,6 +144,17 @@ int RunAutoplay(const AutoplayOptions& options) {
             const int cash = e.store().GetInt("TotalCash");
             std::printf("level %d complete: checkpoints %d, time %.1f s, fuel used %.1f, coins +%d (total %d)\n", level,
                         checkpoints, outcome.gameSeconds, fuelUsed, cash - cashBefore, cash);
+            if (more && !trip.NextTruckAffordable()) {
+                onTrack = inLevel = trip.NextLevel();
+            } else {
+                inLevel = false;
+                onTrack = trip.BackToMenu();
+            }
+        }
+        if (onTrack) onTrack = trip.MenuAgreesWithTheSavedState();
+        if (!onTrack) {
+            std::printf("autoplay: stuck: %s\n", trip.failure().c_str());
+            tripFailed = true;
         }
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
@@ -136,7 +164,7 @@ int RunAutoplay(const AutoplayOptions& options) {
         std::error_code ec;
         std::filesystem::remove_all(temp, ec);
     }
-    return completed == requested ? 0 : 1;
+    return completed == requested && !tripFailed ? 0 : 1;
 }
 
 }  // namespace app

@@ -1,7 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
+
+namespace engine {
+class Engine;
+}
 
 namespace app {
 
@@ -14,6 +19,8 @@ struct AutoplayOptions {
     /// Game seconds a level may take before the run gives it up.
     double levelTimeLimit = 900.0;
     bool echoLog = false;
+    /// Called once the game is booted, before the first scene: adds sound outputs and the like.
+    std::function<void(engine::Engine&)> prepare;
 };
 
 /// Plays the game headless on the virtual clock as a player would and prints one line per scene load

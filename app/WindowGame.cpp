@@ -37,6 +37,9 @@ int RunPlay(const PlayOptions& options) {
         std::fprintf(stderr, "haulroad: unknown scene \"%s\"\n", first.c_str());
         return 2;
     }
+    AudioOutputOptions audio = options.audio;
+    audio.device = true;
+    if (!SetUpAudioOutput(e, audio)) return 2;
     e.LoadSceneNow(first);
 
     WindowControls controls(e);

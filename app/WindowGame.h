@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "app/AudioOutput.h"
+
 namespace app {
 
 /// What `haulroad play` is asked for.
@@ -12,13 +14,16 @@ struct PlayOptions {
     bool echoLog = false;
     /// The scene to start at; the first of the build order when empty (a developer's shortcut).
     std::string scene;
+    /// Sound: the device is always opened (a missing one is one warning line); a recording is optional.
+    AudioOutputOptions audio;
 };
 
-/// The game in a window: boots at the first scene of the build order (or `scene`) and runs on the real clock,
-/// one frame per vsync (capped near 60 per second where there is no vsync), taking the player's mouse, touch
-/// and keys (WindowControls) and drawing every frame (GameView). Closing the window, or the game quitting,
-/// flushes the saved state and returns 0. When no window can be opened it prints one line saying so and
-/// returns 1. Main thread.
+/// The game in a window: boots at the first scene of the build order (or `scene`) and runs on the real
+/// clock, one frame per vsync (capped near 60 per second where there is no vsync), taking the player's
+/// mouse, touch and keys (WindowControls), drawing every frame (GameView) and playing the sound on the
+/// device (SetUpAudioOutput; silent after one warning line when there is none). Closing the window, or
+/// the game quitting, flushes the saved state and returns 0. When no window can be opened it prints one
+/// line saying so and returns 1; 2 for an unknown scene or a recording that cannot be made. Main thread.
 int RunPlay(const PlayOptions& options);
 
 }  // namespace app

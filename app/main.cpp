@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AudioOutput.h"
 #include "app/Autoplay.h"
 #include "app/ScenarioRunner.h"
 #ifdef HAULROAD_WINDOW
@@ -16,10 +17,12 @@ void Usage() {
     std::fprintf(stderr,
                  "usage: haulroad [play [--scene NAME] | autoplay [--levels A-B] | scenario FILE |\n"
                  "                screenshot --scene NAME [--after SECONDS] --out FILE.png] [--store DIR] [--verbose]\n"
+                 "                [--record-audio FILE.wav]\n"
                  "  play       the game in a window (default when a display is present)\n"
                  "  autoplay   plays the career headless and prints what happens (default without a display)\n"
                  "  scenario   runs a scenario script headless; exit 1 on a failed expectation, 2 on a bad line\n"
-                 "  screenshot renders one frame of a scene offscreen after SECONDS (default 1) to a PNG\n");
+                 "  screenshot renders one frame of a scene offscreen after SECONDS (default 1) to a PNG\n"
+                 "  --record-audio FILE.wav  also writes the game's sound mix to FILE.wav (16-bit stereo)\n");
 }
 
 bool ParseLevels(const std::string& text, int& first, int& last) {
@@ -49,6 +52,7 @@ int main(int argc, char** argv) {
     std::string scene;
     std::string out;
     double after = 1.0;
+    app::AudioOutputOptions audio;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--store" && i + 1 < args.size()) {
@@ -65,6 +69,8 @@ int main(int argc, char** argv) {
             } catch (...) {
                 after = -1;
             }
+        } else if (a == "--record-audio" && i + 1 < args.size()) {
+            audio.recordFile = args[++i];
         } else if (a == "--verbose") {
             verbose = true;
         } else if (a == "-h" || a == "--help") {
@@ -87,10 +93,11 @@ int main(int argc, char** argv) {
             return 2;
         }
         app::ScenarioRunner runner({store, verbose});
+        if (!app::SetUpAudioOutput(runner.engine(), audio)) return 2;
         return runner.RunFile(file);
     }
 #ifdef HAULROAD_WINDOW
-    if (command == "play") return app::RunPlay({store, verbose, scene});
+    if (command == "play") return app::RunPlay({store, verbose, scene, audio});
     if (command == "screenshot") {
         if (scene.empty() || out.empty() || after < 0) {
             Usage();
@@ -111,15 +118,21 @@ int main(int argc, char** argv) {
     }
 #endif
     if (command == "autoplay" || command == "play") {
-        if (command == "play") std::fprintf(stderr, "haulroad: this build has no window; playing headless\n");
+        if (command == "play") {
+            std::fprintf(stderr, "haulroad: this build has no window; playing headless, with sound\n");
+            audio.device = true;  // and at the wall clock's pace, so it sounds as it plays
+        }
         app::AutoplayOptions options;
         options.storeFolder = store;
         options.echoLog = verbose;
+        bool audioReady = true;
+        options.prepare = [&](engine::Engine& e) { audioReady = app::SetUpAudioOutput(e, audio); };
         if (!levels.empty() && !ParseLevels(levels, options.firstLevel, options.lastLevel)) {
             std::fprintf(stderr, "haulroad: --levels takes A-B with 0 <= A <= B <= 15\n");
             return 2;
         }
-        return app::RunAutoplay(options);
+        const int status = app::RunAutoplay(options);
+        return audioReady ? status : 2;
     }
     Usage();
     return 2;

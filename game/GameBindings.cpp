@@ -7,6 +7,7 @@
 #include "game/core/PlayerMngr.h"
 #include "game/gameplay/GameMngr.h"
 #include "game/gameplay/SoundMngr.h"
+#include "game/SoundAndStartupBindings.h"
 #include "game/menu/MenuBindings.h"
 #include "game/scenes/BuildOrder.h"
 #include "kits/KitBindings.h"
@@ -125,6 +126,7 @@ void RegisterGameBindings(engine::BindingRegistry& r) {
         .Op("StopSound", &S::StopSound)
         .Op("StopRefuelSound", &S::StopRefuelSound)
         .Op("PlayRefuelSound", &S::PlayRefuelSound);
+    RegisterSoundAndStartupBindings(r);
     RegisterGameplayBindings(r);
 }
 

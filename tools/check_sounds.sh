@@ -79,6 +79,7 @@ SEAM_RATIO=3        # loops: the seam error may be 3x the RMS of the same error
 SEAM_FLOOR=0.01     # over the last 256 samples, or this much, whichever is more
 DROP_RATIO=3        # loops: the last 10 ms may not be louder than 3x the
 DROP_FLOOR=0.01     # first 10 ms (+ this), or the sound drops out at the seam
+DC_MAX=0.02         # mean sample value: a steady offset wastes headroom and thumps when mixed
 
 FAILS=0
 fail() {
@@ -111,6 +112,8 @@ check_file() {
   mx=$(awk '/^Maximum amplitude/ { print $3 }' <<<"$stat")
   mn=$(awk '/^Minimum amplitude/ { print $3 }' <<<"$stat")
   rms=$(awk '/^RMS +amplitude/ { print $3 }' <<<"$stat")
+  local dc
+  dc=$(awk '/^Mean +amplitude/ { print $3 }' <<<"$stat")
 
   # Sample-level measures in one pass: first and last samples; for loops the
   # seam error (how far the first sample lands from the straight-line
@@ -150,7 +153,7 @@ check_file() {
   local verdicts
   verdicts=$(awk -v name="$name" -v len="$len" -v min="$min" -v max="$max" -v mx="$mx" -v mn="$mn" \
     -v rms="$rms" -v loop="$loop" -v first="$first" -v last="$last" -v seam="$seam" -v typical="$typical" \
-    -v wmin="$wmin" -v rhead="$rhead" -v rtail="$rtail" \
+    -v wmin="$wmin" -v rhead="$rhead" -v rtail="$rtail" -v dc="$dc" -v DC_MAX="$DC_MAX" \
     -v PEAK_MAX="$PEAK_MAX" -v RMS_MIN="$RMS_MIN" -v GAP_RMS_MIN="$GAP_RMS_MIN" -v EDGE_MAX="$EDGE_MAX" \
     -v SEAM_FLOOR="$SEAM_FLOOR" -v SEAM_RATIO="$SEAM_RATIO" -v DROP_RATIO="$DROP_RATIO" -v DROP_FLOOR="$DROP_FLOOR" '
     function abs(v) { return v < 0 ? -v : v }
@@ -159,6 +162,7 @@ check_file() {
       if (len < min || len > max) printf "FAIL %s: %.3f s long, want %s..%s s\n", name, len, min, max
       if (pk >= PEAK_MAX) printf "FAIL %s: peak %.4f, clipped (limit %s)\n", name, pk, PEAK_MAX
       if (rms < RMS_MIN) printf "FAIL %s: RMS %.5f, silent (limit %s)\n", name, rms, RMS_MIN
+      if (abs(dc) > DC_MAX) printf "FAIL %s: steady offset %.4f (limit %s)\n", name, dc, DC_MAX
       if (loop == 1) {
         lim = SEAM_RATIO * typical; if (lim < SEAM_FLOOR) lim = SEAM_FLOOR
         if (seam > lim) printf "FAIL %s: loop clicks: end %.4f -> start %.4f, seam error %.4f, %.1fx the error just before it (limit %.4f)\n", name, last, first, seam, seam / (typical + 1e-9), lim
@@ -245,6 +249,7 @@ mk cut_tail.wav synth 1.9 sine 440 vol 0.5 fade q 0.01 1.9 0.05 pad 0 0.1 reverb
 # file starts silent: the sound is cut off at every loop
 mk cut_at_seam.wav synth 41900s sine 441 vol 0.5 pad 4200s 0 # 838 periods of 50 samples
 mk abrupt_sfx.wav synth 0.5 square 660 vol 0.5                        # starts at full level
+mk offset_sfx.wav synth 0.5 sine 660 vol 0.3 dcshift -0.2 fade q 0.01 0.5 0.2  # sits below zero
 mk short_song.wav synth 5 sine 220 vol 0.4
 # a song with a 3 s hole in the middle (faded in and out, so no click)
 sox -R "$F/good_song.wav" "$F/g1.wav" trim 0 9 fade q 0 9 0.05 2>/dev/null
@@ -275,6 +280,7 @@ expect fail click_loop.wav 1.9 2.5 1 "a loop cut mid-wave"
 expect fail cut_tail.wav 1.9 2.5 1 "a loop whose reverb tail is cut"
 expect fail cut_at_seam.wav 1.9 2.5 1 "a loop that cuts its sound off at the seam"
 expect fail abrupt_sfx.wav 0.3 0.8 0 "a one-shot that starts at full level"
+expect fail offset_sfx.wav 0.3 0.8 0 "a one-shot with a steady offset"
 expect fail short_song.wav 20 40 1 "a song that is too short"
 expect fail gap_song.wav 20 40 1 "a song with a 3 s hole"
 expect fail stereo_44k.wav 0.3 0.8 0 "a stereo 44.1 kHz file"

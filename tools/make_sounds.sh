@@ -418,7 +418,8 @@ n_l4=$((RATE * 50 / 100))
 tone "$S/l4.f32" "$n_l4" "sawtooth 329.628/293.665 0.3 triangle 329.628/293.665 0.3" lowpass 1000 \
   tremolo 5.5 35 fade q 400s "${n_l4}s" $((n_l4 / 2))s
 place "$S/loss.f32" 1.2 "$S/l1.f32:0:1 $S/l2.f32:0.24:1 $S/l3.f32:0.48:1 $S/l4.f32:0.70:1"
-sx "${RAW[@]}" "$S/loss.f32" "${RAW[@]}" "$S/loss2.f32" reverb 25 60 40 fade t 0 1.2 0.05
+# A high-pass first: the saw and triangle voices left a steady offset of about -0.2 in the mix.
+sx "${RAW[@]}" "$S/loss.f32" "${RAW[@]}" "$S/loss2.f32" highpass 25 reverb 25 60 40 fade t 0 1.2 0.05
 finish "$S/loss2.f32" loss.wav -2
 
 # gas: nozzle clunk (low knock, a metal tick) then a filtered hiss. 0.8 s.

@@ -17,6 +17,11 @@ void AnimationEvent::OnDisable() {
 Routine AnimationEvent::Fire() {
     co_await WaitForSeconds(time);
     m_routine = 0;
+    if (!targetType.empty() && !target) {
+        if (Component* found = engine().FindComponentByType(targetType))
+            engine().CallOperation(*found, operation, args);
+        co_return;
+    }
     Component* receiver = target.Get();
     if (receiver == nullptr) {
         log().LogError("AnimationEvent on \"" + gameObject().name() + "\": its target is gone, " + operation +

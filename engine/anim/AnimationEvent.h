@@ -19,6 +19,10 @@ public:
     std::string_view TypeName() const override { return "AnimationEvent"; }
 
     Handle<Component> target;
+    /// Instead of `target`: the first live component of this bound type when the event fires, for a
+    /// controller that survives scene loads and so cannot be referenced while a scene is built. When
+    /// there is none the event is skipped without a word, as calls to optional services are.
+    std::string targetType;
     std::string operation;
     std::vector<Value> args;
     double time = 1.0;

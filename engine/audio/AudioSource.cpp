@@ -7,7 +7,7 @@
 
 namespace engine {
 
-void AudioSource::Awake() {
+void AudioSource::OnEnable() {
     if (playOnAwake && clip) Play();
 }
 
@@ -16,13 +16,16 @@ void AudioSource::Play() {
     m_playing = true;
     m_paused = false;
     m_time = 0;
+    m_elapsed = 0;
 }
 
 void AudioSource::Stop() {
     m_playing = false;
     m_paused = false;
     m_time = 0;
+    m_elapsed = 0;
     m_oneShots.clear();
+    m_endedThisFrame.clear();
 }
 
 void AudioSource::Pause() {
@@ -33,7 +36,7 @@ void AudioSource::UnPause() { m_paused = false; }
 
 void AudioSource::PlayOneShot(const AudioClipRef& oneShot, float volumeScale) {
     if (!oneShot || !isActiveAndEnabled()) return;
-    m_oneShots.push_back(Voice{oneShot, 0, volumeScale, false});
+    m_oneShots.push_back(Voice{oneShot, 0, volumeScale, false, 0});
 }
 
 bool AudioSource::isPlaying() const { return isActiveAndEnabled() && ((m_playing && !m_paused) || !m_oneShots.empty()); }
@@ -41,26 +44,45 @@ bool AudioSource::isPlaying() const { return isActiveAndEnabled() && ((m_playing
 std::vector<AudioSource::Voice> AudioSource::Voices() const {
     std::vector<Voice> out;
     if (!isActiveAndEnabled()) return out;
-    if (m_playing && !m_paused && clip) out.push_back(Voice{clip, m_time, volume, loop});
-    for (const Voice& v : m_oneShots) out.push_back(Voice{v.clip, v.time, v.volume * volume, false});
+    if (m_playing && !m_paused && clip) out.push_back(Voice{clip, m_time, volume, loop, m_elapsed, ignoreTimeScale});
+    for (const Voice& v : m_oneShots) out.push_back(Voice{v.clip, v.time, v.volume * volume, false, v.elapsed, ignoreTimeScale});
+    return out;
+}
+
+std::vector<AudioSource::Voice> AudioSource::MixVoices() const {
+    std::vector<Voice> out = Voices();
+    if (!isActiveAndEnabled()) return out;
+    for (const Voice& v : m_endedThisFrame) out.push_back(v);
     return out;
 }
 
 void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::Update() {
-    const double dt = time().deltaTime();
+    const double dt = ignoreTimeScale ? time().unscaledDeltaTime() : time().deltaTime();
+    m_endedThisFrame.clear();
     if (m_playing && !m_paused && clip) {
         m_time += dt;
+        m_elapsed += dt;
         if (m_time >= clip->length) {
             if (loop && clip->length > 0)
                 m_time = std::fmod(m_time, clip->length);
-            else
-                m_playing = false, m_time = 0;
+            else {
+                m_endedThisFrame.push_back(Voice{clip, m_time, volume, false, m_elapsed, ignoreTimeScale});
+                m_playing = false;
+                m_time = 0;
+            }
         }
     }
-    for (Voice& v : m_oneShots) v.time += dt;
-    std::erase_if(m_oneShots, [](const Voice& v) { return v.time >= v.clip->length; });
+    for (Voice& v : m_oneShots) {
+        v.time += dt;
+        v.elapsed += dt;
+    }
+    std::erase_if(m_oneShots, [this](const Voice& v) {
+        if (v.time < v.clip->length) return false;
+        m_endedThisFrame.push_back(Voice{v.clip, v.time, v.volume * volume, false, v.elapsed, ignoreTimeScale});
+        return true;
+    });
 }
 
 }  // namespace engine

@@ -196,6 +196,12 @@ public:
         return *this;
     }
 
+    /// An operation with its own argument handling (a clip named in text, for example).
+    TypeBinding& CustomOp(const std::string& name, OpBinding b) {
+        m_ops[name] = std::move(b);
+        return *this;
+    }
+
     const FieldBinding* FindField(std::string_view name) const {
         auto it = m_fields.find(std::string(name));
         return it == m_fields.end() ? nullptr : &it->second;

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/ImageFillAnimation.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/bindings/Bindings.h"
@@ -52,11 +53,19 @@ void RegisterEngineBindings(BindingRegistry& r) {
         .Field("mute", &AudioSource::mute)
         .Field("loop", &AudioSource::loop)
         .Field("volume", &AudioSource::volume)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Field("ignoreTimeScale", &AudioSource::ignoreTimeScale)
         .Custom("enabled", EnabledField())
         .Getter<AudioSource>("isPlaying", [](AudioSource& a) { return a.isPlaying(); })
         .Getter<AudioSource>("clip", [](AudioSource& a) { return a.clip ? a.clip->name : std::string(); })
         .Op("Play", &AudioSource::Play)
         .Op("Stop", &AudioSource::Stop);
+    r.Type("ImageFillAnimation")
+        .Field("target", &ImageFillAnimation::target)
+        .Field("from", &ImageFillAnimation::from)
+        .Field("to", &ImageFillAnimation::to)
+        .Field("duration", &ImageFillAnimation::duration)
+        .Getter<ImageFillAnimation>("elapsed", [](ImageFillAnimation& a) { return a.elapsed(); });
     r.Type("ParticleSystem")
         .Getter<ParticleSystem>("isPlaying", [](ParticleSystem& p) { return p.isPlaying(); })
         .Getter<ParticleSystem>("playCount", [](ParticleSystem& p) { return p.playCount(); })

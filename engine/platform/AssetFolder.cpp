@@ -29,6 +29,8 @@ std::filesystem::path AssetFolder::Root() {
     return std::filesystem::path(HAULROAD_SOURCE_ASSETS);
 }
 
-std::filesystem::path AssetFolder::Resolve(std::string_view relative) { return Root() / relative; }
+std::filesystem::path AssetFolder::Resolve(std::string_view relative) {
+    return Root() / relative;
+}
 
 }  // namespace engine

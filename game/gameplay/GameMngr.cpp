@@ -25,7 +25,7 @@ constexpr int kCowLevel = 5;
 // ---- creation and scene start --------------------------------------------------------------------
 
 void GameMngr::Awake() {
-    store().Flush();
+    ApplyMusicSetting();
     StartCoroutine(TrafficRoutine());
     Show(loadingPanelNew, false);
 }
@@ -39,6 +39,7 @@ engine::Routine GameMngr::TrafficRoutine() {
 
 void GameMngr::Start() {
     time().SetTimeScale(1);
+    CheckRadioLock();
     if (instance.Get() == nullptr) instance = *this;
     canFail = true;
     if (store().GetInt("CurrentMode") == 0) levelInddex = store().GetInt("SelectedLevel");
@@ -47,6 +48,7 @@ void GameMngr::Start() {
     GetControlType();
     RollWeather();
     ApplySoundToAmbientSources();
+    ChooseSky();
 }
 
 const engine::Prefab* GameMngr::ChosenTruck() {
@@ -139,6 +141,63 @@ void GameMngr::ApplySoundToAmbientSources() {
     const int sound = store().GetInt("Sound");
     if (sound == 1) SetAmbientSourcesMuted(true);
     if (sound == 0) SetAmbientSourcesMuted(false);
+}
+
+// ---- ambience: music switch, radio lock, sky, horn ------------------------------------------------
+
+void GameMngr::ApplyMusicSetting() {
+    const int setting = store().GetInt("Music");
+    if (setting == 1) {
+        Show(radioLock, true);
+        SetMusicMuted(true);
+        store().Flush();
+    } else if (setting == 0) {
+        Show(radioLock, false);
+        store().Flush();
+    }
+}
+
+void GameMngr::CheckRadioLock() {
+    if (store().GetInt("Music") == 0) {
+        // A run with music on starts audible, whatever the switch held when the last run ended.
+        const int radio = store().GetInt("Radio");
+        if (radio == 0 || radio == 1) Show(radioLock, false);
+    }
+    store().Flush();
+}
+
+void GameMngr::ChooseSky() {
+    const int mode = store().GetInt("CurrentMode");
+    bool day = false;
+    if (mode == 1) {
+        day = true;
+    } else if (mode == 0 && levelInddex >= 0 && levelInddex <= 15) {
+        day = levelInddex <= 1 || levelInddex % 2 == 1;
+    } else {
+        return;  // another mode or a level index outside the career: the scene's own sky
+    }
+    engine().renderSettings().skybox = day ? daySkybox : nightSkybox;
+    Show(day ? dayLight : nightLight, true);
+}
+
+void GameMngr::ToggleMusic() {
+    if (store().GetInt("Music") == 0) {
+        const int radio = store().GetInt("Radio");
+        if (radio == 0) {
+            store().SetInt("Radio", 1);
+            SetMusicMuted(true);
+            Show(radioLock, true);
+        } else if (radio == 1) {
+            store().SetInt("Radio", 0);
+            SetMusicMuted(false);
+            Show(radioLock, false);
+        }
+    }
+    ButtonClick();
+}
+
+void GameMngr::HornSound() {
+    if (auto* sound = SoundMngr::Live()) sound->HornButton();
 }
 
 // ---- results -------------------------------------------------------------------------------------

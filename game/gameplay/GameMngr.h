@@ -23,7 +23,7 @@ namespace game {
 
 /// The level controller of a gameplay scene ("GameMenu" for the career, "FreeMode" for free drive).
 /// At scene start it reads mode, level and truck from the saved state, activates the level, places
-/// the truck, applies the control type and rolls the weather. It completes, fails, pauses, resumes,
+/// the truck, applies the control type, rolls the weather and picks the sky. It completes, fails, pauses, resumes,
 /// restarts and advances levels and pays the level reward into the saved wallet. Other components
 /// reach it through `instance`, which reads none once its scene is gone.
 class GameMngr : public engine::Component {
@@ -91,6 +91,10 @@ public:
     void MoreGames(std::string url);
     void ButtonClick();
     void PlayCoinsFalling();
+    /// The in-level music switch (while "Music" is 0), also pressed by the radio; always clicks.
+    void ToggleMusic();
+    /// The horn, through the sound-effect manager, which ignores presses while its source plays.
+    void HornSound();
 
     /// Called by the level's checkpoint controller after the last checkpoint.
     void LevelComplete();
@@ -138,6 +142,9 @@ private:
     engine::Routine LocalRefuelRoutine();
     kits::VehicleController* ActivePlayerVehicle();
     void RollWeather();
+    void ApplyMusicSetting();
+    void CheckRadioLock();
+    void ChooseSky();
     void ApplySoundToAmbientSources();
     void SetAmbientSourcesMuted(bool muted);
     void SetAmbientSourcesEnabled(bool enabled);

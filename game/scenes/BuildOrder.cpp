@@ -2,13 +2,14 @@
 
 #include "game/scenes/GameplayScenes.h"
 #include "game/scenes/MenuScene.h"
+#include "game/scenes/StartupScenes.h"
 
 namespace game::scenes {
 
 std::vector<engine::SceneDefinition> BuildOrder() {
     return {
-        {"Logo", {}},
-        {"Splash", {}},
+        {"Logo", BuildLogo},
+        {"Splash", BuildSplash},
         {"Menu", BuildMenu},
         {"GameMenu", BuildGameMenu},
         {"FreeMode", BuildFreeMode},

@@ -18,6 +18,7 @@
 #include "game/gameplay/LevelMngr.h"
 #include "game/gameplay/TextWriterWithAnimation.h"
 #include "game/scenes/CareerFile.h"
+#include "game/scenes/GameplayAudio.h"
 #include "game/scenes/OptionsPanel.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/TruckTemplates.h"
@@ -148,7 +149,7 @@ GameMngr& BuildCommon(engine::Scene& scene) {
     gm.music = music;
     BuildOptionsPanel(pause, music.GetComponent<engine::AudioSource>(), nullptr);
     gm.radioLock = Child(canvas, "RadioLock", false);
-    GameObject& day = Child(ambience, "DayLight");
+    GameObject& day = Child(ambience, "DayLight", false);
     day.AddComponent<engine::Light>();
     gm.dayLight = day;
     GameObject& night = Child(ambience, "NightLight", false);
@@ -165,6 +166,7 @@ GameMngr& BuildCommon(engine::Scene& scene) {
     GameObject& traffic = scene.CreateObject("TrafficCarsContainer");
     BuildTraffic(traffic);
     gm.TrafficCarsContainer = traffic;
+    DressGameplayAudio(scene, gm);
     return gm;
 }
 

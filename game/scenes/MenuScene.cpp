@@ -16,6 +16,7 @@
 #include "game/menu/RotateCamera.h"
 #include "game/menu/ScrollReset.h"
 #include "game/menu/ScrollbarIncrementer.h"
+#include "game/scenes/GameSounds.h"
 #include "game/scenes/OptionsPanel.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/TruckTemplates.h"
@@ -149,6 +150,7 @@ void BuildMenu(engine::Scene& scene) {
     GameObject& audio = scene.CreateObject("MenuAudio");
     GameObject& music = Child(audio, "MenuMusic");
     auto& musicSource = music.AddComponent<engine::AudioSource>();
+    musicSource.clip = MenuMusic(scene.engine());
     musicSource.loop = true;
     musicSource.playOnAwake = true;
     menu.music = music;

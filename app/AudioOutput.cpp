@@ -1,0 +1,46 @@
+#include "app/AudioOutput.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/FramePacer.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/WavRecorder.h"
+#include "engine/core/Engine.h"
+#ifdef HAULROAD_SDL_AUDIO
+#include "engine/audio/sdl/SdlAudioOutput.h"
+#endif
+
+namespace app {
+
+bool SetUpAudioOutput(engine::Engine& engine, const AudioOutputOptions& options) {
+    if (!options.device && options.recordFile.empty()) return true;
+    auto& mixer = engine::AudioMixer::Of(engine);
+    if (!options.recordFile.empty()) {
+        auto recorder = std::make_unique<engine::WavRecorder>(options.recordFile);
+        if (!recorder->ok()) {
+            std::fprintf(stderr, "haulroad: %s\n", recorder->error().c_str());
+            return false;
+        }
+        mixer.AddSink(std::move(recorder));
+    }
+    if (options.device) {
+        engine.AddSystem(std::make_unique<FramePacer>(engine));
+#ifdef HAULROAD_SDL_AUDIO
+        std::string error;
+        if (auto output = engine::SdlAudioOutput::Open(mixer.sampleRate(), error)) {
+            mixer.AddSink(std::move(output));
+            return true;
+        }
+        const std::string line = "audio: " + error + "; playing silently";
+#else
+        const std::string line = "audio: this build has no sound output; playing silently";
+#endif
+        engine.log().LogWarning(line);
+        std::fprintf(stderr, "haulroad: %s\n", line.c_str());
+    }
+    return true;
+}
+
+}  // namespace app

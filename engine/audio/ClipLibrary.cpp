@@ -1,0 +1,23 @@
+#include "engine/audio/ClipLibrary.h"
+
+#include "engine/audio/WavFile.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/AssetFolder.h"
+
+namespace engine {
+
+ClipLibrary& ClipLibrary::Of(Engine& engine) {
+    if (auto* library = engine.FindSystem<ClipLibrary>()) return *library;
+    return engine.AddSystem(std::make_unique<ClipLibrary>(engine));
+}
+
+AudioClipRef ClipLibrary::Get(std::string_view relative) {
+    if (auto it = m_clips.find(relative); it != m_clips.end()) return it->second;
+    std::string error;
+    AudioClipRef clip = WavFile::Load(AssetFolder::Resolve(relative), error);
+    if (!error.empty()) m_engine.log().LogError(error);
+    m_clips.emplace(std::string(relative), clip);
+    return clip;
+}
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#include "game/core/LogoScript.h"
+
+#include "engine/core/Engine.h"
+
+namespace game {
+
+void LogoScript::Start() {
+    StartCoroutine(GoTOSplash());
+}
+
+engine::Routine LogoScript::GoTOSplash() {
+    co_await engine::WaitForSeconds(6);
+    engine().LoadScene("Splash");
+}
+
+}  // namespace game

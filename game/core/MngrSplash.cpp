@@ -1,0 +1,27 @@
+#include "game/core/MngrSplash.h"
+
+#include "engine/core/Engine.h"
+#include "engine/store/PersistentStore.h"
+#include "game/ads/AdsService.h"
+
+namespace game {
+
+void MngrSplash::Start() {
+    store().SetInt("FristTimeNotShow", 6);
+    if (engine::GameObject* screen = loading.Get()) screen->SetActive(false);
+    if (AdsService* ads = AdsService::Live()) ads->ShowBanner();
+}
+
+void MngrSplash::LoadNextScene() {
+    if (engine::GameObject* screen = loading.Get()) screen->SetActive(true);
+    if (AdsService* ads = AdsService::Live()) ads->ShowMREC();
+    StartCoroutine(scneload());
+}
+
+engine::Routine MngrSplash::scneload() {
+    co_await engine::WaitForSeconds(10);
+    const engine::Scene* active = engine().activeScene();
+    engine().LoadScene(active != nullptr ? active->buildIndex() + 1 : 0);
+}
+
+}  // namespace game

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/routines/Routine.h"
+
+namespace game {
+
+/// The splash scene's controller. At scene start it stores "FristTimeNotShow" = 6 (the first garage
+/// visit of a launch shows no interstitial) and hides the loading screen; the continue button shows it
+/// and loads the next scene of the build order 10 s of game time later.
+class MngrSplash : public engine::Component {
+public:
+    std::string_view TypeName() const override { return "MngrSplash"; }
+
+    engine::Handle<engine::GameObject> loading;
+
+    /// Bound to the splash's continue button.
+    void LoadNextScene();
+
+    void Start() override;
+
+private:
+    engine::Routine scneload();
+};
+
+}  // namespace game
