@@ -21,7 +21,9 @@ void BuildLogo(engine::Scene& scene) {
     scene.CreateObject("GraphicsManager").AddComponent<GraphicsManager>();
     engine::GameObject& logo = scene.CreateObject("Logo");
     logo.AddComponent<LogoScript>();
-    Child(logo, "LogoImage").AddComponent<engine::Image>().sprite = "haulroad_logo";
+    engine::GameObject& logoImage = Child(logo, "LogoImage");
+    logoImage.AddComponent<engine::Image>().sprite = "haulroad_logo";
+    Place(logoImage, {0.5f, 0.5f}, {560, 220});
 }
 
 void BuildSplash(engine::Scene& scene) {
@@ -30,11 +32,20 @@ void BuildSplash(engine::Scene& scene) {
     MngrSplash& splash = root.AddComponent<MngrSplash>();
 
     engine::GameObject& canvas = scene.CreateObject("Canvas");
-    Child(canvas, "Background").AddComponent<engine::Image>().sprite = "splash_background";
-    Label(canvas, "Title", "HAULROAD");
-    ButtonTo(canvas, "ContinueButton", splash, "LoadNextScene");
+    engine::GameObject& background = Child(canvas, "Background");
+    background.AddComponent<engine::Image>().sprite = "splash_background";
+    auto& fullScreen = background.AddComponent<engine::RectLayout>();
+    fullScreen.anchorMin = {0, 0};
+    fullScreen.anchorMax = {1, 1};
+    fullScreen.sizeDelta = {0, 0};
+    engine::Text& title = Label(canvas, "Title", "HAULROAD");
+    title.fontSize = 72;
+    Place(title.gameObject(), {0.5f, 1}, {800, 110}, {0, -120});
+    Place(ButtonTo(canvas, "ContinueButton", splash, "LoadNextScene").gameObject(), {0.5f, 0}, {320, 72},
+          {0, 60});
 
     engine::GameObject& loading = Child(canvas, "Loading");
+    Place(loading, {0.5f, 0}, {600, 170}, {0, 150});
     Label(loading, "Caption", "LOADING...");
     engine::GameObject& bar = Child(loading, "LoadingBar");
     auto& fill = bar.AddComponent<engine::Image>();

@@ -61,7 +61,8 @@ glm::vec4 SpriteTint(const std::string& sprite) {
                     : h < 4 ? glm::vec3(0, x, 1)
                     : h < 5 ? glm::vec3(x, 0, 1)
                             : glm::vec3(1, 0, x);
-    return {0.35f + 0.5f * rgb, 1.0f};
+    // Muted towards slate, so a stand-in for a missing picture does not shout.
+    return {glm::mix(glm::vec3(0.16f, 0.2f, 0.26f), rgb, 0.3f), 1.0f};
 }
 
 /// Whether a button shows anything of its own: a label or a picture on it or an active child.
@@ -70,7 +71,8 @@ bool HasShownContent(const GameObject& button) {
     for (size_t i = 0; i < button.childCount(); ++i) {
         const GameObject* child = button.GetChild(i);
         if (child != nullptr && child->activeInHierarchy() &&
-            (child->GetComponentInChildren<Text>() != nullptr || child->GetComponentInChildren<Image>() != nullptr))
+            (child->GetComponentInChildren<Text>() != nullptr ||
+             child->GetComponentInChildren<Image>() != nullptr))
             return true;
     }
     return false;
@@ -192,8 +194,14 @@ void UiPainter::Draw(const CanvasLayout& layout, glm::ivec2 viewport) {
                 Rect(r.x, r.y, r.w * fill, r.h, glm::vec4(0.05f, 0.05f, 0.08f, 0.6f));
                 Label(e, layout, image->sprite, 22.0f, kUnlabelled);
             } else {
+                // The game ships no pictures yet: a tile in a colour of the picture's own, and on
+                // a picture-sized tile (not an icon) the picture's name.
                 Rect(r.x, r.y, r.w * fill, r.h, SpriteTint(image->sprite));
                 Frame(r.x, r.y, r.w, r.h, edge, glm::vec4(0, 0, 0, 0.5f));
+                const float scale = layout.scale();
+                if (r.w > 200 * scale && r.h > 80 * scale &&
+                    r.w * r.h < 0.5f * static_cast<float>(viewport.x * viewport.y))
+                    Label(e, layout, image->sprite, 28.0f, kUnlabelled);
             }
         }
         Label(e, layout);
