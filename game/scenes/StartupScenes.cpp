@@ -46,8 +46,9 @@ void BuildSplash(engine::Scene& scene) {
 
     engine::GameObject& loading = Child(canvas, "Loading");
     Place(loading, {0.5f, 0}, {600, 170}, {0, 150});
-    Label(loading, "Caption", "LOADING...");
+    Place(Label(loading, "Caption", "LOADING...").gameObject(), {0.5f, 1}, {600, 44});
     engine::GameObject& bar = Child(loading, "LoadingBar");
+    Place(bar, {0.5f, 0.5f}, {520, 30});
     auto& fill = bar.AddComponent<engine::Image>();
     fill.sprite = "loading_bar";
     fill.SetFillAmount(0);
@@ -57,6 +58,7 @@ void BuildSplash(engine::Scene& scene) {
     auto& percentage = loading.AddComponent<LoadingPercentage>();
     percentage.fill = fill;
     percentage.counter = Label(loading, "Percentage", "0%");
+    Place(percentage.counter->gameObject(), {0.5f, 0}, {200, 44});
     splash.loading = loading;
 }
 
