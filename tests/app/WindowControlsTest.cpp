@@ -13,6 +13,14 @@ namespace {
 using engine::InputEvent;
 using engine::InputEventType;
 
+/// Stands in for the game's sound manager: a component whose type binds "HornButton".
+class Horn : public engine::Component {
+public:
+    std::string_view TypeName() const override { return "Horn"; }
+    void HornButton() { ++honks; }
+    int honks = 0;
+};
+
 /// Two buttons side by side and a pause/resume pair, as a player's screen would have them.
 class WindowControlsTest : public ::testing::Test {
 protected:
@@ -127,6 +135,17 @@ TEST_F(WindowControlsTest, EscapePausesOrResumesFocusLossReleasesKeysAndCloseEnd
     InputEvent quit;
     quit.type = InputEventType::Quit;
     EXPECT_FALSE(controls.Handle(quit, layout));
+}
+
+TEST_F(WindowControlsTest, HSoundsTheHornThroughTheBoundOperationAndDoesNothingWithoutOne) {
+    // No type binds a horn yet: H is harmless.
+    controls.Handle(KeyEvent(InputEventType::KeyDown, engine::Key::H), layout);
+    e.bindings().Type("Horn").Op("HornButton", &Horn::HornButton);
+    Horn* horn = nullptr;
+    e.Build([&] { horn = &e.CreateObject("Sound").AddComponent<Horn>(); });
+    controls.Handle(KeyEvent(InputEventType::KeyDown, engine::Key::H), layout);
+    controls.Handle(KeyEvent(InputEventType::KeyUp, engine::Key::H), layout);
+    EXPECT_EQ(horn->honks, 1);  // once per press, not on release
 }
 
 TEST_F(WindowControlsTest, KeysDriveThePlayerVehicleOnlyWhileItMayBeControlled) {
