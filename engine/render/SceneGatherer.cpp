@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/BoxRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 
@@ -47,6 +48,12 @@ RenderScene SceneGatherer::Gather(Engine& engine) const {
             scene.lights.push_back({glm::normalize(dir), light->color * light->intensity});
         } else if (auto* box = dynamic_cast<BoxCollider*>(c)) {
             colliders.push_back(box);
+        } else if (auto* shown = dynamic_cast<BoxRenderer*>(c)) {
+            const GameObject& g = shown->gameObject();
+            const glm::vec3 scale = g.lossyScale();
+            const glm::quat rotation = g.rotation();
+            scene.boxes.push_back({g.position() + rotation * (shown->center * scale), rotation,
+                                   glm::abs(shown->size * scale), glm::vec4(shown->color, shown->alpha)});
         }
     }
 

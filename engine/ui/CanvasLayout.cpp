@@ -21,6 +21,8 @@ constexpr float kPanelPadding = 24.0f;
 constexpr float kButtonWidth = 300.0f;
 constexpr float kButtonHeight = 64.0f;
 constexpr float kTextWrap = 560.0f;
+constexpr float kCompactButtonWidth = 160.0f;
+constexpr float kCompactButtonHeight = 56.0f;
 constexpr float kLineHeight = 1.25f;  // line height in font sizes
 
 bool IsWidget(const GameObject& g) {
@@ -55,6 +57,7 @@ struct Group {
     std::vector<int> items;
     int backdrop = -1;
     bool panel = false;
+    bool hud = false;  // a row of controls along the bottom of the screen
 };
 
 class Builder {
@@ -152,10 +155,17 @@ public:
 
     void Place() {
         for (Group& group : m_groups) {
-            group.panel = group.items.size() >= 3 || EndsWith(group.owner->name(), "Panel") ||
-                          EndsWith(group.owner->name(), "Popup");
+            // A dialog says something (it has a label of its own); a set of controls does not.
+            bool hasText = false;
+            for (int i : group.items)
+                hasText = hasText || m_nodes[static_cast<size_t>(i)].object->GetComponent<Text>() != nullptr;
+            const bool named =
+                EndsWith(group.owner->name(), "Panel") || EndsWith(group.owner->name(), "Popup");
+            group.panel = named || (group.items.size() >= 3 && hasText);
+            group.hud = !group.panel && group.items.size() >= 3;
         }
         PlaceBars();
+        PlaceHud();
         PlacePanels();
         // Groups inside a rect: a centred column in that rect, after the rect itself is known.
         ResolveAll();
@@ -175,7 +185,7 @@ private:
         float top = m_canvas.y - kMargin;
         float rowHeight = 0;
         for (Group& group : m_groups) {
-            if (group.frame >= 0 || group.panel || group.items.empty()) continue;
+            if (group.frame >= 0 || group.panel || group.hud || group.items.empty()) continue;
             const auto sizes = Sizes(group, kTextWrap);
             float width = 0;
             for (const auto& s : sizes) width += s.x + (width > 0 ? kGap : 0);
@@ -196,13 +206,45 @@ private:
         m_barBottom = rowHeight > 0 ? top - rowHeight : m_canvas.y - kMargin;
     }
 
+    /// Rows of compact controls from the bottom left, wrapping upwards; the panels keep above them.
+    void PlaceHud() {
+        float x = kMargin;
+        float bottom = kMargin;
+        float rowHeight = 0;
+        for (Group& group : m_groups) {
+            if (group.frame >= 0 || !group.hud) continue;
+            auto sizes = Sizes(group, kTextWrap);
+            for (size_t k = 0; k < sizes.size(); ++k) {
+                glm::vec2& size = sizes[k];
+                Node& n = m_nodes[static_cast<size_t>(group.items[k])];
+                if (n.object->GetComponent<Button>() != nullptr) {
+                    const Text* label = n.object->GetComponentInChildren<Text>();
+                    size = {std::max(kCompactButtonWidth, (label ? TextWidth(*label, kTextWrap) : 0) + 32.0f),
+                            kCompactButtonHeight};
+                }
+                if (x > kMargin && x + size.x > m_canvas.x - kMargin) {
+                    x = kMargin;
+                    bottom += rowHeight + kGap;
+                    rowHeight = 0;
+                }
+                n.rect = {x, bottom, size.x, size.y};
+                n.placed = true;
+                x += size.x + kGap;
+                rowHeight = std::max(rowHeight, size.y);
+            }
+            x += kBarGroupGap - kGap;
+        }
+        m_hudTop = rowHeight > 0 ? bottom + rowHeight : 0.0f;
+    }
+
     void PlacePanels() {
         std::vector<Group*> panels;
         for (Group& group : m_groups)
             if (group.frame < 0 && group.panel && !group.items.empty()) panels.push_back(&group);
         if (panels.empty()) return;
         const float slotWidth = m_canvas.x / static_cast<float>(panels.size());
-        const UiRect area{0, kMargin, m_canvas.x, m_barBottom - kGap - kMargin};
+        const float floor = std::max(kMargin, m_hudTop + kGap);
+        const UiRect area{0, floor, m_canvas.x, m_barBottom - kGap - floor};
         for (size_t p = 0; p < panels.size(); ++p) {
             const UiRect slot{slotWidth * static_cast<float>(p), area.y, slotWidth, area.h};
             const float wrap = std::min(kTextWrap, slot.w - 2 * (kMargin + kPanelPadding));
@@ -281,6 +323,7 @@ private:
     const MeasureText& m_measure;
     glm::vec2 m_canvas;
     float m_barBottom = 0;
+    float m_hudTop = 0;
     std::vector<Node> m_nodes;
     std::vector<Group> m_groups;
 };

@@ -33,9 +33,11 @@ struct UiElement {
 /// An object with a RectLayout is placed by it, relative to the nearest ancestor with a rect. A widget
 /// without one fills its widget parent (a button's label, a lock overlay) or, if its parent is a plain
 /// object, is laid out with its siblings automatically: small groups of one or two widgets (a pause
-/// button, a fuel gauge) flow left to right along the top of the screen; larger groups and any group
-/// named "...Panel" or "...Popup" are panels, stacked in a centred column on a backdrop (spread evenly
-/// over more columns when they are too tall), side by side when several are open. Plain containers
+/// button, a fuel gauge) flow left to right along the top of the screen; groups named "...Panel" or
+/// "...Popup", and larger groups that carry a label of their own (a message), are panels, stacked in a
+/// centred column on a backdrop (spread evenly over more columns when they are too tall), side by side
+/// when several are open; larger groups of bare controls (the driving buttons) are compact rows along
+/// the bottom, below the panels. Plain containers
 /// inside a panel (a scroll view's content) add their widgets to the panel's column. Inactive objects
 /// take no space. Draw order is hierarchy order; hit testing goes the other way, so the topmost
 /// widget wins.

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/BoxRenderer.h"
 #include "game/cargo/DirectionalArrow.h"
 #include "game/core/PlayerMngr.h"
 #include "game/scenes/SceneKit.h"
@@ -33,39 +34,49 @@ void AddChassis(engine::GameObject& root, kits::VehicleController& vehicle, cons
     hull.size = {2.5f, 2.3f, 8.0f};
     const float x = 1.05f, r = 0.5f;
     vehicle.wheels = {
-        {{-x, r, 2.6f}, r, true, false}, {{x, r, 2.6f}, r, true, false},
-        {{-x, r, -1.3f}, r, false, true}, {{x, r, -1.3f}, r, false, true},
-        {{-x, r, -2.6f}, r, false, true}, {{x, r, -2.6f}, r, false, true},
+        {{-x, r, 2.6f}, r, true, false}, {{x, r, 2.6f}, r, true, false},   {{-x, r, -1.3f}, r, false, true},
+        {{x, r, -1.3f}, r, false, true}, {{-x, r, -2.6f}, r, false, true}, {{x, r, -2.6f}, r, false, true},
     };
     vehicle.maxEngineTorque = 430.0f * spec.torqueShare * 6000.0f / spec.maxEngineRPM;
 }
 
-engine::Prefab MakeTruck(const TruckSpec& spec) {
-    return engine::Prefab{spec.name, [spec](engine::GameObject& root) {
-        root.SetTag("Player");
-        auto& vehicle = root.AddComponent<kits::VehicleController>();
-        vehicle.maxEngineRPM = spec.maxEngineRPM;
-        vehicle.engineStartUpTime = spec.startUpTime;
-        vehicle.fuelTank = 100.0f;
-        vehicle.fuelTankCapacity = 100.0f;
-        AddChassis(root, vehicle, spec);
+/// A load on the bed, hidden until picked up; the window build shows it as a box of its colour.
+engine::GameObject& Cargo(engine::GameObject& bed, std::string name, glm::vec3 size, glm::vec3 color) {
+    engine::GameObject& load = Child(bed, std::move(name), false);
+    auto& look = load.AddComponent<engine::BoxRenderer>();
+    look.size = size;
+    look.center = {0, size.y * 0.5f, 0};
+    look.color = color;
+    return load;
+}
 
-        auto& record = root.AddComponent<PlayerMngr>();
-        engine::GameObject& bed = Child(root, "Bed");
-        bed.transform().localPosition = {0, 1.4f, -1.8f};
-        record.wood = Child(bed, "Wood", false);
-        record.rocks = Child(bed, "Rocks", false);
-        record.barrels = Child(bed, "Barrels", false);
-        record.haystacks = Child(bed, "Haystacks", false);
-        record.pipes = Child(bed, "Pipes", false);
-        record.cows = Child(bed, "Cows", false);
-        record.PointLIne = Child(root, "PathLine").AddComponent<kits::PathLine>();
-        record.HeadLightRight = Point(root, "HeadLightRight", 0.8f, 1.0f, 3.0f);
-        record.HeadLightLeft = Point(root, "HeadLightLeft", -0.8f, 1.0f, 3.0f);
-        engine::GameObject& arrows = Point(root, "ArrowsDric", 0, 3.2f, 1.0f);
-        arrows.AddComponent<DirectionalArrow>().targetObject = Child(arrows, "Arrow", false);
-        record.ArrowsDric = arrows;
-    }};
+engine::Prefab MakeTruck(const TruckSpec& spec) {
+    return engine::Prefab{
+        spec.name, [spec](engine::GameObject& root) {
+            root.SetTag("Player");
+            auto& vehicle = root.AddComponent<kits::VehicleController>();
+            vehicle.maxEngineRPM = spec.maxEngineRPM;
+            vehicle.engineStartUpTime = spec.startUpTime;
+            vehicle.fuelTank = 100.0f;
+            vehicle.fuelTankCapacity = 100.0f;
+            AddChassis(root, vehicle, spec);
+
+            auto& record = root.AddComponent<PlayerMngr>();
+            engine::GameObject& bed = Child(root, "Bed");
+            bed.transform().localPosition = {0, 1.4f, -1.8f};
+            record.wood = Cargo(bed, "Wood", {2.0f, 0.9f, 4.2f}, {0.55f, 0.36f, 0.18f});
+            record.rocks = Cargo(bed, "Rocks", {1.8f, 0.8f, 3.2f}, {0.52f, 0.5f, 0.47f});
+            record.barrels = Cargo(bed, "Barrels", {2.0f, 1.1f, 3.6f}, {0.2f, 0.36f, 0.72f});
+            record.haystacks = Cargo(bed, "Haystacks", {2.1f, 1.3f, 4.0f}, {0.86f, 0.75f, 0.32f});
+            record.pipes = Cargo(bed, "Pipes", {1.9f, 0.7f, 4.6f}, {0.7f, 0.72f, 0.76f});
+            record.cows = Cargo(bed, "Cows", {1.6f, 1.4f, 2.6f}, {0.27f, 0.21f, 0.18f});
+            record.PointLIne = Child(root, "PathLine").AddComponent<kits::PathLine>();
+            record.HeadLightRight = Point(root, "HeadLightRight", 0.8f, 1.0f, 3.0f);
+            record.HeadLightLeft = Point(root, "HeadLightLeft", -0.8f, 1.0f, 3.0f);
+            engine::GameObject& arrows = Point(root, "ArrowsDric", 0, 3.2f, 1.0f);
+            arrows.AddComponent<DirectionalArrow>().targetObject = Child(arrows, "Arrow", false);
+            record.ArrowsDric = arrows;
+        }};
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <stb/stb_image.h>
 
 #include "engine/core/Engine.h"
+#include "game/core/PlayerMngr.h"
+#include "game/gameplay/GameMngr.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -112,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenshotTest,
                                            Screen{"FailPanel", "GameMenu", "GameMngr", "LevelFail"},
                                            Screen{"Settings", "Menu", "MenuMngr", "GotoSettings"},
                                            Screen{"HowToPlay", "Menu", "PopUpMngr", "ShowPopup"},
-                                           Screen{"LevelSelection", "Menu", "MenuMngr", "GotoLevelSelection"}),
+                                           Screen{"LevelSelection", "Menu", "MenuMngr",
+                                                  "GotoLevelSelection"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GarageScreenshot, TheSelectedTruckStandsInTheMiddleBetweenTheControls) {
@@ -141,6 +144,34 @@ TEST(GarageScreenshot, TheSelectedTruckStandsInTheMiddleBetweenTheControls) {
             if (c.x > 120 && c.x > c.z + 80 && c.y < c.x - 30) ++paint;
         }
     EXPECT_GT(paint, samples / 10) << paint << " of " << samples << " middle samples are truck paint";
+}
+
+TEST(LoadedTruckScreenshot, TheLoadOnTheBedShowsBehindTheCab) {
+    testing_support::TempFolder folder;
+    app::ScreenshotOptions options;
+    options.scene = "GameMenu";
+    options.out = ShotPath(folder, "LoadedTruck");
+    options.prepare = [](engine::Engine&) {
+        game::GameMngr* gm = game::GameMngr::instance.Get();
+        ASSERT_NE(gm, nullptr);
+        ASSERT_TRUE(gm->playerClone);
+        auto* record = gm->playerClone->GetComponent<game::PlayerMngr>();
+        ASSERT_NE(record, nullptr);
+        record->haystacks->SetActive(true);
+    };
+    const app::ScreenshotResult result = app::TakeScreenshot(options);
+    if (result.status == app::ScreenshotResult::Status::NoGraphics) GTEST_SKIP() << result.message;
+    ASSERT_EQ(result.status, app::ScreenshotResult::Status::Written) << result.message;
+    const Picture pic = Load(options.out);
+    ASSERT_NE(pic.pixels, nullptr);
+    // Hay yellow (red and green high, blue low) where the bed is, in the middle of the screen.
+    int hay = 0;
+    for (int y = pic.height / 3; y < pic.height * 3 / 4; y += 3)
+        for (int x = pic.width * 2 / 5; x < pic.width * 3 / 5; x += 3) {
+            const glm::ivec3 c = pic.At(x, y);
+            if (c.x > 150 && c.y > 120 && c.z < 110 && c.x - c.z > 80) ++hay;
+        }
+    EXPECT_GT(hay, 100) << "no haystack load to be seen";
 }
 
 TEST(ScreenshotErrors, AnUnknownSceneIsReportedByName) {

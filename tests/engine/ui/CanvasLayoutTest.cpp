@@ -217,6 +217,22 @@ TEST_F(CanvasLayoutTest, PanelsWithoutLayoutStackInACentredColumnAndSmallGroupsG
     EXPECT_NE(layout.ButtonAt(play->rect.center()), nullptr);
 }
 
+TEST_F(CanvasLayoutTest, ControlsWithoutAMessageRunAlongTheBottomAndKeepTheMiddleFree) {
+    Build([](engine::Scene& s) {
+        GameObject& drive = s.CreateObject("Canvas").CreateChild("CanvesDrive");
+        drive.CreateChild("FuelGauge").AddComponent<engine::Image>();
+        for (const char* name : {"Horn", "Radio", "Refill"})
+            drive.CreateChild(name).AddComponent<engine::Button>();
+    });
+    layout.Update(e, {1280, 720});
+    for (const char* name : {"FuelGauge", "Horn", "Radio", "Refill"}) {
+        const auto* el = ElementOf(name);
+        ASSERT_NE(el, nullptr) << name;
+        EXPECT_GT(el->rect.y, 720.0f * 0.75f) << name << " is not along the bottom";
+    }
+    for (const auto& el : layout.elements()) EXPECT_FALSE(el.backdrop) << "controls are no dialog";
+}
+
 TEST_F(CanvasLayoutTest, ATallPanelWrapsIntoColumnsThatStayOnScreen) {
     Build([](engine::Scene& s) {
         GameObject& content = s.CreateObject("Canvas").CreateChild("LevelsPanel");
