@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/BoxRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/SceneGatherer.h"
@@ -72,6 +73,24 @@ TEST_F(SceneGathererTest, CollidersAreDrawnWhereTheyStandTriggersTranslucentHidd
     ASSERT_EQ(scene.lights.size(), 1u);
     EXPECT_LT(scene.lights[0].direction.y, 0.0f);
     EXPECT_FALSE(scene.cameraPlaced);
+}
+
+TEST_F(SceneGathererTest, BoxRenderersAreDrawnInTheirColourWhileEnabled) {
+    const auto scene = Gather([](engine::Scene& s) {
+        GameObject& load = s.CreateObject("Load");
+        load.transform().localPosition = {0, 2, 0};
+        auto& look = load.AddComponent<engine::BoxRenderer>();
+        look.size = {2, 1, 4};
+        look.center = {0, 0.5f, 0};
+        look.color = {0.9f, 0.8f, 0.3f};
+        GameObject& off = s.CreateObject("Off");
+        off.AddComponent<engine::BoxRenderer>().SetEnabled(false);
+    });
+    ASSERT_EQ(scene.boxes.size(), 1u);
+    EXPECT_NEAR(scene.boxes[0].center.y, 2.5f, 1e-5f);
+    EXPECT_NEAR(scene.boxes[0].size.z, 4.0f, 1e-5f);
+    EXPECT_NEAR(scene.boxes[0].color.r, 0.9f, 1e-5f);
+    EXPECT_FLOAT_EQ(scene.boxes[0].color.a, 1.0f);
 }
 
 TEST_F(SceneGathererTest, ActiveLightsAndTheMainCameraAreUsed) {
