@@ -389,7 +389,8 @@ int ScenarioRunner::RunLine(const Line& line) {
         if (what == "label") {
             if (w.size() < 3) return malformed("expect label TYPE.FIELD TEXT");
             std::string want = line.RestAfter(3);
-            if (want == "\"\"") want.clear();
+            // "" is the empty text; a quoted text may hold a colour tag's "#" without starting a comment.
+            if (IsQuoted(want)) want = Unquote(want);
             std::string error;
             auto r = engine::FieldPath::Resolve(e, w[2], error);
             if (!r) return failed(error);
