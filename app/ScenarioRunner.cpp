@@ -1,5 +1,6 @@
 #include "app/ScenarioRunner.h"
 
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -7,11 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
-
-#include <fmt/format.h>
-
 #include <glm/geometric.hpp>
+#include <sstream>
 
 #include "engine/bindings/FieldPath.h"
 #include "engine/core/Engine.h"
@@ -57,8 +55,12 @@ std::vector<std::string> Tokenize(const std::string& text, bool& ok) {
     return out;
 }
 
-bool IsQuoted(const std::string& s) { return s.size() >= 2 && s.front() == '"' && s.back() == '"'; }
-std::string Unquote(const std::string& s) { return IsQuoted(s) ? s.substr(1, s.size() - 2) : s; }
+bool IsQuoted(const std::string& s) {
+    return s.size() >= 2 && s.front() == '"' && s.back() == '"';
+}
+std::string Unquote(const std::string& s) {
+    return IsQuoted(s) ? s.substr(1, s.size() - 2) : s;
+}
 
 bool ParseInt(const std::string& s, int64_t& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -127,7 +129,9 @@ void DriveWithAutopilot(engine::Engine& e, double seconds) {
         kits::VehicleController* v = kits::VehicleSceneManager::Of(e).activePlayerVehicle.Get();
         if (v != nullptr && v->canControl) hadControl = true;
         if (v != nullptr && hadControl && !v->canControl) break;
-        if (pilot.Update(kFrame) == kits::Autopilot::State::Arrived && v != nullptr && std::fabs(v->speed) < 0.5f) break;
+        if (pilot.Update(kFrame) == kits::Autopilot::State::Arrived && v != nullptr &&
+            std::fabs(v->speed) < 0.5f)
+            break;
         e.RunFrame(kFrame);
     }
 }
@@ -174,7 +178,9 @@ ScenarioRunner::~ScenarioRunner() {
     }
 }
 
-engine::Engine& ScenarioRunner::engine() { return *m_engine; }
+engine::Engine& ScenarioRunner::engine() {
+    return *m_engine;
+}
 
 int ScenarioRunner::RunFile(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -221,17 +227,26 @@ int ScenarioRunner::RunText(const std::string& text, const std::string& name) {
     return kOk;
 }
 
+int ScenarioRunner::Malformed(const Line& line, const std::string& why) {
+    report("line " + std::to_string(line.number) + ": malformed: " + line.text + "\n  " + why);
+    return kMalformed;
+}
+
+int ScenarioRunner::Failed(const Line& line, const std::string& found) {
+    report("line " + std::to_string(line.number) + ": expected: " + line.text + "\n  found: " + found);
+    return kFailed;
+}
+
 int ScenarioRunner::RunLine(const Line& line) {
+    if (line.words[0] == "expect") return RunExpectation(line);
+    return RunCommand(line);
+}
+
+int ScenarioRunner::RunCommand(const Line& line) {
     auto& e = *m_engine;
     const auto& w = line.words;
-    auto malformed = [&](const std::string& why) {
-        report("line " + std::to_string(line.number) + ": malformed: " + line.text + "\n  " + why);
-        return kMalformed;
-    };
-    auto failed = [&](const std::string& found) {
-        report("line " + std::to_string(line.number) + ": expected: " + line.text + "\n  found: " + found);
-        return kFailed;
-    };
+    auto malformed = [&](const std::string& why) { return Malformed(line, why); };
+    auto failed = [&](const std::string& found) { return Failed(line, found); };
     auto needRunning = [&]() { return m_started; };
     const std::string& cmd = w[0];
 
@@ -262,7 +277,8 @@ int ScenarioRunner::RunLine(const Line& line) {
     }
     if (cmd == "start") {
         if (w.size() > 2) return malformed("start [SCENE]");
-        std::string scene = w.size() == 2 ? Unquote(w[1]) : (e.buildOrder().empty() ? "" : e.buildOrder()[0].name);
+        std::string scene =
+            w.size() == 2 ? Unquote(w[1]) : (e.buildOrder().empty() ? "" : e.buildOrder()[0].name);
         if (e.BuildIndexOf(scene) < 0) return malformed("no scene \"" + scene + "\" in the build order");
         if (!m_started) {
             e.LoadSceneNow(scene);
@@ -332,111 +348,123 @@ int ScenarioRunner::RunLine(const Line& line) {
         button->Click();  // an inactive or non-interactable button ignores the tap, as on screen
         return kOk;
     }
-    if (cmd == "expect") {
-        if (w.size() < 2) return malformed("expect WHAT ...");
-        const std::string& what = w[1];
-        if (what == "opened") {
-            if (w.size() != 3) return malformed("expect opened URL");
-            const auto& opened = e.platform().urls().opened();
-            if (std::find(opened.begin(), opened.end(), Unquote(w[2])) == opened.end())
-                return failed(opened.empty() ? "nothing opened" : "last opened " + opened.back());
-            return kOk;
-        }
-        if (what == "int") {
-            int64_t n = 0;
-            if (w.size() != 4 || !ParseInt(w[3], n)) return malformed("expect int KEY N");
-            const bool has = e.store().HasKey(w[2]);
-            const int32_t v = e.store().GetInt(w[2]);
-            if (v != n) return failed(has ? std::to_string(v) : "0 (no key)");
-            return kOk;
-        }
-        if (what == "text") {
-            if (w.size() < 3) return malformed("expect text KEY TEXT");
-            const std::string want = Unquote(line.RestAfter(3));
-            const std::string v = e.store().GetString(w[2]);
-            if (v != want) return failed("\"" + v + "\"");
-            return kOk;
-        }
-        if (what == "haskey") {
-            if (w.size() != 4 || (w[3] != "yes" && w[3] != "no")) return malformed("expect haskey KEY yes|no");
-            const bool has = e.store().HasKey(w[2]);
-            if (has != (w[3] == "yes")) return failed(has ? "yes" : "no");
-            return kOk;
-        }
-        if (what == "scene") {
-            if (w.size() != 3) return malformed("expect scene NAME");
-            const std::string name = e.activeScene() != nullptr ? e.activeScene()->name() : "(none)";
-            if (name != Unquote(w[2])) return failed(name);
-            return kOk;
-        }
-        if (what == "timescale") {
-            double x = 0;
-            if (w.size() != 3 || !ParseDouble(w[2], x)) return malformed("expect timescale X");
-            if (std::fabs(e.time().timeScale() - x) > 0.001) return failed(std::to_string(e.time().timeScale()));
-            return kOk;
-        }
-        if (what == "active") {
-            if (w.size() != 4 || (w[3] != "yes" && w[3] != "no")) return malformed("expect active TYPE.FIELD yes|no");
-            std::string error;
-            auto r = engine::FieldPath::Resolve(e, w[2], error);
-            if (!r) return failed(error);
-            engine::GameObject* object = engine::FieldPath::ObjectOf(r->value);
-            const bool active = object != nullptr && object->activeInHierarchy();
-            if (active != (w[3] == "yes"))
-                return failed(object == nullptr ? "none" : (active ? "yes" : "no") + std::string(" (\"") + object->name() + "\")");
-            return kOk;
-        }
-        if (what == "label") {
-            if (w.size() < 3) return malformed("expect label TYPE.FIELD TEXT");
-            std::string want = line.RestAfter(3);
-            if (want == "\"\"") want.clear();
-            std::string error;
-            auto r = engine::FieldPath::Resolve(e, w[2], error);
-            if (!r) return failed(error);
-            engine::Text* text = nullptr;
-            if (auto* h = std::get_if<engine::Handle<engine::Component>>(&r->value))
-                text = dynamic_cast<engine::Text*>(h->Get());
-            if (text == nullptr)
-                if (engine::GameObject* g = engine::FieldPath::ObjectOf(r->value)) text = g->GetComponent<engine::Text>();
-            if (text == nullptr) return failed(w[2] + " is not a text label (" + engine::ToString(r->value) + ")");
-            if (text->text != want) return failed("\"" + text->text + "\"");
-            return kOk;
-        }
-        if (what == "near") {
-            double metres = 0;
-            if (w.size() != 5 || !ParseDouble(w[4], metres)) return malformed("expect near TYPE.FIELD TYPE.FIELD METRES");
-            engine::GameObject* objects[2] = {nullptr, nullptr};
-            for (int k = 0; k < 2; ++k) {
-                std::string error;
-                auto r = engine::FieldPath::Resolve(e, w[2 + k], error);
-                if (!r) return failed(error);
-                objects[k] = engine::FieldPath::ObjectOf(r->value);
-                if (objects[k] == nullptr) return failed(w[2 + k] + " is none");
-            }
-            const float d = glm::length(objects[0]->position() - objects[1]->position());
-            if (d > metres) return failed(fmt::format("{:.2f} m apart", d));
-            return kOk;
-        }
-        if (what == "field") {
-            if (w.size() < 4) return malformed("expect field TYPE.FIELD VALUE");
-            std::string error;
-            auto r = engine::FieldPath::Resolve(e, w[2], error);
-            if (!r) return failed(error);
-            const std::string want = line.RestAfter(3);
-            if (!Matches(r->value, want)) return failed(engine::ToString(r->value));
-            return kOk;
-        }
-        if (what == "log" || what == "logprefix" || what == "nolog") {
-            if (w.size() < 3) return malformed("expect " + what + " TEXT");
-            const std::string text = line.RestAfter(2);
-            if (what == "log" && !e.log().Contains(text)) return failed("no such log line");
-            if (what == "logprefix" && !e.log().ContainsPrefix(text)) return failed("no log line starting so");
-            if (what == "nolog" && e.log().Contains(text)) return failed("the line was written");
-            return kOk;
-        }
-        return malformed("unknown expectation \"" + what + "\"");
-    }
     return malformed("unknown command \"" + cmd + "\"");
+}
+
+int ScenarioRunner::RunExpectation(const Line& line) {
+    auto& e = *m_engine;
+    const auto& w = line.words;
+    auto malformed = [&](const std::string& why) { return Malformed(line, why); };
+    auto failed = [&](const std::string& found) { return Failed(line, found); };
+    if (w.size() < 2) return malformed("expect WHAT ...");
+    const std::string& what = w[1];
+    if (what == "opened") {
+        if (w.size() != 3) return malformed("expect opened URL");
+        const auto& opened = e.platform().urls().opened();
+        if (std::find(opened.begin(), opened.end(), Unquote(w[2])) == opened.end())
+            return failed(opened.empty() ? "nothing opened" : "last opened " + opened.back());
+        return kOk;
+    }
+    if (what == "int") {
+        int64_t n = 0;
+        if (w.size() != 4 || !ParseInt(w[3], n)) return malformed("expect int KEY N");
+        const bool has = e.store().HasKey(w[2]);
+        const int32_t v = e.store().GetInt(w[2]);
+        if (v != n) return failed(has ? std::to_string(v) : "0 (no key)");
+        return kOk;
+    }
+    if (what == "text") {
+        if (w.size() < 3) return malformed("expect text KEY TEXT");
+        const std::string want = Unquote(line.RestAfter(3));
+        const std::string v = e.store().GetString(w[2]);
+        if (v != want) return failed("\"" + v + "\"");
+        return kOk;
+    }
+    if (what == "haskey") {
+        if (w.size() != 4 || (w[3] != "yes" && w[3] != "no")) return malformed("expect haskey KEY yes|no");
+        const bool has = e.store().HasKey(w[2]);
+        if (has != (w[3] == "yes")) return failed(has ? "yes" : "no");
+        return kOk;
+    }
+    if (what == "scene") {
+        if (w.size() != 3) return malformed("expect scene NAME");
+        const std::string name = e.activeScene() != nullptr ? e.activeScene()->name() : "(none)";
+        if (name != Unquote(w[2])) return failed(name);
+        return kOk;
+    }
+    if (what == "timescale") {
+        double x = 0;
+        if (w.size() != 3 || !ParseDouble(w[2], x)) return malformed("expect timescale X");
+        if (std::fabs(e.time().timeScale() - x) > 0.001) return failed(std::to_string(e.time().timeScale()));
+        return kOk;
+    }
+    if (what == "active") {
+        if (w.size() != 4 || (w[3] != "yes" && w[3] != "no"))
+            return malformed("expect active TYPE.FIELD yes|no");
+        std::string error;
+        auto r = engine::FieldPath::Resolve(e, w[2], error);
+        if (!r) return failed(error);
+        engine::GameObject* object = engine::FieldPath::ObjectOf(r->value);
+        const bool active = object != nullptr && object->activeInHierarchy();
+        if (active != (w[3] == "yes"))
+            return failed(object == nullptr
+                              ? "none"
+                              : (active ? "yes" : "no") + std::string(" (\"") + object->name() + "\")");
+        return kOk;
+    }
+    if (what == "label") {
+        if (w.size() < 3) return malformed("expect label TYPE.FIELD TEXT");
+        std::string want = line.RestAfter(3);
+        // "" is the empty text; a quoted text may hold a colour tag's "#" without starting a comment.
+        if (IsQuoted(want)) want = Unquote(want);
+        std::string error;
+        auto r = engine::FieldPath::Resolve(e, w[2], error);
+        if (!r) return failed(error);
+        engine::Text* text = nullptr;
+        if (auto* h = std::get_if<engine::Handle<engine::Component>>(&r->value))
+            text = dynamic_cast<engine::Text*>(h->Get());
+        if (text == nullptr)
+            if (engine::GameObject* g = engine::FieldPath::ObjectOf(r->value))
+                text = g->GetComponent<engine::Text>();
+        if (text == nullptr)
+            return failed(w[2] + " is not a text label (" + engine::ToString(r->value) + ")");
+        if (text->text != want) return failed("\"" + text->text + "\"");
+        return kOk;
+    }
+    if (what == "near") {
+        double metres = 0;
+        if (w.size() != 5 || !ParseDouble(w[4], metres))
+            return malformed("expect near TYPE.FIELD TYPE.FIELD METRES");
+        engine::GameObject* objects[2] = {nullptr, nullptr};
+        for (int k = 0; k < 2; ++k) {
+            std::string error;
+            auto r = engine::FieldPath::Resolve(e, w[2 + k], error);
+            if (!r) return failed(error);
+            objects[k] = engine::FieldPath::ObjectOf(r->value);
+            if (objects[k] == nullptr) return failed(w[2 + k] + " is none");
+        }
+        const float d = glm::length(objects[0]->position() - objects[1]->position());
+        if (d > metres) return failed(fmt::format("{:.2f} m apart", d));
+        return kOk;
+    }
+    if (what == "field") {
+        if (w.size() < 4) return malformed("expect field TYPE.FIELD VALUE");
+        std::string error;
+        auto r = engine::FieldPath::Resolve(e, w[2], error);
+        if (!r) return failed(error);
+        const std::string want = line.RestAfter(3);
+        if (!Matches(r->value, want)) return failed(engine::ToString(r->value));
+        return kOk;
+    }
+    if (what == "log" || what == "logprefix" || what == "nolog") {
+        if (w.size() < 3) return malformed("expect " + what + " TEXT");
+        const std::string text = line.RestAfter(2);
+        if (what == "log" && !e.log().Contains(text)) return failed("no such log line");
+        if (what == "logprefix" && !e.log().ContainsPrefix(text)) return failed("no log line starting so");
+        if (what == "nolog" && e.log().Contains(text)) return failed("the line was written");
+        return kOk;
+    }
+    return malformed("unknown expectation \"" + what + "\"");
 }
 
 }  // namespace app

@@ -38,6 +38,11 @@ public:
 private:
     struct Line;
     int RunLine(const Line& line);
+    int RunCommand(const Line& line);
+    int RunExpectation(const Line& line);
+    /// Report a line that cannot be run (exit 2) or an expectation that does not hold (exit 1).
+    int Malformed(const Line& line, const std::string& why);
+    int Failed(const Line& line, const std::string& found);
 
     Options m_options;
     std::filesystem::path m_tempFolder;
