@@ -19,8 +19,9 @@ namespace app {
 ///   non-interactable button does nothing);
 /// - dragging with a button or finger held sets the input axes "Mouse X" / "Mouse Y" (0.1 per
 ///   reference-canvas pixel of movement this frame, y up), 0 otherwise;
-/// - arrows / WASD drive and Space is the handbrake (see KeyboardDriver), fed to the active player
-///   vehicle only while its canControl is set;
+/// - arrows / WASD drive and Space is the handbrake (see KeyboardDriver): written to the active player
+///   vehicle's input while its canControl is set, every frame a key is held and once more (idle) when
+///   the last one is let go, so that otherwise other input sources drive;
 /// - H sounds the horn through the first live component that binds an operation "HornButton";
 /// - Esc clicks the drawn "ResumeButton" while the pause panel is open, else the drawn "PauseButton";
 /// - losing the focus lets go of every key and tells the engine (application focus); minimising the
