@@ -31,12 +31,10 @@ std::optional<glm::vec4> ParseHexColor(std::string_view v) {
 
 void Push(std::vector<TextRun>& runs, std::string& pending, const glm::vec4& color) {
     if (pending.empty()) return;
-    if (color.a > 0.0f) {
-        if (!runs.empty() && runs.back().color == color)
-            runs.back().text += pending;
-        else
-            runs.push_back({pending, color});
-    }
+    if (!runs.empty() && runs.back().color == color)
+        runs.back().text += pending;
+    else
+        runs.push_back({pending, color});
     pending.clear();
 }
 

@@ -15,9 +15,10 @@ struct TextRun {
 };
 
 /// Splits a label into colour runs by its `<color=#RRGGBB>` / `<color=#RRGGBBAA>` tags (nested tags
-/// stack; a closing tag returns to the enclosing colour; the tags themselves are not shown). Runs whose
-/// colour is fully transparent are left out, with everything nested inside them (as Text::VisibleText
-/// does), as are empty runs. A tag that does not parse is shown as
+/// stack; a closing tag returns to the enclosing colour; the tags themselves are not shown). A fully
+/// transparent run stays in, with alpha 0 and everything nested inside it transparent too (the text
+/// Text::VisibleText leaves out): it is not drawn but takes its space, so a typewriter's hidden rest
+/// does not shift or resize what is shown. Empty runs are left out. A tag that does not parse is shown as
 /// written, so a typo in scene data is visible rather than silently eaten. Pure; any thread.
 std::vector<TextRun> SplitColorRuns(std::string_view text, glm::vec4 baseColor);
 

@@ -141,6 +141,10 @@ void UiPainter::Label(const UiElement& e, const CanvasLayout& layout, const std:
         for (const TextRun& run : line) width += m_font.Measure(run.text, px);
         float x = e.rect.x + (e.rect.w - width) * 0.5f;
         for (const TextRun& run : line) {
+            if (run.color.a <= 0.0f) {  // hidden, but holding its place
+                x += m_font.Measure(run.text, px);
+                continue;
+            }
             m_quads.clear();
             m_font.Layout(run.text, px, x, baseline, m_quads);
             for (int pass = 0; pass < 2; ++pass) {

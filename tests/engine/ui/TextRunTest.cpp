@@ -38,22 +38,25 @@ TEST_P(SplitColorRunsTest, SplitsAsAPlayerSeesIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tags, SplitColorRunsTest,
-    ::testing::Values(
-        RunCase{"plain", "LEVEL 3", {{"LEVEL 3", kWhite}}},
-        RunCase{"one tag",
-                "Fuel <color=#FF0000FF>LOW</color>!",
-                {{"Fuel ", kWhite}, {"LOW", kRed}, {"!", kWhite}}},
-        RunCase{"six digits", "<color=#00ff00>go</color>", {{"go", kGreen}}},
-        RunCase{"nested returns to outer",
-                "<color=#FF0000FF>a<color=#00FF00FF>b</color>c</color>",
-                {{"a", kRed}, {"b", kGreen}, {"c", kRed}}},
-        RunCase{"transparent run hidden", "500<color=#FFFFFF00> coins</color>", {{"500", kWhite}}},
-        RunCase{"hidden inside hidden stays hidden",
-                "<color=#00000000>x<color=#FF0000FF>y</color>z</color>w",
-                {{"w", kWhite}}},
-        RunCase{
-            "malformed tag shown as written", "<color=red>hot</color>", {{"<color=red>hot</color>", kWhite}}},
-        RunCase{"stray closing tag shown", "a</color>b", {{"a</color>b", kWhite}}}, RunCase{"empty", "", {}}),
+    ::testing::Values(RunCase{"plain", "LEVEL 3", {{"LEVEL 3", kWhite}}},
+                      RunCase{"one tag",
+                              "Fuel <color=#FF0000FF>LOW</color>!",
+                              {{"Fuel ", kWhite}, {"LOW", kRed}, {"!", kWhite}}},
+                      RunCase{"six digits", "<color=#00ff00>go</color>", {{"go", kGreen}}},
+                      RunCase{"nested returns to outer",
+                              "<color=#FF0000FF>a<color=#00FF00FF>b</color>c</color>",
+                              {{"a", kRed}, {"b", kGreen}, {"c", kRed}}},
+                      RunCase{"transparent run kept invisible",
+                              "500<color=#FFFFFF00> coins</color>",
+                              {{"500", kWhite}, {" coins", {1, 1, 1, 0}}}},
+                      RunCase{"hidden inside hidden stays hidden",
+                              "<color=#00000000>x<color=#FF0000FF>y</color>z</color>w",
+                              {{"xyz", {0, 0, 0, 0}}, {"w", kWhite}}},
+                      RunCase{"malformed tag shown as written",
+                              "<color=red>hot</color>",
+                              {{"<color=red>hot</color>", kWhite}}},
+                      RunCase{"stray closing tag shown", "a</color>b", {{"a</color>b", kWhite}}},
+                      RunCase{"empty", "", {}}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
