@@ -1,5 +1,7 @@
 #include "app/GameView.h"
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "kits/vehicle/VehicleDrawables.h"
 
@@ -20,14 +22,20 @@ std::unique_ptr<GameView> GameView::Create(std::string& error) {
     return view;
 }
 
-void GameView::Render(engine::Engine& engine, glm::ivec2 viewport) {
+void GameView::Render(engine::Engine& engine, glm::ivec2 viewport, double realDt) {
     engine::RenderScene scene = m_gatherer.Gather(engine);
     // While the truck is hidden (a pause, a result panel) the view stays where it was, in this scene.
     const std::string active = engine.activeScene() != nullptr ? engine.activeScene()->name() : std::string();
+    const bool sameScene = m_lastCamera && m_lastCameraScene == active;
     if (scene.cameraPlaced) {
+        if (sameScene && realDt > 0) {
+            const float k = 1.0f - static_cast<float>(std::exp(-realDt * 5.0));
+            scene.camera.position = glm::mix(m_lastCamera->position, scene.camera.position, k);
+            scene.camera.target = glm::mix(m_lastCamera->target, scene.camera.target, k);
+        }
         m_lastCamera = scene.camera;
         m_lastCameraScene = active;
-    } else if (m_lastCamera && m_lastCameraScene == active) {
+    } else if (sameScene) {
         scene.camera = *m_lastCamera;
     }
     m_scene.Draw(scene, viewport);

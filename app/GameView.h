@@ -31,7 +31,10 @@ public:
     static std::unique_ptr<GameView> Create(std::string& error);
 
     /// Lays out the UI and draws one frame of `engine` into a framebuffer of `viewport` pixels.
-    void Render(engine::Engine& engine, glm::ivec2 viewport);
+    /// `realDt` is the real time since the last drawn frame: the camera eases towards where it is
+    /// placed over about a fifth of a second, so the follow view swings with the truck instead of
+    /// snapping; 0 (a screenshot) or a new scene puts it there at once.
+    void Render(engine::Engine& engine, glm::ivec2 viewport, double realDt = 0);
     const engine::CanvasLayout& layout() const { return m_layout; }
 
 private:

@@ -56,9 +56,10 @@ int RunPlay(const PlayOptions& options) {
         if (!open) break;
         controls.BeginFrame(view->layout());
         const auto now = Clock::now();
-        e.RunFrame(std::chrono::duration<double>(now - last).count());
+        const double dt = std::chrono::duration<double>(now - last).count();
+        e.RunFrame(dt);
         last = now;
-        view->Render(e, window->drawableSize());
+        view->Render(e, window->drawableSize(), dt);
         window->Present();
         // Where the driver gives no vsync (a virtual display) keep to about 60 frames a second.
         const auto spent = Clock::now() - frameStart;
