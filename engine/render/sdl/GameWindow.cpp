@@ -71,7 +71,9 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowConfig& config, std::st
     SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, config.width, config.height, flags);
     if (window == nullptr) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+        error = std::string(config.offscreen ? "cannot make an offscreen GL surface: "
+                                             : "cannot open a window: ") +
+                SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
