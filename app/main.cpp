@@ -116,6 +116,12 @@ int main(int argc, char** argv) {
         std::printf("wrote %s\n", result.message.c_str());
         return 0;
     }
+#else
+    if (command == "screenshot") {
+        (void)after;
+        std::fprintf(stderr, "haulroad: this build has no window (it needs SDL2 and GL ES), so no screenshots\n");
+        return 1;
+    }
 #endif
     if (command == "autoplay" || command == "play") {
         if (command == "play") {
