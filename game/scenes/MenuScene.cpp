@@ -85,7 +85,8 @@ void BuildGarage(engine::Scene& scene, GameObject& canvas, MenuMngr& menu) {
     GameObject& garage = scene.CreateObject("Garage");
     // Showroom models, turned three-quarters to the garage camera, each in its own paint, right of the
     // main menu's column.
-    const glm::vec3 paints[] = {{0.93f, 0.45f, 0.08f}, {0.8f, 0.12f, 0.1f}, {0.15f, 0.35f, 0.75f}, {0.2f, 0.55f, 0.25f}};
+    const glm::vec3 paints[] = {
+        {0.93f, 0.45f, 0.08f}, {0.8f, 0.12f, 0.1f}, {0.15f, 0.35f, 0.75f}, {0.2f, 0.55f, 0.25f}};
     size_t paint = 0;
     for (const engine::Prefab& truck : TruckTemplates()) {
         GameObject& model = Child(garage, truck.name, false);
