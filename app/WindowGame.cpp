@@ -59,8 +59,11 @@ int RunPlay(const PlayOptions& options) {
         const double dt = std::chrono::duration<double>(now - last).count();
         e.RunFrame(dt);
         last = now;
-        view->Render(e, window->drawableSize(), dt);
-        window->Present();
+        const glm::ivec2 size = window->drawableSize();
+        if (size.x > 0 && size.y > 0) {  // nothing to draw into while minimised
+            view->Render(e, size, dt);
+            window->Present();
+        }
         // Where the driver gives no vsync (a virtual display) keep to about 60 frames a second.
         const auto spent = Clock::now() - frameStart;
         if (spent < kMinFrame) std::this_thread::sleep_for(kMinFrame - spent);

@@ -164,7 +164,9 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport) {
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    const float aspect = static_cast<float>(viewport.x) / static_cast<float>(std::max(viewport.y, 1));
+    // A minimised window reports a zero size; the projection still needs a positive aspect.
+    const float aspect =
+        static_cast<float>(std::max(viewport.x, 1)) / static_cast<float>(std::max(viewport.y, 1));
     const RenderCamera& cam = scene.camera;
     glm::vec3 target = cam.target;
     if (glm::length(target - cam.position) < 1e-3f) target = cam.position + glm::vec3(0, 0, 1);
