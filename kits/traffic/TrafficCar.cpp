@@ -3,13 +3,30 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
+#include "kits/vehicle/VehicleController.h"
+#include "kits/vehicle/VehicleSceneManager.h"
 
 namespace kits {
 
+bool TrafficCar::PlayerAhead() const {
+    engine::Engine& e = engine();
+    const VehicleController* player = VehicleSceneManager::Of(e).activePlayerVehicle.Get();
+    if (player == nullptr || !player->gameObject().activeInHierarchy()) return false;
+    const engine::GameObject& car = gameObject();
+    const glm::vec3 offset = player->gameObject().position() - car.position();
+    const glm::vec3 forward = car.forward();
+    const float along = glm::dot(offset, forward);
+    const float across = glm::length(offset - forward * along);
+    return along > 0.0f && along < stopDistance && across < laneHalfWidth;
+}
+
 void TrafficCar::Update() {
     if (waypoints.size() < 2) return;
+    // Traffic waits behind the player's truck rather than driving through it.
+    if (PlayerAhead()) return;
     float budget = static_cast<float>(speed * time().deltaTime());
     engine::GameObject& car = gameObject();
     while (budget > 0.0f) {

@@ -8,17 +8,21 @@
 namespace kits {
 
 /// A traffic car that drives round its loop of waypoints at a steady speed, facing where it goes.
-/// Hiding its container stops it; showing it again lets it drive on from where it was.
+/// It waits while the player's truck stands in its lane within `stopDistance` ahead. Hiding its
+/// container stops it; showing it again lets it drive on from where it was.
 class TrafficCar : public engine::Component {
 public:
     std::string_view TypeName() const override { return "TrafficCar"; }
     std::vector<glm::vec3> waypoints;
     float speed = 10.0f;  // m/s
+    float stopDistance = 14.0f;
+    float laneHalfWidth = 3.0f;
 
     size_t nextWaypoint() const { return m_next; }
     void Update() override;
 
 private:
+    bool PlayerAhead() const;
     size_t m_next = 0;
 };
 
