@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/bindings/Value.h"
@@ -18,7 +19,10 @@ namespace game::scenes {
 engine::GameObject& Child(engine::GameObject& parent, std::string name, bool active = true);
 /// A text label under `parent`.
 engine::Text& Label(engine::GameObject& parent, std::string name, std::string text = {});
-/// A button under `parent` whose click calls `op` on `target` with `args`.
+/// What a button named `name` shows: its words, without a trailing "Button" ("MoreGamesButton" shows
+/// "More Games").
+std::string ButtonCaption(std::string_view name);
+/// A button under `parent`, captioned from its name, whose click calls `op` on `target` with `args`.
 engine::Button& ButtonTo(engine::GameObject& parent, std::string name, engine::Component& target, std::string op,
                          std::vector<engine::Value> args = {});
 /// A placement point under `parent` at `position`, turned `yawDegrees` about the vertical.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -12,6 +13,8 @@ struct Case {
     int exitCode;
     const char* message;  // part of what the runner reports, "" for a pass
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class ScenarioRunnerTest : public ::testing::TestWithParam<Case> {};
 
