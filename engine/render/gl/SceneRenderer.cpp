@@ -18,7 +18,7 @@ constexpr float kFar = 3000.0f;
 const char* kSkyVertex = R"(#version 300 es
 layout(location = 0) in vec2 a_pos;
 out vec2 v_ndc;
-void main() { v_ndc = a_pos; gl_Position = vec4(a_pos, 0.999, 1.0); }
+void main() { v_ndc = a_pos; gl_Position = vec4(a_pos, 1.0, 1.0); }
 )";
 
 const char* kSkyFragment = R"(#version 300 es
@@ -174,18 +174,6 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport) {
     const glm::mat4 proj = glm::perspective(glm::radians(cam.fieldOfView), aspect, 0.3f, kFar);
     const glm::mat4 viewProj = proj * view;
 
-    // Sky.
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    m_sky.Use();
-    glUniformMatrix4fv(m_sky.Uniform("u_invViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
-    glUniform3fv(m_sky.Uniform("u_eye"), 1, glm::value_ptr(cam.position));
-    glUniform3fv(m_sky.Uniform("u_zenith"), 1, glm::value_ptr(scene.sky.zenith));
-    glUniform3fv(m_sky.Uniform("u_horizon"), 1, glm::value_ptr(scene.sky.horizon));
-    glBindVertexArray(m_skyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-
     // World.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -234,6 +222,23 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport) {
     };
     for (const RenderBox& b : scene.boxes)
         if (b.color.a >= 1.0f) drawBox(b);
+
+    // Sky after the solid world, only where nothing was drawn (depth still at the far plane), so the
+    // ground and buildings cost no sky shading beneath them.
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    m_sky.Use();
+    glUniformMatrix4fv(m_sky.Uniform("u_invViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
+    glUniform3fv(m_sky.Uniform("u_eye"), 1, glm::value_ptr(cam.position));
+    glUniform3fv(m_sky.Uniform("u_zenith"), 1, glm::value_ptr(scene.sky.zenith));
+    glUniform3fv(m_sky.Uniform("u_horizon"), 1, glm::value_ptr(scene.sky.horizon));
+    glBindVertexArray(m_skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    m_lit.Use();
+    glBindVertexArray(m_vao);
 
     // Translucent boxes last, without writing depth, so what stands behind and inside shows through.
     glEnable(GL_BLEND);
