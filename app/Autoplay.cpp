@@ -45,7 +45,8 @@ bool ClickOpenPanel(engine::Engine& e, std::string_view path) {
 
 kits::VehicleController* PlayerVehicle() {
     game::GameMngr* gm = game::GameMngr::instance.Get();
-    return gm != nullptr && gm->playerClone ? gm->playerClone->GetComponent<kits::VehicleController>() : nullptr;
+    return gm != nullptr && gm->playerClone ? gm->playerClone->GetComponent<kits::VehicleController>()
+                                            : nullptr;
 }
 
 /// Plays the level that the saved state selects until its result panel shows or the limit passes:
@@ -142,8 +143,9 @@ int RunAutoplay(const AutoplayOptions& options) {
             const int checkpoints = CheckpointsReached();
             const float fuelUsed = outcome.fuelUsed;
             const int cash = e.store().GetInt("TotalCash");
-            std::printf("level %d complete: checkpoints %d, time %.1f s, fuel used %.1f, coins +%d (total %d)\n", level,
-                        checkpoints, outcome.gameSeconds, fuelUsed, cash - cashBefore, cash);
+            std::printf(
+                "level %d complete: checkpoints %d, time %.1f s, fuel used %.1f, coins +%d (total %d)\n",
+                level, checkpoints, outcome.gameSeconds, fuelUsed, cash - cashBefore, cash);
             if (more && !trip.NextTruckAffordable()) {
                 onTrack = inLevel = trip.NextLevel();
             } else {
@@ -158,8 +160,8 @@ int RunAutoplay(const AutoplayOptions& options) {
         }
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    std::printf("autoplay: %d/%d levels completed in %.1f s of game time (%.2f s wall)\n", completed, requested,
-                gameSeconds, wall);
+    std::printf("autoplay: %d/%d levels completed in %.1f s of game time (%.2f s wall)\n", completed,
+                requested, gameSeconds, wall);
     if (!temp.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(temp, ec);

@@ -14,15 +14,17 @@
 namespace {
 
 void Usage() {
-    std::fprintf(stderr,
-                 "usage: haulroad [play [--scene NAME] | autoplay [--levels A-B] | scenario FILE |\n"
-                 "                screenshot --scene NAME [--after SECONDS] --out FILE.png] [--store DIR] [--verbose]\n"
-                 "                [--record-audio FILE.wav]\n"
-                 "  play       the game in a window (default when a display is present)\n"
-                 "  autoplay   plays the career headless and prints what happens (default without a display)\n"
-                 "  scenario   runs a scenario script headless; exit 1 on a failed expectation, 2 on a bad line\n"
-                 "  screenshot renders one frame of a scene offscreen after SECONDS (default 1) to a PNG\n"
-                 "  --record-audio FILE.wav  also writes the game's sound mix to FILE.wav (16-bit stereo)\n");
+    std::fprintf(
+        stderr,
+        "usage: haulroad [play [--scene NAME] | autoplay [--levels A-B] | scenario FILE |\n"
+        "                screenshot --scene NAME [--after SECONDS] --out FILE.png] [--store DIR] "
+        "[--verbose]\n"
+        "                [--record-audio FILE.wav]\n"
+        "  play       the game in a window (default when a display is present)\n"
+        "  autoplay   plays the career headless and prints what happens (default without a display)\n"
+        "  scenario   runs a scenario script headless; exit 1 on a failed expectation, 2 on a bad line\n"
+        "  screenshot renders one frame of a scene offscreen after SECONDS (default 1) to a PNG\n"
+        "  --record-audio FILE.wav  also writes the game's sound mix to FILE.wav (16-bit stereo)\n");
 }
 
 bool ParseLevels(const std::string& text, int& first, int& last) {
@@ -119,7 +121,8 @@ int main(int argc, char** argv) {
 #else
     if (command == "screenshot") {
         (void)after;
-        std::fprintf(stderr, "haulroad: this build has no window (it needs SDL2 and GL ES), so no screenshots\n");
+        std::fprintf(stderr,
+                     "haulroad: this build has no window (it needs SDL2 and GL ES), so no screenshots\n");
         return 1;
     }
 #endif

@@ -1,6 +1,5 @@
 // Frame-loop costs: a career level's frame and the per-component overhead of the loop.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <filesystem>

@@ -4,10 +4,10 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/GameplayBindings.h"
+#include "game/SoundAndStartupBindings.h"
 #include "game/core/PlayerMngr.h"
 #include "game/gameplay/GameMngr.h"
 #include "game/gameplay/SoundMngr.h"
-#include "game/SoundAndStartupBindings.h"
 #include "game/menu/MenuBindings.h"
 #include "game/scenes/BuildOrder.h"
 #include "kits/KitBindings.h"
@@ -131,7 +131,8 @@ void RegisterGameBindings(engine::BindingRegistry& r) {
 }
 
 void Boot(engine::Engine& engine) {
-    if (engine::PhysicsWorld::Of(engine) == nullptr) engine.AddSystem(std::make_unique<engine::PhysicsWorld>(engine));
+    if (engine::PhysicsWorld::Of(engine) == nullptr)
+        engine.AddSystem(std::make_unique<engine::PhysicsWorld>(engine));
     kits::RegisterKitBindings(engine.bindings());
     RegisterGameBindings(engine.bindings());
     engine.SetBuildOrder(scenes::BuildOrder());

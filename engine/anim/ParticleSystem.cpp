@@ -14,7 +14,9 @@ void ParticleSystem::Play() {
     ++m_playCount;
 }
 
-void ParticleSystem::Stop() { m_playing = false; }
+void ParticleSystem::Stop() {
+    m_playing = false;
+}
 
 void ParticleSystem::Update() {
     if (!m_playing || loop) return;

@@ -32,20 +32,26 @@ void AudioSource::Pause() {
     if (m_playing) m_paused = true;
 }
 
-void AudioSource::UnPause() { m_paused = false; }
+void AudioSource::UnPause() {
+    m_paused = false;
+}
 
 void AudioSource::PlayOneShot(const AudioClipRef& oneShot, float volumeScale) {
     if (!oneShot || !isActiveAndEnabled()) return;
     m_oneShots.push_back(Voice{oneShot, 0, volumeScale, false, 0});
 }
 
-bool AudioSource::isPlaying() const { return isActiveAndEnabled() && ((m_playing && !m_paused) || !m_oneShots.empty()); }
+bool AudioSource::isPlaying() const {
+    return isActiveAndEnabled() && ((m_playing && !m_paused) || !m_oneShots.empty());
+}
 
 std::vector<AudioSource::Voice> AudioSource::Voices() const {
     std::vector<Voice> out;
     if (!isActiveAndEnabled()) return out;
-    if (m_playing && !m_paused && clip) out.push_back(Voice{clip, m_time, volume, loop, m_elapsed, ignoreTimeScale});
-    for (const Voice& v : m_oneShots) out.push_back(Voice{v.clip, v.time, v.volume * volume, false, v.elapsed, ignoreTimeScale});
+    if (m_playing && !m_paused && clip)
+        out.push_back(Voice{clip, m_time, volume, loop, m_elapsed, ignoreTimeScale});
+    for (const Voice& v : m_oneShots)
+        out.push_back(Voice{v.clip, v.time, v.volume * volume, false, v.elapsed, ignoreTimeScale});
     return out;
 }
 
@@ -56,7 +62,9 @@ std::vector<AudioSource::Voice> AudioSource::MixVoices() const {
     return out;
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::Update() {
     const double dt = ignoreTimeScale ? time().unscaledDeltaTime() : time().deltaTime();
@@ -80,7 +88,8 @@ void AudioSource::Update() {
     }
     std::erase_if(m_oneShots, [this](const Voice& v) {
         if (v.time < v.clip->length) return false;
-        m_endedThisFrame.push_back(Voice{v.clip, v.time, v.volume * volume, false, v.elapsed, ignoreTimeScale});
+        m_endedThisFrame.push_back(
+            Voice{v.clip, v.time, v.volume * volume, false, v.elapsed, ignoreTimeScale});
         return true;
     });
 }

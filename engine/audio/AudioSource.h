@@ -40,7 +40,7 @@ public:
         double time = 0;  // position in the clip, wrapped by looping
         float volume = 1;
         bool loop = false;
-        double elapsed = 0;  // seconds since the voice started, not wrapped
+        double elapsed = 0;     // seconds since the voice started, not wrapped
         bool realTime = false;  // advances on real time (the source ignores the time scale)
     };
     /// What is sounding now: the own clip (when playing) and the one-shots. For the mixer and tests.

@@ -147,7 +147,9 @@ public:
     TypeBinding& StaticField(const std::string& name, F* variable) {
         FieldBinding b;
         b.get = [variable](Component&) { return binding_detail::ToValue<F>(*variable); };
-        b.set = [variable](Component&, const Value& in) { return binding_detail::FromValue<F>(in, *variable); };
+        b.set = [variable](Component&, const Value& in) {
+            return binding_detail::FromValue<F>(in, *variable);
+        };
         m_fields[name] = std::move(b);
         return *this;
     }
@@ -156,7 +158,9 @@ public:
     template <typename C, typename G>
     TypeBinding& Getter(const std::string& name, G getter) {
         FieldBinding b;
-        b.get = [getter](Component& c) -> Value { return binding_detail::ToValue(getter(static_cast<C&>(c))); };
+        b.get = [getter](Component& c) -> Value {
+            return binding_detail::ToValue(getter(static_cast<C&>(c)));
+        };
         m_fields[name] = std::move(b);
         return *this;
     }
@@ -164,7 +168,9 @@ public:
     template <typename C, typename T>
     TypeBinding& Property(const std::string& name, T (C::*getter)() const, void (C::*setter)(T)) {
         FieldBinding b;
-        b.get = [getter](Component& c) { return binding_detail::ToValue<std::decay_t<T>>((static_cast<C&>(c).*getter)()); };
+        b.get = [getter](Component& c) {
+            return binding_detail::ToValue<std::decay_t<T>>((static_cast<C&>(c).*getter)());
+        };
         b.set = [setter](Component& c, const Value& in) {
             std::decay_t<T> v{};
             if (!binding_detail::FromValue(in, v)) return false;

@@ -79,7 +79,8 @@ GameObject* FieldPath::ObjectOf(const Value& value) {
     return nullptr;
 }
 
-std::optional<FieldPath::Result> FieldPath::Resolve(Engine& engine, std::string_view path, std::string& error) {
+std::optional<FieldPath::Result> FieldPath::Resolve(Engine& engine, std::string_view path,
+                                                    std::string& error) {
     std::vector<Segment> segs;
     if (!Split(path, segs, error)) return std::nullopt;
     if (segs[0].index || !segs[0].children.empty()) {

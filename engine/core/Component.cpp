@@ -4,13 +4,25 @@
 
 namespace engine {
 
-Engine& Component::engine() const { return m_gameObject->engine(); }
-Time& Component::time() const { return engine().time(); }
-PersistentStore& Component::store() const { return engine().store(); }
-DebugLog& Component::log() const { return engine().log(); }
-Random& Component::random() const { return engine().random(); }
+Engine& Component::engine() const {
+    return m_gameObject->engine();
+}
+Time& Component::time() const {
+    return engine().time();
+}
+PersistentStore& Component::store() const {
+    return engine().store();
+}
+DebugLog& Component::log() const {
+    return engine().log();
+}
+Random& Component::random() const {
+    return engine().random();
+}
 
-bool Component::isActiveAndEnabled() const { return m_enabled && IsAlive() && m_gameObject->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return m_enabled && IsAlive() && m_gameObject->activeInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (m_enabled == enabled) return;
@@ -31,16 +43,26 @@ RoutineId Component::StartCoroutine(Routine routine) {
     return engine().routines().Start(*this, std::move(routine));
 }
 
-void Component::StopCoroutine(RoutineId id) { engine().routines().Stop(id); }
-void Component::StopAllCoroutines() { engine().routines().StopAll(*this); }
+void Component::StopCoroutine(RoutineId id) {
+    engine().routines().Stop(id);
+}
+void Component::StopAllCoroutines() {
+    engine().routines().StopAll(*this);
+}
 
-void Component::Invoke(std::string name, double delay) { engine().routines().Invoke(*this, std::move(name), delay, 0); }
+void Component::Invoke(std::string name, double delay) {
+    engine().routines().Invoke(*this, std::move(name), delay, 0);
+}
 
 void Component::InvokeRepeating(std::string name, double delay, double interval) {
     engine().routines().Invoke(*this, std::move(name), delay, interval);
 }
 
-void Component::CancelInvoke(std::string_view name) { engine().routines().CancelInvoke(*this, name); }
-bool Component::IsInvoking(std::string_view name) const { return engine().routines().IsInvoking(*this, name); }
+void Component::CancelInvoke(std::string_view name) {
+    engine().routines().CancelInvoke(*this, name);
+}
+bool Component::IsInvoking(std::string_view name) const {
+    return engine().routines().IsInvoking(*this, name);
+}
 
 }  // namespace engine

@@ -18,10 +18,10 @@ Engine::Engine(EngineConfig config) : m_config(std::move(config)) {
     }
     m_lastClock = m_clock->Now();
     m_random.Seed(m_config.randomSeed);
-    const auto folder = m_config.storeFolder.empty() ? PersistentStore::DefaultFolder() : m_config.storeFolder;
-    m_store = std::make_unique<PersistentStore>(folder, [this](LogLevel level, std::string_view line) {
-        m_log.Write(level, line);
-    });
+    const auto folder =
+        m_config.storeFolder.empty() ? PersistentStore::DefaultFolder() : m_config.storeFolder;
+    m_store = std::make_unique<PersistentStore>(
+        folder, [this](LogLevel level, std::string_view line) { m_log.Write(level, line); });
     m_scheduler.onError = [this](const std::string& what) { m_log.LogError("routine failed: " + what); };
     m_platform.urls().onError = [this](std::string_view line) { m_log.LogError(line); };
     m_survivors = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
@@ -143,7 +143,9 @@ void Engine::EndOfFrame() {
 
 // ---- scenes -------------------------------------------------------------------------------------
 
-void Engine::SetBuildOrder(std::vector<SceneDefinition> order) { m_buildOrder = std::move(order); }
+void Engine::SetBuildOrder(std::vector<SceneDefinition> order) {
+    m_buildOrder = std::move(order);
+}
 
 int Engine::BuildIndexOf(std::string_view name) const {
     for (size_t i = 0; i < m_buildOrder.size(); ++i)
@@ -313,7 +315,9 @@ void Engine::EnableComponent(Component& c) {
     if (!c.m_started) m_pendingStarts.emplace_back(c);
 }
 
-void Engine::DisableComponent(Component& c) { c.OnDisable(); }
+void Engine::DisableComponent(Component& c) {
+    c.OnDisable();
+}
 
 void Engine::TearDown(Component& c) {
     if (c.m_destroyed) return;

@@ -40,14 +40,20 @@ void RegisterEngineBindings(BindingRegistry& r) {
         .Field("angularDrag", &Rigidbody::angularDrag)
         .Field("useGravity", &Rigidbody::useGravity)
         .Field("isKinematic", &Rigidbody::isKinematic)
-        .Getter<Rigidbody>("speed", [](Rigidbody& b) { return static_cast<double>(glm::length(b.velocity)); });
+        .Getter<Rigidbody>("speed",
+                           [](Rigidbody& b) { return static_cast<double>(glm::length(b.velocity)); });
     r.Type("BoxCollider").Field("isTrigger", &BoxCollider::isTrigger).Custom("enabled", EnabledField());
-    r.Type("Text").Field("text", &Text::text).Field("fontSize", &Text::fontSize).Custom("enabled", EnabledField());
+    r.Type("Text")
+        .Field("text", &Text::text)
+        .Field("fontSize", &Text::fontSize)
+        .Custom("enabled", EnabledField());
     r.Type("Image")
         .Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount)
         .Field("sprite", &Image::sprite)
         .Custom("enabled", EnabledField());
-    r.Type("Button").Field("interactable", &Button::interactable).Custom("enabled", EnabledField())
+    r.Type("Button")
+        .Field("interactable", &Button::interactable)
+        .Custom("enabled", EnabledField())
         .Op("Click", &Button::Click);
     r.Type("AudioSource")
         .Field("mute", &AudioSource::mute)
@@ -71,7 +77,9 @@ void RegisterEngineBindings(BindingRegistry& r) {
         .Getter<ParticleSystem>("playCount", [](ParticleSystem& p) { return p.playCount(); })
         .Op("Play", &ParticleSystem::Play)
         .Op("Stop", &ParticleSystem::Stop);
-    r.Type("Scrollbar").Property("value", &Scrollbar::value, &Scrollbar::SetValue).Custom("enabled", EnabledField());
+    r.Type("Scrollbar")
+        .Property("value", &Scrollbar::value, &Scrollbar::SetValue)
+        .Custom("enabled", EnabledField());
     r.Type("ScrollRect")
         .Field("scrollbar", &ScrollRect::scrollbar)
         .Property("normalizedPosition", &ScrollRect::normalizedPosition, &ScrollRect::SetNormalizedPosition);
@@ -93,7 +101,8 @@ void RegisterEngineBindings(BindingRegistry& r) {
         animator.Custom(name, std::move(b));
     }
     for (const char* param : {"Forward", "Strafe"})
-        animator.Getter<Animator>(param, [name = std::string(param)](Animator& a) { return a.GetFloat(name); });
+        animator.Getter<Animator>(param,
+                                  [name = std::string(param)](Animator& a) { return a.GetFloat(name); });
 }
 
 }  // namespace engine

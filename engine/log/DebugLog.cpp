@@ -8,16 +8,21 @@ namespace engine {
 void DebugLog::Write(LogLevel level, std::string_view text) {
     m_lines.push_back(Line{level, std::string(text)});
     if (m_echo && level >= m_echoLevel) {
-        const char* tag = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+        const char* tag = level == LogLevel::Error     ? "error: "
+                          : level == LogLevel::Warning ? "warning: "
+                                                       : "";
         std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(text.size()), text.data());
     }
 }
 
-bool DebugLog::Contains(std::string_view text) const { return Count(text) > 0; }
+bool DebugLog::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 bool DebugLog::ContainsPrefix(std::string_view prefix) const {
-    return std::any_of(m_lines.begin(), m_lines.end(),
-                       [&](const Line& l) { return std::string_view(l.text).substr(0, prefix.size()) == prefix; });
+    return std::any_of(m_lines.begin(), m_lines.end(), [&](const Line& l) {
+        return std::string_view(l.text).substr(0, prefix.size()) == prefix;
+    });
 }
 
 size_t DebugLog::Count(std::string_view text) const {

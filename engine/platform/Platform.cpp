@@ -4,7 +4,9 @@
 
 namespace engine {
 
-std::string Resolution::ToString() const { return fmt::format("{} x {} @ {}Hz", width, height, refreshRate); }
+std::string Resolution::ToString() const {
+    return fmt::format("{} x {} @ {}Hz", width, height, refreshRate);
+}
 
 void Platform::SetResolution(int width, int height, bool fullScreen) {
     m_resolution.width = width;

@@ -14,7 +14,8 @@ class GameObject;
 /// with it when another scene is loaded. Main thread only.
 class Scene {
 public:
-    Scene(Engine& engine, std::string name, int buildIndex) : m_engine(engine), m_name(std::move(name)), m_buildIndex(buildIndex) {}
+    Scene(Engine& engine, std::string name, int buildIndex)
+        : m_engine(engine), m_name(std::move(name)), m_buildIndex(buildIndex) {}
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;

@@ -124,10 +124,17 @@ void GameMngr::GetPlayer() {
 void GameMngr::GetControlType() {
     auto& settings = kits::VehicleSettings::Of(engine());
     switch (store().GetInt("ControlType")) {
-        case 0: settings.mobileController = kits::MobileController::SteeringWheel; break;
-        case 1: settings.mobileController = kits::MobileController::TouchScreen; break;
-        case 2: settings.mobileController = kits::MobileController::Gyro; break;
-        default: break;
+        case 0:
+            settings.mobileController = kits::MobileController::SteeringWheel;
+            break;
+        case 1:
+            settings.mobileController = kits::MobileController::TouchScreen;
+            break;
+        case 2:
+            settings.mobileController = kits::MobileController::Gyro;
+            break;
+        default:
+            break;
     }
 }
 
@@ -208,7 +215,8 @@ void GameMngr::LevelComplete() {
         if (engine::GameObject* truck = live->playerClone.Get()) truck->SetActive(false);
     const int selected = store().GetInt("SelectedLevel");
     const int unlocked = store().GetInt("UnlockedLevelsGame");
-    if (selected == unlocked && selected <= kLastRaisableLevel) store().SetInt("UnlockedLevelsGame", unlocked + 1);
+    if (selected == unlocked && selected <= kLastRaisableLevel)
+        store().SetInt("UnlockedLevelsGame", unlocked + 1);
     AddMoney(completeReward + timeReward);
     if (auto* t = levelRewardText.Get()) t->text = std::to_string(completeReward);
     if (auto* t = timeRewardText.Get()) t->text = std::to_string(timeReward);
@@ -225,8 +233,8 @@ void GameMngr::LevelComplete() {
 
 void GameMngr::AddMoney(int amount) {
     const int64_t sum = static_cast<int64_t>(store().GetInt("TotalCash")) + amount;
-    const int64_t clamped = std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                std::numeric_limits<int32_t>::max());
+    const int64_t clamped =
+        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
     store().SetInt("TotalCash", static_cast<int32_t>(clamped));
 }
 

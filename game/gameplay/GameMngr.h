@@ -23,8 +23,8 @@ namespace game {
 
 /// The level controller of a gameplay scene ("GameMenu" for the career, "FreeMode" for free drive).
 /// At scene start it reads mode, level and truck from the saved state, activates the level, places
-/// the truck, applies the control type, rolls the weather and picks the sky. It completes, fails, pauses, resumes,
-/// restarts and advances levels and pays the level reward into the saved wallet. Other components
+/// the truck, applies the control type, rolls the weather and picks the sky. It completes, fails, pauses,
+/// resumes, restarts and advances levels and pays the level reward into the saved wallet. Other components
 /// reach it through `instance`, which reads none once its scene is gone.
 class GameMngr : public engine::Component {
 public:

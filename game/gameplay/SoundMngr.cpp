@@ -64,13 +64,15 @@ void SoundMngr::StopSound() {
 void SoundMngr::StopRefuelSound() {
     auto* source = audioSource.Get();
     const auto index = static_cast<size_t>(ClipsList::Refuel);
-    if (source != nullptr && index < clips.size() && source->clip && source->clip == clips[index]) StopSound();
+    if (source != nullptr && index < clips.size() && source->clip && source->clip == clips[index])
+        StopSound();
 }
 
 void SoundMngr::PlayRefuelSound() {
     auto* source = audioSource.Get();
     const auto index = static_cast<size_t>(ClipsList::Refuel);
-    if (source != nullptr && index < clips.size() && source->clip && source->clip == clips[index]) Refuel(true);
+    if (source != nullptr && index < clips.size() && source->clip && source->clip == clips[index])
+        Refuel(true);
 }
 
 }  // namespace game

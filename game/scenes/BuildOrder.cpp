@@ -8,11 +8,8 @@ namespace game::scenes {
 
 std::vector<engine::SceneDefinition> BuildOrder() {
     return {
-        {"Logo", BuildLogo},
-        {"Splash", BuildSplash},
-        {"Menu", BuildMenu},
-        {"GameMenu", BuildGameMenu},
-        {"FreeMode", BuildFreeMode},
+        {"Logo", BuildLogo},         {"Splash", BuildSplash},     {"Menu", BuildMenu},
+        {"GameMenu", BuildGameMenu}, {"FreeMode", BuildFreeMode},
     };
 }
 

@@ -38,10 +38,9 @@ void BuildTraffic(GameObject& container) {
         std::vector<glm::vec3> corners;
         float speed;
     };
-    static const Loop kLoops[] = {
-        {{{0, 0, -200}, {200, 0, -200}, {200, 0, 0}, {0, 0, 0}}, 12},
-        {{{0, 0, 0}, {200, 0, 0}, {300, 0, 200}, {0, 0, 200}}, 9},
-        {{{200, 0, 0}, {450, 0, 0}, {450, 0, -250}, {200, 0, -200}}, 14}};
+    static const Loop kLoops[] = {{{{0, 0, -200}, {200, 0, -200}, {200, 0, 0}, {0, 0, 0}}, 12},
+                                  {{{0, 0, 0}, {200, 0, 0}, {300, 0, 200}, {0, 0, 200}}, 9},
+                                  {{{200, 0, 0}, {450, 0, 0}, {450, 0, -250}, {200, 0, -200}}, 14}};
     int n = 0;
     for (const Loop& loop : kLoops) {
         GameObject& car = container.CreateChild("TrafficCar" + std::to_string(n++));

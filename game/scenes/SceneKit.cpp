@@ -23,17 +23,18 @@ std::string ButtonCaption(std::string_view name) {
     std::string caption;
     for (size_t i = 0; i < name.size(); ++i) {
         const char c = name[i];
-        const bool wordStart = i > 0 && std::isupper(static_cast<unsigned char>(c)) &&
-                               (std::islower(static_cast<unsigned char>(name[i - 1])) ||
-                                (i + 1 < name.size() && std::islower(static_cast<unsigned char>(name[i + 1]))));
+        const bool wordStart =
+            i > 0 && std::isupper(static_cast<unsigned char>(c)) &&
+            (std::islower(static_cast<unsigned char>(name[i - 1])) ||
+             (i + 1 < name.size() && std::islower(static_cast<unsigned char>(name[i + 1]))));
         if (wordStart) caption += ' ';
         caption += c;
     }
     return caption;
 }
 
-engine::Button& ButtonTo(engine::GameObject& parent, std::string name, engine::Component& target, std::string op,
-                         std::vector<engine::Value> args) {
+engine::Button& ButtonTo(engine::GameObject& parent, std::string name, engine::Component& target,
+                         std::string op, std::vector<engine::Value> args) {
     engine::GameObject& g = parent.CreateChild(name);
     engine::Button& b = g.AddComponent<engine::Button>();
     b.AddListener(engine::Handle<engine::Component>(target), std::move(op), std::move(args));
@@ -41,7 +42,8 @@ engine::Button& ButtonTo(engine::GameObject& parent, std::string name, engine::C
     return b;
 }
 
-engine::GameObject& Point(engine::GameObject& parent, std::string name, float x, float y, float z, float yawDegrees) {
+engine::GameObject& Point(engine::GameObject& parent, std::string name, float x, float y, float z,
+                          float yawDegrees) {
     engine::GameObject& g = parent.CreateChild(std::move(name));
     g.transform().localPosition = {x, y, z};
     g.transform().localRotation = engine::EulerDegrees(0, yawDegrees, 0);

@@ -23,14 +23,15 @@ engine::Text& Label(engine::GameObject& parent, std::string name, std::string te
 /// "More Games").
 std::string ButtonCaption(std::string_view name);
 /// A button under `parent`, captioned from its name, whose click calls `op` on `target` with `args`.
-engine::Button& ButtonTo(engine::GameObject& parent, std::string name, engine::Component& target, std::string op,
-                         std::vector<engine::Value> args = {});
+engine::Button& ButtonTo(engine::GameObject& parent, std::string name, engine::Component& target,
+                         std::string op, std::vector<engine::Value> args = {});
 /// A placement point under `parent` at `position`, turned `yawDegrees` about the vertical.
 engine::GameObject& Point(engine::GameObject& parent, std::string name, float x, float y, float z,
                           float yawDegrees = 0);
 
 /// Pins a UI object to `anchor` of its parent's rect (fractions, y up) at `size` reference-canvas units,
 /// the matching corner or edge of the object `offset` away from that point.
-engine::RectLayout& Place(engine::GameObject& object, glm::vec2 anchor, glm::vec2 size, glm::vec2 offset = {0, 0});
+engine::RectLayout& Place(engine::GameObject& object, glm::vec2 anchor, glm::vec2 size,
+                          glm::vec2 offset = {0, 0});
 
 }  // namespace game::scenes

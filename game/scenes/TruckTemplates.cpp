@@ -34,9 +34,8 @@ void AddChassis(engine::GameObject& root, kits::VehicleController& vehicle, cons
     hull.size = {2.5f, 2.3f, 8.0f};
     const float x = 1.05f, r = 0.5f;
     vehicle.wheels = {
-        {{-x, r, 2.6f}, r, true, false}, {{x, r, 2.6f}, r, true, false},
-        {{-x, r, -1.3f}, r, false, true}, {{x, r, -1.3f}, r, false, true},
-        {{-x, r, -2.6f}, r, false, true}, {{x, r, -2.6f}, r, false, true},
+        {{-x, r, 2.6f}, r, true, false}, {{x, r, 2.6f}, r, true, false},   {{-x, r, -1.3f}, r, false, true},
+        {{x, r, -1.3f}, r, false, true}, {{-x, r, -2.6f}, r, false, true}, {{x, r, -2.6f}, r, false, true},
     };
     vehicle.maxEngineTorque = 430.0f * spec.torqueShare * 6000.0f / spec.maxEngineRPM;
 }
@@ -52,31 +51,32 @@ engine::GameObject& Cargo(engine::GameObject& bed, std::string name, glm::vec3 s
 }
 
 engine::Prefab MakeTruck(const TruckSpec& spec) {
-    return engine::Prefab{spec.name, [spec](engine::GameObject& root) {
-        root.SetTag("Player");
-        auto& vehicle = root.AddComponent<kits::VehicleController>();
-        vehicle.maxEngineRPM = spec.maxEngineRPM;
-        vehicle.engineStartUpTime = spec.startUpTime;
-        vehicle.fuelTank = 100.0f;
-        vehicle.fuelTankCapacity = 100.0f;
-        AddChassis(root, vehicle, spec);
+    return engine::Prefab{
+        spec.name, [spec](engine::GameObject& root) {
+            root.SetTag("Player");
+            auto& vehicle = root.AddComponent<kits::VehicleController>();
+            vehicle.maxEngineRPM = spec.maxEngineRPM;
+            vehicle.engineStartUpTime = spec.startUpTime;
+            vehicle.fuelTank = 100.0f;
+            vehicle.fuelTankCapacity = 100.0f;
+            AddChassis(root, vehicle, spec);
 
-        auto& record = root.AddComponent<PlayerMngr>();
-        engine::GameObject& bed = Child(root, "Bed");
-        bed.transform().localPosition = {0, 1.4f, -1.8f};
-        record.wood = Cargo(bed, "Wood", {2.0f, 0.9f, 4.2f}, {0.55f, 0.36f, 0.18f});
-        record.rocks = Cargo(bed, "Rocks", {1.8f, 0.8f, 3.2f}, {0.52f, 0.5f, 0.47f});
-        record.barrels = Cargo(bed, "Barrels", {2.0f, 1.1f, 3.6f}, {0.2f, 0.36f, 0.72f});
-        record.haystacks = Cargo(bed, "Haystacks", {2.1f, 1.3f, 4.0f}, {0.86f, 0.75f, 0.32f});
-        record.pipes = Cargo(bed, "Pipes", {1.9f, 0.7f, 4.6f}, {0.7f, 0.72f, 0.76f});
-        record.cows = Cargo(bed, "Cows", {1.6f, 1.4f, 2.6f}, {0.27f, 0.21f, 0.18f});
-        record.PointLIne = Child(root, "PathLine").AddComponent<kits::PathLine>();
-        record.HeadLightRight = Point(root, "HeadLightRight", 0.8f, 1.0f, 3.0f);
-        record.HeadLightLeft = Point(root, "HeadLightLeft", -0.8f, 1.0f, 3.0f);
-        engine::GameObject& arrows = Point(root, "ArrowsDric", 0, 3.2f, 1.0f);
-        arrows.AddComponent<DirectionalArrow>().targetObject = Child(arrows, "Arrow", false);
-        record.ArrowsDric = arrows;
-    }};
+            auto& record = root.AddComponent<PlayerMngr>();
+            engine::GameObject& bed = Child(root, "Bed");
+            bed.transform().localPosition = {0, 1.4f, -1.8f};
+            record.wood = Cargo(bed, "Wood", {2.0f, 0.9f, 4.2f}, {0.55f, 0.36f, 0.18f});
+            record.rocks = Cargo(bed, "Rocks", {1.8f, 0.8f, 3.2f}, {0.52f, 0.5f, 0.47f});
+            record.barrels = Cargo(bed, "Barrels", {2.0f, 1.1f, 3.6f}, {0.2f, 0.36f, 0.72f});
+            record.haystacks = Cargo(bed, "Haystacks", {2.1f, 1.3f, 4.0f}, {0.86f, 0.75f, 0.32f});
+            record.pipes = Cargo(bed, "Pipes", {1.9f, 0.7f, 4.6f}, {0.7f, 0.72f, 0.76f});
+            record.cows = Cargo(bed, "Cows", {1.6f, 1.4f, 2.6f}, {0.27f, 0.21f, 0.18f});
+            record.PointLIne = Child(root, "PathLine").AddComponent<kits::PathLine>();
+            record.HeadLightRight = Point(root, "HeadLightRight", 0.8f, 1.0f, 3.0f);
+            record.HeadLightLeft = Point(root, "HeadLightLeft", -0.8f, 1.0f, 3.0f);
+            engine::GameObject& arrows = Point(root, "ArrowsDric", 0, 3.2f, 1.0f);
+            arrows.AddComponent<DirectionalArrow>().targetObject = Child(arrows, "Arrow", false);
+            record.ArrowsDric = arrows;
+        }};
 }
 
 }  // namespace

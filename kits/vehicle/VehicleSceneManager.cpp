@@ -17,7 +17,9 @@ engine::GameObject& VehicleKitObject(engine::Engine& engine) {
     return *kit;
 }
 
-void VehicleSceneManager::RegisterPlayerVehicle(VehicleController& vehicle) { activePlayerVehicle = vehicle; }
+void VehicleSceneManager::RegisterPlayerVehicle(VehicleController& vehicle) {
+    activePlayerVehicle = vehicle;
+}
 
 VehicleSceneManager& VehicleSceneManager::Of(engine::Engine& engine) {
     return *VehicleKitObject(engine).GetComponent<VehicleSceneManager>();

@@ -1,9 +1,9 @@
-#include "app/ScenarioRunner.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
+
+#include "app/ScenarioRunner.h"
 
 namespace {
 
@@ -14,7 +14,9 @@ struct Case {
     const char* message;  // part of what the runner reports, "" for a pass
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScenarioRunnerTest : public ::testing::TestWithParam<Case> {};
 
@@ -30,7 +32,8 @@ TEST_P(ScenarioRunnerTest, ReportsTheLineAndWhatItFound) {
 INSTANTIATE_TEST_SUITE_P(
     Scripts, ScenarioRunnerTest,
     ::testing::Values(
-        Case{"StoreBeforeStart", "store int A 3\nstore text Name \"x y\"\nexpect int A 3\nexpect text Name x y\n", 0, ""},
+        Case{"StoreBeforeStart",
+             "store int A 3\nstore text Name \"x y\"\nexpect int A 3\nexpect text Name x y\n", 0, ""},
         Case{"CommentsAndBlankLines", "# nothing\n\n   # still nothing\nstart GameMenu # trailing\n", 0, ""},
         Case{"FailedExpectation", "start GameMenu\n\nexpect int TotalCash 5\n", 1, "line 3: expected"},
         Case{"MalformedCommand", "start GameMenu\nfly away\n", 2, "line 2: malformed"},
@@ -38,13 +41,24 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"UnclosedQuote", "store text A \"open\n", 2, "unclosed quote"},
         Case{"WaitBeforeStart", "wait 1\n", 2, "before start"},
         Case{"UnknownScene", "start Nowhere\n", 2, "no scene \"Nowhere\""},
-        Case{"SetAndReadAField", "start GameMenu\nset GameMngr.completeReward 77\nexpect field GameMngr.completeReward 77\n", 0, ""},
-        Case{"ListIndexPastTheEnd", "start GameMenu\nexpect field GameMngr.levels[16] none\n", 1, "past the end"},
-        Case{"ChildOfAnObject", "start GameMenu\nexpect field GameMngr.levels[3]/0 PlayerSpawnPoint\n", 0, ""},
-        Case{"FollowAnObjectToAComponent", "start GameMenu\nexpect field GameMngr.fuelGuage.Image.fillAmount 1\n", 0, ""},
+        Case{"SetAndReadAField",
+             "start GameMenu\nset GameMngr.completeReward 77\nexpect field GameMngr.completeReward 77\n", 0,
+             ""},
+        Case{"ListIndexPastTheEnd", "start GameMenu\nexpect field GameMngr.levels[16] none\n", 1,
+             "past the end"},
+        Case{"ChildOfAnObject", "start GameMenu\nexpect field GameMngr.levels[3]/0 PlayerSpawnPoint\n", 0,
+             ""},
+        Case{"FollowAnObjectToAComponent",
+             "start GameMenu\nexpect field GameMngr.fuelGuage.Image.fillAmount 1\n", 0, ""},
         Case{"CallWithWrongArity", "start GameMenu\ncall GameMngr.AddMoney\n", 2, "takes 1 argument"},
-        Case{"TapIgnoresAHiddenButton", "store int TotalCash 9\nstart GameMenu\ntap GameMngr.completeDoubleReward\nexpect int TotalCash 9\n", 0, ""},
-        Case{"LogExpectations", "start GameMenu\ncall GameMngr.LevelFail\nexpect log fail\nexpect nolog pass\nexpect logprefix fa\n", 0, ""},
+        Case{"TapIgnoresAHiddenButton",
+             "store int TotalCash 9\nstart GameMenu\ntap GameMngr.completeDoubleReward\nexpect int TotalCash "
+             "9\n",
+             0, ""},
+        Case{"LogExpectations",
+             "start GameMenu\ncall GameMngr.LevelFail\nexpect log fail\nexpect nolog pass\nexpect logprefix "
+             "fa\n",
+             0, ""},
         Case{"EmptyLabel", "start GameMenu\nexpect label GameMngr.levelRewardText \"\"\n", 0, ""}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 

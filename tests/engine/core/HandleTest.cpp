@@ -15,7 +15,8 @@ TEST(HandleTest, ReadsNoneAfterDestroyAndAfterSceneUnloadAndNeverReachesAReusedS
     Engine e{engine::EngineConfig{folder.path(), true}};
     Handle<GameObject> object;
     Handle<engine::Text> text;
-    e.SetBuildOrder({{"A", [&](engine::Scene& s) {
+    e.SetBuildOrder({{"A",
+                      [&](engine::Scene& s) {
                           object = s.CreateObject("O");
                           text = object->AddComponent<engine::Text>();
                       }},

@@ -38,7 +38,9 @@ public:
     void OnDestroy() override { g_calls.push_back(tag + ":OnDestroy"); }
 };
 
-GameObject& Child(GameObject& parent) { return parent.CreateChild("child"); }
+GameObject& Child(GameObject& parent) {
+    return parent.CreateChild("child");
+}
 
 class LifecycleTest : public ::testing::Test {
 protected:
@@ -65,8 +67,9 @@ TEST_F(LifecycleTest, SceneLoadWakesAfterBuildThenStartsBeforeTheFirstUpdate) {
     e.LoadSceneNow("S");
     EXPECT_EQ(Take(), (std::vector<std::string>{"a:Awake", "a:OnEnable", "child:Awake", "child:OnEnable"}));
     e.RunFrame(0.02);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"a:Start", "child:Start", "a:FixedUpdate", "child:FixedUpdate",
-                                                "a:Update", "child:Update", "a:LateUpdate", "child:LateUpdate"}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"a:Start", "child:Start", "a:FixedUpdate", "child:FixedUpdate",
+                                        "a:Update", "child:Update", "a:LateUpdate", "child:LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectsWakeOnlyWhenActivatedAndDeactivationDisables) {
@@ -97,7 +100,8 @@ TEST_F(LifecycleTest, ObjectsSpawnedInsideAPassJoinFromTheNextPass) {
                           auto& r = Make(s.CreateObject("Spawner"), "spawner");
                           r.onUpdate = [this](Recorder& self) {
                               if (self.engine().time().frameCount() != 2) return;
-                              const engine::Prefab spawned{"Spawned", [this](GameObject& root) { Make(root, "spawned"); }};
+                              const engine::Prefab spawned{
+                                  "Spawned", [this](GameObject& root) { Make(root, "spawned"); }};
                               self.engine().Instantiate(spawned, engine::Pose{});
                           };
                       }}});
@@ -144,11 +148,14 @@ TEST_F(LifecycleTest, DestroyAtOnceAndAtTheEndOfTheFrame) {
 
 TEST_F(LifecycleTest, SceneLoadsAreDeferredAndSurvivorsStay) {
     Handle<Recorder> stays, goes;
-    e.SetBuildOrder({{"First", [&](engine::Scene& s) {
+    e.SetBuildOrder({{"First",
+                      [&](engine::Scene& s) {
                           GameObject& keep = s.CreateObject("Keep");
                           stays = Make(keep, "keep");
                           goes = Make(s.CreateObject("Go"), "go");
-                          stays->onStart = [](Recorder& self) { self.engine().DontDestroyOnLoad(self.gameObject()); };
+                          stays->onStart = [](Recorder& self) {
+                              self.engine().DontDestroyOnLoad(self.gameObject());
+                          };
                           goes->onUpdate = [](Recorder& self) {
                               self.engine().LoadScene("Second");
                               EXPECT_EQ(self.engine().activeScene()->name(), "First");

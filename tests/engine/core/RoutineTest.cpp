@@ -52,7 +52,8 @@ class RoutineTest : public ::testing::Test {
 protected:
     RoutineTest() {
         e.bindings().Type("Timed").Op("Ping", &Timed::Ping);
-        e.SetBuildOrder({{"S", [this](engine::Scene& s) { timed = s.CreateObject("T").AddComponent<Timed>(); }}});
+        e.SetBuildOrder(
+            {{"S", [this](engine::Scene& s) { timed = s.CreateObject("T").AddComponent<Timed>(); }}});
         e.LoadSceneNow("S");
     }
     testing_support::TempFolder folder;

@@ -1,11 +1,10 @@
-#include "game/gameplay/GameMngr.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 
 #include "engine/ui/Button.h"
 #include "game/core/PlayerMngr.h"
+#include "game/gameplay/GameMngr.h"
 #include "game/gameplay/LevelMngr.h"
 #include "kits/nav/PathLine.h"
 #include "kits/vehicle/VehicleController.h"

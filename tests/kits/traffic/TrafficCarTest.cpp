@@ -1,8 +1,7 @@
-#include "kits/traffic/TrafficCar.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "kits/traffic/TrafficCar.h"
 #include "kits/vehicle/VehicleController.h"
 #include "tests/support/TempFolder.h"
 
