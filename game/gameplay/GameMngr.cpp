@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/store/PersistentStore.h"
 #include "engine/ui/Button.h"
+#include "game/ads/AdsService.h"
 #include "game/core/PlayerMngr.h"
 #include "game/gameplay/LevelMngr.h"
 #include "game/gameplay/SoundMngr.h"
@@ -27,6 +28,10 @@ constexpr int kCowLevel = 5;
 void GameMngr::Awake() {
     ApplyMusicSetting();
     StartCoroutine(TrafficRoutine());
+    if (auto* ads = AdsService::Live()) {
+        ads->HideMREC();
+        ads->ShowBanner();
+    }
     Show(loadingPanelNew, false);
 }
 
@@ -222,6 +227,7 @@ void GameMngr::LevelComplete() {
     if (auto* t = timeRewardText.Get()) t->text = std::to_string(timeReward);
     if (auto* t = completeTotalAmountText.Get()) t->text = std::to_string(store().GetInt("TotalCash"));
     Show(completePanel, true);
+    if (auto* ads = AdsService::Live()) ads->ShowBanner();
     SetMusicMuted(true);
     SetAmbientSourcesMuted(true);
     Show(TrafficCarsContainer, false);
@@ -241,12 +247,13 @@ void GameMngr::AddMoney(int amount) {
 engine::Routine GameMngr::PostResultRoutine() {
     Show(loadingPanel, true);
     co_await engine::WaitForSeconds(1);
+    if (auto* ads = AdsService::Live()) ads->ShowInterstitial();
     co_await engine::WaitForSeconds(1);
     Show(loadingPanel, false);
 }
 
 void GameMngr::ShowDoubleReward() {
-    // The rewarded ad comes from the advertising controller; without one there is nothing to watch.
+    if (auto* ads = AdsService::Live()) ads->FetchAndCheckRewardedAd("DoubleCoins");
 }
 
 void GameMngr::EarnedDoubleCoins() {
@@ -280,8 +287,10 @@ void GameMngr::LevelFail() {
 
 void GameMngr::LevelPause() {
     ButtonClick();
+    if (auto* ads = AdsService::Live()) ads->ShowInterstitial();
     time().SetTimeScale(0);
     Show(pausePanel, true);
+    if (auto* ads = AdsService::Live()) ads->ShowBanner();
     Show(playerClone, false);
     SetAmbientSourcesEnabled(false);
     if (auto* sound = SoundMngr::Live()) sound->StopRefuelSound();
@@ -315,7 +324,12 @@ void GameMngr::LevelNext() {
 
 engine::Routine GameMngr::NextLevelRoutine() {
     Show(loadingPanelNew, true);
+    if (auto* ads = AdsService::Live()) {
+        ads->ShowMREC();
+        ads->ShowBanner();
+    }
     co_await engine::WaitForSeconds(1);
+    if (auto* ads = AdsService::Live()) ads->ShowInterstitial();
     co_await engine::WaitForSeconds(1);
     engine().LoadScene("GameMenu");
 }

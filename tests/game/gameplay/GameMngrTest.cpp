@@ -10,6 +10,7 @@
 #include "kits/vehicle/VehicleController.h"
 #include "kits/vehicle/VehicleSettings.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/RecordingAds.h"
 
 namespace {
 
@@ -264,6 +265,47 @@ TEST_F(GameMngrTest, SoundSettingMutesTheAmbientSources) {
         GameMngr& gm = StartCareer(0);
         for (auto& s : gm.AudiosMarket) EXPECT_EQ(s->mute, sound == 1);
     }
+}
+
+TEST_F(GameMngrTest, AskTheAdvertisingControllerAtEachBreakWhenThereIsOne) {
+    auto& ads = e.survivors().CreateObject("Ads").AddComponent<testing_support::RecordingAds>();
+    game::AdsService::Register(ads);
+    GameMngr& gm = StartCareer(0);
+    EXPECT_EQ(ads.calls, (std::vector<std::string>{"HideMREC", "ShowBanner"}));  // creation
+
+    ads.calls.clear();
+    gm.LevelPause();
+    EXPECT_EQ(ads.calls, (std::vector<std::string>{"ShowInterstitial", "ShowBanner"}));
+    gm.LevelResume();
+
+    ads.calls.clear();
+    gm.LevelComplete();
+    EXPECT_EQ(ads.calls, (std::vector<std::string>{"ShowBanner"}));
+    Run(0.9);
+    EXPECT_EQ(ads.Count("ShowInterstitial"), 0);
+    Run(0.2);  // the post-result cover shows the interstitial 1 s in
+    EXPECT_EQ(ads.Count("ShowInterstitial"), 1);
+
+    ads.calls.clear();
+    gm.ShowDoubleReward();
+    EXPECT_EQ(ads.calls, (std::vector<std::string>{"Rewarded:DoubleCoins"}));
+
+    ads.calls.clear();
+    gm.LevelNext();
+    EXPECT_EQ(ads.calls, (std::vector<std::string>{"ShowMREC", "ShowBanner"}));
+    Run(1.1);
+    EXPECT_EQ(ads.calls.back(), "ShowInterstitial");
+    e.DestroyImmediate(ads.gameObject());
+}
+
+TEST_F(GameMngrTest, WithoutAnAdvertisingControllerTheDoubleRewardButtonDoesNothing) {
+    store().SetInt("TotalCash", 100);
+    GameMngr& gm = StartCareer(0);
+    gm.LevelComplete();
+    const int paid = store().GetInt("TotalCash");
+    gm.ShowDoubleReward();
+    EXPECT_EQ(store().GetInt("TotalCash"), paid);
+    EXPECT_TRUE(gm.completeDoubleReward->GetComponent<engine::Button>()->interactable);
 }
 
 }  // namespace

@@ -11,30 +11,11 @@
 #include "game/menu/MenuMngr.h"
 #include "game/promo/CrossPromoService.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/RecordingAds.h"
 
 namespace game::test {
 
-/// A stand-in advertising controller that records what the menu asked of it, in order.
-class RecordingAds : public engine::Component, public AdsService {
-public:
-    std::string_view TypeName() const override { return "RecordingAds"; }
-    std::vector<std::string> calls;
-
-    void ShowBanner() override { calls.push_back("ShowBanner"); }
-    void ShowMREC() override { calls.push_back("ShowMREC"); }
-    void HideMREC() override { calls.push_back("HideMREC"); }
-    void ShowInterstitial() override { calls.push_back("ShowInterstitial"); }
-    void FetchAndCheckRewardedAd(const std::string& rewardId) override {
-        calls.push_back("Rewarded:" + rewardId);
-    }
-    void PrivacyPolicy() override { calls.push_back("PrivacyPolicy"); }
-    void MoreGames() override { calls.push_back("MoreGames"); }
-    void RateUs() override { calls.push_back("RateUs"); }
-
-    int Count(const std::string& call) const {
-        return static_cast<int>(std::count(calls.begin(), calls.end(), call));
-    }
-};
+using testing_support::RecordingAds;
 
 /// The booted game on a fresh store, with helpers to start the menu and to add a stand-in ad controller.
 class MenuTest : public testing_support::GameFixture {

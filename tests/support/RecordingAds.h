@@ -1,0 +1,34 @@
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "game/ads/AdsService.h"
+
+namespace testing_support {
+
+/// A stand-in advertising controller that records what the game asked of it, in order.
+class RecordingAds : public engine::Component, public game::AdsService {
+public:
+    std::string_view TypeName() const override { return "RecordingAds"; }
+    std::vector<std::string> calls;
+
+    void ShowBanner() override { calls.push_back("ShowBanner"); }
+    void ShowMREC() override { calls.push_back("ShowMREC"); }
+    void HideMREC() override { calls.push_back("HideMREC"); }
+    void ShowInterstitial() override { calls.push_back("ShowInterstitial"); }
+    void FetchAndCheckRewardedAd(const std::string& rewardId) override {
+        calls.push_back("Rewarded:" + rewardId);
+    }
+    void PrivacyPolicy() override { calls.push_back("PrivacyPolicy"); }
+    void MoreGames() override { calls.push_back("MoreGames"); }
+    void RateUs() override { calls.push_back("RateUs"); }
+
+    int Count(const std::string& call) const {
+        return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+    }
+};
+
+}  // namespace testing_support
