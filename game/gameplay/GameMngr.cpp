@@ -6,13 +6,13 @@
 #include "engine/store/PersistentStore.h"
 #include "engine/ui/Button.h"
 #include "game/ads/AdsService.h"
+#include "game/core/ControlType.h"
 #include "game/core/PlayerMngr.h"
 #include "game/gameplay/LevelMngr.h"
 #include "game/gameplay/SoundMngr.h"
 #include "kits/nav/Minimap.h"
 #include "kits/nav/PathLine.h"
 #include "kits/vehicle/VehicleController.h"
-#include "kits/vehicle/VehicleSettings.h"
 
 namespace game {
 
@@ -127,20 +127,7 @@ void GameMngr::GetPlayer() {
 }
 
 void GameMngr::GetControlType() {
-    auto& settings = kits::VehicleSettings::Of(engine());
-    switch (store().GetInt("ControlType")) {
-        case 0:
-            settings.mobileController = kits::MobileController::SteeringWheel;
-            break;
-        case 1:
-            settings.mobileController = kits::MobileController::TouchScreen;
-            break;
-        case 2:
-            settings.mobileController = kits::MobileController::Gyro;
-            break;
-        default:
-            break;
-    }
+    ApplyControlType(engine(), store().GetInt("ControlType"));
 }
 
 void GameMngr::RollWeather() {

@@ -2,9 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/store/PersistentStore.h"
+#include "game/core/ControlType.h"
 #include "game/gameplay/SoundMngr.h"
-#include "kits/vehicle/VehicleSceneManager.h"
-#include "kits/vehicle/VehicleSettings.h"
 
 namespace game {
 
@@ -34,23 +33,7 @@ void MngrSettingPause::OnEnable() {
 
 void MngrSettingPause::SetControl(int index) {
     store().SetInt("ControlType", index);
-    // The kit's scene manager and settings come into being on first use, so the choice always lands,
-    // also in the menu before any truck exists.
-    kits::VehicleSceneManager::Of(engine());
-    auto& settings = kits::VehicleSettings::Of(engine());
-    switch (index) {
-        case 0:
-            settings.mobileController = kits::MobileController::SteeringWheel;
-            break;
-        case 1:
-            settings.mobileController = kits::MobileController::TouchScreen;
-            break;
-        case 2:
-            settings.mobileController = kits::MobileController::Gyro;
-            break;
-        default:
-            break;
-    }
+    ApplyControlType(engine(), index);
     GetDisplay();
     ButtonClick();
 }
