@@ -25,6 +25,10 @@ public:
     void PrivacyPolicy() override { calls.push_back("PrivacyPolicy"); }
     void MoreGames() override { calls.push_back("MoreGames"); }
     void RateUs() override { calls.push_back("RateUs"); }
+    bool IsRewardedAvailable() const override { return rewardedReady; }
+
+    /// Whether a rewarded ad counts as loaded and ready to show.
+    bool rewardedReady = false;
 
     int Count(const std::string& call) const {
         return static_cast<int>(std::count(calls.begin(), calls.end(), call));

@@ -9,6 +9,7 @@
 #include "game/core/LoadingPercentage.h"
 #include "game/core/MngrSplash.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/RecordingAds.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -49,21 +50,6 @@ TEST(GraphicsManagerTest, ResolutionByMemorySizeWithItsLogLine) {
 
 class StartupTest : public testing_support::GameFixture {};
 
-/// Counts the ad requests that reach the advertising controller.
-class CountingAds : public engine::Component, public game::AdsService {
-public:
-    std::string_view TypeName() const override { return "CountingAds"; }
-    int banners = 0, mrecs = 0;
-    void ShowBanner() override { ++banners; }
-    void ShowMREC() override { ++mrecs; }
-    void HideMREC() override {}
-    void ShowInterstitial() override {}
-    void FetchAndCheckRewardedAd(const std::string&) override {}
-    void PrivacyPolicy() override {}
-    void MoreGames() override {}
-    void RateUs() override {}
-};
-
 TEST_F(StartupTest, TheSplashAsksForItsAdsOnlyWhenThereIsAnAdController) {
     Load("Splash");
     e.RunFrame();
@@ -71,15 +57,15 @@ TEST_F(StartupTest, TheSplashAsksForItsAdsOnlyWhenThereIsAnAdController) {
     EXPECT_TRUE(e.Find("Loading") != nullptr);
 
     engine::GameObject& controller = e.CreateObject("Ads");
-    auto& ads = controller.AddComponent<CountingAds>();
+    auto& ads = controller.AddComponent<testing_support::RecordingAds>();
     e.DontDestroyOnLoad(controller);
     game::AdsService::Register(ads);
     Load("Splash");
     e.RunFrame();
-    EXPECT_EQ(ads.banners, 1);
-    EXPECT_EQ(ads.mrecs, 0);
+    EXPECT_EQ(ads.Count("ShowBanner"), 1);
+    EXPECT_EQ(ads.Count("ShowMREC"), 0);
     e.Find("ContinueButton")->GetComponent<engine::Button>()->Click();
-    EXPECT_EQ(ads.mrecs, 1);
+    EXPECT_EQ(ads.Count("ShowMREC"), 1);
 }
 
 TEST_F(StartupTest, TheLoadingLabelTruncatesTheFill) {

@@ -6,25 +6,9 @@
 #include "game/ads/AdsService.h"
 #include "game/gameplay/Drive_FuelStation.h"
 #include "tests/support/CareerFixture.h"
+#include "tests/support/RecordingAds.h"
 
 namespace {
-
-/// An advertising controller whose rewarded ad is ready when the test says so.
-class FakeAds : public engine::Component, public game::AdsService {
-public:
-    std::string_view TypeName() const override { return "FakeAds"; }
-    void ShowBanner() override {}
-    void ShowMREC() override {}
-    void HideMREC() override {}
-    void ShowInterstitial() override {}
-    void FetchAndCheckRewardedAd(const std::string& rewardId) override { requested.push_back(rewardId); }
-    void PrivacyPolicy() override {}
-    void MoreGames() override {}
-    void RateUs() override {}
-    bool IsRewardedAvailable() const override { return ready; }
-    bool ready = false;
-    std::vector<std::string> requested;
-};
 
 class FuelTest : public testing_support::CareerFixture {
 protected:
@@ -99,7 +83,7 @@ TEST_F(FuelTest, TheLocalOfferRefuelsHalfASecondAfterItsButtonAndTheDisplayClose
 }
 
 TEST_F(FuelTest, AReadyRewardedAdIsOfferedInsteadAndAlsoWhenItBecomesReadyDuringTheLocalOffer) {
-    auto& ads = e.activeScene()->CreateObject("Ads").AddComponent<FakeAds>();
+    auto& ads = e.activeScene()->CreateObject("Ads").AddComponent<testing_support::RecordingAds>();
     game::AdsService::Register(ads);
     Run(1.0);
     vehicle->fuelTank = 0.0f;
@@ -107,12 +91,12 @@ TEST_F(FuelTest, AReadyRewardedAdIsOfferedInsteadAndAlsoWhenItBecomesReadyDuring
     Step();
     EXPECT_TRUE(Active(gm->LocalFuelFillingConatiner));
     EXPECT_FALSE(Active(gm->notEnoughMoneyToRefill));
-    ads.ready = true;
+    ads.rewardedReady = true;
     Step();
     EXPECT_TRUE(Active(gm->notEnoughMoneyToRefill));
     EXPECT_TRUE(Active(gm->LocalFuelFillingConatiner)) << "the local offer stays open";
     ASSERT_TRUE(gm->notEnoughMoneyToRefill->GetChild(1)->GetComponent<engine::Button>()->Click());
-    EXPECT_EQ(ads.requested, (std::vector<std::string>{"Coins200gameplay"}));
+    EXPECT_EQ(ads.calls, (std::vector<std::string>{"Rewarded:Coins200gameplay"}));
     e.DestroyImmediate(ads);
 }
 
