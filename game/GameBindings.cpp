@@ -9,6 +9,10 @@
 #include "game/gameplay/GameMngr.h"
 #include "game/gameplay/SoundMngr.h"
 #include "game/menu/MenuBindings.h"
+#include "game/promo/CrossPromo.h"
+#include "game/promo/CrossPromotionReloaded.h"
+#include "game/promo/InterstitialOnEnable.h"
+#include "game/promo/PromoAddresses.h"
 #include "game/scenes/BuildOrder.h"
 #include "kits/KitBindings.h"
 #include "kits/nav/Minimap.h"
@@ -97,6 +101,9 @@ void BindGameMngr(engine::BindingRegistry& r) {
 void RegisterGameBindings(engine::BindingRegistry& r) {
     BindGameMngr(r);
     RegisterMenuBindings(r);
+    CrossPromo::Bind(r);
+    CrossPromotionReloaded::Bind(r);
+    InterstitialOnEnable::Bind(r);
     using P = PlayerMngr;
     r.Type("PlayerMngr")
         .Field("wood", &P::wood)
@@ -135,6 +142,7 @@ void Boot(engine::Engine& engine) {
         engine.AddSystem(std::make_unique<engine::PhysicsWorld>(engine));
     kits::RegisterKitBindings(engine.bindings());
     RegisterGameBindings(engine.bindings());
+    PromoAddresses::Of(engine);
     engine.SetBuildOrder(scenes::BuildOrder());
 }
 

@@ -1,6 +1,7 @@
 #include "kits/KitBindings.h"
 
 #include "engine/bindings/Bindings.h"
+#include "kits/images/ImageDownloader.h"
 #include "kits/nav/Minimap.h"
 #include "kits/nav/PathLine.h"
 #include "kits/traffic/TrafficCar.h"
@@ -12,6 +13,7 @@
 namespace kits {
 
 void RegisterKitBindings(engine::BindingRegistry& r) {
+    ImageDownloader::Bind(r);
     using VC = VehicleController;
     r.Type("VehicleController")
         .Field("canControl", &VC::canControl)
