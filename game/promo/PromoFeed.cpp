@@ -114,10 +114,10 @@ ParsedFeed PromoFeed::Parse(std::string_view text) {
             out.skipped.push_back(
                 fmt::format("cross-promotion: feed line {} skipped: \"{}\" {}", number, Printable(line), why));
         };
-        if (out.lines.size() >= kMaxGames) {
-            out.skipped.push_back(
-                fmt::format("cross-promotion: feed lines from {} on skipped: only {} games are used", number,
-                            kMaxGames));
+        if (out.lines.size() >= kMaxGames || static_cast<size_t>(number) > kMaxLines) {
+            out.skipped.push_back(fmt::format(
+                "cross-promotion: feed lines from {} on skipped: only {} lines and {} games are used", number,
+                kMaxLines, kMaxGames));
             break;
         }
         const size_t underscore = line.find('_');

@@ -30,6 +30,8 @@ class PromoFeed {
 public:
     /// At most this many games are used; the rest of a longer feed is skipped with one log line.
     static constexpr size_t kMaxGames = 200;
+    /// At most this many lines are read (each skipped one is a log line); the rest with one log line.
+    static constexpr size_t kMaxLines = 1000;
 
     /// Splits `text` at every line feed (a carriage return stays part of its line) and keeps the
     /// usable lines.
