@@ -170,7 +170,7 @@ void BuildCrossPromotion(engine::Scene& scene, GameObject& canvas, GameObject& m
     mainMenu.AddComponent<InterstitialOnEnable>();
 
     GameObject& picture = Child(mainMenu, "PromoPicture");
-    Place(picture, {1, 1}, {96, 96}, {-12, -12});
+    Place(picture, {1, 1}, {96, 96}, {112, -16});  // beside the panel, clear of its buttons
     engine::Image& shown = picture.AddComponent<engine::Image>();
     shown.sprite = "more_games";
     // On the always-active canvas: the download goes on while the main menu panel is closed.
