@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/EngineBindings.h"
+#include "engine/core/EngineTypes.h"
 #include "engine/net/HttpClient.h"
 #include "engine/store/PersistentStore.h"
 
@@ -26,7 +26,7 @@ Engine::Engine(EngineConfig config) : m_config(std::move(config)) {
     m_scheduler.onError = [this](const std::string& what) { m_log.LogError("routine failed: " + what); };
     m_platform.urls().onError = [this](std::string_view line) { m_log.LogError(line); };
     m_survivors = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
-    RegisterEngineBindings(m_bindings);
+    RegisterEngineTypes(m_bindings);
 }
 
 Engine::~Engine() {

@@ -32,7 +32,7 @@ void CrossPromo::Bind(engine::BindingRegistry& r) {
         auto& list = static_cast<C&>(c).downloadedSprites;
         return k < list.size() ? engine::Value{engine::Handle<engine::Component>(list[k].Get())} : engine::Value{};
     };
-    r.Type("CrossPromo")
+    r.Type<CrossPromo>()
         .StaticField("i", &C::i)
         .Field("CrossPromoGO", &C::CrossPromoGO)
         .Field("cpIcon", &C::cpIcon)

@@ -32,7 +32,8 @@ namespace game {
 /// a positive number is one error line and the first game is shown without rotating. Main thread.
 class CrossPromo : public engine::Component, public CrossPromoService {
 public:
-    std::string_view TypeName() const override { return "CrossPromo"; }
+    static constexpr std::string_view kTypeName = "CrossPromo";
+    std::string_view TypeName() const override { return kTypeName; }
     static void Bind(engine::BindingRegistry& registry);
 
     /// The surviving controller.

@@ -13,7 +13,7 @@ constexpr double kTimeout = 20;
 }  // namespace
 
 void CrossPromotionReloaded::Bind(engine::BindingRegistry& r) {
-    r.Type("CrossPromotionReloaded")
+    r.Type<CrossPromotionReloaded>()
         .Field("CPIcon", &CrossPromotionReloaded::CPIcon)
         .Field("pictureUrl", &CrossPromotionReloaded::pictureUrl);
 }

@@ -20,7 +20,8 @@ namespace game {
 /// routine belongs to this component: deactivating its object drops it. Main thread.
 class CrossPromotionReloaded : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "CrossPromotionReloaded"; }
+    static constexpr std::string_view kTypeName = "CrossPromotionReloaded";
+    std::string_view TypeName() const override { return kTypeName; }
     static void Bind(engine::BindingRegistry& registry);
 
     engine::Handle<engine::Image> CPIcon;

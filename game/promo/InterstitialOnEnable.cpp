@@ -6,7 +6,7 @@
 namespace game {
 
 void InterstitialOnEnable::Bind(engine::BindingRegistry& r) {
-    r.Type("InterstitialOnEnable");
+    r.Type<InterstitialOnEnable>();
 }
 
 void InterstitialOnEnable::OnDisable() {

@@ -12,7 +12,8 @@ namespace game {
 /// hides the icon (skipped when there is no cross-promotion controller). Activation does nothing.
 class InterstitialOnEnable : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "InterstitialOnEnable"; }
+    static constexpr std::string_view kTypeName = "InterstitialOnEnable";
+    std::string_view TypeName() const override { return kTypeName; }
     static void Bind(engine::BindingRegistry& registry);
 
 protected:

@@ -9,7 +9,7 @@ namespace kits {
 
 void ImageDownloader::Bind(engine::BindingRegistry& r) {
     using D = ImageDownloader;
-    r.Type("ImageDownloader")
+    r.Type<ImageDownloader>()
         .Field("imageUrl", &D::imageUrl)
         .Field("image", &D::image)
         .Field("callbackOperation", &D::callbackOperation)

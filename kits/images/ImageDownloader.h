@@ -20,7 +20,8 @@ namespace kits {
 /// widgets it fills are often hidden), and is dropped when the downloader is destroyed. Main thread.
 class ImageDownloader : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "ImageDownloader"; }
+    static constexpr std::string_view kTypeName = "ImageDownloader";
+    std::string_view TypeName() const override { return kTypeName; }
     static void Bind(engine::BindingRegistry& registry);
 
     std::string imageUrl;
