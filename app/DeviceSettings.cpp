@@ -7,16 +7,20 @@
 namespace app {
 
 void DeviceSettings::ApplyTo(engine::Engine& engine) const {
-    if (platform) engine.platform().runtimePlatform = *platform;
+    if (platform) engine.platform().platform = *platform;
     if (!appId.empty()) engine.platform().applicationIdentifier = appId;
     if (promoServer) game::PromoAddresses::Of(engine).UseServer(*promoServer);
 }
 
 std::optional<bool> DeviceSettings::Parse(const std::string& name, const std::string& value, std::string& error) {
     if (name == "--platform" || name == "platform") {
-        platform = engine::ParsePlatformName(value);
-        if (!platform) error = "platform takes android, iphone or desktop";
-        return platform.has_value();
+        engine::RuntimePlatform parsed{};
+        if (!engine::ParseRuntimePlatform(value, parsed)) {
+            error = "platform takes android, iphone or other";
+            return false;
+        }
+        platform = parsed;
+        return true;
     }
     if (name == "--appid" || name == "appid") {
         if (!game::PromoFeed::IsStoreIdentifier(value)) {

@@ -25,7 +25,7 @@ void Usage() {
         "  scenario   runs a scenario script headless; exit 1 on a failed expectation, 2 on a bad line\n"
         "  screenshot renders one frame of a scene offscreen after SECONDS (default 1) to a PNG\n"
         "  --record-audio FILE.wav  also writes the game's sound mix to FILE.wav (16-bit stereo)\n"
-        "  --platform android|iphone|desktop  the device kind the store links are made for\n"
+        "  --platform android|iphone|other  the device kind the store links are made for\n"
         "  --appid ID           the game's own store identifier\n"
         "  --promo-server URL   the cross-promotion server (URL ends with /)\n");
 }

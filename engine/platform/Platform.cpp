@@ -12,26 +12,15 @@ std::string Platform::DefaultApplicationIdentifier() {
     return HAULROAD_APP_ID;
 }
 
-std::string_view PlatformName(RuntimePlatform platform) {
-    switch (platform) {
-        case RuntimePlatform::Android:
-            return "android";
-        case RuntimePlatform::IPhone:
-            return "iphone";
-        case RuntimePlatform::Desktop:
-            return "desktop";
-    }
-    return "desktop";
-}
-
-std::optional<RuntimePlatform> ParsePlatformName(std::string_view name) {
-    for (auto p : {RuntimePlatform::Android, RuntimePlatform::IPhone, RuntimePlatform::Desktop})
-        if (PlatformName(p) == name) return p;
-    return std::nullopt;
-}
-
 std::string Resolution::ToString() const {
     return fmt::format("{} x {} @ {}Hz", width, height, refreshRate);
+}
+
+bool ParseRuntimePlatform(std::string_view name, RuntimePlatform& out) {
+    if (name == "android") return out = RuntimePlatform::Android, true;
+    if (name == "iphone") return out = RuntimePlatform::IPhonePlayer, true;
+    if (name == "other") return out = RuntimePlatform::Other, true;
+    return false;
 }
 
 void Platform::SetResolution(int width, int height, bool fullScreen) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,12 +16,10 @@ struct Resolution {
     std::string ToString() const;
 };
 
-/// The kind of device the game runs on, as the store links need it.
-enum class RuntimePlatform { Android, IPhone, Desktop };
-
-/// "android", "iphone" or "desktop" for a platform, and back (nullopt for anything else).
-std::string_view PlatformName(RuntimePlatform platform);
-std::optional<RuntimePlatform> ParsePlatformName(std::string_view name);
+/// The kind of device the game runs on, as far as store pages and ads care.
+enum class RuntimePlatform { Android, IPhonePlayer, Other };
+/// "android", "iphone" or "other" to the platform; false for anything else.
+bool ParseRuntimePlatform(std::string_view name, RuntimePlatform& out);
 
 /// What the device reports and the few things the game asks of it: screen, memory, identity,
 /// opening addresses. Settings of a headless run come from the command line or the test.
@@ -32,9 +29,9 @@ public:
     int systemMemorySize = 4096;
     /// The application's own identifier, as the app stores know it (a build setting, HAULROAD_APP_ID).
     std::string applicationIdentifier = DefaultApplicationIdentifier();
-    /// The device kind. The desktop build stands in for the phone the game is made for, so it reports
-    /// Android unless told otherwise.
-    RuntimePlatform runtimePlatform = RuntimePlatform::Android;
+    /// The device kind: desktop builds are Other; the command line (--platform) and scenarios set it,
+    /// and the browser build detects it.
+    RuntimePlatform platform = RuntimePlatform::Other;
 
     static std::string DefaultApplicationIdentifier();
 

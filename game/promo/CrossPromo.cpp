@@ -204,16 +204,16 @@ void CrossPromo::GetImage() {
 }
 
 void CrossPromo::SetStoreLink() {
-    switch (engine().platform().runtimePlatform) {
+    switch (engine().platform().platform) {
         case engine::RuntimePlatform::Android:
             appPlayStoreLink = PromoFeed::IsAndroidIdentifier(appPackage) ? StoreLinks::AppDetailsUrl(appPackage)
                                                                           : std::string();
             break;
-        case engine::RuntimePlatform::IPhone:
+        case engine::RuntimePlatform::IPhonePlayer:
             appPlayStoreLink =
                 PromoFeed::IsIPhoneIdentifier(appPackage) ? kIPhoneStore + appPackage : std::string();
             break;
-        case engine::RuntimePlatform::Desktop:
+        case engine::RuntimePlatform::Other:
             break;
     }
 }

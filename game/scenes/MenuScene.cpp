@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
+#include "game/ads/StoreLinks.h"
 #include "game/menu/MenuMngr.h"
 #include "game/menu/PopUpMngr.h"
 #include "game/menu/Rating.h"
@@ -156,6 +157,8 @@ void BuildCrossPromotion(engine::Scene& scene, GameObject& canvas, GameObject& m
     promo.storeSettingLink = addresses.settingsUrl;
     promo.storeTextLink = addresses.feedUrl;
     promo.storeImagesFolderLink = addresses.picturesFolderUrl;
+    // Where a tap leads on a device with neither store: the publisher's page.
+    promo.appPlayStoreLink = std::string(StoreLinks::MoreGamesUrl(StoreLinks::kBuildStore));
 
     GameObject& widget = Child(root, "CrossPromoGO", false);
     Place(widget, {1, 0}, {150, 150}, {-36, 110});

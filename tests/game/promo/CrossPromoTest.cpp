@@ -44,6 +44,7 @@ protected:
         e = std::make_unique<engine::Engine>(engine::EngineConfig{folder.path(), true});
         game::Boot(*e);
         game::PromoAddresses::Of(*e).UseServer(server.baseUrl());
+        e->platform().platform = engine::RuntimePlatform::Android;
     }
     /// Serves the settings text, the feed and a picture for every feed line.
     void ServeFeed(const std::string& settings, const std::string& feed) {
