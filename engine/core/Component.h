@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
+#include "engine/core/ComponentHooks.h"
 #include "engine/core/Object.h"
 #include "engine/routines/RoutineScheduler.h"
 
@@ -40,6 +43,7 @@ class Time;
 /// is released only at the end of the frame, so nothing is torn down under a running callback.
 class Component : public Object {
 public:
+
     ~Component() override = default;
     /// The type name under which the component is bound ("GameMngr", "Text").
     virtual std::string_view TypeName() const = 0;
@@ -86,6 +90,7 @@ private:
     friend class GameObject;
     friend class Engine;
     GameObject* m_gameObject = nullptr;  // the owner; it outlives its components
+    uint8_t m_hooks = kAllHooks;  // the per-frame hooks its concrete type overrides
     bool m_enabled = true;
     bool m_awake = false;
     bool m_started = false;

@@ -44,12 +44,24 @@ Engine::~Engine() {
 // ---- frame loop ---------------------------------------------------------------------------------
 
 template <typename F>
-void Engine::ForEachLive(F&& hook) {
-    const size_t n = m_components.size();
+void Engine::ForEachLive(const std::vector<Component*>& list, F&& hook) {
+    // Components added during the pass join from the next one; the list may grow (and move) under it.
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = m_components[i].Get();
-        if (c != nullptr && c->m_started && c->m_enabled && c->m_gameObject->m_activeInHierarchy) hook(*c);
+        Component* c = list[i];
+        if (!c->m_destroyed && c->m_started && c->m_enabled && c->m_gameObject->m_activeInHierarchy)
+            hook(*c);
     }
+}
+
+void Engine::PurgeDead() {
+    if (!m_someDied) return;
+    m_someDied = false;
+    const auto dead = [](const Component* c) { return c->m_destroyed; };
+    std::erase_if(m_fixedUpdaters, dead);
+    std::erase_if(m_updaters, dead);
+    std::erase_if(m_lateUpdaters, dead);
+    std::erase_if(m_components, [](const Handle<Component>& h) { return !h; });
 }
 
 void Engine::RunFrame(double realDt) {
@@ -64,12 +76,12 @@ void Engine::RunFrame(double realDt) {
     m_time.m_time += m_time.m_deltaTime;
     ++m_time.m_frameCount;
 
-    std::vector<std::function<void()>> posted;
     {
         std::lock_guard lock(m_postMutex);
-        posted.swap(m_posted);
+        m_running.swap(m_posted);
     }
-    for (auto& work : posted) work();
+    for (auto& work : m_running) work();
+    m_running.clear();
 
     RunPendingStarts();
 
@@ -79,17 +91,17 @@ void Engine::RunFrame(double realDt) {
         while (m_time.m_fixedAccumulator + 1e-9 >= step) {
             m_time.m_fixedAccumulator -= step;
             m_time.m_inFixedStep = true;
-            ForEachLive([](Component& c) { c.FixedUpdate(); });
+            ForEachLive(m_fixedUpdaters, [](Component& c) { c.FixedUpdate(); });
             for (auto& s : m_systems) s->FixedStep(step);
             m_time.m_inFixedStep = false;
             if (m_time.m_timeScale <= 0) break;  // a step paused the game
         }
     }
 
-    ForEachLive([](Component& c) { c.Update(); });
+    ForEachLive(m_updaters, [](Component& c) { c.Update(); });
     m_scheduler.Resume();
     m_scheduler.FireInvokes([this](Component& c, const std::string& name) { CallOperation(c, name); });
-    ForEachLive([](Component& c) { c.LateUpdate(); });
+    ForEachLive(m_lateUpdaters, [](Component& c) { c.LateUpdate(); });
     for (auto& s : m_systems) s->FrameEnd(real);
     m_store->Tick(real);
     EndOfFrame();
@@ -136,9 +148,9 @@ void Engine::EndOfFrame() {
         m_pendingLoad.reset();
         ApplySceneLoad(index);
     }
+    PurgeDead();
     m_graveyard.clear();
     m_componentGraveyard.clear();
-    std::erase_if(m_components, [](const Handle<Component>& h) { return !h; });
 }
 
 // ---- scenes -------------------------------------------------------------------------------------
@@ -187,8 +199,8 @@ void Engine::ApplySceneLoad(int buildIndex) {
     if (m_activeScene) {
         std::unique_ptr<Scene> old = std::move(m_activeScene);
         for (size_t i = 0; i < old->m_roots.size(); ++i) TearDown(*old->m_roots[i]);
+        PurgeDead();
         old.reset();
-        std::erase_if(m_components, [](const Handle<Component>& h) { return !h; });
     }
     const SceneDefinition& def = m_buildOrder[static_cast<size_t>(buildIndex)];
     m_activeScene = std::make_unique<Scene>(*this, def.name, buildIndex);
@@ -261,6 +273,9 @@ GameObject& Engine::Instantiate(const Prefab& prefab, const Pose& pose) {
 
 void Engine::RegisterComponent(Component& c) {
     m_components.emplace_back(c);
+    if (c.m_hooks & kFixedUpdateHook) m_fixedUpdaters.push_back(&c);
+    if (c.m_hooks & kUpdateHook) m_updaters.push_back(&c);
+    if (c.m_hooks & kLateUpdateHook) m_lateUpdaters.push_back(&c);
     if (building() || !c.m_gameObject->m_activeInHierarchy) return;
     c.m_awake = true;
     c.Awake();
@@ -322,6 +337,7 @@ void Engine::DisableComponent(Component& c) {
 void Engine::TearDown(Component& c) {
     if (c.m_destroyed) return;
     c.m_destroyed = true;
+    m_someDied = true;
     if (c.m_awake) {
         if (c.m_enabled && c.m_gameObject->m_activeInHierarchy) c.OnDisable();
         c.OnDestroy();
