@@ -47,17 +47,18 @@ template <typename F>
 void Engine::ForEachLive(const std::vector<Component*>& list, F&& hook) {
     // Components added during the pass join from the next one; the list may grow (and move) under it.
     const size_t n = list.size();
+    constexpr size_t kAhead = 8;  // components live apart on the heap: fetch a few ahead
     for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) __builtin_prefetch(list[i + kAhead]);
         Component* c = list[i];
-        if (!c->m_destroyed && c->m_started && c->m_enabled && c->m_gameObject->m_activeInHierarchy)
-            hook(*c);
+        if (c->LiveForFrame()) hook(*c);
     }
 }
 
 void Engine::PurgeDead() {
     if (!m_someDied) return;
     m_someDied = false;
-    const auto dead = [](const Component* c) { return c->m_destroyed; };
+    const auto dead = [](const Component* c) { return c->Flag(Component::kFlagDestroyed); };
     std::erase_if(m_fixedUpdaters, dead);
     std::erase_if(m_updaters, dead);
     std::erase_if(m_lateUpdaters, dead);
@@ -125,8 +126,8 @@ void Engine::RunPendingStarts() {
         pending.swap(m_pendingStarts);
         for (auto& h : pending) {
             Component* c = h.Get();
-            if (c == nullptr || c->m_started || !c->isActiveAndEnabled()) continue;
-            c->m_started = true;
+            if (c == nullptr || c->Flag(Component::kFlagStarted) || !c->isActiveAndEnabled()) continue;
+            c->SetFlag(Component::kFlagStarted, true);
             c->Start();
         }
     }
@@ -277,19 +278,19 @@ void Engine::RegisterComponent(Component& c) {
     if (c.m_hooks & kUpdateHook) m_updaters.push_back(&c);
     if (c.m_hooks & kLateUpdateHook) m_lateUpdaters.push_back(&c);
     if (building() || !c.m_gameObject->m_activeInHierarchy) return;
-    c.m_awake = true;
+    c.SetFlag(Component::kFlagAwake, true);
     c.Awake();
-    if (c.m_enabled && c.IsAlive() && c.m_gameObject->m_activeInHierarchy) EnableComponent(c);
+    if (c.Flag(Component::kFlagEnabled) && c.IsAlive() && c.m_gameObject->m_activeInHierarchy) EnableComponent(c);
 }
 
 void Engine::WakeTree(GameObject& root) {
     if (!root.IsAlive() || !root.m_activeInHierarchy) return;
     for (size_t i = 0; i < root.m_components.size(); ++i) {
         Component& c = *root.m_components[i];
-        if (c.m_awake || c.m_destroyed) continue;
-        c.m_awake = true;
+        if (c.Flag(Component::kFlagAwake) || c.Flag(Component::kFlagDestroyed)) continue;
+        c.SetFlag(Component::kFlagAwake, true);
         c.Awake();
-        if (c.m_enabled && c.IsAlive() && c.m_gameObject->m_activeInHierarchy) EnableComponent(c);
+        if (c.Flag(Component::kFlagEnabled) && c.IsAlive() && c.m_gameObject->m_activeInHierarchy) EnableComponent(c);
     }
     for (size_t i = 0; i < root.m_children.size(); ++i) WakeTree(*root.m_children[i]);
 }
@@ -298,12 +299,12 @@ void Engine::OnBecameActive(GameObject& object) {
     if (building() || !object.IsAlive() || !object.m_activeInHierarchy) return;
     for (size_t i = 0; i < object.m_components.size(); ++i) {
         Component& c = *object.m_components[i];
-        if (c.m_destroyed) continue;
-        if (!c.m_awake) {
-            c.m_awake = true;
+        if (c.Flag(Component::kFlagDestroyed)) continue;
+        if (!c.Flag(Component::kFlagAwake)) {
+            c.SetFlag(Component::kFlagAwake, true);
             c.Awake();
         }
-        if (c.m_enabled && c.IsAlive() && object.m_activeInHierarchy) EnableComponent(c);
+        if (c.Flag(Component::kFlagEnabled) && c.IsAlive() && object.m_activeInHierarchy) EnableComponent(c);
     }
     for (size_t i = 0; i < object.m_children.size(); ++i) {
         GameObject& child = *object.m_children[i];
@@ -315,8 +316,8 @@ void Engine::OnBecameInactive(GameObject& object) {
     if (building() || !object.IsAlive()) return;
     for (size_t i = 0; i < object.m_components.size(); ++i) {
         Component& c = *object.m_components[i];
-        if (c.m_destroyed || !c.m_awake) continue;
-        if (c.m_enabled) DisableComponent(c);
+        if (c.Flag(Component::kFlagDestroyed) || !c.Flag(Component::kFlagAwake)) continue;
+        if (c.Flag(Component::kFlagEnabled)) DisableComponent(c);
         m_scheduler.StopAll(c);
     }
     for (size_t i = 0; i < object.m_children.size(); ++i) {
@@ -327,7 +328,7 @@ void Engine::OnBecameInactive(GameObject& object) {
 
 void Engine::EnableComponent(Component& c) {
     c.OnEnable();
-    if (!c.m_started) m_pendingStarts.emplace_back(c);
+    if (!c.Flag(Component::kFlagStarted)) m_pendingStarts.emplace_back(c);
 }
 
 void Engine::DisableComponent(Component& c) {
@@ -335,11 +336,11 @@ void Engine::DisableComponent(Component& c) {
 }
 
 void Engine::TearDown(Component& c) {
-    if (c.m_destroyed) return;
-    c.m_destroyed = true;
+    if (c.Flag(Component::kFlagDestroyed)) return;
+    c.SetFlag(Component::kFlagDestroyed, true);
     m_someDied = true;
-    if (c.m_awake) {
-        if (c.m_enabled && c.m_gameObject->m_activeInHierarchy) c.OnDisable();
+    if (c.Flag(Component::kFlagAwake)) {
+        if (c.Flag(Component::kFlagEnabled) && c.m_gameObject->m_activeInHierarchy) c.OnDisable();
         c.OnDestroy();
     }
     m_scheduler.StopAll(c);
@@ -436,13 +437,13 @@ bool Engine::CallOperation(Component& component, std::string_view op, std::span<
 
 void Engine::SetApplicationPaused(bool paused) {
     for (Component* c : AllComponents())
-        if (c->m_awake && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+        if (c->Flag(Component::kFlagAwake) && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
     m_store->OnApplicationPause(paused);
 }
 
 void Engine::SetApplicationFocus(bool focused) {
     for (Component* c : AllComponents())
-        if (c->m_awake && c->isActiveAndEnabled()) c->OnApplicationFocus(focused);
+        if (c->Flag(Component::kFlagAwake) && c->isActiveAndEnabled()) c->OnApplicationFocus(focused);
 }
 
 void Engine::Quit() {

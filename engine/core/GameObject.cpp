@@ -50,6 +50,7 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::RefreshHierarchyState(bool parentActive) {
     m_activeInHierarchy = parentActive && m_activeSelf;
+    for (auto& c : m_components) c->SetFlag(Component::kFlagObjectActive, m_activeInHierarchy);
     for (auto& c : m_children) c->RefreshHierarchyState(m_activeInHierarchy);
 }
 
@@ -87,6 +88,7 @@ void GameObject::SetParent(GameObject* newParent) {
 void GameObject::AttachComponent(std::unique_ptr<Component> component, uint8_t hooks) {
     component->m_gameObject = this;
     component->m_hooks = hooks;
+    component->SetFlag(Component::kFlagObjectActive, m_activeInHierarchy);
     Component& ref = *component;
     m_components.push_back(std::move(component));
     m_engine->RegisterComponent(ref);
