@@ -70,6 +70,16 @@ Pose ShapePose(const Collider& c) {
 
 }  // namespace
 
+/// Bullet's default pools hold 4,096 contact manifolds and collision algorithms (about 4 MB, most of
+/// the game's heap); a level has one truck, a few cows and traffic, so far fewer do. Past a pool's
+/// size Bullet takes memory from the heap, so nothing breaks when a scene needs more.
+static btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 struct PhysicsWorld::Impl {
     struct ColliderEntry {
         Collider* collider = nullptr;  // registered while enabled and active, removed before it dies
@@ -106,7 +116,7 @@ struct PhysicsWorld::Impl {
     enum class Event { Enter, Stay, Exit };
 
     Engine& engine;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{SmallPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
