@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class BindingRegistry;
 class Collider;
 class DebugLog;
 class Engine;

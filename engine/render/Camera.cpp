@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 
+#include "engine/bindings/Bindings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Handle.h"
 
@@ -24,6 +25,10 @@ Camera* Camera::Main(Engine& engine) {
     auto* camera = static_cast<Camera*>(found);
     cached = Handle<Camera>(camera);
     return camera;
+}
+
+void Camera::Bind(BindingRegistry& r) {
+    r.Type<Camera>().Field("fieldOfView", &Camera::fieldOfView).Custom("enabled", EnabledField());
 }
 
 }  // namespace engine
