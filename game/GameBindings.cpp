@@ -5,7 +5,18 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/GameplayBindings.h"
 #include "game/SoundAndStartupBindings.h"
+#include "game/cargo/AnimalAnimationController.h"
+#include "game/cargo/CameraLookAt.h"
+#include "game/cargo/Car_Manager.h"
+#include "game/cargo/CharacterLocomotion.h"
+#include "game/cargo/CowController.h"
+#include "game/cargo/CustomWheel.h"
+#include "game/cargo/PlayerOnEnable.h"
+#include "game/cargo/StickPath.h"
+#include "game/cargo/moveObstacle.h"
+#include "game/cargo/pickCows.h"
 #include "game/core/PlayerMngr.h"
+#include "game/gameplay/LevelFailWatch.h"
 #include "game/gameplay/GameMngr.h"
 #include "game/gameplay/SoundMngr.h"
 #include "game/menu/MenuBindings.h"
@@ -128,6 +139,18 @@ void RegisterGameBindings(engine::BindingRegistry& r) {
         .Op("PlayRefuelSound", &S::PlayRefuelSound);
     RegisterSoundAndStartupBindings(r);
     RegisterGameplayBindings(r);
+    // The cow level's creatures and the scene props register beside their classes.
+    CharacterLocomotion::Bind(r);
+    CowController::Bind(r);
+    AnimalAnimationController::Bind(r);
+    pickCows::Bind(r);
+    moveObstacle::Bind(r);
+    CameraLookAt::Bind(r);
+    CustomWheel::Bind(r);
+    Car_Manager::Bind(r);
+    PlayerOnEnable::Bind(r);
+    StickPath::Bind(r);
+    LevelFailWatch::Bind(r);
 }
 
 void Boot(engine::Engine& engine) {

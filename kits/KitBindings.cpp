@@ -1,6 +1,7 @@
 #include "kits/KitBindings.h"
 
 #include "engine/bindings/Bindings.h"
+#include "kits/input/Joystick.h"
 #include "kits/nav/Minimap.h"
 #include "kits/nav/PathLine.h"
 #include "kits/traffic/TrafficCar.h"
@@ -8,6 +9,7 @@
 #include "kits/vehicle/VehicleController.h"
 #include "kits/vehicle/VehicleSceneManager.h"
 #include "kits/vehicle/VehicleSettings.h"
+#include "kits/vehicle/WheelCollider.h"
 
 namespace kits {
 
@@ -40,6 +42,8 @@ void RegisterKitBindings(engine::BindingRegistry& r) {
         .Getter<TweenAnimation>("isPlaying", [](TweenAnimation& t) { return t.isPlaying(); })
         .Getter<TweenAnimation>("playCount", [](TweenAnimation& t) { return t.playCount(); })
         .Op("Play", &TweenAnimation::Play);
+    Joystick::Bind(r);
+    WheelCollider::Bind(r);
 }
 
 }  // namespace kits

@@ -2,12 +2,14 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ImageFillAnimation.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/bindings/Bindings.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -40,9 +42,27 @@ void RegisterEngineBindings(BindingRegistry& r) {
         .Field("angularDrag", &Rigidbody::angularDrag)
         .Field("useGravity", &Rigidbody::useGravity)
         .Field("isKinematic", &Rigidbody::isKinematic)
+        .Field("freezeRotation", &Rigidbody::freezeRotation)
         .Getter<Rigidbody>("speed",
                            [](Rigidbody& b) { return static_cast<double>(glm::length(b.velocity)); });
     r.Type("BoxCollider").Field("isTrigger", &BoxCollider::isTrigger).Custom("enabled", EnabledField());
+    r.Type("CharacterController")
+        .Property("detectCollisions", &CharacterController::detectCollisions,
+                  &CharacterController::SetDetectCollisions)
+        .Field("radius", &CharacterController::radius)
+        .Field("height", &CharacterController::height)
+        .Getter<CharacterController>("isGrounded", [](CharacterController& c) { return c.isGrounded(); })
+        .Getter<CharacterController>("speed", [](CharacterController& c) {
+            const glm::vec3 v = c.velocity();
+            return static_cast<double>(glm::length(glm::vec3(v.x, 0, v.z)));
+        });
+    r.Type("Animation")
+        .Field("clip", &Animation::clip)
+        .Custom("enabled", EnabledField())
+        .Getter<Animation>("isPlaying", [](Animation& a) { return a.isPlaying(); })
+        .Getter<Animation>("playCount", [](Animation& a) { return a.playCount(); })
+        .Op("Play", &Animation::Play)
+        .Op("Stop", &Animation::Stop);
     r.Type("Text")
         .Field("text", &Text::text)
         .Field("fontSize", &Text::fontSize)
