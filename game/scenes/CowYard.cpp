@@ -30,8 +30,8 @@ namespace {
 
 using engine::GameObject;
 
-constexpr glm::vec3 kCowHide{0.3f, 0.22f, 0.17f};
-constexpr glm::vec3 kCowPatch{0.92f, 0.9f, 0.86f};
+constexpr glm::vec3 kCowHide{0.93f, 0.91f, 0.87f};
+constexpr glm::vec3 kCowPatch{0.16f, 0.13f, 0.12f};
 constexpr glm::vec3 kMarker{0.3f, 0.95f, 0.4f};
 
 engine::BoxRenderer& Look(GameObject& g, glm::vec3 size, glm::vec3 center, glm::vec3 color, float alpha = 1) {
@@ -137,9 +137,9 @@ void BuildCowYard(GameObject& level, GameMngr& gm, glm::vec3 spawn, float spawnY
     if (stick == nullptr) stick = &Child(yard, "SpareJoystick").AddComponent<kits::Joystick>();
 
     // The yard's camera: on the road's far side, looking north over the truck into the yard.
-    GameObject& camera = Point(yard, "FarmCamera", spawn.x - 6, 14, spawn.z - 20);
+    GameObject& camera = Point(yard, "FarmCamera", spawn.x - 6, 10, spawn.z - 9);
     camera.SetTag("MainCamera");
-    camera.transform().localRotation = engine::EulerDegrees(26.0f, 0, 0);
+    camera.transform().localRotation = engine::EulerDegrees(30.0f, 0, 0);
     camera.AddComponent<engine::Camera>().fieldOfView = 55.0f;
 
     // Every garage truck's parked model, one shown by the selector.
