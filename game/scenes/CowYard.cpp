@@ -136,12 +136,6 @@ void BuildCowYard(GameObject& level, GameMngr& gm, glm::vec3 spawn, float spawnY
         if (GameObject* holder = canvas->FindChild("Joystick")) stick = holder->GetComponent<kits::Joystick>();
     if (stick == nullptr) stick = &Child(yard, "SpareJoystick").AddComponent<kits::Joystick>();
 
-    // The yard's camera: on the road's far side, looking north over the truck into the yard.
-    GameObject& camera = Point(yard, "FarmCamera", spawn.x - 6, 10, spawn.z - 9);
-    camera.SetTag("MainCamera");
-    camera.transform().localRotation = engine::EulerDegrees(30.0f, 0, 0);
-    camera.AddComponent<engine::Camera>().fieldOfView = 55.0f;
-
     // Every garage truck's parked model, one shown by the selector.
     GameObject& models = Child(yard, "ParkedTrucks");
     auto& selector = models.AddComponent<PlayerOnEnable>();
@@ -157,15 +151,28 @@ void BuildCowYard(GameObject& level, GameMngr& gm, glm::vec3 spawn, float spawnY
     GameObject& cow1 = PlayerCow(yard, "Cow1", "CowInTruck1", spawn + glm::vec3(-12, 0, 18), 160, *stick, true);
     GameObject& cow2 = PlayerCow(yard, "Cow2", "CowInTruck2", spawn + glm::vec3(-16, 0, 24), 150, *stick, false);
 
-    // The loading views: each turns the yard's camera to the cow standing in the truck.
+    // The loading views: each a close camera by the truck's tail that, while it shows, is the main
+    // camera and keeps looking at the cow standing in the truck. They come before the yard's camera, so
+    // they take over while shown and hand back to it, unturned, when hidden.
     GameObject& spot1 = Point(yard, "FirstCowSpot", 0, 0, 0);
     spot1.transform().localPosition = spawn + facing * glm::vec3(0, 1.5f, -0.9f);
     GameObject& spot2 = Point(yard, "SecondCowSpot", 0, 0, 0);
     spot2.transform().localPosition = spawn + facing * glm::vec3(0, 1.5f, -3.0f);
-    GameObject& view1 = Child(yard, "FirstCowView", false);
-    view1.AddComponent<CameraLookAt>().lookAtPos = spot1;
-    GameObject& view2 = Child(yard, "SecondCowView", false);
-    view2.AddComponent<CameraLookAt>().lookAtPos = spot2;
+    auto view = [&](const std::string& name, GameObject& spot, glm::vec3 at) -> GameObject& {
+        GameObject& g = Point(yard, name, at.x, at.y, at.z);
+        g.SetTag("MainCamera");
+        g.AddComponent<engine::Camera>().fieldOfView = 50.0f;
+        g.AddComponent<CameraLookAt>().lookAtPos = spot;
+        g.SetActive(false);
+        return g;
+    };
+    GameObject& view1 = view("FirstCowView", spot1, spawn + facing * glm::vec3(-6.0f, 4.5f, -6.0f));
+    GameObject& view2 = view("SecondCowView", spot2, spawn + facing * glm::vec3(-6.0f, 4.5f, -8.0f));
+    // The yard's camera: on the road's far side, looking north over the truck into the yard.
+    GameObject& camera = Point(yard, "FarmCamera", spawn.x - 6, 10, spawn.z - 9);
+    camera.SetTag("MainCamera");
+    camera.transform().localRotation = engine::EulerDegrees(30.0f, 0, 0);
+    camera.AddComponent<engine::Camera>().fieldOfView = 55.0f;
 
     // The loading trigger at the parked truck's tail, on the marker.
     GameObject& loading = Point(yard, "CowLoadingTrigger", tail.x, 0, tail.z, spawnYaw);

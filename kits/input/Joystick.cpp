@@ -41,6 +41,13 @@ void Joystick::Drag(glm::vec2 offset) {
     SetAxes(offset.x / r, -offset.y / r);
 }
 
+glm::vec2 Joystick::knobOffset() const {
+    glm::vec2 offset(m_axes.x, -m_axes.y);
+    const float length = glm::length(offset);
+    if (length > 1.0f) offset /= length;
+    return offset * radius;
+}
+
 std::vector<Joystick*> Joystick::Shown(engine::Engine& engine) {
     std::vector<Joystick*> out;
     for (engine::Component* c : engine.AllComponents())

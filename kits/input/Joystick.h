@@ -41,8 +41,9 @@ public:
     /// A finger went down on, or moved while holding, the knob, `offset` canvas units from the centre
     /// (x right, y down): the knob follows it within the ring.
     void Drag(glm::vec2 offset);
-    /// The knob's offset from the centre in canvas units (y down), as drawn.
-    glm::vec2 knobOffset() const { return glm::vec2(m_axes.x, -m_axes.y) * radius; }
+    /// The knob's offset from the centre in canvas units (y down), as drawn: inside the ring even when
+    /// the keys push both axes fully.
+    glm::vec2 knobOffset() const;
 
     /// The player's joysticks that are showing (screenControl set, object active in the hierarchy).
     static std::vector<Joystick*> Shown(engine::Engine& engine);
