@@ -29,7 +29,8 @@ game::CowController* ShownCow(engine::Engine& e) {
 /// Where the loading trigger's volume is centred, or nothing.
 bool LoadingPoint(engine::Engine& e, glm::vec3& out) {
     for (engine::Component* c : e.AllComponents())
-        if (auto* loader = dynamic_cast<game::pickCows*>(c); loader != nullptr && loader->isActiveAndEnabled()) {
+        if (auto* loader = dynamic_cast<game::pickCows*>(c);
+            loader != nullptr && loader->isActiveAndEnabled()) {
             const engine::GameObject& g = loader->gameObject();
             const auto* volume = g.GetComponent<engine::BoxCollider>();
             out = g.position() + g.rotation() * (volume != nullptr ? volume->center : glm::vec3(0.0f));

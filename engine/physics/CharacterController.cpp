@@ -48,7 +48,8 @@ void CharacterController::JoinWorld() {
 
 void CharacterController::LeaveWorld() {
     if (!m_object) return;
-    if (PhysicsWorld* world = PhysicsWorld::Of(engine())) world->dynamics().removeCollisionObject(m_object.get());
+    if (PhysicsWorld* world = PhysicsWorld::Of(engine()))
+        world->dynamics().removeCollisionObject(m_object.get());
     m_object.reset();
     m_shape.reset();
 }
@@ -59,8 +60,8 @@ bool CharacterController::SweepAlong(glm::vec3& centre, glm::vec3 delta, bool sl
     for (int pass = 0; pass < 3; ++pass) {
         const float length = glm::length(delta);
         if (!(length > 1e-6f)) break;
-        const auto hit = world != nullptr ? world->SweepCapsule(centre, centre + delta, radius, height)
-                                          : std::nullopt;
+        const auto hit =
+            world != nullptr ? world->SweepCapsule(centre, centre + delta, radius, height) : std::nullopt;
         if (!hit) {
             centre += delta;
             break;

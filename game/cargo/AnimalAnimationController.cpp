@@ -4,6 +4,7 @@
 #include "engine/bindings/Bindings.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/core/Tags.h"
 
 namespace game {
 
@@ -12,7 +13,7 @@ void AnimalAnimationController::Bind(engine::BindingRegistry& r) {
 }
 
 void AnimalAnimationController::OnTriggerEnter(engine::Collider& other) {
-    if (!other.gameObject().CompareTag("Player")) return;
+    if (!other.gameObject().CompareTag(tags::kPlayer)) return;
     if (auto* player = GetComponent<engine::Animation>()) {
         player->Stop();
         player->clip = deathAnim;

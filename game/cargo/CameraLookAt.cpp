@@ -8,7 +8,9 @@
 namespace game {
 
 void CameraLookAt::Bind(engine::BindingRegistry& r) {
-    r.Type("CameraLookAt").Field("lookAtPos", &CameraLookAt::lookAtPos).Field("cameraMain", &CameraLookAt::cameraMain);
+    r.Type("CameraLookAt")
+        .Field("lookAtPos", &CameraLookAt::lookAtPos)
+        .Field("cameraMain", &CameraLookAt::cameraMain);
 }
 
 void CameraLookAt::Awake() {

@@ -16,7 +16,8 @@ void moveObstacle::Update() {
     const float degrees = speed * static_cast<float>(time().deltaTime());
     if (degrees == 0.0f) return;
     engine::Transform& t = gameObject().transform();
-    t.localRotation = glm::normalize(t.localRotation * glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)));
+    t.localRotation =
+        glm::normalize(t.localRotation * glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)));
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "game/cargo/PlayerOnEnable.h"
+#include "game/core/Tags.h"
 #include "game/gameplay/GameMngr.h"
 
 namespace game {
@@ -48,8 +49,8 @@ void pickCows::Bind(engine::BindingRegistry& r) {
 
 void pickCows::OnTriggerEnter(engine::Collider& other) {
     const engine::GameObject& entering = other.gameObject();
-    const bool first = entering.CompareTag("CowInTruck1");
-    const bool second = entering.CompareTag("CowInTruck2");
+    const bool first = entering.CompareTag(tags::kCowInTruck1);
+    const bool second = entering.CompareTag(tags::kCowInTruck2);
     if (!first && !second) return;
     std::string missing;
     if (playerCows.size() < 2 || VClook.size() < 2) missing += " two cows and two views";

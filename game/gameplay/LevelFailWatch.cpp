@@ -24,7 +24,8 @@ void LevelFailWatch::Bind(engine::BindingRegistry& r) {
 void LevelFailWatch::FixedUpdate() {
     if (m_failed) return;
     GameMngr* gm = GameMngr::instance.Get();
-    if (gm == nullptr || (gm->completePanel && gm->completePanel->activeInHierarchy()) || !gm->canFail) return;
+    if (gm == nullptr || (gm->completePanel && gm->completePanel->activeInHierarchy()) || !gm->canFail)
+        return;
     engine::GameObject* truck = gm->playerClone.Get();
     if (truck == nullptr || !truck->activeInHierarchy()) {
         m_overturnedFor = 0;

@@ -19,6 +19,7 @@
 #include "game/cargo/StickPath.h"
 #include "game/cargo/moveObstacle.h"
 #include "game/cargo/pickCows.h"
+#include "game/core/Tags.h"
 #include "game/gameplay/GameMngr.h"
 #include "game/scenes/SceneKit.h"
 #include "kits/input/Joystick.h"
@@ -85,7 +86,8 @@ GameObject& PlayerCow(GameObject& yard, const std::string& name, const std::stri
 
 /// One parked truck model with its loading set (child 0): the two cows standing on the bed (0, 1),
 /// the ramp (2, never switched), the marker for the first cow (3) and the one for the second (4).
-GameObject& ParkedTruck(GameObject& parent, const std::string& name, glm::vec3 at, float yaw, glm::vec3 paint) {
+GameObject& ParkedTruck(GameObject& parent, const std::string& name, glm::vec3 at, float yaw,
+                        glm::vec3 paint) {
     GameObject& truck = Point(parent, name, at.x, at.y, at.z, yaw);
     truck.AddComponent<kits::VehicleBody>().paint = paint;
     GameObject& set = Child(truck, "LoadingSet");
@@ -107,8 +109,8 @@ GameObject& ParkedTruck(GameObject& parent, const std::string& name, glm::vec3 a
 
 /// A sheep or goat by the road whose trigger reaches onto the lane: touched by the truck it falls over.
 /// `towardsRoad` is +1 when the road runs along +z of the animal, -1 when along -z.
-void RoadsideAnimal(GameObject& parent, const std::string& name, glm::vec3 at, float towardsRoad, glm::vec3 trigger,
-                    glm::vec3 wool) {
+void RoadsideAnimal(GameObject& parent, const std::string& name, glm::vec3 at, float towardsRoad,
+                    glm::vec3 trigger, glm::vec3 wool) {
     GameObject& animal = Point(parent, name, at.x, at.y, at.z);
     auto& volume = animal.AddComponent<engine::BoxCollider>();
     volume.isTrigger = true;
@@ -133,23 +135,28 @@ void BuildCowYard(GameObject& level, GameMngr& gm, glm::vec3 spawn, float spawnY
     GameObject& yard = Child(level, "Farmyard");
     kits::Joystick* stick = nullptr;
     if (GameObject* canvas = gm.CanvesJoystick.Get())
-        if (GameObject* holder = canvas->FindChild("Joystick")) stick = holder->GetComponent<kits::Joystick>();
+        if (GameObject* holder = canvas->FindChild("Joystick"))
+            stick = holder->GetComponent<kits::Joystick>();
     if (stick == nullptr) stick = &Child(yard, "SpareJoystick").AddComponent<kits::Joystick>();
 
     // Every garage truck's parked model, one shown by the selector.
     GameObject& models = Child(yard, "ParkedTrucks");
     auto& selector = models.AddComponent<PlayerOnEnable>();
-    const glm::vec3 paints[] = {{0.93f, 0.45f, 0.08f}, {0.16f, 0.42f, 0.78f}, {0.75f, 0.12f, 0.12f}, {0.2f, 0.55f, 0.3f}};
+    const glm::vec3 paints[] = {
+        {0.93f, 0.45f, 0.08f}, {0.16f, 0.42f, 0.78f}, {0.75f, 0.12f, 0.12f}, {0.2f, 0.55f, 0.3f}};
     const char* names[] = {"ParkedHauler", "ParkedRidgeback", "ParkedTitan", "ParkedLonghorn"};
     for (size_t i = 0; i < gm.playerVehicles.size(); ++i)
-        selector.Trucks.emplace_back(ParkedTruck(models, i < std::size(names) ? names[i] : "ParkedTruck" + std::to_string(i),
-                                                 spawn, spawnYaw, paints[i % std::size(paints)]));
+        selector.Trucks.emplace_back(
+            ParkedTruck(models, i < std::size(names) ? names[i] : "ParkedTruck" + std::to_string(i), spawn,
+                        spawnYaw, paints[i % std::size(paints)]));
 
     // The cows, the first in the yard, the second waiting out of sight in the barn until it is its turn.
     const glm::quat facing = engine::EulerDegrees(0, spawnYaw, 0);
     const glm::vec3 tail = spawn + facing * glm::vec3(0, 0, -7.0f);
-    GameObject& cow1 = PlayerCow(yard, "Cow1", "CowInTruck1", spawn + glm::vec3(-12, 0, 18), 160, *stick, true);
-    GameObject& cow2 = PlayerCow(yard, "Cow2", "CowInTruck2", spawn + glm::vec3(-16, 0, 24), 150, *stick, false);
+    GameObject& cow1 = PlayerCow(yard, "Cow1", std::string(tags::kCowInTruck1), spawn + glm::vec3(-12, 0, 18),
+                                 160, *stick, true);
+    GameObject& cow2 = PlayerCow(yard, "Cow2", std::string(tags::kCowInTruck2), spawn + glm::vec3(-16, 0, 24),
+                                 150, *stick, false);
 
     // The loading views: each a close camera by the truck's tail that, while it shows, is the main
     // camera and keeps looking at the cow standing in the truck. They come before the yard's camera, so
@@ -160,7 +167,7 @@ void BuildCowYard(GameObject& level, GameMngr& gm, glm::vec3 spawn, float spawnY
     spot2.transform().localPosition = spawn + facing * glm::vec3(0, 1.5f, -3.0f);
     auto view = [&](const std::string& name, GameObject& spot, glm::vec3 at) -> GameObject& {
         GameObject& g = Point(yard, name, at.x, at.y, at.z);
-        g.SetTag("MainCamera");
+        g.SetTag(std::string(tags::kMainCamera));
         g.AddComponent<engine::Camera>().fieldOfView = 50.0f;
         g.AddComponent<CameraLookAt>().lookAtPos = spot;
         g.SetActive(false);
@@ -170,7 +177,7 @@ void BuildCowYard(GameObject& level, GameMngr& gm, glm::vec3 spawn, float spawnY
     GameObject& view2 = view("SecondCowView", spot2, spawn + facing * glm::vec3(-6.0f, 4.5f, -8.0f));
     // The yard's camera: on the road's far side, looking north over the truck into the yard.
     GameObject& camera = Point(yard, "FarmCamera", spawn.x - 6, 10, spawn.z - 9);
-    camera.SetTag("MainCamera");
+    camera.SetTag(std::string(tags::kMainCamera));
     camera.transform().localRotation = engine::EulerDegrees(30.0f, 0, 0);
     camera.AddComponent<engine::Camera>().fieldOfView = 55.0f;
 
@@ -193,7 +200,8 @@ void BuildCowYard(GameObject& level, GameMngr& gm, glm::vec3 spawn, float spawnY
     Solid(yard, "HayBale2", o + glm::vec3(-28, 0, 9), {2, 1.5f, 2});
     Solid(yard, "PenFence", o + glm::vec3(6, 0, 30), {0.3f, 1.2f, 12});
     for (int i = 0; i < 3; ++i) {
-        GameObject& grazing = Point(yard, "HerdCow" + std::to_string(i), o.x + 10 + 3.0f * i, 0, o.z + 26 + 2.5f * i, 40.0f * i);
+        GameObject& grazing = Point(yard, "HerdCow" + std::to_string(i), o.x + 10 + 3.0f * i, 0,
+                                    o.z + 26 + 2.5f * i, 40.0f * i);
         CowModel(grazing);
     }
 

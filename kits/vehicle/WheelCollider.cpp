@@ -12,7 +12,8 @@ void WheelCollider::Bind(engine::BindingRegistry& r) {
 
 std::optional<engine::Pose> WheelCollider::GetWorldPose() const {
     for (const engine::GameObject* g = &gameObject(); g != nullptr; g = g->parent())
-        if (const auto* vehicle = g->GetComponent<VehicleController>()) return vehicle->WheelWorldPose(wheelIndex);
+        if (const auto* vehicle = g->GetComponent<VehicleController>())
+            return vehicle->WheelWorldPose(wheelIndex);
     return std::nullopt;
 }
 

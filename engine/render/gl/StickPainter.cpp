@@ -71,27 +71,29 @@ void StickPainter::Disc(glm::vec2 c, float radius, float inner, float r, float g
     const float x0 = c.x - radius, x1 = c.x + radius, y0 = c.y - radius, y1 = c.y + radius;
     const float quad[6][4] = {{x0, y0, -1, -1}, {x1, y0, 1, -1}, {x1, y1, 1, 1},
                               {x0, y0, -1, -1}, {x1, y1, 1, 1},  {x0, y1, -1, 1}};
-    for (const auto& v : quad) m_vertices.insert(m_vertices.end(), {v[0], v[1], v[2], v[3], inner, r, g, b, a});
+    for (const auto& v : quad)
+        m_vertices.insert(m_vertices.end(), {v[0], v[1], v[2], v[3], inner, r, g, b, a});
 }
 
 void StickPainter::Draw(const std::vector<StickDrawing>& sticks, glm::ivec2 viewport) {
     if (sticks.empty()) return;
     m_vertices.clear();
     for (const StickDrawing& s : sticks) {
-        Disc(s.centre, s.ringRadius, 0.0f, 0.05f, 0.07f, 0.1f, 0.35f);          // the pad
-        Disc(s.centre, s.ringRadius, 0.93f, 1.0f, 1.0f, 1.0f, 0.7f);            // its ring
-        Disc(s.knob, s.knobRadius * 1.08f, 0.0f, 0.0f, 0.0f, 0.0f, 0.25f);      // the knob's shadow
+        Disc(s.centre, s.ringRadius, 0.0f, 0.05f, 0.07f, 0.1f, 0.35f);                // the pad
+        Disc(s.centre, s.ringRadius, 0.93f, 1.0f, 1.0f, 1.0f, 0.7f);                  // its ring
+        Disc(s.knob, s.knobRadius * 1.08f, 0.0f, 0.0f, 0.0f, 0.0f, 0.25f);            // the knob's shadow
         Disc(s.knob, s.knobRadius, 0.0f, 0.96f, 0.58f, 0.1f, s.held ? 1.0f : 0.85f);  // the knob
     }
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     m_program.Use();
-    glUniform2f(m_program.Uniform("u_viewport"), static_cast<float>(viewport.x), static_cast<float>(viewport.y));
+    glUniform2f(m_program.Uniform("u_viewport"), static_cast<float>(viewport.x),
+                static_cast<float>(viewport.y));
     glBindVertexArray(m_vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(float)), m_vertices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(float)),
+                 m_vertices.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_vertices.size() / 9));
     glBindVertexArray(0);
 }

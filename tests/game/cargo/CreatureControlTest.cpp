@@ -79,8 +79,8 @@ TEST_F(CreatureControlTest, TheSquaredStickLengthDecidesWhetherTheCharacterWalks
     };
     // Below about 0.316 on one axis h² + v² stays under the 0.1 threshold; above it the character
     // walks at the full 3 units a second whatever the push.
-    const Case cases[] = {{0.3f, 0, false, 0.09f},      {0.32f, 0, true, 0.1024f}, {0, -0.3f, false, 0.09f},
-                          {0, 0.32f, true, 0.1024f},    {1, 0, true, 1.0f},        {0.9f, 0.9f, true, 1.0f},
+    const Case cases[] = {{0.3f, 0, false, 0.09f},   {0.32f, 0, true, 0.1024f}, {0, -0.3f, false, 0.09f},
+                          {0, 0.32f, true, 0.1024f}, {1, 0, true, 1.0f},        {0.9f, 0.9f, true, 1.0f},
                           {0.2f, 0.2f, false, 0.08f}};
     for (const Case& c : cases) {
         Walker().SetPosition({0, 0.02f, 0});
