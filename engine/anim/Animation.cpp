@@ -2,9 +2,20 @@
 
 #include <algorithm>
 
+#include "engine/bindings/Bindings.h"
 #include "engine/time/Time.h"
 
 namespace engine {
+
+void Animation::Bind(BindingRegistry& r) {
+    r.Type<Animation>()
+        .Field("clip", &Animation::clip)
+        .Custom("enabled", EnabledField())
+        .Getter<Animation>("isPlaying", [](Animation& a) { return a.isPlaying(); })
+        .Getter<Animation>("playCount", [](Animation& a) { return a.playCount(); })
+        .Op("Play", &Animation::Play)
+        .Op("Stop", &Animation::Stop);
+}
 
 const Animation::Clip* Animation::Current() const {
     for (const Clip& c : clips)

@@ -8,13 +8,17 @@
 
 namespace engine {
 
+class BindingRegistry;
+
 /// A simple animation player: one clip at a time, by name. Play starts the current `clip` from its
 /// beginning and Stop ends it where it is. A clip of `clips` with that name poses the object as it
 /// plays (its pose function gets the object and the progress 0..1) and lasts its length, then holds
 /// its last pose; a clip not in the list only counts its time. Main thread only.
 class Animation : public Component {
 public:
-    std::string_view TypeName() const override { return "Animation"; }
+    static constexpr std::string_view kTypeName = "Animation";
+    std::string_view TypeName() const override { return kTypeName; }
+    static void Bind(BindingRegistry& registry);
 
     struct Clip {
         std::string name;

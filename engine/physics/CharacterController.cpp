@@ -6,10 +6,24 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "engine/bindings/Bindings.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
+
+void CharacterController::Bind(BindingRegistry& r) {
+    r.Type<CharacterController>()
+        .Property("detectCollisions", &CharacterController::detectCollisions,
+                  &CharacterController::SetDetectCollisions)
+        .Field("radius", &CharacterController::radius)
+        .Field("height", &CharacterController::height)
+        .Getter<CharacterController>("isGrounded", [](CharacterController& c) { return c.isGrounded(); })
+        .Getter<CharacterController>("speed", [](CharacterController& c) {
+            const glm::vec3 v = c.velocity();
+            return static_cast<double>(glm::length(glm::vec3(v.x, 0, v.z)));
+        });
+}
 
 CharacterController::CharacterController() = default;
 CharacterController::~CharacterController() = default;

@@ -10,6 +10,8 @@ class btCollisionObject;
 
 namespace engine {
 
+class BindingRegistry;
+
 /// A capsule character mover: an upright capsule of `radius` and full `height` around `center` (in
 /// the object's space, unscaled) that moves its object by a displacement with Move, sweeping the
 /// capsule through the physics world and stopping `skinWidth` short of solid shapes (static colliders,
@@ -20,7 +22,9 @@ namespace engine {
 /// Main thread only.
 class CharacterController : public Component {
 public:
-    std::string_view TypeName() const override { return "CharacterController"; }
+    static constexpr std::string_view kTypeName = "CharacterController";
+    std::string_view TypeName() const override { return kTypeName; }
+    static void Bind(BindingRegistry& registry);
 
     float radius = 0.4f;
     float height = 1.8f;

@@ -9,7 +9,7 @@
 namespace game {
 
 void AnimalAnimationController::Bind(engine::BindingRegistry& r) {
-    r.Type("AnimalAnimationController").Field("deathAnim", &AnimalAnimationController::deathAnim);
+    r.Type<AnimalAnimationController>().Field("deathAnim", &AnimalAnimationController::deathAnim);
 }
 
 void AnimalAnimationController::OnTriggerEnter(engine::Collider& other) {

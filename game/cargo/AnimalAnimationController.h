@@ -16,7 +16,8 @@ namespace game {
 /// BoxCollider (trigger) on its object. Main thread.
 class AnimalAnimationController : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "AnimalAnimationController"; }
+    static constexpr std::string_view kTypeName = "AnimalAnimationController";
+    std::string_view TypeName() const override { return kTypeName; }
     static void Bind(engine::BindingRegistry& registry);
 
     /// The death clip's name in the animal's Animation.

@@ -8,7 +8,7 @@
 namespace game {
 
 void CameraLookAt::Bind(engine::BindingRegistry& r) {
-    r.Type("CameraLookAt")
+    r.Type<CameraLookAt>()
         .Field("lookAtPos", &CameraLookAt::lookAtPos)
         .Field("cameraMain", &CameraLookAt::cameraMain);
 }

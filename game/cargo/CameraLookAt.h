@@ -14,7 +14,8 @@ namespace game {
 /// Main thread; acts while active.
 class CameraLookAt : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "CameraLookAt"; }
+    static constexpr std::string_view kTypeName = "CameraLookAt";
+    std::string_view TypeName() const override { return kTypeName; }
     static void Bind(engine::BindingRegistry& registry);
 
     engine::Handle<engine::GameObject> lookAtPos;

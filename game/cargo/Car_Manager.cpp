@@ -9,7 +9,7 @@ namespace game {
 engine::Handle<Car_Manager> Car_Manager::instance;
 
 void Car_Manager::Bind(engine::BindingRegistry& r) {
-    r.Type("Car_Manager")
+    r.Type<Car_Manager>()
         .StaticField("instance", &Car_Manager::instance)
         .Field("mirror", &Car_Manager::mirror);
 }

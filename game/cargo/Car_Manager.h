@@ -14,7 +14,8 @@ namespace game {
 /// object's fifth child (child 4) as `mirror`. Main thread; `instance` reads none once its truck goes.
 class Car_Manager : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "Car_Manager"; }
+    static constexpr std::string_view kTypeName = "Car_Manager";
+    std::string_view TypeName() const override { return kTypeName; }
     static void Bind(engine::BindingRegistry& registry);
 
     static engine::Handle<Car_Manager> instance;

@@ -13,7 +13,7 @@ namespace game {
 
 void CharacterLocomotion::Bind(engine::BindingRegistry& r) {
     using C = CharacterLocomotion;
-    r.Type("CharacterLocomotion")
+    r.Type<CharacterLocomotion>()
         .Field("animator", &C::animator)
         .Field("characterController", &C::characterController)
         .Field("walkSpeed", &C::walkSpeed)

@@ -24,7 +24,8 @@ namespace game {
 /// character's own axes, damped over 0.01 s. Main thread; acts every frame while active.
 class CharacterLocomotion : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "CharacterLocomotion"; }
+    static constexpr std::string_view kTypeName = "CharacterLocomotion";
+    std::string_view TypeName() const override { return kTypeName; }
     static void Bind(engine::BindingRegistry& registry);
 
     engine::Handle<engine::Animator> animator;

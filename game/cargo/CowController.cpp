@@ -11,7 +11,7 @@ namespace game {
 
 void CowController::Bind(engine::BindingRegistry& r) {
     using C = CowController;
-    r.Type("CowController")
+    r.Type<CowController>()
         .Field("moveSpeed", &C::moveSpeed)
         .Field("rotationSpeed", &C::rotationSpeed)
         .Field("rb", &C::rb)

@@ -20,7 +20,8 @@ namespace game {
 /// is off centre. A released stick gives no push and keeps the rotation. Main thread; acts while active.
 class CowController : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "CowController"; }
+    static constexpr std::string_view kTypeName = "CowController";
+    std::string_view TypeName() const override { return kTypeName; }
     static void Bind(engine::BindingRegistry& registry);
 
     float moveSpeed = 1.0f;

@@ -7,7 +7,7 @@
 namespace game {
 
 void CustomWheel::Bind(engine::BindingRegistry& r) {
-    r.Type("CustomWheel").Field("wheel", &CustomWheel::wheel);
+    r.Type<CustomWheel>().Field("wheel", &CustomWheel::wheel);
 }
 
 void CustomWheel::FixedUpdate() {

@@ -18,7 +18,8 @@ namespace game {
 /// Nothing moves while the collider's object has no children. Main thread.
 class CustomWheel : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "CustomWheel"; }
+    static constexpr std::string_view kTypeName = "CustomWheel";
+    std::string_view TypeName() const override { return kTypeName; }
     static void Bind(engine::BindingRegistry& registry);
 
     engine::Handle<engine::GameObject> wheel;

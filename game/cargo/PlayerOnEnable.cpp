@@ -12,7 +12,7 @@ engine::Handle<PlayerOnEnable> PlayerOnEnable::instance;
 
 void PlayerOnEnable::Bind(engine::BindingRegistry& r) {
     using P = PlayerOnEnable;
-    r.Type("PlayerOnEnable")
+    r.Type<PlayerOnEnable>()
         .StaticField("instance", &P::instance)
         .Field("Trucks", &P::Trucks)
         .Field("TruckNo", &P::TruckNo);

@@ -17,7 +17,8 @@ namespace game {
 /// logs one error naming it and shows truck 0. Main thread; `instance` reads none once its scene goes.
 class PlayerOnEnable : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "PlayerOnEnable"; }
+    static constexpr std::string_view kTypeName = "PlayerOnEnable";
+    std::string_view TypeName() const override { return kTypeName; }
     static void Bind(engine::BindingRegistry& registry);
 
     static engine::Handle<PlayerOnEnable> instance;

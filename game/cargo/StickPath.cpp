@@ -9,7 +9,7 @@
 namespace game {
 
 void StickPath::Bind(engine::BindingRegistry& r) {
-    r.Type("StickPath")
+    r.Type<StickPath>()
         .Field("stick", &StickPath::stick)
         .Field("locomotion", &StickPath::locomotion)
         .Field("pause", &StickPath::pause)

@@ -21,7 +21,8 @@ class CharacterLocomotion;
 /// each point with the stick released. Main thread; acts every frame while active.
 class StickPath : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "StickPath"; }
+    static constexpr std::string_view kTypeName = "StickPath";
+    std::string_view TypeName() const override { return kTypeName; }
     static void Bind(engine::BindingRegistry& registry);
 
     engine::Handle<kits::Joystick> stick;

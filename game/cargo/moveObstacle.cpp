@@ -9,7 +9,7 @@
 namespace game {
 
 void moveObstacle::Bind(engine::BindingRegistry& r) {
-    r.Type("moveObstacle").Field("speed", &moveObstacle::speed);
+    r.Type<moveObstacle>().Field("speed", &moveObstacle::speed);
 }
 
 void moveObstacle::Update() {

@@ -13,7 +13,8 @@ namespace game {
 /// way. Colliders on it and its children turn with it. Main thread.
 class moveObstacle : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "moveObstacle"; }
+    static constexpr std::string_view kTypeName = "moveObstacle";
+    std::string_view TypeName() const override { return kTypeName; }
     static void Bind(engine::BindingRegistry& registry);
 
     /// Degrees per second.

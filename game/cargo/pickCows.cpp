@@ -44,7 +44,7 @@ void HideWalkingCow(engine::GameObject* cow) {
 }  // namespace
 
 void pickCows::Bind(engine::BindingRegistry& r) {
-    r.Type("pickCows").Field("playerCows", &pickCows::playerCows).Field("VClook", &pickCows::VClook);
+    r.Type<pickCows>().Field("playerCows", &pickCows::playerCows).Field("VClook", &pickCows::VClook);
 }
 
 void pickCows::OnTriggerEnter(engine::Collider& other) {

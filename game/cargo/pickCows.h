@@ -22,7 +22,8 @@ namespace game {
 /// skipped. Waits are on the game clock. Main thread.
 class pickCows : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "pickCows"; }
+    static constexpr std::string_view kTypeName = "pickCows";
+    std::string_view TypeName() const override { return kTypeName; }
     static void Bind(engine::BindingRegistry& registry);
 
     /// 0: the cow steered first; 1: the one shown when the first is loaded.

@@ -13,7 +13,7 @@ namespace game {
 
 void LevelFailWatch::Bind(engine::BindingRegistry& r) {
     using W = LevelFailWatch;
-    r.Type("LevelFailWatch")
+    r.Type<LevelFailWatch>()
         .Field("maxTiltDegrees", &W::maxTiltDegrees)
         .Field("overturnSeconds", &W::overturnSeconds)
         .Field("lowestHeight", &W::lowestHeight)

@@ -17,7 +17,8 @@ namespace game {
 /// map's ground rectangle `mapMin`..`mapMax` (x, z), or when it falls below `lowestHeight`. Main thread.
 class LevelFailWatch : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "LevelFailWatch"; }
+    static constexpr std::string_view kTypeName = "LevelFailWatch";
+    std::string_view TypeName() const override { return kTypeName; }
     static void Bind(engine::BindingRegistry& registry);
 
     float maxTiltDegrees = 60.0f;

@@ -16,7 +16,7 @@ float Axis(float v) {
 }  // namespace
 
 void Joystick::Bind(engine::BindingRegistry& r) {
-    r.Type("Joystick")
+    r.Type<Joystick>()
         .Field("radius", &Joystick::radius)
         .Field("screenControl", &Joystick::screenControl)
         .Getter<Joystick>("Horizontal", [](Joystick& j) { return static_cast<double>(j.Horizontal()); })

@@ -21,7 +21,8 @@ namespace kits {
 /// a scripted stick (a farmer's path) clears it. Main thread only.
 class Joystick : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "Joystick"; }
+    static constexpr std::string_view kTypeName = "Joystick";
+    std::string_view TypeName() const override { return kTypeName; }
     static void Bind(engine::BindingRegistry& registry);
 
     /// Ring radius in reference-canvas units.

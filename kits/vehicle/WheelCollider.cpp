@@ -7,7 +7,7 @@
 namespace kits {
 
 void WheelCollider::Bind(engine::BindingRegistry& r) {
-    r.Type("WheelCollider").Field("wheelIndex", &WheelCollider::wheelIndex);
+    r.Type<WheelCollider>().Field("wheelIndex", &WheelCollider::wheelIndex);
 }
 
 std::optional<engine::Pose> WheelCollider::GetWorldPose() const {

@@ -16,7 +16,8 @@ namespace kits {
 /// (a ray-cast suspension); this component only reports where it is. Main thread only.
 class WheelCollider : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "WheelCollider"; }
+    static constexpr std::string_view kTypeName = "WheelCollider";
+    std::string_view TypeName() const override { return kTypeName; }
     static void Bind(engine::BindingRegistry& registry);
 
     /// Index into the vehicle's `wheels`.
