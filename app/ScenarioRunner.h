@@ -23,6 +23,8 @@ public:
         /// Store folder; a fresh temporary folder (removed afterwards) when empty.
         std::filesystem::path storeFolder;
         bool echoLog = false;
+        /// The network time service's address (`--time-server`); empty: the build's own.
+        std::string timeServer;
     };
 
     explicit ScenarioRunner(Options options);

@@ -20,6 +20,8 @@ struct ScreenshotOptions {
     int height = 720;
     /// Store folder; a fresh temporary one when empty, so the picture shows a first launch.
     std::filesystem::path storeFolder;
+    /// The network time service's address (`--time-server`); empty: the build's own.
+    std::string timeServer;
     /// Runs after the scene's first frame, before the `after` seconds: a test taps its way somewhere.
     std::function<void(engine::Engine&)> prepare;
 };

@@ -16,6 +16,8 @@ struct PlayOptions {
     std::string scene;
     /// Sound: the device is always opened (a missing one is one warning line); a recording is optional.
     AudioOutputOptions audio;
+    /// The network time service's address (`--time-server`); empty: the build's own.
+    std::string timeServer;
 };
 
 /// The game in a window: boots at the first scene of the build order (or `scene`) and runs on the real

@@ -6,6 +6,10 @@
 #include "game/scenes/BuildOrder.h"
 #include "kits/KitTypes.h"
 
+#ifndef HAULROAD_TIME_SERVER
+#define HAULROAD_TIME_SERVER ""
+#endif
+
 namespace game {
 
 void Boot(engine::Engine& engine) {
@@ -14,6 +18,9 @@ void Boot(engine::Engine& engine) {
     kits::RegisterKitTypes(engine.bindings());
     RegisterGameTypes(engine.bindings());
     engine.SetBuildOrder(scenes::BuildOrder());
+    // The daily rewards' network time service is a setting of the build; without one they use the
+    // device clock. A run may name another (`--time-server`) after booting.
+    if (engine.platform().timeServerUrl.empty()) engine.platform().timeServerUrl = HAULROAD_TIME_SERVER;
 }
 
 }  // namespace game

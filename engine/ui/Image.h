@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <glm/vec4.hpp>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -19,6 +20,11 @@ public:
     void SetFillAmount(float fill) { m_fillAmount = std::clamp(fill, 0.0f, 1.0f); }
     /// Name of the picture shown (an asset name or a downloaded picture's key).
     std::string sprite;
+    /// Tint the picture is drawn in (white: as it is); bound as "#RRGGBBAA".
+    glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
+    /// `color` as "#RRGGBBAA", and back (false for any other text).
+    std::string ColorText() const;
+    bool SetColorText(std::string_view text);
 
 private:
     float m_fillAmount = 1.0f;
