@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/LocalHttpServer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasLayout.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
 #include "game/gameplay/SoundMngr.h"
@@ -150,6 +153,28 @@ TEST_F(RewardCalendarTest, FreshStoreOpensWithDayOneAndAClaimPaysOnce) {
     Window().CloseReward();
     EXPECT_FALSE(Active(Window().panelReward));
     EXPECT_FALSE(Active(Window().canvas));  // keepOpen is off
+}
+
+TEST_F(RewardCalendarTest, OnScreenTheWindowCoversTheMenuAndItsClaimButtonPays) {
+    SetClock(ClaimTime());
+    StartAndSettle();
+    engine::CanvasLayout layout;
+    layout.Update(e, {1280, 720});
+    const auto rectOf = [&](const std::string& name) -> std::optional<engine::UiRect> {
+        for (const auto& element : layout.elements())
+            if (element.object && element.object->name() == name) return element.rect;
+        return std::nullopt;
+    };
+    const auto claim = rectOf("ClaimButton");
+    ASSERT_TRUE(claim);
+    // The window lies over the menu: a click on the middle of the screen reaches no menu button.
+    engine::Button* middle = layout.ButtonAt({640, 360});
+    EXPECT_TRUE(middle == nullptr || middle->gameObject().name() != "PlayButton");
+    EXPECT_EQ(layout.ButtonAt(claim->center()), layout.FindDrawnButton("ClaimButton"));
+    ASSERT_TRUE(layout.Click(claim->center()));
+    EXPECT_EQ(store().GetInt("TotalCash"), 600);
+    EXPECT_TRUE(Active(Window().panelReward));
+    EXPECT_TRUE(rectOf("Day")) << "the rows are drawn";
 }
 
 TEST_F(RewardCalendarTest, RowsShowTheirStateInTheirColours) {
