@@ -154,9 +154,9 @@ void RewardCalendarWindow::CheckTimeDifference() {
     engine::Text* due = textTimeDue.Get();
     if (!calendar->isInitialized) {
         // No clock, so no countdown: say so rather than count from the year 1.
-        if (due != nullptr)
-            due->text =
-                m_initFailed ? "The time could not be checked. Try again later." : "Checking the time...";
+        const char* say =
+            m_initFailed ? "The time could not be checked. Try again later." : "Checking the time...";
+        if (due != nullptr && due->text != say) due->text = say;
         return;
     }
     const engine::TimeSpan left = calendar->TimeUntilNextReward();
@@ -166,10 +166,14 @@ void RewardCalendarWindow::CheckTimeDifference() {
         SnapToReward();
         return;
     }
-    if (due != nullptr)
+    // The text changes once a second; it is written only then, so most frames cost no allocation.
+    const int64_t seconds = left.ticks / engine::TimeSpan::kTicksPerSecond;
+    if (due != nullptr && (seconds != m_shownSeconds || due->text.rfind("Come back in ", 0) != 0)) {
+        m_shownSeconds = seconds;
         due->text = fmt::format(
             "Come back in {0} for your next reward",
             fmt::format("{0:02}:{1:02}:{2:02}", left.HoursPart(), left.MinutesPart(), left.SecondsPart()));
+    }
 }
 
 void RewardCalendarWindow::OnInitialized(bool failed, const std::string& /*message*/) {

@@ -91,6 +91,8 @@ private:
     int m_initSubscription = 0;
     bool m_initFailed = false;
     bool m_opening = false;
+    /// Whole seconds the countdown text shows.
+    int64_t m_shownSeconds = -1;
 };
 
 }  // namespace game
