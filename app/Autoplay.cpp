@@ -105,6 +105,7 @@ int RunAutoplay(const AutoplayOptions& options) {
         engine::Engine e(config);
         e.log().SetEcho(options.echoLog, engine::LogLevel::Error);
         game::Boot(e);
+        options.device.ApplyTo(e);
         if (options.prepare) options.prepare(e);
         PlayerTrip trip(e);
         e.onSceneLoaded = [&trip](engine::Scene& scene) {

@@ -50,7 +50,7 @@ ScreenshotResult TakeScreenshot(const ScreenshotOptions& options) {
     engineConfig.virtualClock = true;
     engine::Engine e(engineConfig);
     game::Boot(e);
-    if (!options.timeServer.empty()) e.platform().timeServerUrl = options.timeServer;
+    options.device.ApplyTo(e);
     if (e.BuildIndexOf(options.scene) < 0) {
         std::string names;
         for (const auto& s : e.buildOrder()) names += (names.empty() ? "" : ", ") + s.name;

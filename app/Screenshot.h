@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "app/DeviceSettings.h"
+
 namespace engine {
 class Engine;
 }
@@ -20,10 +22,9 @@ struct ScreenshotOptions {
     int height = 720;
     /// Store folder; a fresh temporary one when empty, so the picture shows a first launch.
     std::filesystem::path storeFolder;
-    /// The network time service's address (`--time-server`); empty: the build's own.
-    std::string timeServer;
     /// Runs after the scene's first frame, before the `after` seconds: a test taps its way somewhere.
     std::function<void(engine::Engine&)> prepare;
+    DeviceSettings device;
 };
 
 struct ScreenshotResult {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/AudioOutput.h"
+#include "app/DeviceSettings.h"
 
 namespace app {
 
@@ -16,8 +17,7 @@ struct PlayOptions {
     std::string scene;
     /// Sound: the device is always opened (a missing one is one warning line); a recording is optional.
     AudioOutputOptions audio;
-    /// The network time service's address (`--time-server`); empty: the build's own.
-    std::string timeServer;
+    DeviceSettings device;
 };
 
 /// The game in a window: boots at the first scene of the build order (or `scene`) and runs on the real

@@ -6,7 +6,6 @@
 #include "app/AudioOutput.h"
 #include "app/Autoplay.h"
 #include "app/ScenarioRunner.h"
-#include "engine/core/Engine.h"
 #ifdef HAULROAD_WINDOW
 #include "app/Screenshot.h"
 #include "app/WindowGame.h"
@@ -26,8 +25,10 @@ void Usage() {
         "  scenario   runs a scenario script headless; exit 1 on a failed expectation, 2 on a bad line\n"
         "  screenshot renders one frame of a scene offscreen after SECONDS (default 1) to a PNG\n"
         "  --record-audio FILE.wav  also writes the game's sound mix to FILE.wav (16-bit stereo)\n"
-        "  --time-server URL        the network time service of the daily rewards (instead of the "
-        "build's)\n");
+        "  --platform android|iphone|other  the device kind the store links are made for\n"
+        "  --appid ID           the game's own store identifier\n"
+        "  --promo-server URL   the cross-promotion server (URL ends with /)\n"
+        "  --time-server URL    the daily rewards' network time service (instead of the build's)\n");
 }
 
 bool ParseLevels(const std::string& text, int& first, int& last) {
@@ -58,9 +59,20 @@ int main(int argc, char** argv) {
     std::string out;
     double after = 1.0;
     app::AudioOutputOptions audio;
-    std::string timeServer;
+    app::DeviceSettings device;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        std::string error;
+        if (i + 1 < args.size() && a.rfind("--", 0) == 0) {
+            if (auto parsed = device.Parse(a, args[i + 1], error)) {
+                if (!*parsed) {
+                    std::fprintf(stderr, "haulroad: %s\n", error.c_str());
+                    return 2;
+                }
+                ++i;
+                continue;
+            }
+        }
         if (a == "--store" && i + 1 < args.size()) {
             store = args[++i];
         } else if (a == "--levels" && i + 1 < args.size()) {
@@ -77,8 +89,6 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--record-audio" && i + 1 < args.size()) {
             audio.recordFile = args[++i];
-        } else if (a == "--time-server" && i + 1 < args.size()) {
-            timeServer = args[++i];
         } else if (a == "--verbose") {
             verbose = true;
         } else if (a == "-h" || a == "--help") {
@@ -100,12 +110,12 @@ int main(int argc, char** argv) {
             Usage();
             return 2;
         }
-        app::ScenarioRunner runner({store, verbose, timeServer});
+        app::ScenarioRunner runner({store, verbose, device});
         if (!app::SetUpAudioOutput(runner.engine(), audio)) return 2;
         return runner.RunFile(file);
     }
 #ifdef HAULROAD_WINDOW
-    if (command == "play") return app::RunPlay({store, verbose, scene, audio, timeServer});
+    if (command == "play") return app::RunPlay({store, verbose, scene, audio, device});
     if (command == "screenshot") {
         if (scene.empty() || out.empty() || after < 0) {
             Usage();
@@ -116,7 +126,7 @@ int main(int argc, char** argv) {
         options.after = after;
         options.out = out;
         options.storeFolder = store;
-        options.timeServer = timeServer;
+        options.device = device;
         const app::ScreenshotResult result = app::TakeScreenshot(options);
         if (result.status != app::ScreenshotResult::Status::Written) {
             std::fprintf(stderr, "haulroad: screenshot: %s\n", result.message.c_str());
@@ -141,11 +151,9 @@ int main(int argc, char** argv) {
         app::AutoplayOptions options;
         options.storeFolder = store;
         options.echoLog = verbose;
+        options.device = device;
         bool audioReady = true;
-        options.prepare = [&](engine::Engine& e) {
-            audioReady = app::SetUpAudioOutput(e, audio);
-            if (!timeServer.empty()) e.platform().timeServerUrl = timeServer;
-        };
+        options.prepare = [&](engine::Engine& e) { audioReady = app::SetUpAudioOutput(e, audio); };
         if (!levels.empty() && !ParseLevels(levels, options.firstLevel, options.lastLevel)) {
             std::fprintf(stderr, "haulroad: --levels takes A-B with 0 <= A <= B <= 15\n");
             return 2;

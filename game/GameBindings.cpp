@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/GameTypes.h"
+#include "game/promo/PromoAddresses.h"
 #include "game/scenes/BuildOrder.h"
 #include "kits/KitTypes.h"
 
@@ -17,6 +18,7 @@ void Boot(engine::Engine& engine) {
         engine.AddSystem(std::make_unique<engine::PhysicsWorld>(engine));
     kits::RegisterKitTypes(engine.bindings());
     RegisterGameTypes(engine.bindings());
+    PromoAddresses::Of(engine);
     engine.SetBuildOrder(scenes::BuildOrder());
     // The daily rewards' network time service is a setting of the build; without one they use the
     // device clock. A run may name another (`--time-server`) after booting.
