@@ -1,5 +1,7 @@
 #include "game/GameBindings.h"
 
+#include <cstdio>
+
 #include "engine/bindings/Bindings.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -10,6 +12,7 @@
 #include "game/gameplay/SoundMngr.h"
 #include "game/menu/MenuBindings.h"
 #include "game/scenes/BuildOrder.h"
+#include "game/scenes/CareerFile.h"
 #include "kits/KitBindings.h"
 #include "kits/nav/Minimap.h"
 #include "kits/nav/PathLine.h"
@@ -136,6 +139,11 @@ void Boot(engine::Engine& engine) {
     kits::RegisterKitBindings(engine.bindings());
     RegisterGameBindings(engine.bindings());
     engine.SetBuildOrder(scenes::BuildOrder());
+    // A broken level file is said at once, in every mode, not when a level fails to build.
+    if (const std::string problem = scenes::CareerFileProblem(); !problem.empty()) {
+        engine.log().LogError("career: " + problem);
+        std::fprintf(stderr, "haulroad: %s\n", problem.c_str());
+    }
 }
 
 }  // namespace game

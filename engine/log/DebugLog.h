@@ -28,18 +28,24 @@ public:
     bool ContainsPrefix(std::string_view prefix) const;
     size_t Count(std::string_view text) const;
     size_t ErrorCount() const;
-    void Clear() { m_lines.clear(); }
-
-    /// Echo lines at or above `level` to stderr (off by default: headless runs stay quiet).
-    void SetEcho(bool on, LogLevel level = LogLevel::Info) {
-        m_echo = on;
-        m_echoLevel = level;
+    void Clear() {
+        m_lines.clear();
+        m_shown = 0;
     }
+
+    /// Echo lines at or above `level` to stderr (off by default: headless runs stay quiet). Turning it
+    /// on also echoes the lines at that level written before and not shown yet (what the store said
+    /// while the engine was being built).
+    void SetEcho(bool on, LogLevel level = LogLevel::Info);
+    /// Writes the lines at or above `level` that no echo has shown yet to stderr, at once.
+    void ShowPending(LogLevel level);
 
 private:
     std::vector<Line> m_lines;
     bool m_echo = false;
     LogLevel m_echoLevel = LogLevel::Info;
+    /// Lines before this index were echoed already, or passed over by an echo.
+    size_t m_shown = 0;
 };
 
 }  // namespace engine

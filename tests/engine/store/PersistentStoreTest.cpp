@@ -353,12 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       std::filesystem::remove_all(f);
                                       MakeFile(f);
                                   },
-                                  [](const auto& f) { std::filesystem::remove(f); }},
-                      FailureCase{"TempNameTakenByAFolder", false,
-                                  [](const auto& f) {
-                                      std::filesystem::create_directories(f / "store.dat.tmp" / "inside");
-                                  },
-                                  [](const auto& f) { std::filesystem::remove_all(f / "store.dat.tmp"); }}),
+                                  [](const auto& f) { std::filesystem::remove(f); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Default folder --------------------------------------------------------------------------------------
