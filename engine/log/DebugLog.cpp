@@ -17,9 +17,13 @@ void Echo(LogLevel level, std::string_view text) {
 }  // namespace
 
 void DebugLog::Write(LogLevel level, std::string_view text) {
-    m_lines.push_back(Line{level, std::string(text)});
+    Write(level, text, level);
+}
+
+void DebugLog::Write(LogLevel level, std::string_view text, LogLevel echoAs) {
+    m_lines.push_back(Line{level, std::string(text), echoAs});
     if (!m_echo) return;
-    if (level >= m_echoLevel) Echo(level, text);
+    if (echoAs >= m_echoLevel) Echo(echoAs, text);
     m_shown = m_lines.size();
 }
 
@@ -31,7 +35,7 @@ void DebugLog::SetEcho(bool on, LogLevel level) {
 
 void DebugLog::ShowPending(LogLevel level) {
     for (size_t i = m_shown; i < m_lines.size(); ++i)
-        if (m_lines[i].level >= level) Echo(m_lines[i].level, m_lines[i].text);
+        if (m_lines[i].echoAs >= level) Echo(m_lines[i].echoAs, m_lines[i].text);
     m_shown = m_lines.size();
 }
 

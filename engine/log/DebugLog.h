@@ -15,12 +15,19 @@ public:
     struct Line {
         LogLevel level;
         std::string text;
+        /// The level the echo shows it at.
+        LogLevel echoAs = level;
     };
 
     void Log(std::string_view text) { Write(LogLevel::Info, text); }
     void LogWarning(std::string_view text) { Write(LogLevel::Warning, text); }
     void LogError(std::string_view text) { Write(LogLevel::Error, text); }
     void Write(LogLevel level, std::string_view text);
+    /// A line kept at `level` (what tests and the log's readers see) but echoed as `echoAs`: for the
+    /// game's fixed report lines that the log files at error level although nothing went wrong.
+    void Write(LogLevel level, std::string_view text, LogLevel echoAs);
+    /// An error-level report line that is echoed as plain information ("Current Resolution: ...").
+    void LogErrorReport(std::string_view text) { Write(LogLevel::Error, text, LogLevel::Info); }
 
     const std::vector<Line>& Lines() const { return m_lines; }
     /// True when a line equal to `text` was written since the start (or the last Clear).
