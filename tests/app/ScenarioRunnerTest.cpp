@@ -144,4 +144,23 @@ TEST(ScenarioRunnerSaveTest, ARunWhoseSavesFailedExitsOne) {
         << reported;
 }
 
+// The resolution line is filed at error level, but a --verbose run used to print it as "error: ...".
+TEST(ScenarioRunnerEchoTest, TheResolutionLineIsFiledAsAnErrorButEchoedAsInformation) {
+    testing::internal::CaptureStderr();
+    int status = 0;
+    bool filedAsError = false;
+    {
+        app::ScenarioRunner runner({{}, true});
+        runner.report = [](const std::string&) {};
+        status = runner.RunText("memory 4096\nstart\nframes 1\n");
+        for (const auto& line : runner.engine().log().Lines())
+            if (line.text == "Current Resolution: 1280 x 720 @ 60Hz") filedAsError = line.level == engine::LogLevel::Error;
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(filedAsError);
+    EXPECT_NE(err.find("\nCurrent Resolution: 1280 x 720 @ 60Hz\n"), std::string::npos) << err;
+    EXPECT_EQ(err.find("error: Current Resolution"), std::string::npos) << err;
+}
+
 }  // namespace
