@@ -8,10 +8,9 @@
 #include <cstdint>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <glm/geometric.hpp>
-#include <sstream>
 
+#include "app/LocalHttpServer.h"
 #include "app/ScenarioScript.h"
 #include "engine/bindings/FieldPath.h"
 #include "engine/platform/RegularFile.h"
@@ -130,6 +129,7 @@ ScenarioRunner::ScenarioRunner(Options options) : m_options(std::move(options)) 
 
 ScenarioRunner::~ScenarioRunner() {
     m_engine.reset();
+    m_server.reset();
     if (!m_tempFolder.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(m_tempFolder, ec);
@@ -138,6 +138,11 @@ ScenarioRunner::~ScenarioRunner() {
 
 engine::Engine& ScenarioRunner::engine() {
     return *m_engine;
+}
+
+LocalHttpServer& ScenarioRunner::server() {
+    if (!m_server) m_server = std::make_unique<LocalHttpServer>();
+    return *m_server;
 }
 
 int ScenarioRunner::RunFile(const std::filesystem::path& file) {
@@ -155,6 +160,7 @@ int ScenarioRunner::RunFile(const std::filesystem::path& file) {
         case engine::RegularFile::Status::Ok:
             break;
     }
+    m_scriptFolder = file.parent_path();
     return RunText(text, file.string());
 }
 
@@ -166,6 +172,15 @@ int ScenarioRunner::RunText(const std::string& text, const std::string& name) {
     }
     for (scenario_script::ScriptLine& scriptLine : script.lines) {
         Line line{std::move(scriptLine)};
+        // $SERVER stands for the runner's own server ("http://127.0.0.1:PORT/") in any argument.
+        if (line.text.find("$SERVER") != std::string::npos) {
+            for (size_t at = line.text.find("$SERVER"); at != std::string::npos; at = line.text.find("$SERVER", at)) {
+                const std::string base = server().baseUrl();
+                line.text.replace(at, 7, base);
+                at += base.size();
+            }
+            scenario_script::Tokenize(line.text, line.words);
+        }
         const int result = RunLine(line);
         if (result != kOk) return result;
         if (engine::StopSignal::Received()) {
@@ -229,6 +244,36 @@ int ScenarioRunner::RunCommand(const Line& line) {
             return kOk;
         }
         return malformed("store int|text|clear");
+    }
+    if (cmd == "serve") {
+        // serve PATH FILE | serve PATH down | serve PATH slow SECONDS
+        if (w.size() < 3 || Unquote(w[1]).empty() || Unquote(w[1])[0] != '/')
+            return malformed("serve PATH FILE|down|slow SECONDS (PATH starts with /)");
+        const std::string path = Unquote(w[1]);
+        if (w[2] == "down" && w.size() == 3) {
+            server().Down(path);
+            return kOk;
+        }
+        if (w[2] == "slow") {
+            double seconds = 0;
+            if (w.size() != 4 || !ParseDouble(w[3], seconds) || seconds < 0 ||
+                seconds > scenario_script::kMaxRunSeconds)
+                return malformed("serve PATH slow SECONDS (0 to " + std::to_string(scenario_script::kMaxRunSeconds) + ")");
+            server().Slow(path, seconds);
+            return kOk;
+        }
+        if (w.size() != 3) return malformed("serve PATH FILE|down|slow SECONDS");
+        std::filesystem::path file = Unquote(w[2]);
+        if (file.is_relative() && !m_scriptFolder.empty()) file = m_scriptFolder / file;
+        engine::RegularFile::Options options;
+        options.maxBytes = kMaxScriptBytes;
+        std::string bytes;
+        std::string error;
+        const auto status = engine::RegularFile::Read(file, options, bytes, error);
+        if (status != engine::RegularFile::Status::Ok)
+            return malformed("cannot read " + (status == engine::RegularFile::Status::Missing ? file.string() : error));
+        server().Serve(path, bytes);
+        return kOk;
     }
     if (cmd == "memory") {
         int64_t mb = 0;
@@ -324,6 +369,14 @@ int ScenarioRunner::RunExpectation(const Line& line) {
     auto failed = [&](const std::string& found) { return Failed(line, found); };
     if (w.size() < 2) return malformed("expect WHAT ...");
     const std::string& what = w[1];
+    if (what == "requested") {
+        // expect requested PATH N: the runner's server was asked for PATH N times.
+        int64_t n = 0;
+        if (w.size() != 4 || !ParseInt(w[3], n)) return malformed("expect requested PATH N");
+        const int count = m_server ? m_server->RequestCount(Unquote(w[2])) : 0;
+        if (count != n) return failed("requested " + std::to_string(count) + " times");
+        return kOk;
+    }
     if (what == "opened") {
         if (w.size() != 3) return malformed("expect opened URL");
         const auto& opened = e.platform().urls().opened();
