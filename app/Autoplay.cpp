@@ -109,8 +109,9 @@ int RunAutoplay(const AutoplayOptions& options) {
         e.log().SetEcho(options.echoLog, engine::LogLevel::Error);
         game::Boot(e);
         if (e.store().LockedOut()) {
-            std::printf("autoplay: another instance of the game is using the store folder %s; nothing played\n",
-                        folder.c_str());
+            std::printf(
+                "autoplay: another instance of the game is using the store folder %s; nothing played\n",
+                folder.c_str());
             return 1;
         }
         if (const std::string problem = game::scenes::CareerFileProblem(); !problem.empty()) {
@@ -174,8 +175,8 @@ int RunAutoplay(const AutoplayOptions& options) {
         }
         e.store().Flush();
         if (e.store().FailedSaves() > 0) {
-            std::printf("autoplay: progress could not be saved (%d failed saves): %s\n", e.store().FailedSaves(),
-                        e.store().LastSaveError().c_str());
+            std::printf("autoplay: progress could not be saved (%d failed saves): %s\n",
+                        e.store().FailedSaves(), e.store().LastSaveError().c_str());
             saveFailed = true;
         }
     }

@@ -5,17 +5,17 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <glm/geometric.hpp>
 
 #include "app/LocalHttpServer.h"
 #include "app/ScenarioScript.h"
 #include "engine/bindings/FieldPath.h"
+#include "engine/core/Engine.h"
 #include "engine/platform/RegularFile.h"
 #include "engine/platform/StopSignal.h"
-#include "engine/core/Engine.h"
 #include "engine/store/PersistentStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -36,8 +36,10 @@ constexpr int kMalformed = 2;
 constexpr size_t kMaxScriptBytes = 16u << 20;
 
 const std::string kWaitUsage = "wait SECONDS takes 0 to " + std::to_string(scenario_script::kMaxRunSeconds);
-const std::string kDriveUsage = "drive [SECONDS] takes 0 to " + std::to_string(scenario_script::kMaxRunSeconds);
-const std::string kFramesUsage = "frames N takes a whole number from 0 to " + std::to_string(scenario_script::kMaxFrames);
+const std::string kDriveUsage =
+    "drive [SECONDS] takes 0 to " + std::to_string(scenario_script::kMaxRunSeconds);
+const std::string kFramesUsage =
+    "frames N takes a whole number from 0 to " + std::to_string(scenario_script::kMaxFrames);
 
 using scenario_script::IsQuoted;
 using scenario_script::ParseDouble;
@@ -174,7 +176,8 @@ int ScenarioRunner::RunText(const std::string& text, const std::string& name) {
         Line line{std::move(scriptLine)};
         // $SERVER stands for the runner's own server ("http://127.0.0.1:PORT/") in any argument.
         if (line.text.find("$SERVER") != std::string::npos) {
-            for (size_t at = line.text.find("$SERVER"); at != std::string::npos; at = line.text.find("$SERVER", at)) {
+            for (size_t at = line.text.find("$SERVER"); at != std::string::npos;
+                 at = line.text.find("$SERVER", at)) {
                 const std::string base = server().baseUrl();
                 line.text.replace(at, 7, base);
                 at += base.size();
@@ -184,8 +187,8 @@ int ScenarioRunner::RunText(const std::string& text, const std::string& name) {
         const int result = RunLine(line);
         if (result != kOk) return result;
         if (engine::StopSignal::Received()) {
-            report(name + ": stopped by signal " + std::to_string(engine::StopSignal::Number()) + " at line " +
-                   std::to_string(line.number));
+            report(name + ": stopped by signal " + std::to_string(engine::StopSignal::Number()) +
+                   " at line " + std::to_string(line.number));
             return engine::StopSignal::ExitStatus();
         }
     }
@@ -204,12 +207,14 @@ int ScenarioRunner::RunText(const std::string& text, const std::string& name) {
 }
 
 int ScenarioRunner::Malformed(const Line& line, const std::string& why) {
-    report("line " + std::to_string(line.number) + ": malformed: " + scenario_script::Shorten(line.text) + "\n  " + why);
+    report("line " + std::to_string(line.number) + ": malformed: " + scenario_script::Shorten(line.text) +
+           "\n  " + why);
     return kMalformed;
 }
 
 int ScenarioRunner::Failed(const Line& line, const std::string& found) {
-    report("line " + std::to_string(line.number) + ": expected: " + scenario_script::Shorten(line.text) + "\n  found: " + found);
+    report("line " + std::to_string(line.number) + ": expected: " + scenario_script::Shorten(line.text) +
+           "\n  found: " + found);
     return kFailed;
 }
 
@@ -258,7 +263,8 @@ int ScenarioRunner::RunCommand(const Line& line) {
             double seconds = 0;
             if (w.size() != 4 || !ParseDouble(w[3], seconds) || seconds < 0 ||
                 seconds > scenario_script::kMaxRunSeconds)
-                return malformed("serve PATH slow SECONDS (0 to " + std::to_string(scenario_script::kMaxRunSeconds) + ")");
+                return malformed("serve PATH slow SECONDS (0 to " +
+                                 std::to_string(scenario_script::kMaxRunSeconds) + ")");
             server().Slow(path, seconds);
             return kOk;
         }
@@ -271,7 +277,8 @@ int ScenarioRunner::RunCommand(const Line& line) {
         std::string error;
         const auto status = engine::RegularFile::Read(file, options, bytes, error);
         if (status != engine::RegularFile::Status::Ok)
-            return malformed("cannot read " + (status == engine::RegularFile::Status::Missing ? file.string() : error));
+            return malformed("cannot read " +
+                             (status == engine::RegularFile::Status::Missing ? file.string() : error));
         server().Serve(path, bytes);
         return kOk;
     }
@@ -310,7 +317,7 @@ int ScenarioRunner::RunCommand(const Line& line) {
     if (cmd == "drive") {
         double seconds = 300;
         if (w.size() > 2 || (w.size() == 2 && (!ParseDouble(w[1], seconds) || seconds < 0 ||
-                                                seconds > scenario_script::kMaxRunSeconds)))
+                                               seconds > scenario_script::kMaxRunSeconds)))
             return malformed(kDriveUsage);
         if (!needRunning()) return malformed("drive before start");
         DriveWithAutopilot(e, seconds);
@@ -318,7 +325,8 @@ int ScenarioRunner::RunCommand(const Line& line) {
     }
     if (cmd == "frames") {
         int64_t n = 0;
-        if (w.size() != 2 || !ParseIntIn(w[1], 0, scenario_script::kMaxFrames, n)) return malformed(kFramesUsage);
+        if (w.size() != 2 || !ParseIntIn(w[1], 0, scenario_script::kMaxFrames, n))
+            return malformed(kFramesUsage);
         if (!needRunning()) return malformed("frames before start");
         for (int64_t i = 0; i < n && !e.quitRequested(); ++i) e.RunFrame(1.0 / 60.0);
         return kOk;

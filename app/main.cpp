@@ -96,7 +96,8 @@ int main(int argc, char** argv) {
         } else if (a == "--out" && i + 1 < args.size()) {
             out = args[++i];
         } else if (a == "--after" && i + 1 < args.size()) {
-            if (!app::scenario_script::ParseDouble(args[++i], after) || after < 0 || after > kMaxAfterSeconds) {
+            if (!app::scenario_script::ParseDouble(args[++i], after) || after < 0 ||
+                after > kMaxAfterSeconds) {
                 std::fprintf(stderr, "haulroad: --after takes seconds from 0 to %.0f, not \"%s\"\n",
                              kMaxAfterSeconds, args[i].c_str());
                 return 2;
@@ -150,7 +151,8 @@ int main(int argc, char** argv) {
         options.storeFolder = store;
         const app::ScreenshotResult result = app::TakeScreenshot(options);
         if (engine::StopSignal::Received()) {
-            std::fprintf(stderr, "haulroad: screenshot: stopped by signal %d\n", engine::StopSignal::Number());
+            std::fprintf(stderr, "haulroad: screenshot: stopped by signal %d\n",
+                         engine::StopSignal::Number());
             return engine::StopSignal::ExitStatus();
         }
         if (result.status != app::ScreenshotResult::Status::Written) {

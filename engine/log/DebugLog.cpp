@@ -8,9 +8,7 @@ namespace engine {
 namespace {
 
 void Echo(LogLevel level, std::string_view text) {
-    const char* tag = level == LogLevel::Error     ? "error: "
-                      : level == LogLevel::Warning ? "warning: "
-                                                   : "";
+    const char* tag = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
     std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(text.size()), text.data());
 }
 

@@ -60,7 +60,8 @@ RegularFile::Status RegularFile::Read(const std::filesystem::path& path, const O
         ::close(fd);
         return Status::Failed;
     };
-    if (info.st_size < 0 || static_cast<unsigned long long>(info.st_size) > options.maxBytes) return tooLarge();
+    if (info.st_size < 0 || static_cast<unsigned long long>(info.st_size) > options.maxBytes)
+        return tooLarge();
     bytes.reserve(static_cast<size_t>(info.st_size));
     char buffer[64 * 1024];
     for (;;) {

@@ -1,13 +1,13 @@
 #include "engine/store/FileOps.h"
 
-#include "engine/platform/RegularFile.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "engine/platform/RegularFile.h"
 
 namespace engine::file_ops {
 
@@ -43,7 +43,8 @@ int FsyncRetrying(int fd) {
 ReadStatus ReadWholeFile(const std::filesystem::path& path, std::string& bytes, std::string& error) {
     RegularFile::Options options;
     options.maxBytes = kMaxStoreFileBytes;
-    options.noFollow = true;  // the store's own names are never links; /dev/zero behind one would be read forever
+    options.noFollow =
+        true;  // the store's own names are never links; /dev/zero behind one would be read forever
     switch (RegularFile::Read(path, options, bytes, error)) {
         case RegularFile::Status::Ok:
             return ReadStatus::Ok;

@@ -7,8 +7,8 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -108,8 +108,8 @@ bool PersistentStore::LockFolder() {
         return true;
     }
     m_lockedOut = true;
-    Log(LogLevel::Error, "another instance of the game is using '" + m_folder.string() +
-                             "'; this one runs without saving");
+    Log(LogLevel::Error,
+        "another instance of the game is using '" + m_folder.string() + "'; this one runs without saving");
     return false;
 }
 
@@ -120,7 +120,8 @@ bool PersistentStore::ClearWay(const std::filesystem::path& file) {
     std::string error;
     const auto kept = MoveAside(file, error);
     if (!kept) {
-        Log(LogLevel::Error, "'" + file.filename().string() + "' is not a file and cannot be moved aside: " + error);
+        Log(LogLevel::Error,
+            "'" + file.filename().string() + "' is not a file and cannot be moved aside: " + error);
         return false;
     }
     Log(LogLevel::Warning, "'" + file.filename().string() + "' was not a file; moved aside as '" +

@@ -1,7 +1,6 @@
 #include "game/gameplay/RadioManager.h"
 
 #include <cstdint>
-
 #include <string>
 
 #include "engine/bindings/Bindings.h"
@@ -48,7 +47,8 @@ void RadioManager::Next() {
         return;
     }
     // In 64 bits: scene data or a test may set MusicIndex to the largest int.
-    MusicIndex = static_cast<int>((static_cast<int64_t>(MusicIndex) + 1) % static_cast<int64_t>(AudioClip_Music.size()));
+    MusicIndex = static_cast<int>((static_cast<int64_t>(MusicIndex) + 1) %
+                                  static_cast<int64_t>(AudioClip_Music.size()));
     PlayStation();
 }
 

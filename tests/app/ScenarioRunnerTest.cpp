@@ -56,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         // or be skipped silently (llround overflowing to a negative count).
         Case{"StoreIntBeyondInt32", "store int K 4294967297\n", 2, "from -2147483648 to 2147483647"},
         Case{"StoreIntWithTrailingText", "store int K 12abc\n", 2, "store int KEY N"},
-        Case{"StoreIntAtTheLimits", "store int K -2147483648\nstore int L 2147483647\nexpect int K -2147483648\n",
-             0, ""},
+        Case{"StoreIntAtTheLimits",
+             "store int K -2147483648\nstore int L 2147483647\nexpect int K -2147483648\n", 0, ""},
         Case{"MemoryBeyondInt32", "memory 4294967297\n", 2, "memory MB needs a whole number"},
         Case{"WaitAstronomical", "start GameMenu\nwait 1e300\n", 2, "wait SECONDS takes 0 to 3600"},
         Case{"WaitPastLlround", "start GameMenu\nwait 2e17\n", 2, "wait SECONDS takes 0 to 3600"},
@@ -101,7 +101,8 @@ TEST(ScenarioRunnerLongLineTest, ALongLineIsRefusedWithoutEchoingIt) {
     app::ScenarioRunner runner({});
     std::string reported;
     runner.report = [&](const std::string& m) { reported += m + "\n"; };
-    const std::string script = "store int A 1\nstore text B " + std::string(10'000'000, 'x') + "\nexpect int A 1\n";
+    const std::string script =
+        "store int A 1\nstore text B " + std::string(10'000'000, 'x') + "\nexpect int A 1\n";
     EXPECT_EQ(runner.RunText(script, "long"), 2);
     EXPECT_EQ(reported, "long:2: malformed: line is 10000013 bytes long; at most 4096 are read\n");
     EXPECT_EQ(runner.engine().store().GetInt("A"), 1);  // the lines before it ran
@@ -127,7 +128,8 @@ TEST(ScenarioRunnerSignalTest, AStopSignalEndsALongWaitWithinAFrameAfterFlushing
         std::string reported;
         runner.report = [&](const std::string& m) { reported += m; };
         runner.engine().Post([] { engine::StopSignal::Raise(SIGTERM); });
-        const int status = runner.RunText("store int Coins 41\nstart GameMenu\nwait 3600\nexpect int Coins 0\n", "s");
+        const int status =
+            runner.RunText("store int Coins 41\nstart GameMenu\nwait 3600\nexpect int Coins 0\n", "s");
         engine::StopSignal::Reset();
         EXPECT_EQ(status, 128 + SIGTERM);
         EXPECT_NE(reported.find("s: stopped by signal 15 at line 3"), std::string::npos) << reported;
@@ -147,7 +149,8 @@ TEST(ScenarioRunnerSaveTest, ARunWhoseSavesFailedExitsOne) {
     std::string reported;
     runner.report = [&](const std::string& m) { reported += m; };
     EXPECT_EQ(runner.RunText("store int Coins 5\nexpect int Coins 5\n", "s"), 1);
-    EXPECT_NE(reported.find("s: progress could not be saved (1 failed saves): cannot create folder"), std::string::npos)
+    EXPECT_NE(reported.find("s: progress could not be saved (1 failed saves): cannot create folder"),
+              std::string::npos)
         << reported;
 }
 
@@ -161,7 +164,8 @@ TEST(ScenarioRunnerEchoTest, TheResolutionLineIsFiledAsAnErrorButEchoedAsInforma
         runner.report = [](const std::string&) {};
         status = runner.RunText("memory 4096\nstart\nframes 1\n");
         for (const auto& line : runner.engine().log().Lines())
-            if (line.text == "Current Resolution: 1280 x 720 @ 60Hz") filedAsError = line.level == engine::LogLevel::Error;
+            if (line.text == "Current Resolution: 1280 x 720 @ 60Hz")
+                filedAsError = line.level == engine::LogLevel::Error;
     }
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 0);

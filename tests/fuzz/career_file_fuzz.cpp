@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CheckPoint(o.at);
         CheckFinite(o.yaw);
         for (int i = 0; i < 3; ++i)
-            if (!std::isfinite(o.size[i]) || o.size[i] <= 0 || o.size[i] > CareerFile::kMaxObstacleSize) std::abort();
+            if (!std::isfinite(o.size[i]) || o.size[i] <= 0 || o.size[i] > CareerFile::kMaxObstacleSize)
+                std::abort();
     }
     for (const auto& l : career->levels) {
         CheckPoint(l.spawn.position);

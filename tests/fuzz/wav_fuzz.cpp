@@ -10,7 +10,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
-    const engine::AudioClipRef clip = engine::WavFile::Parse(std::span<const uint8_t>(data, size), "fuzz", error);
+    const engine::AudioClipRef clip =
+        engine::WavFile::Parse(std::span<const uint8_t>(data, size), "fuzz", error);
     if (clip == nullptr || clip->name != "fuzz") std::abort();
     if (!error.empty()) {
         if (!clip->samples.empty()) std::abort();

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -165,7 +164,8 @@ TEST(WavFileTest, AnythingButAFileOfSaneSizeIsOneErrorAndSilence) {
         {dir, "'" + dir.string() + "' is a folder, not a file"},
         {fifo, "'" + fifo.string() + "' is a FIFO, not a file"},
         {zero, "'" + zero.string() + "' is a device, not a file"},
-        {huge, "'" + huge.string() + "' is larger than " + std::to_string(engine::WavFile::kMaxFileBytes) + " bytes"},
+        {huge, "'" + huge.string() + "' is larger than " + std::to_string(engine::WavFile::kMaxFileBytes) +
+                   " bytes"},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -39,7 +39,8 @@ TEST(EngineStoreReportTest, ADamagedStoreIsSaidOnStderrWithoutVerboseAndOnlyOnce
             EXPECT_NE(err.find("'store.dat.bak' is damaged too"), std::string::npos) << err;
         } else {
             // The second round finds only the kept-aside copies: nothing to say, and nothing twice.
-            EXPECT_EQ(err.find("PersistentStore: no saved data"), err.rfind("PersistentStore: no saved data")) << err;
+            EXPECT_EQ(err.find("PersistentStore: no saved data"), err.rfind("PersistentStore: no saved data"))
+                << err;
             EXPECT_NE(err.find("after the echo is set"), std::string::npos) << err;
         }
     }
@@ -63,7 +64,8 @@ TEST(EngineStoreReportTest, AFailingSaveShowsOneNoticeThatGoesAwayAndRetries) {
     EXPECT_GE(e.store().FailedSaves(), 4);
     EXPECT_FALSE(e.saveNotice()) << "the notice stays " << engine::Engine::kSaveNoticeSeconds << " s";
     int notices = 0;
-    for (const auto& l : e.log().Lines()) notices += l.text.rfind("Progress cannot be saved: ", 0) == 0 ? 1 : 0;
+    for (const auto& l : e.log().Lines())
+        notices += l.text.rfind("Progress cannot be saved: ", 0) == 0 ? 1 : 0;
     EXPECT_EQ(notices, 1);
     const std::string err = testing::internal::GetCapturedStderr();
     const std::string line = "haulroad: Progress cannot be saved: ";
@@ -74,6 +76,22 @@ TEST(EngineStoreReportTest, AFailingSaveShowsOneNoticeThatGoesAwayAndRetries) {
     e.RunFor(engine::PersistentStore::kFlushInterval + 0.1);
     EXPECT_FALSE(e.store().IsDirty());
     EXPECT_EQ(engine::PersistentStore(notAFolder).GetInt("TotalCash"), 10);
+}
+
+TEST(EngineStoreReportTest, ASecondInstanceShowsThatItCannotSave) {
+    testing_support::TempFolder folder;
+    engine::Engine first(At(folder.path()));
+    testing::internal::CaptureStderr();
+    engine::Engine second(At(folder.path()));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("another instance of the game is using"), std::string::npos) << err;
+    second.RunFrame();
+    ASSERT_TRUE(second.saveNotice());
+    EXPECT_EQ(
+        second.saveNotice()->GetComponent<engine::Text>()->text,
+        "Progress cannot be saved: another instance of the game is using '" + folder.path().string() + "'");
+    first.RunFrame();
+    EXPECT_FALSE(first.saveNotice());
 }
 
 TEST(EngineStoreReportTest, AStopSignalQuitsAtTheEndOfTheFrameAfterFlushing) {

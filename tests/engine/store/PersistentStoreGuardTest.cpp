@@ -50,19 +50,21 @@ TEST_P(OddStoreFileTest, IsRefusedAtOnceAndTheBackupIsUsed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, OddStoreFileTest,
-    ::testing::Values(
-        OddFileCase{"Fifo", [](const auto& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, "is a FIFO, not a file"},
-        OddFileCase{"LinkToDevZero", [](const auto& f) { std::filesystem::create_symlink("/dev/zero", f); },
-                    "is a symbolic link"},
-        OddFileCase{"Folder", [](const auto& f) { std::filesystem::create_directories(f / "x"); },
-                    "is a folder, not a file"},
-        OddFileCase{"TooLarge",
-                    [](const auto& f) {
-                        std::filesystem::create_directories(f.parent_path());
-                        { std::ofstream touch(f); }
-                        std::filesystem::resize_file(f, file_ops::kMaxStoreFileBytes + 1);
-                    },
-                    "is larger than"}),
+    ::testing::Values(OddFileCase{"Fifo", [](const auto& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); },
+                                  "is a FIFO, not a file"},
+                      OddFileCase{"LinkToDevZero",
+                                  [](const auto& f) { std::filesystem::create_symlink("/dev/zero", f); },
+                                  "is a symbolic link"},
+                      OddFileCase{"Folder",
+                                  [](const auto& f) { std::filesystem::create_directories(f / "x"); },
+                                  "is a folder, not a file"},
+                      OddFileCase{"TooLarge",
+                                  [](const auto& f) {
+                                      std::filesystem::create_directories(f.parent_path());
+                                      { std::ofstream touch(f); }
+                                      std::filesystem::resize_file(f, file_ops::kMaxStoreFileBytes + 1);
+                                  },
+                                  "is larger than"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A folder under the backup's or the temporary file's name made every save fail, for ever.
@@ -89,7 +91,9 @@ TEST_P(NameTakenTest, FolderIsMovedAsideAndSavingGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, NameTakenTest, ::testing::Values("store.dat.tmp", "store.dat.bak"),
-                         [](const auto& info) { return std::string(info.param[10] == 't' ? "Temp" : "Backup"); });
+                         [](const auto& info) {
+                             return std::string(info.param[10] == 't' ? "Temp" : "Backup");
+                         });
 
 // ---- One instance per folder --------------------------------------------------------------------
 
