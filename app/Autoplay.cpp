@@ -97,6 +97,13 @@ int RunAutoplay(const AutoplayOptions& options) {
         if (mkdtemp(templ.data()) != nullptr) temp = templ;
         folder = temp;
     }
+    struct RemoveTemp {
+        const std::filesystem::path& path;
+        ~RemoveTemp() {
+            std::error_code ec;
+            if (!path.empty()) std::filesystem::remove_all(path, ec);
+        }
+    } removeTemp{temp};
     int completed = 0;
     const int requested = options.lastLevel - options.firstLevel + 1;
     double gameSeconds = 0;
@@ -183,10 +190,6 @@ int RunAutoplay(const AutoplayOptions& options) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::printf("autoplay: %d/%d levels completed in %.1f s of game time (%.2f s wall)\n", completed,
                 requested, gameSeconds, wall);
-    if (!temp.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(temp, ec);
-    }
     return completed == requested && !tripFailed && !saveFailed ? 0 : 1;
 }
 
