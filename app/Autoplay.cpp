@@ -125,6 +125,7 @@ int RunAutoplay(const AutoplayOptions& options) {
             std::printf("autoplay: the career levels cannot be played: %s\n", problem.c_str());
             return 1;
         }
+        options.device.ApplyTo(e);
         if (options.prepare) options.prepare(e);
         PlayerTrip trip(e);
         e.onSceneLoaded = [&trip](engine::Scene& scene) {

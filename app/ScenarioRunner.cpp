@@ -127,6 +127,7 @@ ScenarioRunner::ScenarioRunner(Options options) : m_options(std::move(options)) 
     m_engine = std::make_unique<engine::Engine>(config);
     m_engine->log().SetEcho(m_options.echoLog);
     game::Boot(*m_engine);
+    m_options.device.ApplyTo(*m_engine);
 }
 
 ScenarioRunner::~ScenarioRunner() {
@@ -280,6 +281,17 @@ int ScenarioRunner::RunCommand(const Line& line) {
             return malformed("cannot read " +
                              (status == engine::RegularFile::Status::Missing ? file.string() : error));
         server().Serve(path, bytes);
+        return kOk;
+    }
+    if (cmd == "platform" || cmd == "appid" || (cmd == "promo" && w.size() >= 2 && w[1] == "server")) {
+        // platform NAME | appid ID | promo server URL, before start: as the command-line options.
+        const bool promo = cmd == "promo";
+        if (w.size() != (promo ? 3u : 2u)) return malformed(promo ? "promo server URL" : cmd + " VALUE");
+        if (m_started) return malformed(cmd + " must come before start");
+        DeviceSettings settings;
+        std::string error;
+        if (!*settings.Parse(promo ? "promo server" : cmd, Unquote(w.back()), error)) return malformed(error);
+        settings.ApplyTo(e);
         return kOk;
     }
     if (cmd == "memory") {

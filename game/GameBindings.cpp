@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/GameTypes.h"
+#include "game/promo/PromoAddresses.h"
 #include "game/scenes/BuildOrder.h"
 #include "game/scenes/CareerFile.h"
 #include "kits/KitTypes.h"
@@ -16,6 +17,7 @@ void Boot(engine::Engine& engine) {
         engine.AddSystem(std::make_unique<engine::PhysicsWorld>(engine));
     kits::RegisterKitTypes(engine.bindings());
     RegisterGameTypes(engine.bindings());
+    PromoAddresses::Of(engine);
     engine.SetBuildOrder(scenes::BuildOrder());
     // A broken level file is said at once, in every mode, not when a level fails to build.
     if (const std::string problem = scenes::CareerFileProblem(); !problem.empty()) {

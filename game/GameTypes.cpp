@@ -24,6 +24,9 @@
 #include "game/menu/RotateCamera.h"
 #include "game/menu/ScrollReset.h"
 #include "game/menu/ScrollbarIncrementer.h"
+#include "game/promo/CrossPromo.h"
+#include "game/promo/CrossPromotionReloaded.h"
+#include "game/promo/InterstitialOnEnable.h"
 
 namespace game {
 
@@ -60,6 +63,10 @@ constexpr engine::BindFunction kGameTypes[] = {
     // cargo
     DirectionalArrow::Bind,
     PickupSystem::Bind,
+    // cross-promotion
+    CrossPromo::Bind,
+    CrossPromotionReloaded::Bind,
+    InterstitialOnEnable::Bind,
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "kits/KitTypes.h"
 
 #include "engine/bindings/Bindings.h"
+#include "kits/images/ImageDownloader.h"
 #include "kits/nav/Minimap.h"
 #include "kits/nav/PathLine.h"
 #include "kits/traffic/TrafficCar.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr engine::BindFunction kKitTypes[] = {
     VehicleController::Bind, VehicleSceneManager::Bind, VehicleSettings::Bind, Minimap::Bind,
     PathLine::Bind,          TrafficCar::Bind,          TweenAnimation::Bind,
+    ImageDownloader::Bind,
 };
 
 }  // namespace

@@ -96,7 +96,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// A 100 MB line used to be echoed back whole, twice.
+app::ScenarioRunner::Options StoreAt(const std::filesystem::path& folder) {
+    app::ScenarioRunner::Options options;
+    options.storeFolder = folder;
+    return options;
+}
+
+// A very long line (100 MB, say) used to be echoed back whole, twice.
 TEST(ScenarioRunnerLongLineTest, ALongLineIsRefusedWithoutEchoingIt) {
     app::ScenarioRunner runner({});
     std::string reported;
@@ -124,7 +130,7 @@ TEST(ScenarioRunnerRadioTest, StepsFromTheLargestStationIndexWithoutOverflow) {
 TEST(ScenarioRunnerSignalTest, AStopSignalEndsALongWaitWithinAFrameAfterFlushing) {
     testing_support::TempFolder folder;
     {
-        app::ScenarioRunner runner({folder.path(), false});
+        app::ScenarioRunner runner(StoreAt(folder.path()));
         std::string reported;
         runner.report = [&](const std::string& m) { reported += m; };
         runner.engine().Post([] { engine::StopSignal::Raise(SIGTERM); });
@@ -145,7 +151,7 @@ TEST(ScenarioRunnerSaveTest, ARunWhoseSavesFailedExitsOne) {
     testing_support::TempFolder folder;
     const auto notAFolder = folder.path() / "file";
     std::ofstream(notAFolder) << "x";
-    app::ScenarioRunner runner({notAFolder, false});
+    app::ScenarioRunner runner(StoreAt(notAFolder));
     std::string reported;
     runner.report = [&](const std::string& m) { reported += m; };
     EXPECT_EQ(runner.RunText("store int Coins 5\nexpect int Coins 5\n", "s"), 1);
@@ -160,7 +166,9 @@ TEST(ScenarioRunnerEchoTest, TheResolutionLineIsFiledAsAnErrorButEchoedAsInforma
     int status = 0;
     bool filedAsError = false;
     {
-        app::ScenarioRunner runner({{}, true});
+        app::ScenarioRunner::Options verbose;
+        verbose.echoLog = true;
+        app::ScenarioRunner runner(verbose);
         runner.report = [](const std::string&) {};
         status = runner.RunText("memory 4096\nstart\nframes 1\n");
         for (const auto& line : runner.engine().log().Lines())
