@@ -1,9 +1,12 @@
 #include "game/GameBindings.h"
 
+#include <cstdio>
+
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/GameTypes.h"
 #include "game/scenes/BuildOrder.h"
+#include "game/scenes/CareerFile.h"
 #include "kits/KitTypes.h"
 
 namespace game {
@@ -14,6 +17,11 @@ void Boot(engine::Engine& engine) {
     kits::RegisterKitTypes(engine.bindings());
     RegisterGameTypes(engine.bindings());
     engine.SetBuildOrder(scenes::BuildOrder());
+    // A broken level file is said at once, in every mode, not when a level fails to build.
+    if (const std::string problem = scenes::CareerFileProblem(); !problem.empty()) {
+        engine.log().LogError("career: " + problem);
+        std::fprintf(stderr, "haulroad: %s\n", problem.c_str());
+    }
 }
 
 }  // namespace game
