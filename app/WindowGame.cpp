@@ -9,6 +9,7 @@
 #include "app/WindowControls.h"
 #include "engine/core/Engine.h"
 #include "engine/render/sdl/GameWindow.h"
+#include "engine/store/PersistentStore.h"
 #include "game/GameBindings.h"
 
 namespace app {
@@ -31,6 +32,7 @@ int RunPlay(const PlayOptions& options) {
     config.virtualClock = false;
     engine::Engine e(config);
     e.log().SetEcho(options.echoLog, engine::LogLevel::Error);
+    e.store().SetBackgroundSaves(true);  // a save's fsync must not hold up a frame
     game::Boot(e);
     const std::string first = options.scene.empty() ? e.buildOrder().front().name : options.scene;
     if (e.BuildIndexOf(first) < 0) {

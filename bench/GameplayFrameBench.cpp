@@ -108,6 +108,7 @@ void BM_DrivingMinuteWithSaves(benchmark::State& state) {
     double longest = 0, p99 = 0;
     for (auto _ : state) {
         engine::Engine e({folder, true});
+        e.store().SetBackgroundSaves(state.range(0) != 0);
         testing_support::SteadyDrive drive;
         if (!drive.Prepare(e, 3)) {
             state.SkipWithError("no player vehicle");
@@ -130,7 +131,8 @@ void BM_DrivingMinuteWithSaves(benchmark::State& state) {
     state.counters["p99_frame_us"] = p99;
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_DrivingMinuteWithSaves)->Unit(benchmark::kMillisecond)->Iterations(2);
+// Arg 0: saves in the frame; 1: saves on the store's worker thread, as the window build has them.
+BENCHMARK(BM_DrivingMinuteWithSaves)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Floor: a bare Bullet truck on a plane, one frame.
 void BM_FloorBareTruckFrame(benchmark::State& state) {
