@@ -50,6 +50,7 @@ int RunPlay(const PlayOptions& options) {
     constexpr auto kMinFrame = std::chrono::microseconds(16000);
     auto last = Clock::now();
     bool open = true;
+    int presented = 0;
     while (open && !e.quitRequested()) {
         const auto frameStart = Clock::now();
         events.clear();
@@ -65,6 +66,7 @@ int RunPlay(const PlayOptions& options) {
         if (size.x > 0 && size.y > 0) {  // nothing to draw into while minimised
             view->Render(e, size, dt);
             window->Present();
+            if (++presented == options.frames) break;
         }
         // Where the driver gives no vsync (a virtual display) keep to about 60 frames a second.
         const auto spent = Clock::now() - frameStart;
