@@ -34,6 +34,7 @@ int RunPlay(const PlayOptions& options) {
     e.log().SetEcho(options.echoLog, engine::LogLevel::Error);
     e.store().SetBackgroundSaves(true);  // a save's fsync must not hold up a frame
     game::Boot(e);
+    options.device.ApplyTo(e);
     const std::string first = options.scene.empty() ? e.buildOrder().front().name : options.scene;
     if (e.BuildIndexOf(first) < 0) {
         std::fprintf(stderr, "haulroad: unknown scene \"%s\"\n", first.c_str());

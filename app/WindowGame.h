@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/AudioOutput.h"
+#include "app/DeviceSettings.h"
 
 namespace app {
 
@@ -16,6 +17,7 @@ struct PlayOptions {
     std::string scene;
     /// Sound: the device is always opened (a missing one is one warning line); a recording is optional.
     AudioOutputOptions audio;
+    DeviceSettings device;
     /// Quits after this many frames have been presented (0: plays on); for timing the start.
     int frames = 0;
 };

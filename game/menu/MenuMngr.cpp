@@ -12,6 +12,7 @@
 #include "game/ads/AdsService.h"
 #include "game/ads/StoreLinks.h"
 #include "game/gameplay/SoundMngr.h"
+#include "game/menu/RewardCalendarWindow.h"
 #include "game/promo/CrossPromoService.h"
 
 namespace game {
@@ -57,6 +58,10 @@ void MenuMngr::Start() {
     vehicleIndex = -1;
     NextVehicle();
     Show(mainMenuPanel, true);
+    // The effects play through the surviving sound-effect manager's player, so that is the one the
+    // sound setting switches; the menu's own source only stands in when the menu runs without one.
+    if (SoundMngr* effects = SoundMngr::Live())
+        if (engine::AudioSource* player = effects->audioSource.Get()) sound = player->gameObject();
     SetSourceEnabled(sound, store().GetInt("Sound"));
     SetSourceEnabled(music, store().GetInt("Music"));
     RefreshLevels();
@@ -254,8 +259,7 @@ void MenuMngr::MoreGames() {
 }
 
 void MenuMngr::OpenDailyReward() {
-    // The daily-reward calendar's window is not part of this menu yet (its scene data binds no button
-    // to this operation); with no window there is nothing to show.
+    if (RewardCalendarWindow* window = RewardCalendarWindow::instance.Get()) Show(window->canvas, true);
 }
 
 void MenuMngr::ShowRewardedAdPopup() {

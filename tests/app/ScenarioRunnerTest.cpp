@@ -89,14 +89,31 @@ INSTANTIATE_TEST_SUITE_P(
              "start GameMenu\ncall GameMngr.LevelFail\nexpect log fail\nexpect nolog pass\nexpect logprefix "
              "fa\n",
              0, ""},
-        Case{"EmptyLabel", "start GameMenu\nexpect label GameMngr.levelRewardText \"\"\n", 0, ""}),
+        Case{"EmptyLabel", "start GameMenu\nexpect label GameMngr.levelRewardText \"\"\n", 0, ""},
+        Case{"ClockNeedsADate", "clock set tomorrow\n", 2, "clock set takes a date and time"},
+        Case{"ClockAdvanceNeedsHours", "clock advance soon\n", 2, "clock advance HOURS"},
+        Case{"TimeServerNeedsADate", "timeserver noon\n", 2, "timeserver takes a date and time"},
+        Case{"AppGoesBackgroundOrForeground", "app sideways\n", 2, "app background|foreground"},
+        Case{"ClockSetInShortForms",
+             "clock set 2026-12-23T14:05Z\nclock set 2026-12-23T14:05:09+01:00\nclock set 2026-12-23\nclock "
+             "advance -1.5\n",
+             0, ""},
+        Case{"QuotedLogTextKeepsItsBlanks",
+             "start GameMenu\ncall GameMngr.LevelFail\nexpect log \"fail\"\nexpect nolog \"fail \"\n", 0,
+             ""}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
 
 namespace {
 
-// A 100 MB line used to be echoed back whole, twice.
+app::ScenarioRunner::Options StoreAt(const std::filesystem::path& folder) {
+    app::ScenarioRunner::Options options;
+    options.storeFolder = folder;
+    return options;
+}
+
+// A very long line (100 MB, say) used to be echoed back whole, twice.
 TEST(ScenarioRunnerLongLineTest, ALongLineIsRefusedWithoutEchoingIt) {
     app::ScenarioRunner runner({});
     std::string reported;
@@ -124,7 +141,7 @@ TEST(ScenarioRunnerRadioTest, StepsFromTheLargestStationIndexWithoutOverflow) {
 TEST(ScenarioRunnerSignalTest, AStopSignalEndsALongWaitWithinAFrameAfterFlushing) {
     testing_support::TempFolder folder;
     {
-        app::ScenarioRunner runner({folder.path(), false});
+        app::ScenarioRunner runner(StoreAt(folder.path()));
         std::string reported;
         runner.report = [&](const std::string& m) { reported += m; };
         runner.engine().Post([] { engine::StopSignal::Raise(SIGTERM); });
@@ -145,7 +162,7 @@ TEST(ScenarioRunnerSaveTest, ARunWhoseSavesFailedExitsOne) {
     testing_support::TempFolder folder;
     const auto notAFolder = folder.path() / "file";
     std::ofstream(notAFolder) << "x";
-    app::ScenarioRunner runner({notAFolder, false});
+    app::ScenarioRunner runner(StoreAt(notAFolder));
     std::string reported;
     runner.report = [&](const std::string& m) { reported += m; };
     EXPECT_EQ(runner.RunText("store int Coins 5\nexpect int Coins 5\n", "s"), 1);
@@ -160,7 +177,9 @@ TEST(ScenarioRunnerEchoTest, TheResolutionLineIsFiledAsAnErrorButEchoedAsInforma
     int status = 0;
     bool filedAsError = false;
     {
-        app::ScenarioRunner runner({{}, true});
+        app::ScenarioRunner::Options verbose;
+        verbose.echoLog = true;
+        app::ScenarioRunner runner(verbose);
         runner.report = [](const std::string&) {};
         status = runner.RunText("memory 4096\nstart\nframes 1\n");
         for (const auto& line : runner.engine().log().Lines())
