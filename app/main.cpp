@@ -25,7 +25,7 @@ namespace {
 void Usage() {
     std::fprintf(
         stderr,
-        "usage: haulroad [play [--scene NAME] | autoplay [--levels A-B] | scenario FILE |\n"
+        "usage: haulroad [play [--scene NAME] [--frames N] | autoplay [--levels A-B] | scenario FILE |\n"
         "                screenshot --scene NAME [--after SECONDS] --out FILE.png] [--store DIR] "
         "[--verbose]\n"
         "                [--record-audio FILE.wav] [--time-server URL]\n"
@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
     std::string store;
     std::string levels;
     bool levelsGiven = false;
+    int frames = 0;  // play: quit after this many frames (0: play on)
     bool verbose = false;
     std::string scene;
     std::string out;
@@ -118,6 +119,14 @@ int main(int argc, char** argv) {
                              kMaxAfterSeconds, args[i].c_str());
                 return 2;
             }
+        } else if (a == "--frames" && i + 1 < args.size()) {
+            int64_t count = 0;
+            if (!app::scenario_script::ParseIntIn(args[++i], 1, 1000000, count)) {
+                std::fprintf(stderr, "haulroad: --frames takes a count from 1 to 1000000, not \"%s\"\n",
+                             args[i].c_str());
+                return 2;
+            }
+            frames = static_cast<int>(count);
         } else if (a == "--record-audio" && i + 1 < args.size()) {
             audio.recordFile = args[++i];
         } else if (a == "--verbose") {
@@ -154,7 +163,7 @@ int main(int argc, char** argv) {
     }
 #ifdef HAULROAD_WINDOW
     // Closing the window and SIGINT/SIGTERM both end play normally, after the store is flushed.
-    if (command == "play") return app::RunPlay({store, verbose, scene, audio, device});
+    if (command == "play") return app::RunPlay({store, verbose, scene, audio, device, frames});
     if (command == "screenshot") {
         if (scene.empty() || out.empty() || after < 0) {
             Usage();

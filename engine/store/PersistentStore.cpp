@@ -78,6 +78,7 @@ PersistentStore::PersistentStore(std::filesystem::path dir, LogFn log)
 
 PersistentStore::~PersistentStore() {
     try {
+        FinishBackgroundSave(true);
         if (m_dirty) Flush();
     } catch (...) {
         // A destructor must not throw; Flush has already logged what it could.
@@ -113,20 +114,27 @@ bool PersistentStore::LockFolder() {
     return false;
 }
 
-bool PersistentStore::ClearWay(const std::filesystem::path& file) {
+bool PersistentStore::ClearWay(const std::filesystem::path& file, Notes& notes) {
     struct stat info {};
     if (::lstat(file.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return true;
     // A folder or anything else under a name the store writes would make every save fail.
     std::string error;
     const auto kept = MoveAside(file, error);
     if (!kept) {
-        Log(LogLevel::Error,
-            "'" + file.filename().string() + "' is not a file and cannot be moved aside: " + error);
+        notes.emplace_back(LogLevel::Error,
+                           "'" + file.filename().string() + "' is not a file and cannot be moved aside: " + error);
         return false;
     }
-    Log(LogLevel::Warning, "'" + file.filename().string() + "' was not a file; moved aside as '" +
-                               kept->filename().string() + "'");
+    notes.emplace_back(LogLevel::Warning, "'" + file.filename().string() + "' was not a file; moved aside as '" +
+                                              kept->filename().string() + "'");
     return true;
+}
+
+bool PersistentStore::ClearWayNow(const std::filesystem::path& file) {
+    Notes notes;
+    const bool ok = ClearWay(file, notes);
+    for (const auto& [level, line] : notes) Log(level, line);
+    return ok;
 }
 
 void PersistentStore::Load() {
@@ -139,8 +147,8 @@ void PersistentStore::Load() {
     }
     LockFolder();
     if (!m_lockedOut) {
-        ClearWay(m_tempFile);
-        ClearWay(m_backupFile);
+        ClearWayNow(m_tempFile);
+        ClearWayNow(m_backupFile);
     }
 
     if (!m_lockedOut && file_ops::Exists(m_tempFile)) {
@@ -260,17 +268,31 @@ void PersistentStore::DeleteAll() {
 }
 
 bool PersistentStore::Flush() {
+    FinishBackgroundSave(true);
     if (!m_dirty) return true;
     m_secondsSinceFlush = 0.0;
     if (m_lockedOut) return false;  // said once at opening; the other instance's saves win
-    std::string error;
-    if (!WriteDurably(error)) {
-        Log(LogLevel::Error, "save failed, changes kept in memory: " + error);
+    SaveJob job = Snapshot();
+    return Apply(Save(job));
+}
+
+PersistentStore::SaveJob PersistentStore::Snapshot() {
+    SaveJob job{m_folder, m_mainFile, m_backupFile, m_tempFile, store_format::Encode(m_entries), m_mainFileGood};
+    m_dirty = false;  // set again if the save fails or the game changes something meanwhile
+    return job;
+}
+
+bool PersistentStore::Apply(const SaveResult& result) {
+    for (const auto& [level, line] : result.notes) Log(level, line);
+    m_mainFileGood = result.mainFileGood;
+    if (!result.ok) {
+        m_dirty = true;
+        Log(LogLevel::Error, "save failed, changes kept in memory: " + result.error);
         ++m_failedSaves;
-        m_lastSaveError = error;
+        m_lastSaveError = result.error;
         if (!m_failing) {
             m_failing = true;
-            if (onSaveFailed) onSaveFailed(error);
+            if (onSaveFailed) onSaveFailed(result.error);
         }
         return false;
     }
@@ -278,8 +300,41 @@ bool PersistentStore::Flush() {
         m_failing = false;
         Log(LogLevel::Info, "saving works again");
     }
-    m_dirty = false;
-    return true;
+    return !m_dirty;
+}
+
+void PersistentStore::SetBackgroundSaves(bool on) {
+    if (!on) FinishBackgroundSave(true);
+    m_backgroundSaves = on;
+}
+
+void PersistentStore::WaitForSave() {
+    FinishBackgroundSave(true);
+}
+
+void PersistentStore::StartBackgroundSave() {
+    m_inFlight = true;
+    m_saver = std::thread([this, job = Snapshot()]() mutable {
+        SaveResult result = Save(job);
+        std::lock_guard lock(m_saveMutex);
+        m_finished = std::move(result);
+    });
+}
+
+void PersistentStore::FinishBackgroundSave(bool wait) {
+    if (!m_inFlight) return;
+    {
+        std::lock_guard lock(m_saveMutex);
+        if (!wait && !m_finished) return;
+    }
+    m_saver.join();
+    m_inFlight = false;
+    std::optional<SaveResult> result;
+    {
+        std::lock_guard lock(m_saveMutex);
+        result.swap(m_finished);
+    }
+    if (result) Apply(*result);
 }
 
 bool PersistentStore::LockedOut() const {
@@ -308,50 +363,59 @@ const std::string& PersistentStore::LastSaveError() const {
 // by something else (a disk fault, a bad copy, a tool writing into it). A store.dat that failed to load is
 // never made the backup: it is moved aside as damaged instead, so the good store.dat.bak survives until a new
 // good store.dat exists.
-bool PersistentStore::WriteDurably(std::string& error) {
-    std::error_code ec;
-    std::filesystem::create_directories(m_folder, ec);  // The folder may be gone, or never have been made.
-    if (ec) {
-        error = "cannot create folder '" + m_folder.string() + "' (" + ec.message() + ")";
-        return false;
-    }
-    if (!ClearWay(m_tempFile) || !ClearWay(m_backupFile)) {
-        error = "a folder or other non-file stands in the way of 'store.dat.tmp' or 'store.dat.bak'";
-        return false;
-    }
-    const std::string image = store_format::Encode(m_entries);
-    if (!file_ops::WriteFileSynced(m_tempFile, image, error)) return false;
-    std::string ignored;
-    if (!PrepareForReplace(error)) {
-        file_ops::RemoveFile(m_tempFile, ignored);
-        return false;
-    }
-    if (!file_ops::Rename(m_tempFile, m_mainFile, error)) {
-        file_ops::RemoveFile(m_tempFile, ignored);
-        return false;
-    }
-    m_mainFileGood = true;
-    return file_ops::SyncFolder(m_folder, error);
+PersistentStore::SaveResult PersistentStore::Save(const SaveJob& job) {
+    SaveResult r;
+    r.mainFileGood = job.mainFileGood;
+    r.ok = WriteDurably(job, r);
+    return r;
 }
 
-bool PersistentStore::PrepareForReplace(std::string& error) {
-    if (m_mainFileGood) {
-        if (!file_ops::RemoveFile(m_backupFile, error)) return false;
-        if (file_ops::HardLink(m_mainFile, m_backupFile, error)) return true;
-        if (!file_ops::Exists(m_mainFile)) return true;  // Removed behind our back: nothing left to keep.
+bool PersistentStore::WriteDurably(const SaveJob& job, SaveResult& r) {
+    std::error_code ec;
+    std::filesystem::create_directories(job.folder, ec);  // The folder may be gone, or never have been made.
+    if (ec) {
+        r.error = "cannot create folder '" + job.folder.string() + "' (" + ec.message() + ")";
+        return false;
+    }
+    if (!ClearWay(job.tempFile, r.notes) || !ClearWay(job.backupFile, r.notes)) {
+        r.error = "a folder or other non-file stands in the way of 'store.dat.tmp' or 'store.dat.bak'";
+        return false;
+    }
+    if (!file_ops::WriteFileSynced(job.tempFile, job.image, r.error)) return false;
+    std::string ignored;
+    if (!PrepareForReplace(job, r)) {
+        file_ops::RemoveFile(job.tempFile, ignored);
+        return false;
+    }
+    if (!file_ops::Rename(job.tempFile, job.mainFile, r.error)) {
+        file_ops::RemoveFile(job.tempFile, ignored);
+        return false;
+    }
+    r.mainFileGood = true;
+    return file_ops::SyncFolder(job.folder, r.error);
+}
+
+bool PersistentStore::PrepareForReplace(const SaveJob& job, SaveResult& r) {
+    std::string& error = r.error;
+    if (r.mainFileGood) {
+        if (!file_ops::RemoveFile(job.backupFile, error)) return false;
+        if (file_ops::HardLink(job.mainFile, job.backupFile, error)) return true;
+        if (!file_ops::Exists(job.mainFile)) return true;  // Removed behind our back: nothing left to keep.
         // No hard links on this file system: move store.dat to the backup name instead. Until the rename in
         // WriteDurably, store.dat is missing and store.dat.bak alone holds the good copy; Load accepts that.
         std::string linkError = std::move(error);
-        if (file_ops::Rename(m_mainFile, m_backupFile, error)) return true;
+        error.clear();
+        if (file_ops::Rename(job.mainFile, job.backupFile, error)) return true;
         error = linkError + "; " + error;
         return false;
     }
-    if (!file_ops::Exists(m_mainFile)) return true;
+    if (!file_ops::Exists(job.mainFile)) return true;
     // A store.dat this store could not load, and could not move aside when it opened: keep it, never
     // overwrite it.
-    const auto kept = MoveAside(m_mainFile, error);
+    const auto kept = MoveAside(job.mainFile, error);
     if (!kept) return false;
-    Log(LogLevel::Warning, "moved an unusable 'store.dat' aside as '" + kept->filename().string() + "'");
+    r.notes.emplace_back(LogLevel::Warning,
+                         "moved an unusable 'store.dat' aside as '" + kept->filename().string() + "'");
     return true;
 }
 
@@ -360,9 +424,17 @@ bool PersistentStore::IsDirty() const {
 }
 
 void PersistentStore::Tick(double realSeconds) {
+    FinishBackgroundSave(false);
     if (!std::isfinite(realSeconds) || realSeconds < 0.0) return;
     m_secondsSinceFlush += realSeconds;
-    if (m_dirty && m_secondsSinceFlush >= kFlushInterval) Flush();
+    if (!m_dirty || m_secondsSinceFlush < kFlushInterval) return;
+    if (!m_backgroundSaves || m_lockedOut) {
+        Flush();
+        return;
+    }
+    if (m_inFlight) return;  // the next frame looks again
+    m_secondsSinceFlush = 0.0;
+    StartBackgroundSave();
 }
 
 void PersistentStore::OnApplicationPause(bool paused) {
