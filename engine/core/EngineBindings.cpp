@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/ModelRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
@@ -85,6 +86,7 @@ void RegisterEngineBindings(BindingRegistry& r) {
         .Property("normalizedPosition", &ScrollRect::normalizedPosition, &ScrollRect::SetNormalizedPosition);
     r.Type("Camera").Field("fieldOfView", &Camera::fieldOfView).Custom("enabled", EnabledField());
     r.Type("Light").Field("intensity", &Light::intensity).Custom("enabled", EnabledField());
+    ModelRenderer::Bind(r);
     // The animator parameters the game's scene data uses, readable and writable by name.
     auto& animator = r.Type("Animator");
     animator.Custom("enabled", EnabledField());
