@@ -49,7 +49,7 @@ def wheels(axles, x=1.05, dual_from=1, hub="chrome"):
 def chassis(b, front, back, color="dark"):
     b.box((0, 0.75, (front + back) / 2), (1.3, 0.35, front - back), M(color))
     # Bumper and tail lights.
-    b.box((0, 0.62, front + 0.1), (2.4, 0.3, 0.2), M("chrome"))
+    b.box((0, 0.78, front + 0.05), (2.4, 0.3, 0.2), M("chrome"))
     for side in (-1, 1):
         b.box((side * 0.95, 0.95, back - 0.04), (0.35, 0.16, 0.08), M("taillight"))
 
@@ -183,7 +183,7 @@ def truck_longhorn():
     b.box((0, 1.55, 3.35), (2.05, 0.12, 1.92), M("cream"))
     for side in (-1, 1):
         b.box((side * 1.21, 2.55, 1.75), (0.04, 0.6, 0.9), M("glass"))
-        b.cylinder((side * 1.15, 3.1, 0.95), 0.11, 3.0, M("chrome"), segments=6)
+        b.cylinder((side * 1.15, 2.9, 0.95), 0.11, 2.6, M("chrome"), segments=6)
         b.cylinder((side * 1.1, 0.95, 1.6), 0.3, 1.0, M("chrome"), axis="z", segments=8)  # tanks
         b.box((side * 1.3, 2.5, 2.35), (0.06, 0.5, 0.22), M("chrome"))
     headlights(b, 4.29, y=1.1, x=0.7)
@@ -560,11 +560,41 @@ def traffic_car():
     style.export(os.path.join(OUT, "traffic_car.glb"))
 
 
+def garage():
+    """The showroom: a turntable on a concrete yard in front of a workshop with roll-up doors, a
+    tyre stack and drums; the truck stands on the turntable at the origin."""
+    style.reset()
+    b = Part("Garage")
+    b.box((0, -0.02, 8), (60, 0.04, 44), M("grey"))
+    b.cylinder((0, 0.08, 0), 6.2, 0.16, M("light"), segments=20)
+    b.cylinder((0, 0.17, 0), 5.4, 0.04, M("slate"), segments=20)
+    # Workshop well behind the truck (the camera looks along +z at first), low enough for the sky.
+    b.box((0, 3.5, 30), (36, 7, 8), M("cream"))
+    b.box((0, 7.2, 30), (37, 0.5, 8.6), M("red"))
+    for x in (-11, 0, 11):
+        b.box((x, 2.5, 25.98), (7, 5, 0.06), M("light"))
+        for k in range(5):
+            b.box((x, 0.6 + k * 1.0, 25.94), (7, 0.06, 0.04), M("grey"))
+    b.box((0, 6.0, 25.95), (12, 1.0, 0.05), M("orange"))
+    for n, (x, z) in enumerate([(14, 16), (15, 14.5), (-14, 16)]):
+        for k in range(4 if n != 1 else 3):
+            b.cylinder((x, 0.2 + k * 0.4, z), 0.55, 0.38, M("tyre"), segments=10)
+    for n, (x, z) in enumerate([(-15, 13.5), (-14, 12.5), (-15.5, 12.2)]):
+        b.cylinder((x, 0.55, z), 0.32, 1.1, M("blue" if n % 2 else "red"), segments=8)
+    # Lamp posts at the yard's front corners.
+    for x in (-16, 16):
+        b.cylinder((x, 3, -8), 0.12, 6, M("dark"), segments=6)
+        b.box((x, 6, -7.6), (0.5, 0.2, 0.9), M("lamp"))
+    b.finish()
+    style.export(os.path.join(OUT, "garage.glb"))
+
+
 # ---- terrain -------------------------------------------------------------------------------------
 # Rolling hills round the career map, flat (height 0) within 30 m of every road and place, so the
 # physics' flat ground at y = 0 stays true wherever a truck drives. Visual only: no colliders.
 
-CELL = 20.0
+CELL = 25.0
+TILE = 12  # cells a side
 EXTENT = ((-900.0, 900.0), (-700.0, 1000.0))
 
 
@@ -614,44 +644,50 @@ def terrain():
 
     hgt = [[height(x0 + i * CELL, z0 + j * CELL) for j in range(nz + 1)] for i in range(nx + 1)]
 
-    bm = bmesh.new()
-    verts = [[bm.verts.new(style.to_blender((x0 + i * CELL, hgt[i][j], z0 + j * CELL))) for j in range(nz + 1)]
-             for i in range(nx + 1)]
-    mats = [M("grass"), M("meadow", (0.40, 0.60, 0.26)), M("leaf"), M("rock"), M("sand")]
+    # The map in square tiles of TILE cells, each a node of its own (named Tile...), so the game draws
+    # only the tiles in view; each tile holds its ground and its trees.
+    tiles = {}
+
+    def tile(i, j):
+        key = (min(i // TILE, (nx - 1) // TILE), min(j // TILE, (nz - 1) // TILE))
+        if key not in tiles:
+            tiles[key] = (Part("Tile%d_%d" % key), {})
+        return tiles[key]
+
+    grass, meadow, leaf, stone = M("grass"), M("meadow", (0.40, 0.60, 0.26)), M("leaf"), M("rock")
     for i in range(nx):
         for j in range(nz):
-            a, b, c, d = verts[i][j], verts[i + 1][j], verts[i + 1][j + 1], verts[i][j + 1]
             hs = (hgt[i][j], hgt[i + 1][j], hgt[i + 1][j + 1], hgt[i][j + 1])
-            flat = max(hs) < 0.01
-            if flat:
+            if max(hs) < 0.01:
                 continue  # the game's own ground shows there
-            for tri in ((a, b, c), (a, c, d)) if (i + j) % 2 == 0 else ((a, b, d), (b, c, d)):
-                f = bm.faces.new(tri)
+            part, shared = tile(i, j)
+
+            def vert(a, b):
+                if (a, b) not in shared:
+                    shared[(a, b)] = part.bm.verts.new(style.to_blender((x0 + a * CELL, hgt[a][b], z0 + b * CELL)))
+                return shared[(a, b)]
+
+            va, vb, vc, vd = vert(i, j), vert(i + 1, j), vert(i + 1, j + 1), vert(i, j + 1)
+            for tri in ((va, vb, vc), (va, vc, vd)) if (i + j) % 2 == 0 else ((va, vb, vd), (vb, vc, vd)):
+                f = part.bm.faces.new(tri)
+                f.normal_update()
+                if f.normal.z < 0:  # every face upward
+                    f.normal_flip()
                 hh = sum(v.co.z for v in tri) / 3
                 k = int((hh * 7.3 + i * 3 + j * 5) % 5)
-                f.material_index = 3 if hh > 40 else (2 if k == 4 and hh > 8 else k % 2)
-    for f in bm.faces:  # every face upward
-        f.normal_update()
-        if f.normal.z < 0:
-            f.normal_flip()
-    mesh = bpy.data.meshes.new("Terrain")
-    bm.to_mesh(mesh)
-    bm.free()
-    for m in mats:
-        mesh.materials.append(m)
-    obj = bpy.data.objects.new("Terrain", mesh)
-    bpy.context.scene.collection.objects.link(obj)
+                mat = stone if hh > 40 else (leaf if k == 4 and hh > 8 else (grass, meadow)[k % 2])
+                f.material_index = part._mat_index(mat)
 
     # Woods on the hills, thicker round the sawmill and the logging camp, never near a road.
-    forest = Part("Woods")
     rnd = 0
     placed = 0
-    for i in range(0, nx, 2):
-        for j in range(0, nz, 2):
+    step = 40.0
+    for gx in range(int((x1 - x0) / step)):
+        for gz in range(int((z1 - z0) / step)):
             rnd = (rnd * 1103515245 + 12345) & 0x7FFFFFFF
             jx = ((rnd >> 8) % 1000) / 1000.0
             jz = ((rnd >> 18) % 1000) / 1000.0
-            x, z = x0 + (i + jx * 2) * CELL, z0 + (j + jz * 2) * CELL
+            x, z = x0 + (gx + jx) * step, z0 + (gz + jz) * step
             d = min(segment_distance(x, z, a, b) for a, b in edges)
             if d < 45:
                 continue
@@ -661,16 +697,18 @@ def terrain():
                 continue
             ii, jj = min(int((x - x0) / CELL), nx - 1), min(int((z - z0) / CELL), nz - 1)
             y = min(hgt[ii][jj], hgt[ii + 1][jj], hgt[ii][jj + 1], hgt[ii + 1][jj + 1]) - 0.3
+            forest = tile(ii, jj)[0]
             s2 = 0.8 + ((rnd >> 12) % 100) / 120.0
-            if woods or (rnd >> 3) % 3:
-                forest.cylinder((x, y + 1.0 * s2, z), 0.3 * s2, 2.0 * s2, M("darkwood"), segments=5)
+            if woods or (rnd >> 3) % 4:
+                forest.cylinder((x, y + 1.0 * s2, z), 0.3 * s2, 2.0 * s2, M("darkwood"), segments=4)
                 forest.cylinder((x, y + 3.6 * s2, z), 2.1 * s2, 4.6 * s2, M("darkleaf" if rnd % 2 else "leaf"),
-                                segments=6, radius2=0.05)
+                                segments=5, radius2=0.05)
             else:
-                forest.cylinder((x, y + 1.2 * s2, z), 0.3 * s2, 2.4 * s2, M("wood"), segments=5)
+                forest.cylinder((x, y + 1.2 * s2, z), 0.3 * s2, 2.4 * s2, M("wood"), segments=4)
                 forest.blob((x, y + 3.8 * s2, z), (3.8 * s2, 3.4 * s2, 3.8 * s2), M("leaf"), subdivisions=1, seed=placed)
             placed += 1
-    forest.finish()
+    for part, _ in tiles.values():
+        part.finish(recalc=False)
     print("trees", placed)
     style.export(os.path.join(OUT, "terrain.glb"))
 
@@ -680,7 +718,7 @@ MODELS = {f.__name__: f for f in [
     cargo_logs, cargo_pipes, cargo_barrels, cargo_rocks, cargo_hay, cargo_cows, cow,
     tree_pine, tree_round, rock, fence, barn, hay_bales, lamp_post,
     town_house_a, town_house_b, farm, sawmill, quarry, port_crane, refinery, fuel_station,
-    traffic_car, terrain,
+    traffic_car, garage, terrain,
 ]}
 
 

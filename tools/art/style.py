@@ -186,8 +186,10 @@ class Part:
 
         self._place(build, mat, center, rot, size)
 
-    def finish(self, parent=None):
-        bmesh.ops.recalc_face_normals(self.bm, faces=self.bm.faces[:])
+    def finish(self, parent=None, recalc=True):
+        """The mesh as an object; `recalc` turns every face outwards (off for open ground)."""
+        if recalc:
+            bmesh.ops.recalc_face_normals(self.bm, faces=self.bm.faces[:])
         mesh = bpy.data.meshes.new(self.name)
         self.bm.to_mesh(mesh)
         self.bm.free()

@@ -3,6 +3,8 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <cctype>
 #include <cstddef>
 
@@ -36,6 +38,12 @@ GpuModel Upload(const ModelData& data) {
         p.transform = part.transform;
         p.wheel = part.wheel;
         p.first = static_cast<int>(packed.size());
+        if (!part.vertices.empty()) {
+            glm::vec3 lo = part.vertices[0].position, hi = lo;
+            for (const ModelVertex& v : part.vertices) lo = glm::min(lo, v.position), hi = glm::max(hi, v.position);
+            p.center = (lo + hi) * 0.5f;
+            p.radius = 0.5f * glm::length(hi - lo);
+        }
         for (const ModelVertex& v : part.vertices)
             packed.push_back({{v.position.x, v.position.y, v.position.z},
                               {v.normal.x, v.normal.y, v.normal.z},

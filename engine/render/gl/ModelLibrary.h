@@ -16,6 +16,9 @@ struct GpuModel {
         bool wheel = false;
         int first = 0;
         int count = 0;
+        /// A sphere round the part's triangles, in the part's space.
+        glm::vec3 center{0.0f};
+        float radius = 0.0f;
     };
     unsigned vao = 0;
     unsigned vbo = 0;

@@ -17,9 +17,9 @@ constexpr int kMaxLights = 4;
 constexpr float kGroundExtent = 6000.0f;
 /// The draw distance: the fog is all but complete there in clear weather.
 constexpr float kFar = 1400.0f;
-constexpr int kShadowSize = 1536;
+constexpr int kShadowSize = 1024;
 /// Half the side of the square the shadow map covers, metres, around where the camera looks.
-constexpr float kShadowRadius = 55.0f;
+constexpr float kShadowRadius = 40.0f;
 
 const char* kSkyVertex = R"(#version 300 es
 layout(location = 0) in vec2 a_pos;
@@ -105,7 +105,6 @@ uniform float u_fogDensity;
 uniform vec3 u_eye;
 uniform int u_ground;
 uniform sampler2DShadow u_shadowMap;
-uniform float u_shadowTexel;
 out vec4 o_color;
 
 float Shadow(vec3 n) {
@@ -113,12 +112,11 @@ float Shadow(vec3 n) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float slope = 1.0 - abs(dot(n, -u_lightDir[0]));
     p.z -= 0.0006 + 0.0025 * slope;
+    // One filtered lookup: the comparison is blended over the four nearest texels.
     float s = texture(u_shadowMap, p);
-    s += texture(u_shadowMap, p + vec3(u_shadowTexel, u_shadowTexel, 0.0));
-    s += texture(u_shadowMap, p - vec3(u_shadowTexel, u_shadowTexel, 0.0));
     // Fade the shadow out towards the edge of the map, so its end does not show as a line.
     vec2 edge = abs(p.xy - 0.5) * 2.0;
-    return mix(s / 3.0, 1.0, smoothstep(0.8, 1.0, max(edge.x, edge.y)));
+    return mix(s, 1.0, smoothstep(0.8, 1.0, max(edge.x, edge.y)));
 }
 
 void main() {
@@ -370,7 +368,9 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
     const bool shadows = lightCount > 0;
     if (shadows) {
         for (const Item& item : items) {
-            if (!item.model->castsShadow) continue;
+            // Something far larger than the shadowed square (the hills round the map) receives shadows
+            // but casts none: its own would only darken slopes facing away from the sun.
+            if (!item.model->castsShadow || item.radius > 4.0f * kShadowRadius) continue;
             const glm::vec3 d = item.center - focus;
             if (glm::length(glm::vec2(d.x, d.z)) > reach + item.radius) continue;
             glBindVertexArray(item.gpu->vao);
@@ -403,7 +403,6 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_shadowMap);
     glUniform1i(m_lit.Uniform("u_shadowMap"), 0);
-    glUniform1f(m_lit.Uniform("u_shadowTexel"), 0.75f / static_cast<float>(kShadowSize));
     glUniformMatrix4fv(m_lit.Uniform("u_viewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     // Without a light the map is never drawn into: aim the lookup outside it, where it reads as lit.
     const glm::mat4 noShadow = glm::translate(glm::mat4(1), glm::vec3(10.0f, 10.0f, 0.0f)) * glm::scale(glm::mat4(1), glm::vec3(0.0f));
@@ -427,20 +426,6 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
     glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
     glUniform3f(uPaint, 1.0f, 1.0f, 1.0f);
 
-    // Ground: a large quad under the camera, a hand's breadth below the terrain's flat parts.
-    const glm::vec3 groundCenter{std::floor(cam.position.x / 40.0f) * 40.0f, scene.groundHeight - 0.03f,
-                                 std::floor(cam.position.z / 40.0f) * 40.0f};
-    const glm::mat4 groundModel =
-        glm::scale(glm::translate(glm::mat4(1), groundCenter), glm::vec3(kGroundExtent, 1, kGroundExtent));
-    glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(groundModel));
-    glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(glm::mat3(1)));
-    glUniform4f(uColor, 0.44f, 0.64f, 0.27f, 1.0f);
-    glUniform1i(uGround, 1);
-    glDrawArrays(GL_TRIANGLES, 36, 6);
-    ++m_stats.drawCalls;
-    m_stats.triangles += 2;
-    glUniform1i(uGround, 0);
-
     auto drawBox = [&](const RenderBox& b) {
         const glm::mat4 model = boxMatrix(b);
         glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model));
@@ -458,23 +443,48 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
     const glm::vec3 forward = glm::normalize(lookAt - cam.position);
     const float halfFov = glm::radians(cam.fieldOfView) * 0.5f;
     const float cone = std::cos(std::atan(std::tan(halfFov) * std::max(aspect, 1.0f) * 1.45f));
-    for (const Item& item : items) {
-        const glm::vec3 d = item.center - cam.position;
+    // Within the draw distance and not behind the camera nor well outside the view cone.
+    auto visible = [&](const glm::vec3& center, float radius) {
+        const glm::vec3 d = center - cam.position;
         const float distance = glm::length(d);
-        if (distance - item.radius > kFar) continue;
-        // Behind the camera or well outside the view cone: nothing of it shows.
-        if (distance > item.radius && glm::dot(d, forward) < distance * cone - item.radius) continue;
+        if (distance - radius > kFar) return false;
+        return distance <= radius || glm::dot(d, forward) >= distance * cone - radius;
+    };
+    for (const Item& item : items) {
+        if (!visible(item.center, item.radius)) continue;
         const glm::vec3 paint = glm::any(glm::lessThan(item.model->paint, glm::vec3(0.0f))) ? item.gpu->paint
                                                                                              : item.model->paint;
         glUniform3fv(uPaint, 1, glm::value_ptr(paint));
         glBindVertexArray(item.gpu->vao);
+        const float scale = std::max({std::abs(item.model->scale.x), std::abs(item.model->scale.y),
+                                      std::abs(item.model->scale.z)});
         for (const GpuModel::Part& part : item.gpu->parts) {
             const glm::mat4 m = PartMatrix(item.matrix, part, *item.model);
+            if (item.gpu->parts.size() > 1 && !visible(glm::vec3(m * glm::vec4(part.center, 1.0f)), part.radius * scale))
+                continue;
             glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(m));
             glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(glm::inverseTranspose(glm::mat3(m))));
             drawPart(part);
         }
     }
+
+    glBindVertexArray(m_vao);
+    glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
+    glUniform3f(uPaint, 1.0f, 1.0f, 1.0f);
+    // Ground after what stands on it, so the depth test spares the field's shading under the hills and
+    // buildings: a large quad under the camera, a hand's breadth below the terrain's flat parts.
+    const glm::vec3 groundCenter{std::floor(cam.position.x / 40.0f) * 40.0f, scene.groundHeight - 0.03f,
+                                 std::floor(cam.position.z / 40.0f) * 40.0f};
+    const glm::mat4 groundModel =
+        glm::scale(glm::translate(glm::mat4(1), groundCenter), glm::vec3(kGroundExtent, 1, kGroundExtent));
+    glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(groundModel));
+    glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(glm::mat3(1)));
+    glUniform4f(uColor, 0.44f, 0.64f, 0.27f, 1.0f);
+    glUniform1i(uGround, 1);
+    glDrawArrays(GL_TRIANGLES, 36, 6);
+    ++m_stats.drawCalls;
+    m_stats.triangles += 2;
+    glUniform1i(uGround, 0);
 
     // Sky after the solid world, only where nothing was drawn (depth still at the far plane), so the
     // ground and buildings cost no sky shading beneath them.

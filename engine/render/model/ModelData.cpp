@@ -190,13 +190,14 @@ std::optional<ModelData> ModelFile::Parse(const std::vector<unsigned char>& byte
             return std::nullopt;
         }
         const tinygltf::Mesh& mesh = model.meshes[static_cast<size_t>(node.mesh)];
-        if (node.name.rfind("Wheel", 0) == 0) {
-            ModelPart wheel;
-            wheel.name = node.name;
-            wheel.wheel = true;
-            wheel.transform = world;
-            if (!AppendMesh(model, mesh, glm::mat4(1.0f), wheel, data.paint, error)) return std::nullopt;
-            data.parts.push_back(std::move(wheel));
+        const bool wheel = node.name.rfind("Wheel", 0) == 0;
+        if (wheel || node.name.rfind("Tile", 0) == 0) {
+            ModelPart part;
+            part.name = node.name;
+            part.wheel = wheel;
+            part.transform = world;
+            if (!AppendMesh(model, mesh, glm::mat4(1.0f), part, data.paint, error)) return std::nullopt;
+            if (!part.vertices.empty()) data.parts.push_back(std::move(part));
         } else if (!AppendMesh(model, mesh, world, body, data.paint, error)) {
             return std::nullopt;
         }
@@ -206,10 +207,9 @@ std::optional<ModelData> ModelFile::Parse(const std::vector<unsigned char>& byte
         error = "the file holds no triangles";
         return std::nullopt;
     }
-    // Wheels in the order of their names, so Wheel0 comes first whatever the file's order.
-    std::stable_sort(data.parts.begin(), data.parts.end(), [](const ModelPart& a, const ModelPart& b) {
-        return !a.wheel && b.wheel ? true : a.wheel && !b.wheel ? false : a.wheel && a.name < b.name;
-    });
+    // The body first, then the tiles and wheels in the order of their names, whatever the file's order.
+    std::stable_sort(data.parts.begin() + (data.parts.empty() || data.parts[0].name != "Body" ? 0 : 1),
+                     data.parts.end(), [](const ModelPart& a, const ModelPart& b) { return a.name < b.name; });
     Bounds(data);
     return data;
 }

@@ -20,7 +20,8 @@ struct ModelVertex {
 
 /// A drawable part of a model: unindexed triangles in the part's own space, placed in the model by
 /// `transform`. A wheel part ("Wheel..." in the file) has its origin at its hub and is turned by the
-/// game about its own x (rolling) and y (steering) axes before `transform`.
+/// game about its own x (rolling) and y (steering) axes before `transform`. A tile ("Tile..." in the
+/// file: a square of a large terrain) stays a part of its own, so what is out of view is not drawn.
 struct ModelPart {
     std::string name;
     glm::mat4 transform{1.0f};
@@ -28,7 +29,8 @@ struct ModelPart {
     std::vector<ModelVertex> vertices;
 };
 
-/// A model as read from a binary glTF file: the static parts merged into one, the wheels apart, the
+/// A model as read from a binary glTF file: the static parts merged into one ("Body", first), the
+/// tiles and wheels apart in the order of their names, the
 /// default colour of its paint and its bounds. Plain data, no GL; copyable.
 struct ModelData {
     std::vector<ModelPart> parts;
