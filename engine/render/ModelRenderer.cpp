@@ -5,7 +5,7 @@
 namespace engine {
 
 void ModelRenderer::Bind(BindingRegistry& registry) {
-    registry.Type("ModelRenderer").Field("model", &ModelRenderer::model);
+    registry.Type<ModelRenderer>().Field("model", &ModelRenderer::model).Custom("enabled", EnabledField());
 }
 
 }  // namespace engine

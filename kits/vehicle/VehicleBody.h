@@ -12,7 +12,8 @@ namespace kits {
 /// without a VehicleController it makes the object drawn as a parked vehicle. Plain data.
 class VehicleBody : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "VehicleBody"; }
+    static constexpr std::string_view kTypeName = "VehicleBody";
+    std::string_view TypeName() const override { return kTypeName; }
     glm::vec3 paint{0.93f, 0.45f, 0.08f};
     /// The vehicle's model (assets/models/NAME.glb, without the extension); empty draws it as boxes.
     std::string model;
