@@ -1,5 +1,5 @@
 // Golden images: the screens a player sees, rendered offscreen and compared with the committed
-// references in tests/golden/ within a tolerance (drivers differ by a few pixels). Regenerate them
+// references in tests/golden/ (at half size) within a tolerance (drivers differ by a few pixels). Regenerate them
 // after a deliberate change of the look with tools/update-golden.sh, and look at every picture.
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include <stb/stb_image.h>
 
 #include "engine/core/Engine.h"
+#include "engine/render/gl/FrameCapture.h"
 #include "engine/store/PersistentStore.h"
 #include "tests/support/TempFolder.h"
 
@@ -65,6 +66,25 @@ Image Read(const std::filesystem::path& file) {
     return image;
 }
 
+/// The picture at half size, each pixel the mean of four, as RGBA.
+std::vector<uint8_t> Half(const Image& image) {
+    const int w = image.width / 2, h = image.height / 2;
+    std::vector<uint8_t> out(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 255);
+    const uint8_t* p = image.pixels.get();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) {
+                int sum = 0;
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx)
+                        sum += p[(static_cast<size_t>(2 * y + dy) * static_cast<size_t>(image.width) +
+                                  static_cast<size_t>(2 * x + dx)) * 3 + static_cast<size_t>(c)];
+                out[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 +
+                    static_cast<size_t>(c)] = static_cast<uint8_t>((sum + 2) / 4);
+            }
+    return out;
+}
+
 class GoldenImageTest : public ::testing::TestWithParam<std::tuple<Shot, Size>> {};
 
 TEST_P(GoldenImageTest, LooksLikeItsReference) {
@@ -107,27 +127,32 @@ TEST_P(GoldenImageTest, LooksLikeItsReference) {
         GTEST_SKIP() << "no GL ES 3.0 context can be made here: " << result.message;
     ASSERT_EQ(result.status, app::ScreenshotResult::Status::Written) << result.message;
 
+    // References are kept at half size (2x2 pixels averaged): a quarter of the bytes in the tree, and
+    // a pixel's worth of difference between drivers averages out.
+    const Image frame = Read(options.out);
+    ASSERT_NE(frame.pixels, nullptr);
+    const std::vector<uint8_t> actual = Half(frame);
+    const glm::ivec2 half{frame.width / 2, frame.height / 2};
     const std::filesystem::path reference = GoldenFolder() / (name + ".png");
     if (Updating()) {
         std::filesystem::create_directories(GoldenFolder());
-        std::filesystem::copy_file(options.out, reference, std::filesystem::copy_options::overwrite_existing);
+        std::string error;
+        ASSERT_TRUE(engine::FrameCapture::WritePng(reference, half, actual, error)) << error;
         return;
     }
     const Image expected = Read(reference);
     ASSERT_NE(expected.pixels, nullptr) << reference << " is missing: run tools/update-golden.sh";
-    const Image actual = Read(options.out);
-    ASSERT_NE(actual.pixels, nullptr);
-    ASSERT_EQ(actual.width, expected.width);
-    ASSERT_EQ(actual.height, expected.height);
+    ASSERT_EQ(expected.width, half.x);
+    ASSERT_EQ(expected.height, half.y);
 
     // Within tolerance: a small mean difference, and few pixels that differ clearly.
-    const size_t count = static_cast<size_t>(actual.width) * static_cast<size_t>(actual.height);
+    const size_t count = static_cast<size_t>(half.x) * static_cast<size_t>(half.y);
     double total = 0;
     size_t far = 0;
     for (size_t i = 0; i < count; ++i) {
         int d = 0;
         for (size_t c = 0; c < 3; ++c)
-            d = std::max(d, std::abs(int(actual.pixels.get()[i * 3 + c]) - int(expected.pixels.get()[i * 3 + c])));
+            d = std::max(d, std::abs(int(actual[i * 4 + c]) - int(expected.pixels.get()[i * 3 + c])));
         total += d;
         if (d > 40) ++far;
     }

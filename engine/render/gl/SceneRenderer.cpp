@@ -288,7 +288,11 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
     glm::vec3 lookAt = cam.target;
     if (glm::length(lookAt - cam.position) < 1e-3f) lookAt = cam.position + glm::vec3(0, 0, 1);
     const glm::mat4 view = glm::lookAt(cam.position, lookAt, glm::vec3(0, 1, 0));
-    const glm::mat4 proj = glm::perspective(glm::radians(cam.fieldOfView), aspect, 0.3f, kFar);
+    // The field of view spans the screen's narrower side: a phone held upright sees as much across as
+    // one held sideways, and more above and below.
+    const float fovY = aspect >= 1.0f ? glm::radians(cam.fieldOfView)
+                                      : 2.0f * std::atan(std::tan(glm::radians(cam.fieldOfView) * 0.5f) / aspect);
+    const glm::mat4 proj = glm::perspective(fovY, aspect, 0.3f, kFar);
     const glm::mat4 viewProj = proj * view;
 
     const float rain = std::clamp(scene.rain, 0.0f, 1.0f);
@@ -441,7 +445,7 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
     // Models, each part with its own matrix; beyond the draw distance they are left out.
     glUniform4f(uColor, 1.0f, 1.0f, 1.0f, 1.0f);
     const glm::vec3 forward = glm::normalize(lookAt - cam.position);
-    const float halfFov = glm::radians(cam.fieldOfView) * 0.5f;
+    const float halfFov = fovY * 0.5f;
     const float cone = std::cos(std::atan(std::tan(halfFov) * std::max(aspect, 1.0f) * 1.45f));
     // Within the draw distance and not behind the camera nor well outside the view cone.
     auto visible = [&](const glm::vec3& center, float radius) {

@@ -22,7 +22,8 @@ struct RenderStats {
 /// ambient term, with shadows, fading into the fog towards the draw distance; then the sky as a
 /// gradient dome with a glow round the sun, and the translucent boxes last. Rain greys the sky, dims
 /// the light and brings the fog in. Models are read on first use (ModelLibrary): an unreadable one is
-/// one error line through the error sink and a stand-in crate in the picture.
+/// one error line through the error sink and a stand-in crate in the picture. The camera's field of
+/// view spans the viewport's narrower side.
 /// Needs a current GL context from Init to destruction, on that context's thread.
 class SceneRenderer {
 public:
