@@ -44,8 +44,13 @@ void main() {
     vec3 dir = normalize(far.xyz / far.w - u_eye);
     float up = clamp(dir.y, 0.0, 1.0);
     vec3 color = mix(u_horizon, u_zenith, pow(up, 0.5));
+    // The sun's disc and a glow round it, from powers made of products (cheap on any GPU).
     float s = max(dot(dir, -u_sunDir), 0.0);
-    color += u_sunColor * (pow(s, 900.0) * 1.5 + pow(s, 12.0) * 0.18) * (1.0 - u_rain);
+    float s4 = s * s;
+    s4 *= s4;
+    float glow = s4 * s4 * s4;
+    float disc = smoothstep(0.9993, 0.9997, s);
+    color += u_sunColor * (disc * 1.5 + glow * 0.18) * (1.0 - u_rain);
     float grey = dot(color, vec3(0.3, 0.59, 0.11));
     color = mix(color, vec3(grey * 0.75 + 0.08), u_rain * 0.85);
     o_color = vec4(color, 1.0);
@@ -125,7 +130,7 @@ void main() {
     if (u_ground == 1) {
         // Grass in broad patches and mown bands, so motion over the field reads without a grid.
         vec2 q = v_world.xz;
-        float patches = sin(q.x * 0.021 + sin(q.y * 0.013) * 2.0) * sin(q.y * 0.017 + sin(q.x * 0.011) * 2.0);
+        float patches = sin(q.x * 0.021 + q.y * 0.009) * sin(q.y * 0.017 - q.x * 0.006);
         float bands = step(0.5, fract(q.x / 24.0 + q.y / 60.0));
         base *= 0.93 + 0.07 * patches + 0.025 * bands;
     }
@@ -139,9 +144,9 @@ void main() {
     }
     // A little below one, so a sunlit face keeps its colour instead of washing out.
     vec3 color = base * light * 0.8;
-    float dist = length(v_world - u_eye) * u_fogDensity;
-    float fog = 1.0 - exp(-dist * dist);
-    o_color = vec4(mix(color, u_fog, clamp(fog, 0.0, 1.0)), v_color.a);
+    // Fog from nothing at the camera to all at the draw distance (closer in rain), easing in and out.
+    float t = clamp(length(v_world - u_eye) * u_fogDensity, 0.0, 1.0);
+    o_color = vec4(mix(color, u_fog, t * t * (3.0 - 2.0 * t)), v_color.a);
 }
 )";
 
@@ -308,7 +313,7 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
     const float grey = glm::dot(scene.sky.horizon, glm::vec3(0.3f, 0.59f, 0.11f));
     const glm::vec3 fogColor = glm::mix(scene.sky.horizon, glm::vec3(grey * 0.75f + 0.08f), rain * 0.85f);
     // Clear weather fogs out at the draw distance; rain closes it in to a few hundred metres.
-    const float fogDensity = glm::mix(1.75f / kFar, 1.75f / 380.0f, rain);
+    const float fogDensity = glm::mix(1.0f / (0.95f * kFar), 1.0f / 420.0f, rain);
 
     // What to draw, resolved once for both passes.
     struct Item {

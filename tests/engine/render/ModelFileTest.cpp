@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <glm/geometric.hpp>
 #include <vector>
 
 #include "engine/platform/AssetFolder.h"
+#include "engine/render/gl/FrameCapture.h"
+#include "engine/render/gl/SceneRenderer.h"
 #include "engine/render/model/ModelData.h"
+#include "engine/render/sdl/GameWindow.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -84,6 +89,70 @@ TEST(ModelFileTest, TheStandInIsAVisibleCrate) {
     std::string error;
     EXPECT_FALSE(engine::ModelFile::Load("/nonexistent/model.glb", error));
     EXPECT_NE(error.find("/nonexistent/model.glb"), std::string::npos) << error;
+}
+
+/// Drawn for real: a truncated and a malformed model each give one error line however many frames
+/// name them, and show as the magenta crate, while a good model beside them draws as itself.
+TEST(ModelFileTest, UnreadableModelsDrawAsAStandInWithOneErrorLineEach) {
+    testing_support::TempFolder assets;
+    std::filesystem::create_directories(assets.path() / "models");
+    const std::vector<unsigned char> truck = Truck();
+    {
+        std::ofstream cut(assets.path() / "models" / "cut.glb", std::ios::binary);
+        cut.write(reinterpret_cast<const char*>(truck.data()), static_cast<std::streamsize>(truck.size() / 2));
+        std::ofstream bad(assets.path() / "models" / "bad.glb", std::ios::binary);
+        bad << "glTF but not really";
+    }
+    std::filesystem::copy_file(engine::AssetFolder::Resolve("models/truck_titan.glb"),
+                               assets.path() / "models" / "good.glb");
+    setenv("HAULROAD_ASSETS", assets.path().c_str(), 1);
+
+    engine::WindowConfig config;
+    config.offscreen = true;
+    config.vsync = false;
+    config.width = 320;
+    config.height = 180;
+    std::string error;
+    auto window = engine::GameWindow::Open(config, error);
+    if (window == nullptr) {
+        unsetenv("HAULROAD_ASSETS");
+        GTEST_SKIP() << "no GL ES 3.0 context can be made here: " << error;
+    }
+    std::vector<uint8_t> pixels;
+    std::vector<std::string> errors;
+    {
+        engine::SceneRenderer renderer;
+        ASSERT_TRUE(renderer.Init(error)) << error;
+        engine::RenderScene scene;
+        scene.camera.position = {0, 3, -9};
+        scene.camera.target = {0, 1, 0};
+        scene.cameraPlaced = true;
+        scene.lights.push_back({glm::normalize(glm::vec3(0.3f, -1.0f, 0.5f)), glm::vec3(1.0f)});
+        for (const auto& [name, x] : {std::pair{"cut", -3.0f}, {"bad", 3.0f}, {"good", 0.0f}}) {
+            engine::RenderModel m;
+            m.model = name;
+            m.position = {x, 0, x == 0.0f ? 8.0f : 0.0f};
+            scene.models.push_back(m);
+        }
+        scene.models.push_back(scene.models[0]);  // named twice in one frame
+        const auto sink = [&errors](const std::string& line) { errors.push_back(line); };
+        for (int frame = 0; frame < 3; ++frame) renderer.Draw(scene, window->drawableSize(), sink);
+        EXPECT_GT(renderer.lastStats().triangles, 48u * 3) << "the good truck is drawn too";
+        pixels = engine::FrameCapture::ReadPixels(window->drawableSize());
+    }
+    unsetenv("HAULROAD_ASSETS");
+
+    ASSERT_EQ(errors.size(), 2u);
+    for (const std::string& line : errors) {
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        EXPECT_NE(line.find("stand-in"), std::string::npos) << line;
+    }
+    EXPECT_NE(errors[0].find("\"cut\""), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("\"bad\""), std::string::npos) << errors[1];
+    size_t magenta = 0;
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4)
+        if (pixels[i] > 120 && pixels[i + 2] > 120 && pixels[i + 1] < 70) ++magenta;
+    EXPECT_GT(magenta, 200u) << "the stand-ins show";
 }
 
 }  // namespace
