@@ -14,8 +14,8 @@
 namespace game::scenes {
 
 /// The career map and its 16 levels as read from a level file (assets/levels/career.json): the road
-/// network, fuel stations, roadside obstacles, landmarks (buildings) and, per level, the truck's spawn point, fuel rate,
-/// completion delay, rewards and chain of cargo zones. Load and Parse check every field and reject
+/// network, fuel stations, roadside obstacles, landmarks (buildings) and, per level, the truck's spawn point,
+/// fuel rate, completion delay, rewards and chain of cargo zones. Load and Parse check every field and reject
 /// the whole file at the first fault, with an error naming the file, the level and the field.
 /// Positions in the file are [x, z] on the ground; yaw is in degrees from +z towards +x.
 class CareerFile {

@@ -207,7 +207,8 @@ void BuildWorld(engine::Scene& scene, const CareerFile& career, GameMngr& gm) {
     // The buildings, yards and hills: drawn only, with no colliders, beside the roads.
     GameObject& landmarks = Child(world, "Landmarks");
     for (const auto& l : career.landmarks)
-        Point(landmarks, l.name, l.at.x, l.at.y, l.at.z, l.yaw).AddComponent<engine::ModelRenderer>().model = l.model;
+        Point(landmarks, l.name, l.at.x, l.at.y, l.at.z, l.yaw).AddComponent<engine::ModelRenderer>().model =
+            l.model;
     // Asphalt along every road of the map, with square ends that cover the junctions.
     if (career.roads != nullptr) {
         GameObject& roads = Child(world, "Roads");

@@ -102,8 +102,9 @@ void BuildGarage(engine::Scene& scene, GameObject& canvas, MenuMngr& menu) {
     }
     menu.vehiclePrices.assign(std::begin(kTruckPrices), std::end(kTruckPrices));
     // The showroom round the truck: its turntable, the yard and the workshop behind.
-    Point(garage, "Showroom", kShowroom.x, kShowroom.y, kShowroom.z).AddComponent<engine::ModelRenderer>().model =
-        "garage";
+    Point(garage, "Showroom", kShowroom.x, kShowroom.y, kShowroom.z)
+        .AddComponent<engine::ModelRenderer>()
+        .model = "garage";
 
     // Dragging orbits the view round the truck: the drag turns a pivot in the truck's middle, and the
     // camera, its child, looks at the pivot from a few metres off, a little from above.

@@ -51,35 +51,35 @@ engine::GameObject& Cargo(engine::GameObject& bed, std::string name, const char*
 }
 
 engine::Prefab MakeTruck(const TruckSpec& spec) {
-    return engine::Prefab{
-        spec.name, [spec](engine::GameObject& root) {
-            root.SetTag("Player");
-            auto& vehicle = root.AddComponent<kits::VehicleController>();
-            vehicle.maxEngineRPM = spec.maxEngineRPM;
-            vehicle.engineStartUpTime = spec.startUpTime;
-            vehicle.fuelTank = 100.0f;
-            vehicle.fuelTankCapacity = 100.0f;
-            AddChassis(root, vehicle, spec);
-            auto& body = root.AddComponent<kits::VehicleBody>();
-            body.model = spec.look.model;
-            body.paint = spec.look.paint;
+    return engine::Prefab{spec.name, [spec](engine::GameObject& root) {
+                              root.SetTag("Player");
+                              auto& vehicle = root.AddComponent<kits::VehicleController>();
+                              vehicle.maxEngineRPM = spec.maxEngineRPM;
+                              vehicle.engineStartUpTime = spec.startUpTime;
+                              vehicle.fuelTank = 100.0f;
+                              vehicle.fuelTankCapacity = 100.0f;
+                              AddChassis(root, vehicle, spec);
+                              auto& body = root.AddComponent<kits::VehicleBody>();
+                              body.model = spec.look.model;
+                              body.paint = spec.look.paint;
 
-            auto& record = root.AddComponent<PlayerMngr>();
-            engine::GameObject& bed = Child(root, "Bed");
-            bed.transform().localPosition = {0, 1.4f, -1.8f};
-            record.wood = Cargo(bed, "Wood", "cargo_logs");
-            record.rocks = Cargo(bed, "Rocks", "cargo_rocks");
-            record.barrels = Cargo(bed, "Barrels", "cargo_barrels");
-            record.haystacks = Cargo(bed, "Haystacks", "cargo_hay");
-            record.pipes = Cargo(bed, "Pipes", "cargo_pipes");
-            record.cows = Cargo(bed, "Cows", "cargo_cows");
-            record.PointLIne = Child(root, "PathLine").AddComponent<kits::PathLine>();
-            record.HeadLightRight = Point(root, "HeadLightRight", 0.8f, 1.0f, 3.0f);
-            record.HeadLightLeft = Point(root, "HeadLightLeft", -0.8f, 1.0f, 3.0f);
-            engine::GameObject& arrows = Point(root, "ArrowsDric", 0, 3.2f, 1.0f);
-            arrows.AddComponent<DirectionalArrow>().targetObject = Child(arrows, "Arrow", false);
-            record.ArrowsDric = arrows;
-        }};
+                              auto& record = root.AddComponent<PlayerMngr>();
+                              engine::GameObject& bed = Child(root, "Bed");
+                              bed.transform().localPosition = {0, 1.4f, -1.8f};
+                              record.wood = Cargo(bed, "Wood", "cargo_logs");
+                              record.rocks = Cargo(bed, "Rocks", "cargo_rocks");
+                              record.barrels = Cargo(bed, "Barrels", "cargo_barrels");
+                              record.haystacks = Cargo(bed, "Haystacks", "cargo_hay");
+                              record.pipes = Cargo(bed, "Pipes", "cargo_pipes");
+                              record.cows = Cargo(bed, "Cows", "cargo_cows");
+                              record.PointLIne = Child(root, "PathLine").AddComponent<kits::PathLine>();
+                              record.HeadLightRight = Point(root, "HeadLightRight", 0.8f, 1.0f, 3.0f);
+                              record.HeadLightLeft = Point(root, "HeadLightLeft", -0.8f, 1.0f, 3.0f);
+                              engine::GameObject& arrows = Point(root, "ArrowsDric", 0, 3.2f, 1.0f);
+                              arrows.AddComponent<DirectionalArrow>().targetObject =
+                                  Child(arrows, "Arrow", false);
+                              record.ArrowsDric = arrows;
+                          }};
 }
 
 /// Four trucks, each its own model: a bonneted flatbed, a cab-over tipper, a twin-steer heavy and an

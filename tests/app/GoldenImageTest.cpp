@@ -1,6 +1,6 @@
 // Golden images: the screens a player sees, rendered offscreen and compared with the committed
-// references in tests/golden/ (at half size) within a tolerance (drivers differ by a few pixels). Regenerate them
-// after a deliberate change of the look with tools/update-golden.sh, and look at every picture.
+// references in tests/golden/ (at half size) within a tolerance (drivers differ by a few pixels). Regenerate
+// them after a deliberate change of the look with tools/update-golden.sh, and look at every picture.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -78,7 +78,9 @@ std::vector<uint8_t> Half(const Image& image) {
                 for (int dy = 0; dy < 2; ++dy)
                     for (int dx = 0; dx < 2; ++dx)
                         sum += p[(static_cast<size_t>(2 * y + dy) * static_cast<size_t>(image.width) +
-                                  static_cast<size_t>(2 * x + dx)) * 3 + static_cast<size_t>(c)];
+                                  static_cast<size_t>(2 * x + dx)) *
+                                     3 +
+                                 static_cast<size_t>(c)];
                 out[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 +
                     static_cast<size_t>(c)] = static_cast<uint8_t>((sum + 2) / 4);
             }
@@ -89,7 +91,8 @@ class GoldenImageTest : public ::testing::TestWithParam<std::tuple<Shot, Size>> 
 
 TEST_P(GoldenImageTest, LooksLikeItsReference) {
     const auto& [shot, size] = GetParam();
-    const std::string name = std::string(shot.name) + "_" + std::to_string(size.width) + "x" + std::to_string(size.height);
+    const std::string name =
+        std::string(shot.name) + "_" + std::to_string(size.width) + "x" + std::to_string(size.height);
     testing_support::TempFolder store;
     if (!shot.store.empty()) {
         engine::PersistentStore saved(store.path());
@@ -103,7 +106,8 @@ TEST_P(GoldenImageTest, LooksLikeItsReference) {
     options.height = size.height;
     options.storeFolder = store.path();
     const char* keep = std::getenv("HAULROAD_SHOT_DIR");
-    options.out = (keep != nullptr && *keep != '\0' ? std::filesystem::path(keep) : store.path()) / (name + ".png");
+    options.out =
+        (keep != nullptr && *keep != '\0' ? std::filesystem::path(keep) : store.path()) / (name + ".png");
     options.prepare = [&shot](engine::Engine& e) {
         for (const auto& [type, op] : shot.calls) {
             engine::Component* c = e.FindComponentByType(type);
@@ -159,17 +163,41 @@ TEST_P(GoldenImageTest, LooksLikeItsReference) {
     const double mean = total / static_cast<double>(count);
     const double farShare = static_cast<double>(far) / static_cast<double>(count);
     EXPECT_LT(mean, 4.0) << name << ": mean difference " << mean << " (picture: " << options.out << ")";
-    EXPECT_LT(farShare, 0.02) << name << ": " << farShare * 100 << "% of pixels differ clearly (picture: "
-                              << options.out << ")";
+    EXPECT_LT(farShare, 0.02) << name << ": " << farShare * 100
+                              << "% of pixels differ clearly (picture: " << options.out << ")";
 }
 
 /// The screens: a level by day (level 1), by night (level 2) and in rain, the cow level, free drive,
 /// and the garage with each truck.
 const Shot kShots[] = {
-    {"level_day", "GameMenu", {{"SelectedLevel", 0}}, {}, 0, 2.0, {{"CheckpointMngr", "HideCheckpointMessage"}}},
-    {"level_night", "GameMenu", {{"SelectedLevel", 2}}, {}, 0, 2.0, {{"CheckpointMngr", "HideCheckpointMessage"}}},
-    {"level_rain", "GameMenu", {{"SelectedLevel", 1}}, {}, 1, 2.0, {{"CheckpointMngr", "HideCheckpointMessage"}}},
-    {"level_cows", "GameMenu", {{"SelectedLevel", 5}}, {}, 0, 2.0, {{"CheckpointMngr", "HideCheckpointMessage"}}},
+    {"level_day",
+     "GameMenu",
+     {{"SelectedLevel", 0}},
+     {},
+     0,
+     2.0,
+     {{"CheckpointMngr", "HideCheckpointMessage"}}},
+    {"level_night",
+     "GameMenu",
+     {{"SelectedLevel", 2}},
+     {},
+     0,
+     2.0,
+     {{"CheckpointMngr", "HideCheckpointMessage"}}},
+    {"level_rain",
+     "GameMenu",
+     {{"SelectedLevel", 1}},
+     {},
+     1,
+     2.0,
+     {{"CheckpointMngr", "HideCheckpointMessage"}}},
+    {"level_cows",
+     "GameMenu",
+     {{"SelectedLevel", 5}},
+     {},
+     0,
+     2.0,
+     {{"CheckpointMngr", "HideCheckpointMessage"}}},
     {"free_drive", "FreeMode", {{"CurrentMode", 1}}, {}, 0},
     {"garage_hauler", "Menu", {}, {{"MenuMngr", "GotoVehicleSelection"}}, -1},
     {"garage_ridgeback", "Menu", {}, {{"MenuMngr", "GotoVehicleSelection"}, {"MenuMngr", "NextVehicle"}}, -1},
@@ -178,11 +206,7 @@ const Shot kShots[] = {
      {},
      {{"MenuMngr", "GotoVehicleSelection"}, {"MenuMngr", "NextVehicle"}, {"MenuMngr", "NextVehicle"}},
      -1},
-    {"garage_longhorn",
-     "Menu",
-     {},
-     {{"MenuMngr", "GotoVehicleSelection"}, {"MenuMngr", "PrevVehicle"}},
-     -1},
+    {"garage_longhorn", "Menu", {}, {{"MenuMngr", "GotoVehicleSelection"}, {"MenuMngr", "PrevVehicle"}}, -1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Screens, GoldenImageTest,

@@ -3,10 +3,10 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
-#include <glm/common.hpp>
-#include <glm/geometric.hpp>
 #include <cctype>
 #include <cstddef>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 
 #include "engine/platform/AssetFolder.h"
 
@@ -40,7 +40,8 @@ GpuModel Upload(const ModelData& data) {
         p.first = static_cast<int>(packed.size());
         if (!part.vertices.empty()) {
             glm::vec3 lo = part.vertices[0].position, hi = lo;
-            for (const ModelVertex& v : part.vertices) lo = glm::min(lo, v.position), hi = glm::max(hi, v.position);
+            for (const ModelVertex& v : part.vertices)
+                lo = glm::min(lo, v.position), hi = glm::max(hi, v.position);
             p.center = (lo + hi) * 0.5f;
             p.radius = 0.5f * glm::length(hi - lo);
         }
@@ -55,8 +56,8 @@ GpuModel Upload(const ModelData& data) {
     glBindVertexArray(gpu.vao);
     glGenBuffers(1, &gpu.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(PackedVertex)), packed.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(PackedVertex)),
+                 packed.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PackedVertex), nullptr);
     glEnableVertexAttribArray(1);

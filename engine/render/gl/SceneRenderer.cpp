@@ -172,7 +172,6 @@ std::vector<float> MeshData() {
     return v;
 }
 
-
 /// The part of a model that `wheels` turns: the wheel nearest to the part's hub, sideways first.
 const RenderWheel* NearestWheel(const std::vector<RenderWheel>& wheels, const glm::vec3& hub) {
     const RenderWheel* best = nullptr;
@@ -186,7 +185,8 @@ const RenderWheel* NearestWheel(const std::vector<RenderWheel>& wheels, const gl
 }
 
 glm::mat4 ModelMatrix(const RenderModel& m) {
-    return glm::translate(glm::mat4(1), m.position) * glm::mat4_cast(m.rotation) * glm::scale(glm::mat4(1), m.scale);
+    return glm::translate(glm::mat4(1), m.position) * glm::mat4_cast(m.rotation) *
+           glm::scale(glm::mat4(1), m.scale);
 }
 
 glm::mat4 PartMatrix(const glm::mat4& model, const GpuModel::Part& part, const RenderModel& m) {
@@ -295,8 +295,9 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
     const glm::mat4 view = glm::lookAt(cam.position, lookAt, glm::vec3(0, 1, 0));
     // The field of view spans the screen's narrower side: a phone held upright sees as much across as
     // one held sideways, and more above and below.
-    const float fovY = aspect >= 1.0f ? glm::radians(cam.fieldOfView)
-                                      : 2.0f * std::atan(std::tan(glm::radians(cam.fieldOfView) * 0.5f) / aspect);
+    const float fovY = aspect >= 1.0f
+                           ? glm::radians(cam.fieldOfView)
+                           : 2.0f * std::atan(std::tan(glm::radians(cam.fieldOfView) * 0.5f) / aspect);
     const glm::mat4 proj = glm::perspective(fovY, aspect, 0.3f, kFar);
     const glm::mat4 viewProj = proj * view;
 
@@ -336,7 +337,8 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
     glm::vec3 focus = lookAt;
     {
         const glm::vec3 d = lookAt - cam.position;
-        if (d.y < -0.01f) focus = cam.position + d * std::min((cam.position.y - scene.groundHeight) / -d.y, 1.0f);
+        if (d.y < -0.01f)
+            focus = cam.position + d * std::min((cam.position.y - scene.groundHeight) / -d.y, 1.0f);
         focus = glm::mix(cam.position, focus, 0.6f);
         focus.y = scene.groundHeight;
     }
@@ -348,7 +350,8 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
         const glm::vec2 snapped = glm::floor(glm::vec2(origin) / texel) * texel;
         lightView = glm::translate(glm::mat4(1), glm::vec3(snapped - glm::vec2(origin), 0.0f)) * lightView;
     }
-    const glm::mat4 lightProj = glm::ortho(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 1.0f, 420.0f);
+    const glm::mat4 lightProj =
+        glm::ortho(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 1.0f, 420.0f);
     const glm::mat4 lightViewProj = lightProj * lightView;
 
     auto drawPart = [&](const GpuModel::Part& part) {
@@ -357,7 +360,8 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
         m_stats.triangles += static_cast<size_t>(part.count / 3);
     };
     auto boxMatrix = [](const RenderBox& b) {
-        return glm::translate(glm::mat4(1), b.center) * glm::mat4_cast(b.rotation) * glm::scale(glm::mat4(1), b.size);
+        return glm::translate(glm::mat4(1), b.center) * glm::mat4_cast(b.rotation) *
+               glm::scale(glm::mat4(1), b.size);
     };
 
     // Shadow pass: what casts a shadow within reach of the map.
@@ -414,7 +418,8 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
     glUniform1i(m_lit.Uniform("u_shadowMap"), 0);
     glUniformMatrix4fv(m_lit.Uniform("u_viewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     // Without a light the map is never drawn into: aim the lookup outside it, where it reads as lit.
-    const glm::mat4 noShadow = glm::translate(glm::mat4(1), glm::vec3(10.0f, 10.0f, 0.0f)) * glm::scale(glm::mat4(1), glm::vec3(0.0f));
+    const glm::mat4 noShadow = glm::translate(glm::mat4(1), glm::vec3(10.0f, 10.0f, 0.0f)) *
+                               glm::scale(glm::mat4(1), glm::vec3(0.0f));
     glUniformMatrix4fv(m_lit.Uniform("u_lightViewProj"), 1, GL_FALSE,
                        glm::value_ptr(shadows ? lightViewProj : noShadow));
     glUniform3fv(m_lit.Uniform("u_eye"), 1, glm::value_ptr(cam.position));
@@ -461,15 +466,16 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
     };
     for (const Item& item : items) {
         if (!visible(item.center, item.radius)) continue;
-        const glm::vec3 paint = glm::any(glm::lessThan(item.model->paint, glm::vec3(0.0f))) ? item.gpu->paint
-                                                                                             : item.model->paint;
+        const glm::vec3 paint =
+            glm::any(glm::lessThan(item.model->paint, glm::vec3(0.0f))) ? item.gpu->paint : item.model->paint;
         glUniform3fv(uPaint, 1, glm::value_ptr(paint));
         glBindVertexArray(item.gpu->vao);
-        const float scale = std::max({std::abs(item.model->scale.x), std::abs(item.model->scale.y),
-                                      std::abs(item.model->scale.z)});
+        const float scale = std::max(
+            {std::abs(item.model->scale.x), std::abs(item.model->scale.y), std::abs(item.model->scale.z)});
         for (const GpuModel::Part& part : item.gpu->parts) {
             const glm::mat4 m = PartMatrix(item.matrix, part, *item.model);
-            if (item.gpu->parts.size() > 1 && !visible(glm::vec3(m * glm::vec4(part.center, 1.0f)), part.radius * scale))
+            if (item.gpu->parts.size() > 1 &&
+                !visible(glm::vec3(m * glm::vec4(part.center, 1.0f)), part.radius * scale))
                 continue;
             glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(m));
             glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(glm::inverseTranspose(glm::mat3(m))));

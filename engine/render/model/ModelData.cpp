@@ -20,15 +20,17 @@ namespace {
 glm::mat4 NodeMatrix(const tinygltf::Node& node) {
     if (node.matrix.size() == 16) {
         glm::mat4 m;
-        for (int i = 0; i < 16; ++i) glm::value_ptr(m)[i] = static_cast<float>(node.matrix[static_cast<size_t>(i)]);
+        for (int i = 0; i < 16; ++i)
+            glm::value_ptr(m)[i] = static_cast<float>(node.matrix[static_cast<size_t>(i)]);
         return m;
     }
     glm::mat4 m(1.0f);
     if (node.translation.size() == 3)
         m = glm::translate(glm::vec3(node.translation[0], node.translation[1], node.translation[2]));
     if (node.rotation.size() == 4)
-        m *= glm::mat4_cast(glm::quat(static_cast<float>(node.rotation[3]), static_cast<float>(node.rotation[0]),
-                                      static_cast<float>(node.rotation[1]), static_cast<float>(node.rotation[2])));
+        m *= glm::mat4_cast(
+            glm::quat(static_cast<float>(node.rotation[3]), static_cast<float>(node.rotation[0]),
+                      static_cast<float>(node.rotation[1]), static_cast<float>(node.rotation[2])));
     if (node.scale.size() == 3) m *= glm::scale(glm::vec3(node.scale[0], node.scale[1], node.scale[2]));
     return m;
 }
@@ -59,7 +61,8 @@ bool ReadIndex(const tinygltf::Model& model, const tinygltf::Accessor& a, size_t
                                                                                     : 0;
     if (size == 0) return false;
     const size_t at = view.byteOffset + a.byteOffset + i * (view.byteStride != 0 ? view.byteStride : size);
-    if (i >= a.count || at + size > data.size() || at + size > view.byteOffset + view.byteLength) return false;
+    if (i >= a.count || at + size > data.size() || at + size > view.byteOffset + view.byteLength)
+        return false;
     out = 0;
     if (size == 4) std::memcpy(&out, data.data() + at, 4);
     if (size == 2) {
@@ -74,7 +77,6 @@ bool ReadIndex(const tinygltf::Model& model, const tinygltf::Accessor& a, size_t
 /// Appends the triangles of `mesh`, transformed by `m`, to `part`; false with `error` on bad data.
 bool AppendMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh, const glm::mat4& m, ModelPart& part,
                 glm::vec3& paint, std::string& error) {
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(m)));
     for (const tinygltf::Primitive& prim : mesh.primitives) {
         if (prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != -1) continue;
         const auto pos = prim.attributes.find("POSITION");
@@ -99,12 +101,14 @@ bool AppendMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh, const 
             error = "mesh \"" + mesh.name + "\" names a missing index accessor";
             return false;
         }
-        const size_t count = indexed ? model.accessors[static_cast<size_t>(prim.indices)].count : positions.count;
+        const size_t count =
+            indexed ? model.accessors[static_cast<size_t>(prim.indices)].count : positions.count;
         for (size_t t = 0; t + 2 < count; t += 3) {
             glm::vec3 p[3];
             for (size_t k = 0; k < 3; ++k) {
                 uint32_t index = static_cast<uint32_t>(t + k);
-                if (indexed && !ReadIndex(model, model.accessors[static_cast<size_t>(prim.indices)], t + k, index)) {
+                if (indexed &&
+                    !ReadIndex(model, model.accessors[static_cast<size_t>(prim.indices)], t + k, index)) {
                     error = "mesh \"" + mesh.name + "\" has an unreadable index";
                     return false;
                 }
@@ -118,7 +122,6 @@ bool AppendMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh, const 
             const float len = glm::length(n);
             if (len < 1e-9f) continue;  // a sliver: nothing to see
             n /= len;
-            (void)normalMatrix;
             for (const glm::vec3& q : p) part.vertices.push_back({q, n, color});
         }
     }
@@ -147,14 +150,16 @@ size_t ModelData::TriangleCount() const {
 std::optional<ModelData> ModelFile::Parse(const std::vector<unsigned char>& bytes, std::string& error) {
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(
-        [](tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) {
+        [](tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int,
+           void*) {
             return true;  // models carry no textures; any image is ignored
         },
         nullptr);
     tinygltf::Model model;
     std::string err, warn;
     if (bytes.size() > std::numeric_limits<unsigned int>::max() ||
-        !loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), static_cast<unsigned int>(bytes.size()))) {
+        !loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(),
+                                     static_cast<unsigned int>(bytes.size()))) {
         error = err.empty() ? "not a binary glTF file" : err;
         std::replace(error.begin(), error.end(), '\n', ' ');
         while (!error.empty() && error.back() == ' ') error.pop_back();
@@ -168,16 +173,19 @@ std::optional<ModelData> ModelFile::Parse(const std::vector<unsigned char>& byte
     std::vector<std::pair<int, glm::mat4>> stack;
     const int sceneIndex = model.defaultScene >= 0 ? model.defaultScene : 0;
     if (static_cast<size_t>(sceneIndex) < model.scenes.size()) {
-        for (int n : model.scenes[static_cast<size_t>(sceneIndex)].nodes) stack.emplace_back(n, glm::mat4(1.0f));
+        for (int n : model.scenes[static_cast<size_t>(sceneIndex)].nodes)
+            stack.emplace_back(n, glm::mat4(1.0f));
     } else {
-        for (size_t n = 0; n < model.nodes.size(); ++n) stack.emplace_back(static_cast<int>(n), glm::mat4(1.0f));
+        for (size_t n = 0; n < model.nodes.size(); ++n)
+            stack.emplace_back(static_cast<int>(n), glm::mat4(1.0f));
     }
     size_t visited = 0;
     while (!stack.empty()) {
         const auto [index, parent] = stack.back();
         stack.pop_back();
         // A cycle in the node graph would never end: no sane model has more visits than nodes.
-        if (index < 0 || static_cast<size_t>(index) >= model.nodes.size() || ++visited > 4 * model.nodes.size() + 16) {
+        if (index < 0 || static_cast<size_t>(index) >= model.nodes.size() ||
+            ++visited > 4 * model.nodes.size() + 16) {
             error = "the node tree is broken";
             return std::nullopt;
         }
@@ -209,7 +217,8 @@ std::optional<ModelData> ModelFile::Parse(const std::vector<unsigned char>& byte
     }
     // The body first, then the tiles and wheels in the order of their names, whatever the file's order.
     std::stable_sort(data.parts.begin() + (data.parts.empty() || data.parts[0].name != "Body" ? 0 : 1),
-                     data.parts.end(), [](const ModelPart& a, const ModelPart& b) { return a.name < b.name; });
+                     data.parts.end(),
+                     [](const ModelPart& a, const ModelPart& b) { return a.name < b.name; });
     Bounds(data);
     return data;
 }

@@ -99,7 +99,8 @@ TEST(ModelFileTest, UnreadableModelsDrawAsAStandInWithOneErrorLineEach) {
     const std::vector<unsigned char> truck = Truck();
     {
         std::ofstream cut(assets.path() / "models" / "cut.glb", std::ios::binary);
-        cut.write(reinterpret_cast<const char*>(truck.data()), static_cast<std::streamsize>(truck.size() / 2));
+        cut.write(reinterpret_cast<const char*>(truck.data()),
+                  static_cast<std::streamsize>(truck.size() / 2));
         std::ofstream bad(assets.path() / "models" / "bad.glb", std::ios::binary);
         bad << "glTF but not really";
     }

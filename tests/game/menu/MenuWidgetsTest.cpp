@@ -219,7 +219,8 @@ TEST_F(MenuTest, DraggingInTheGarageOrbitsTheCameraRoundTheTruck) {
     e.RunFrame();
     EXPECT_GT(looksAtTheTruck(), 0.999f) << "the truck stays in the middle of the view";
     EXPECT_NEAR(glm::length(camera->gameObject().position() - middle), distance, 1e-3f);
-    EXPECT_GT(glm::length(camera->gameObject().position() - before), distance * 0.9f) << "the camera moved round";
+    EXPECT_GT(glm::length(camera->gameObject().position() - before), distance * 0.9f)
+        << "the camera moved round";
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST(CareerFileTest, LandmarksStandBesideTheRoadsAndEveryModelNamedExists) {
         if (l.model == "fuel_station") {
             EXPECT_LT(c.roads->DistanceToRoad(l.at), 1.0f) << l.name;
         } else if (l.model != "terrain") {
-                EXPECT_GT(c.roads->DistanceToRoad(l.at), 14.0f) << l.name;
+            EXPECT_GT(c.roads->DistanceToRoad(l.at), 14.0f) << l.name;
         }
     }
     EXPECT_GE(c.landmarks.size(), 40u);
@@ -185,9 +185,10 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "career.json: obstacles[3].size: expected [width, height, depth] above 0"},
         BrokenCase{"NoRoads", [](json& d) { d.erase("roads"); }, "career.json: roads: missing"},
-        BrokenCase{"ModelOutsideTheFolder", [](json& d) { d["landmarks"][2]["model"] = "../../secret"; },
-                   "career.json: landmarks[2].model: \"../../secret\" is not a model name (letters, digits and _ "
-                   "only)"},
+        BrokenCase{
+            "ModelOutsideTheFolder", [](json& d) { d["landmarks"][2]["model"] = "../../secret"; },
+            "career.json: landmarks[2].model: \"../../secret\" is not a model name (letters, digits and _ "
+            "only)"},
         BrokenCase{"LandmarkWithoutModel", [](json& d) { d["landmarks"][0].erase("model"); },
                    "career.json: landmarks[0].model: missing"}),
     [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
