@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "app/DeviceSettings.h"
+
 namespace engine {
 class Engine;
 }
@@ -25,6 +27,7 @@ struct ScreenshotOptions {
     /// Runs after the `after` seconds, just before the frame is drawn: a test closes a panel that
     /// opened meanwhile.
     std::function<void(engine::Engine&)> beforeDraw;
+    DeviceSettings device;
 };
 
 struct ScreenshotResult {

@@ -4,12 +4,15 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ModelRenderer.h"
+#include "game/cargo/Car_Manager.h"
+#include "game/cargo/CustomWheel.h"
 #include "game/cargo/DirectionalArrow.h"
 #include "game/core/PlayerMngr.h"
 #include "game/scenes/SceneKit.h"
 #include "kits/nav/PathLine.h"
 #include "kits/vehicle/VehicleBody.h"
 #include "kits/vehicle/VehicleController.h"
+#include "kits/vehicle/WheelCollider.h"
 
 namespace game::scenes {
 
@@ -51,35 +54,47 @@ engine::GameObject& Cargo(engine::GameObject& bed, std::string name, const char*
 }
 
 engine::Prefab MakeTruck(const TruckSpec& spec) {
-    return engine::Prefab{spec.name, [spec](engine::GameObject& root) {
-                              root.SetTag("Player");
-                              auto& vehicle = root.AddComponent<kits::VehicleController>();
-                              vehicle.maxEngineRPM = spec.maxEngineRPM;
-                              vehicle.engineStartUpTime = spec.startUpTime;
-                              vehicle.fuelTank = 100.0f;
-                              vehicle.fuelTankCapacity = 100.0f;
-                              AddChassis(root, vehicle, spec);
-                              auto& body = root.AddComponent<kits::VehicleBody>();
-                              body.model = spec.look.model;
-                              body.paint = spec.look.paint;
+    return engine::Prefab{
+        spec.name, [spec](engine::GameObject& root) {
+            root.SetTag("Player");
+            auto& vehicle = root.AddComponent<kits::VehicleController>();
+            vehicle.maxEngineRPM = spec.maxEngineRPM;
+            vehicle.engineStartUpTime = spec.startUpTime;
+            vehicle.fuelTank = 100.0f;
+            vehicle.fuelTankCapacity = 100.0f;
+            AddChassis(root, vehicle, spec);
+            auto& body = root.AddComponent<kits::VehicleBody>();
+            body.model = spec.look.model;
+            body.paint = spec.look.paint;
 
-                              auto& record = root.AddComponent<PlayerMngr>();
-                              engine::GameObject& bed = Child(root, "Bed");
-                              bed.transform().localPosition = {0, 1.4f, -1.8f};
-                              record.wood = Cargo(bed, "Wood", "cargo_logs");
-                              record.rocks = Cargo(bed, "Rocks", "cargo_rocks");
-                              record.barrels = Cargo(bed, "Barrels", "cargo_barrels");
-                              record.haystacks = Cargo(bed, "Haystacks", "cargo_hay");
-                              record.pipes = Cargo(bed, "Pipes", "cargo_pipes");
-                              record.cows = Cargo(bed, "Cows", "cargo_cows");
-                              record.PointLIne = Child(root, "PathLine").AddComponent<kits::PathLine>();
-                              record.HeadLightRight = Point(root, "HeadLightRight", 0.8f, 1.0f, 3.0f);
-                              record.HeadLightLeft = Point(root, "HeadLightLeft", -0.8f, 1.0f, 3.0f);
-                              engine::GameObject& arrows = Point(root, "ArrowsDric", 0, 3.2f, 1.0f);
-                              arrows.AddComponent<DirectionalArrow>().targetObject =
-                                  Child(arrows, "Arrow", false);
-                              record.ArrowsDric = arrows;
-                          }};
+            auto& record = root.AddComponent<PlayerMngr>();
+            engine::GameObject& bed = Child(root, "Bed");
+            bed.transform().localPosition = {0, 1.4f, -1.8f};
+            record.wood = Cargo(bed, "Wood", "cargo_logs");
+            record.rocks = Cargo(bed, "Rocks", "cargo_rocks");
+            record.barrels = Cargo(bed, "Barrels", "cargo_barrels");
+            record.haystacks = Cargo(bed, "Haystacks", "cargo_hay");
+            record.pipes = Cargo(bed, "Pipes", "cargo_pipes");
+            record.cows = Cargo(bed, "Cows", "cargo_cows");
+            record.PointLIne = Child(root, "PathLine").AddComponent<kits::PathLine>();
+            record.HeadLightRight = Point(root, "HeadLightRight", 0.8f, 1.0f, 3.0f);
+            record.HeadLightLeft = Point(root, "HeadLightLeft", -0.8f, 1.0f, 3.0f);
+            // Child 4, the start-up component's mirror: the driver's wing mirror by the cab.
+            Point(root, "Mirror", -1.35f, 2.4f, 2.9f);
+            root.AddComponent<Car_Manager>();
+            engine::GameObject& arrows = Point(root, "ArrowsDric", 0, 3.2f, 1.0f);
+            arrows.AddComponent<DirectionalArrow>().targetObject = Child(arrows, "Arrow", false);
+            record.ArrowsDric = arrows;
+            // Each simulated wheel carries its tyre, which follows it up and down with the suspension.
+            engine::GameObject& wheels = Child(root, "Wheels");
+            for (size_t i = 0; i < vehicle.wheels.size(); ++i) {
+                const kits::WheelSettings& w = vehicle.wheels[i];
+                engine::GameObject& holder =
+                    Point(wheels, "Wheel" + std::to_string(i), w.position.x, w.position.y, w.position.z);
+                holder.AddComponent<kits::WheelCollider>().wheelIndex = static_cast<int>(i);
+                holder.AddComponent<CustomWheel>().wheel = Child(holder, "Tyre");
+            }
+        }};
 }
 
 /// Four trucks, each its own model: a bonneted flatbed, a cab-over tipper, a twin-steer heavy and an

@@ -298,7 +298,10 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
     const float fovY = aspect >= 1.0f
                            ? glm::radians(cam.fieldOfView)
                            : 2.0f * std::atan(std::tan(glm::radians(cam.fieldOfView) * 0.5f) / aspect);
-    const glm::mat4 proj = glm::perspective(fovY, aspect, 0.3f, kFar);
+    // The world's axes are left-handed (+x is an object's right, yaw turns +z towards +x): the
+    // mirrored projection puts +x on the screen's right, so what turns right is seen turning right.
+    const glm::mat4 proj =
+        glm::scale(glm::mat4(1), glm::vec3(-1, 1, 1)) * glm::perspective(fovY, aspect, 0.3f, kFar);
     const glm::mat4 viewProj = proj * view;
 
     const float rain = std::clamp(scene.rain, 0.0f, 1.0f);
@@ -412,6 +415,7 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // the mirror turns outward faces clockwise on screen
     m_lit.Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_shadowMap);
@@ -533,6 +537,7 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
     for (const RenderBox& b : scene.boxes)
         if (b.color.a < 1.0f) drawBox(b);
     glDepthMask(GL_TRUE);
+    glFrontFace(GL_CCW);
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
