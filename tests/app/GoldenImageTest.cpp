@@ -169,6 +169,9 @@ TEST_P(GoldenImageTest, LooksLikeItsReference) {
 
 /// The screens: a level by day (level 1), by night (level 2) and in rain, the cow level, free drive,
 /// and the garage with each truck.
+const std::vector<std::pair<const char*, const char*>> kCloseCalendar = {
+    {"RewardCalendarWindow", "CloseWindow"}};
+
 const Shot kShots[] = {
     {"level_day",
      "GameMenu",
@@ -199,14 +202,29 @@ const Shot kShots[] = {
      2.0,
      {{"CheckpointMngr", "HideCheckpointMessage"}}},
     {"free_drive", "FreeMode", {{"CurrentMode", 1}}, {}, 0},
-    {"garage_hauler", "Menu", {}, {{"MenuMngr", "GotoVehicleSelection"}}, -1},
-    {"garage_ridgeback", "Menu", {}, {{"MenuMngr", "GotoVehicleSelection"}, {"MenuMngr", "NextVehicle"}}, -1},
+    // The garage on a first launch, with the daily-reward window that opens by itself closed.
+    {"garage_hauler", "Menu", {}, {{"MenuMngr", "GotoVehicleSelection"}}, -1, 2.0, kCloseCalendar},
+    {"garage_ridgeback",
+     "Menu",
+     {},
+     {{"MenuMngr", "GotoVehicleSelection"}, {"MenuMngr", "NextVehicle"}},
+     -1,
+     2.0,
+     kCloseCalendar},
     {"garage_titan",
      "Menu",
      {},
      {{"MenuMngr", "GotoVehicleSelection"}, {"MenuMngr", "NextVehicle"}, {"MenuMngr", "NextVehicle"}},
-     -1},
-    {"garage_longhorn", "Menu", {}, {{"MenuMngr", "GotoVehicleSelection"}, {"MenuMngr", "PrevVehicle"}}, -1},
+     -1,
+     2.0,
+     kCloseCalendar},
+    {"garage_longhorn",
+     "Menu",
+     {},
+     {{"MenuMngr", "GotoVehicleSelection"}, {"MenuMngr", "PrevVehicle"}},
+     -1,
+     2.0,
+     kCloseCalendar},
 };
 
 INSTANTIATE_TEST_SUITE_P(Screens, GoldenImageTest,
