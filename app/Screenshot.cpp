@@ -66,6 +66,7 @@ ScreenshotResult TakeScreenshot(const ScreenshotOptions& options) {
         options.beforeDraw(e);
         e.RunFrame();  // what the call changed takes effect, as on the next frame a player sees
     }
+    if (e.quitRequested()) return {S::Failed, "stopped before the frame was drawn"};
 
     std::unique_ptr<GameView> view = GameView::Create(error);
     if (view == nullptr) return {S::Failed, error};

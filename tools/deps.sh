@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libtinygltf-dev
   libgles-dev libegl-dev libgl1-mesa-dri fonts-dejavu-core xvfb xauth
   sox
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()
