@@ -256,6 +256,8 @@ void Engine::ApplySceneLoad(int buildIndex) {
         PurgeDead();
         old.reset();
     }
+    // The weather belongs to the scene that made it; the sky stays as the game last set it.
+    m_renderSettings.rain = 0.0f;
     const SceneDefinition& def = m_buildOrder[static_cast<size_t>(buildIndex)];
     m_activeScene = std::make_unique<Scene>(*this, def.name, buildIndex);
     Scene& scene = *m_activeScene;

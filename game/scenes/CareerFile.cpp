@@ -1,5 +1,6 @@
 #include "game/scenes/CareerFile.h"
 
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -175,6 +176,16 @@ std::shared_ptr<const kits::RoadGraph> ReadRoads(const Reader& r) {
     return graph;
 }
 
+/// A model's name: letters, digits and underscores only, so it can only name a file of the models
+/// folder.
+std::string ModelName(const Reader& r, const std::string& field) {
+    std::string name = r.Text(field);
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+            r.Fail(field, "\"" + name + "\" is not a model name (letters, digits and _ only)");
+    return name;
+}
+
 }  // namespace
 
 std::filesystem::path CareerFile::DefaultPath() {
@@ -240,7 +251,7 @@ std::optional<CareerFile> CareerFile::Parse(const std::string& text, const std::
             const json& list = root.Array("obstacles", true);
             for (size_t i = 0; i < list.size(); ++i) {
                 const Reader o = root.Element("obstacles", i);
-                Obstacle obstacle{o.Text("name"), o.Ground("at"), {}, 0.0f};
+                Obstacle obstacle{o.Text("name"), o.Ground("at"), {}, 0.0f, {}};
                 const json& size = o.Need("size");
                 if (!size.is_array() || size.size() != 3 || !size[0].is_number() || !size[1].is_number() ||
                     !size[2].is_number())
@@ -253,7 +264,17 @@ std::optional<CareerFile> CareerFile::Parse(const std::string& text, const std::
                     obstacle.size[static_cast<int>(k)] = static_cast<float>(d);
                 }
                 if (o.Has("yaw")) obstacle.yaw = static_cast<float>(o.Number("yaw", -360, 360));
+                if (o.Has("model")) obstacle.model = ModelName(o, "model");
                 out.obstacles.push_back(std::move(obstacle));
+            }
+        }
+        if (root.Has("landmarks")) {
+            const json& list = root.Array("landmarks", true);
+            for (size_t i = 0; i < list.size(); ++i) {
+                const Reader l = root.Element("landmarks", i);
+                Landmark landmark{l.Text("name"), ModelName(l, "model"), l.Ground("at"), 0.0f};
+                if (l.Has("yaw")) landmark.yaw = static_cast<float>(l.Number("yaw", -360, 360));
+                out.landmarks.push_back(std::move(landmark));
             }
         }
         const json& levels = root.Array("levels", false);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/platform/AssetFolder.h"
 #include "game/gameplay/GameMngr.h"
 #include "game/scenes/CareerFile.h"
 #include "kits/nav/PathLine.h"
@@ -89,6 +90,24 @@ TEST(CareerFileTest, ZonesAndStationsSitOnTheRoadsAndObstaclesStandClearOfThem) 
     }
     EXPECT_GE(c.stations.size(), 3u);
     EXPECT_GE(c.obstacles.size(), 20u);
+}
+
+TEST(CareerFileTest, LandmarksStandBesideTheRoadsAndEveryModelNamedExists) {
+    const CareerFile c = Shipped();
+    std::set<std::string> models;
+    for (const auto& o : c.obstacles) models.insert(o.model);
+    for (const auto& l : c.landmarks) {
+        models.insert(l.model);
+        // The fuel stations' canopies span the road by design, and the hills lie round the whole map.
+        if (l.model == "fuel_station") {
+            EXPECT_LT(c.roads->DistanceToRoad(l.at), 1.0f) << l.name;
+        } else if (l.model != "terrain") {
+            EXPECT_GT(c.roads->DistanceToRoad(l.at), 14.0f) << l.name;
+        }
+    }
+    EXPECT_GE(c.landmarks.size(), 40u);
+    for (const std::string& m : models)
+        EXPECT_TRUE(std::filesystem::exists(engine::AssetFolder::Resolve("models/" + m + ".glb"))) << m;
 }
 
 struct BrokenCase {
@@ -193,7 +212,13 @@ INSTANTIATE_TEST_SUITE_P(
             "FuelRateTooHigh", [](json& d) { d["levels"][2]["fuelConsumptionRate"] = 1e300; },
             "career.json: level 2 (\"Logs for the sawmill\"): fuelConsumptionRate: 1e+300 is outside 0 to "
             "100"},
-        BrokenCase{"NoRoads", [](json& d) { d.erase("roads"); }, "career.json: roads: missing"}),
+        BrokenCase{"NoRoads", [](json& d) { d.erase("roads"); }, "career.json: roads: missing"},
+        BrokenCase{
+            "ModelOutsideTheFolder", [](json& d) { d["landmarks"][2]["model"] = "../../secret"; },
+            "career.json: landmarks[2].model: \"../../secret\" is not a model name (letters, digits and _ "
+            "only)"},
+        BrokenCase{"LandmarkWithoutModel", [](json& d) { d["landmarks"][0].erase("model"); },
+                   "career.json: landmarks[0].model: missing"}),
     [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 TEST(CareerFileTest, TextThatIsNotJsonOrAMissingFileIsReported) {
