@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/sdl/GameWindow.h"
 #include "game/GameBindings.h"
+#include "kits/ads/AdNetwork.h"
 
 namespace app {
 
@@ -32,6 +33,9 @@ int RunPlay(const PlayOptions& options) {
     engine::Engine e(config);
     e.log().SetEcho(options.echoLog, engine::LogLevel::Error);
     game::Boot(e);
+    e.platform().platform = options.platform;
+    // In the window the ad network calls back from its own threads, as a real ads SDK does.
+    if (auto* network = e.FindSystem<kits::AdNetwork>()) network->settings().threaded = true;
     const std::string first = options.scene.empty() ? e.buildOrder().front().name : options.scene;
     if (e.BuildIndexOf(first) < 0) {
         std::fprintf(stderr, "haulroad: unknown scene \"%s\"\n", first.c_str());

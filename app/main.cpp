@@ -6,6 +6,8 @@
 #include "app/AudioOutput.h"
 #include "app/Autoplay.h"
 #include "app/ScenarioRunner.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
 #ifdef HAULROAD_WINDOW
 #include "app/Screenshot.h"
 #include "app/WindowGame.h"
@@ -19,12 +21,13 @@ void Usage() {
         "usage: haulroad [play [--scene NAME] | autoplay [--levels A-B] | scenario FILE |\n"
         "                screenshot --scene NAME [--after SECONDS] --out FILE.png] [--store DIR] "
         "[--verbose]\n"
-        "                [--record-audio FILE.wav]\n"
+        "                [--record-audio FILE.wav] [--platform android|iphone|other]\n"
         "  play       the game in a window (default when a display is present)\n"
         "  autoplay   plays the career headless and prints what happens (default without a display)\n"
         "  scenario   runs a scenario script headless; exit 1 on a failed expectation, 2 on a bad line\n"
         "  screenshot renders one frame of a scene offscreen after SECONDS (default 1) to a PNG\n"
-        "  --record-audio FILE.wav  also writes the game's sound mix to FILE.wav (16-bit stereo)\n");
+        "  --record-audio FILE.wav  also writes the game's sound mix to FILE.wav (16-bit stereo)\n"
+        "  --platform NAME          the device kind the game runs as (default other)\n");
 }
 
 bool ParseLevels(const std::string& text, int& first, int& last) {
@@ -55,6 +58,7 @@ int main(int argc, char** argv) {
     std::string out;
     double after = 1.0;
     app::AudioOutputOptions audio;
+    engine::RuntimePlatform platform = engine::RuntimePlatform::Other;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--store" && i + 1 < args.size()) {
@@ -73,6 +77,11 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--record-audio" && i + 1 < args.size()) {
             audio.recordFile = args[++i];
+        } else if (a == "--platform" && i + 1 < args.size()) {
+            if (!engine::ParseRuntimePlatform(args[++i], platform)) {
+                std::fprintf(stderr, "haulroad: --platform takes android, iphone or other\n");
+                return 2;
+            }
         } else if (a == "--verbose") {
             verbose = true;
         } else if (a == "-h" || a == "--help") {
@@ -95,11 +104,12 @@ int main(int argc, char** argv) {
             return 2;
         }
         app::ScenarioRunner runner({store, verbose});
+        runner.engine().platform().platform = platform;
         if (!app::SetUpAudioOutput(runner.engine(), audio)) return 2;
         return runner.RunFile(file);
     }
 #ifdef HAULROAD_WINDOW
-    if (command == "play") return app::RunPlay({store, verbose, scene, audio});
+    if (command == "play") return app::RunPlay({store, verbose, scene, audio, platform});
     if (command == "screenshot") {
         if (scene.empty() || out.empty() || after < 0) {
             Usage();
@@ -135,7 +145,10 @@ int main(int argc, char** argv) {
         options.storeFolder = store;
         options.echoLog = verbose;
         bool audioReady = true;
-        options.prepare = [&](engine::Engine& e) { audioReady = app::SetUpAudioOutput(e, audio); };
+        options.prepare = [&](engine::Engine& e) {
+            e.platform().platform = platform;
+            audioReady = app::SetUpAudioOutput(e, audio);
+        };
         if (!levels.empty() && !ParseLevels(levels, options.firstLevel, options.lastLevel)) {
             std::fprintf(stderr, "haulroad: --levels takes A-B with 0 <= A <= B <= 15\n");
             return 2;

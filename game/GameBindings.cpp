@@ -5,12 +5,15 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/GameplayBindings.h"
 #include "game/SoundAndStartupBindings.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/RewardPopup.h"
 #include "game/core/PlayerMngr.h"
 #include "game/gameplay/GameMngr.h"
 #include "game/gameplay/SoundMngr.h"
 #include "game/menu/MenuBindings.h"
 #include "game/scenes/BuildOrder.h"
 #include "kits/KitBindings.h"
+#include "kits/ads/AdNetwork.h"
 #include "kits/nav/Minimap.h"
 #include "kits/nav/PathLine.h"
 
@@ -128,11 +131,14 @@ void RegisterGameBindings(engine::BindingRegistry& r) {
         .Op("PlayRefuelSound", &S::PlayRefuelSound);
     RegisterSoundAndStartupBindings(r);
     RegisterGameplayBindings(r);
+    AdsManager::Bind(r);
+    RewardPopup::Bind(r);
 }
 
 void Boot(engine::Engine& engine) {
     if (engine::PhysicsWorld::Of(engine) == nullptr)
         engine.AddSystem(std::make_unique<engine::PhysicsWorld>(engine));
+    if (engine.FindSystem<kits::AdNetwork>() == nullptr) engine.AddSystem(std::make_unique<kits::AdNetwork>());
     kits::RegisterKitBindings(engine.bindings());
     RegisterGameBindings(engine.bindings());
     engine.SetBuildOrder(scenes::BuildOrder());

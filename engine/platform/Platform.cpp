@@ -8,6 +8,13 @@ std::string Resolution::ToString() const {
     return fmt::format("{} x {} @ {}Hz", width, height, refreshRate);
 }
 
+bool ParseRuntimePlatform(std::string_view name, RuntimePlatform& out) {
+    if (name == "android") return out = RuntimePlatform::Android, true;
+    if (name == "iphone") return out = RuntimePlatform::IPhonePlayer, true;
+    if (name == "other") return out = RuntimePlatform::Other, true;
+    return false;
+}
+
 void Platform::SetResolution(int width, int height, bool fullScreen) {
     m_resolution.width = width;
     m_resolution.height = height;

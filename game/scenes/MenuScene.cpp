@@ -16,6 +16,7 @@
 #include "game/menu/RotateCamera.h"
 #include "game/menu/ScrollReset.h"
 #include "game/menu/ScrollbarIncrementer.h"
+#include "game/scenes/AdsObjects.h"
 #include "game/scenes/GameSounds.h"
 #include "game/scenes/OptionsPanel.h"
 #include "game/scenes/SceneKit.h"
@@ -145,6 +146,7 @@ void BuildRatingPrompt(GameObject& canvas, MenuMngr& menu) {
 }  // namespace
 
 void BuildMenu(engine::Scene& scene) {
+    AddAdsManager(scene);  // a start straight into the menu still has ads; after the splash it is a duplicate
     GameObject& root = scene.CreateObject("MenuManager");
     MenuMngr& menu = root.AddComponent<MenuMngr>();
 
