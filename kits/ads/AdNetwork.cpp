@@ -91,6 +91,14 @@ void AdNetwork::CloseOnScreen() {
     if (auto ad = m_onScreen.lock()) ad->Close();
 }
 
+bool AdNetwork::Quiet(double seconds) const {
+    for (const Step& step : m_steps)
+        if (step.due <= m_now + seconds) return false;
+    for (const auto& [source, chain] : m_chains)
+        if (!chain.done || !chain.done->load(std::memory_order_acquire)) return false;
+    return true;
+}
+
 void AdNetwork::Schedule(double delay, std::function<void()> step) {
     if (m_shutDown) return;
     m_steps.push_back({m_now + std::max(0.0, delay), m_order++, std::move(step)});

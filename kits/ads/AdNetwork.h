@@ -74,6 +74,8 @@ public:
     int loads(AdFormat format) const { return m_loads[static_cast<size_t>(format)]; }
 
     double now() const { return m_now; }
+    /// Nothing falls due within `seconds` and every worker thread has delivered its callback.
+    bool Quiet(double seconds = 0) const;
     /// Moves the network's clock on and performs what fell due.
     void Advance(double seconds);
     void FrameEnd(double realDt) override { Advance(realDt); }
