@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/AdViewer.h"
 #include "app/PlayerTrip.h"
 #include "engine/bindings/FieldPath.h"
 #include "engine/core/Engine.h"
 #include "engine/store/PersistentStore.h"
 #include "engine/ui/Button.h"
 #include "game/GameBindings.h"
+#include "game/ads/AdsService.h"
 #include "game/gameplay/GameMngr.h"
 #include "game/gameplay/LevelMngr.h"
 #include "kits/vehicle/Autopilot.h"
@@ -52,13 +54,18 @@ kits::VehicleController* PlayerVehicle() {
 /// Plays the level that the saved state selects until its result panel shows or the limit passes:
 /// closes each checkpoint message, takes the local refuel offer and otherwise lets the autopilot
 /// drive towards the current checkpoint.
-LevelOutcome PlayLevel(engine::Engine& e, double limit) {
+LevelOutcome PlayLevel(engine::Engine& e, double limit, AdViewer& ads) {
     LevelOutcome out;
     kits::Autopilot pilot(e);
     const double start = e.time().time();
     kits::VehicleController* vehicle = PlayerVehicle();
     float lastFuel = vehicle != nullptr ? vehicle->fuelTank : 0.0f;
     while (e.time().time() - start < limit && !e.quitRequested()) {
+        ads.Tick();
+        // Once in the run, a while into a level, the tank runs dry and the refuel offer by ad is taken.
+        if (ads.refuelWanted() && e.time().time() - start > 20 && game::AdsService::Live() != nullptr &&
+            game::AdsService::Live()->IsRewardedAvailable())
+            ads.RefuelByAd();
         if (!ClickOpenPanel(e, "CheckpointMngr.checkpointContainer") &&
             !ClickOpenPanel(e, "GameMngr.LocalFuelFillingConatiner"))
             pilot.Update(kFrame);
@@ -107,6 +114,7 @@ int RunAutoplay(const AutoplayOptions& options) {
         game::Boot(e);
         if (options.prepare) options.prepare(e);
         PlayerTrip trip(e);
+        AdViewer ads(e);
         e.onSceneLoaded = [&trip](engine::Scene& scene) {
             trip.SceneLoaded();
             std::printf("scene %s\n", scene.name().c_str());
@@ -122,6 +130,11 @@ int RunAutoplay(const AutoplayOptions& options) {
         // pause panel. After the last level the trip ends in the menu, whose balance and level buttons
         // must agree with what the levels paid and opened.
         bool onTrack = trip.BootToMenu();
+        if (onTrack) {
+            ads.LeaveAndReturn();  // an app-open ad on the way back
+            ads.TakeMenuCoins();
+        }
+        bool doubled = false;
         bool inLevel = false;
         for (int level = options.firstLevel; onTrack && level <= options.lastLevel; ++level) {
             if (!inLevel && level > e.store().GetInt("UnlockedLevelsGame")) {
@@ -130,7 +143,7 @@ int RunAutoplay(const AutoplayOptions& options) {
             }
             if (!inLevel && !(onTrack = trip.EnterLevel(level))) break;
             const int cashBefore = e.store().GetInt("TotalCash");
-            const LevelOutcome outcome = PlayLevel(e, options.levelTimeLimit);
+            const LevelOutcome outcome = PlayLevel(e, options.levelTimeLimit, ads);
             gameSeconds += outcome.gameSeconds;
             const bool more = level < options.lastLevel;
             if (!outcome.completed) {
@@ -146,6 +159,7 @@ int RunAutoplay(const AutoplayOptions& options) {
             std::printf(
                 "level %d complete: checkpoints %d, time %.1f s, fuel used %.1f, coins +%d (total %d)\n",
                 level, checkpoints, outcome.gameSeconds, fuelUsed, cash - cashBefore, cash);
+            if (!doubled) doubled = ads.DoubleReward();
             if (more && !trip.NextTruckAffordable()) {
                 onTrack = inLevel = trip.NextLevel();
             } else {
@@ -154,6 +168,7 @@ int RunAutoplay(const AutoplayOptions& options) {
             }
         }
         if (onTrack) onTrack = trip.MenuAgreesWithTheSavedState();
+        ads.PrintShown();
         if (!onTrack) {
             std::printf("autoplay: stuck: %s\n", trip.failure().c_str());
             tripFailed = true;
