@@ -1,5 +1,6 @@
 #include "kits/nav/PathLine.h"
 
+#include "engine/bindings/Bindings.h"
 #include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
 
@@ -21,7 +22,7 @@ void PathLine::Refresh() {
     engine::GameObject* d = destination.Get();
     if (d == nullptr) return;
     if (roadGraph != nullptr) {
-        m_points = roadGraph->Route(gameObject().position(), d->position());
+        roadGraph->Route(gameObject().position(), d->position(), m_scratch, m_points);
         return;
     }
     m_points.push_back(gameObject().position());
@@ -31,6 +32,12 @@ void PathLine::Refresh() {
 void PathLine::Update() {
     m_sinceRefresh += time().deltaTime();
     if (m_sinceRefresh >= refreshInterval) Refresh();
+}
+
+void PathLine::Bind(engine::BindingRegistry& r) {
+    r.Type<PathLine>()
+        .Field("destination", &PathLine::destination)
+        .Getter<PathLine>("pointCount", [](PathLine& p) { return static_cast<int64_t>(p.points().size()); });
 }
 
 }  // namespace kits
