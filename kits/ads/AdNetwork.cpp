@@ -107,8 +107,8 @@ void AdNetwork::Schedule(double delay, std::function<void()> step) {
 void AdNetwork::Advance(double seconds) {
     // A view counts as shown when it is still visible a frame after it loaded: one that its owner
     // hides as soon as it has loaded never reached the screen.
-    for (const auto& view : bannerViews())
-        if (view->TakeFirstSight()) CountShown(view->format());
+    for (const auto& weak : m_views)
+        if (auto view = weak.lock(); view && view->TakeFirstSight()) CountShown(view->format());
     m_now += std::max(0.0, seconds);
     // A step may schedule more steps; those that are already due run in this pass too.
     for (int round = 0; round < 64 && !m_shutDown; ++round) {
