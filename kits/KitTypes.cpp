@@ -1,6 +1,7 @@
 #include "kits/KitTypes.h"
 
 #include "engine/bindings/Bindings.h"
+#include "kits/ads/AdOverlay.h"
 #include "kits/nav/Minimap.h"
 #include "kits/nav/PathLine.h"
 #include "kits/traffic/TrafficCar.h"
@@ -17,7 +18,7 @@ namespace {
 /// adds its Bind here.
 constexpr engine::BindFunction kKitTypes[] = {
     VehicleController::Bind, VehicleSceneManager::Bind, VehicleSettings::Bind, Minimap::Bind,
-    PathLine::Bind,          TrafficCar::Bind,          TweenAnimation::Bind,
+    PathLine::Bind,          TrafficCar::Bind,          TweenAnimation::Bind,      AdOverlay::Bind,
 };
 
 }  // namespace

@@ -489,7 +489,7 @@ void AdsManager::GetReward() {
 
 void AdsManager::Bind(engine::BindingRegistry& r) {
     using M = AdsManager;
-    r.Type("AdsManager")
+    r.Type<AdsManager>()
         .Field("admobBannerID", &M::admobBannerID)
         .Field("admobBannerMRECID", &M::admobBannerMRECID)
         .Field("admobInterstitialID1", &M::admobInterstitialID1)

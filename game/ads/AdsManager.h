@@ -28,7 +28,9 @@ namespace game {
 /// the next frame. A callback that arrives after the controller is gone does nothing.
 class AdsManager : public engine::Component, public AdsService {
 public:
-    std::string_view TypeName() const override { return "AdsManager"; }
+    static constexpr std::string_view kTypeName = "AdsManager";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
     static void Bind(engine::BindingRegistry& registry);
 
     // Configuration (scene data).

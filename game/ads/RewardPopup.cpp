@@ -30,7 +30,7 @@ void RewardPopup::popupclose() {
 }
 
 void RewardPopup::Bind(engine::BindingRegistry& r) {
-    r.Type("RewardPopup")
+    r.Type<RewardPopup>()
         .Field("PopupPanel", &RewardPopup::PopupPanel)
         .Field("Popuptext", &RewardPopup::Popuptext)
         .Op("doubleGetRewardme", &RewardPopup::doubleGetRewardme)

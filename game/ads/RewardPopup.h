@@ -14,7 +14,9 @@ namespace game {
 /// scene loads with it; the controller finds it by its type when it pays. Main thread only.
 class RewardPopup : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "RewardPopup"; }
+    static constexpr std::string_view kTypeName = "RewardPopup";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
     static void Bind(engine::BindingRegistry& registry);
 
     engine::Handle<engine::GameObject> PopupPanel;

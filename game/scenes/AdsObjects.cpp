@@ -4,6 +4,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/RewardPopup.h"
 #include "game/scenes/SceneKit.h"
+#include "kits/ads/AdOverlay.h"
 
 namespace game::scenes {
 
@@ -16,11 +17,11 @@ constexpr const char* kInterstitialUnit = "sim-interstitial-0001";
 constexpr const char* kAppOpenUnit = "sim-appopen-0001";
 constexpr const char* kRewardedUnit = "sim-rewarded-0001";
 
-/// A notice box in the middle of the screen; the full-screen ad itself covers the rest.
+/// A notice panel in the middle of the screen (laid out as a panel, on a backdrop); the full-screen ad
+/// itself covers the rest.
 engine::GameObject& Notice(engine::GameObject& parent, const char* name, const char* message) {
     engine::GameObject& panel = Child(parent, name, false);
-    Place(panel, {0.5f, 0.5f}, {560, 120});
-    Place(Label(panel, "Message", message).gameObject(), {0.5f, 0.5f}, {520, 60});
+    Label(panel, "Message", message);
     return panel;
 }
 
@@ -45,15 +46,15 @@ void AddAdsManager(engine::Scene& scene) {
     ads.loadingAdPanel = Notice(canvas, "LoadingAdPanel", "Loading ad...");
     ads.noAdAvailablePanel = Notice(canvas, "NoAdAvailablePanel", "No ad available right now");
 
+    // What the ad network has on screen, drawn over the game; the reward popup comes above it.
+    Child(canvas, "AdOverlay").AddComponent<kits::AdOverlay>();
+
     engine::GameObject& popupObject = Child(canvas, "RewardPopup");
     RewardPopup& popup = popupObject.AddComponent<RewardPopup>();
     engine::GameObject& panel = Child(popupObject, "PopupPanel", false);
-    Place(panel, {0.5f, 0.5f}, {640, 300});
     popup.PopupPanel = panel;
-    engine::Text& text = Label(panel, "Popuptext");
-    Place(text.gameObject(), {0.5f, 0.6f}, {600, 80});
-    popup.Popuptext = text;
-    Place(ButtonTo(panel, "CloseButton", popup, "popupclose").gameObject(), {0.5f, 0}, {240, 64}, {0, 30});
+    popup.Popuptext = Label(panel, "Popuptext");
+    ButtonTo(panel, "CloseButton", popup, "popupclose");
 }
 
 }  // namespace game::scenes
