@@ -487,6 +487,21 @@ void AdsManager::GetReward() {
 
 // ---- bindings -----------------------------------------------------------------------------------
 
+namespace {
+
+/// An ad object field reads as present (yes) or none.
+template <typename Present>
+engine::FieldBinding AdObject(Present present) {
+    engine::FieldBinding b;
+    b.get = [present](engine::Component& c) -> engine::Value {
+        if (present(static_cast<AdsManager&>(c))) return true;
+        return engine::Value{};
+    };
+    return b;
+}
+
+}  // namespace
+
 void AdsManager::Bind(engine::BindingRegistry& r) {
     using M = AdsManager;
     r.Type<AdsManager>()
@@ -506,11 +521,11 @@ void AdsManager::Bind(engine::BindingRegistry& r) {
         .StaticField("instance", &M::instance)
         .Field("isAdmobInitialized", &M::isAdmobInitialized)
         .Field("appOpenAdOrientation", &M::appOpenAdOrientation)
-        .Getter<M>("bannerView", [](M& m) { return static_cast<bool>(m.bannerView); })
-        .Getter<M>("bannerMREC", [](M& m) { return static_cast<bool>(m.bannerMREC); })
-        .Getter<M>("interstitial", [](M& m) { return static_cast<bool>(m.interstitial); })
-        .Getter<M>("appOpenAd", [](M& m) { return static_cast<bool>(m.appOpenAd); })
-        .Getter<M>("rewardedAd", [](M& m) { return static_cast<bool>(m.rewardedAd); })
+        .Custom("bannerView", AdObject([](M& m) { return static_cast<bool>(m.bannerView); }))
+        .Custom("bannerMREC", AdObject([](M& m) { return static_cast<bool>(m.bannerMREC); }))
+        .Custom("interstitial", AdObject([](M& m) { return static_cast<bool>(m.interstitial); }))
+        .Custom("appOpenAd", AdObject([](M& m) { return static_cast<bool>(m.appOpenAd); }))
+        .Custom("rewardedAd", AdObject([](M& m) { return static_cast<bool>(m.rewardedAd); }))
         .Field("isBannerShowing", &M::isBannerShowing)
         .Field("isMRECShowing", &M::isMRECShowing)
         .Field("isInterstitial1Loading", &M::isInterstitial1Loading)
