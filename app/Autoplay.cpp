@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/AdViewer.h"
+#include "app/CowWalker.h"
 #include "app/PlayerTrip.h"
 #include "engine/bindings/FieldPath.h"
 #include "engine/core/Engine.h"
@@ -28,6 +29,7 @@ constexpr double kFrame = 1.0 / 60.0;
 
 struct LevelOutcome {
     bool completed = false;
+    int cowsWalked = 0;
     double gameSeconds = 0;
     float fuelUsed = 0;
 };
@@ -57,6 +59,7 @@ kits::VehicleController* PlayerVehicle() {
 LevelOutcome PlayLevel(engine::Engine& e, double limit, AdViewer& ads) {
     LevelOutcome out;
     kits::Autopilot pilot(e);
+    CowWalker walker(e);
     const double start = e.time().time();
     kits::VehicleController* vehicle = PlayerVehicle();
     float lastFuel = vehicle != nullptr ? vehicle->fuelTank : 0.0f;
@@ -66,8 +69,10 @@ LevelOutcome PlayLevel(engine::Engine& e, double limit, AdViewer& ads) {
         if (ads.refuelWanted() && e.time().time() - start > 20 && game::AdsService::Live() != nullptr &&
             game::AdsService::Live()->IsRewardedAvailable())
             ads.RefuelByAd();
+        // On foot the thumb walks the cows in; in the truck the autopilot drives.
         if (!ClickOpenPanel(e, "CheckpointMngr.checkpointContainer") &&
-            !ClickOpenPanel(e, "GameMngr.LocalFuelFillingConatiner"))
+            !ClickOpenPanel(e, "GameMngr.LocalFuelFillingConatiner") &&
+            walker.Update() == CowWalker::State::NoCow)
             pilot.Update(kFrame);
         e.RunFrame(kFrame);
         if ((vehicle = PlayerVehicle()) != nullptr) {
@@ -81,6 +86,7 @@ LevelOutcome PlayLevel(engine::Engine& e, double limit, AdViewer& ads) {
         }
     }
     out.gameSeconds = e.time().time() - start;
+    out.cowsWalked = walker.cowsLoaded();
     return out;
 }
 
@@ -112,6 +118,7 @@ int RunAutoplay(const AutoplayOptions& options) {
         engine::Engine e(config);
         e.log().SetEcho(options.echoLog, engine::LogLevel::Error);
         game::Boot(e);
+        options.device.ApplyTo(e);
         if (options.prepare) options.prepare(e);
         PlayerTrip trip(e);
         AdViewer ads(e);
@@ -156,9 +163,11 @@ int RunAutoplay(const AutoplayOptions& options) {
             const int checkpoints = CheckpointsReached();
             const float fuelUsed = outcome.fuelUsed;
             const int cash = e.store().GetInt("TotalCash");
-            std::printf(
-                "level %d complete: checkpoints %d, time %.1f s, fuel used %.1f, coins +%d (total %d)\n",
-                level, checkpoints, outcome.gameSeconds, fuelUsed, cash - cashBefore, cash);
+            std::printf("level %d complete: checkpoints %d, time %.1f s, fuel used %.1f, coins +%d (total %d)%s\n",
+                        level, checkpoints, outcome.gameSeconds, fuelUsed, cash - cashBefore, cash,
+                        outcome.cowsWalked > 0
+                            ? (", cows walked in " + std::to_string(outcome.cowsWalked)).c_str()
+                            : "");
             if (!doubled) doubled = ads.DoubleReward();
             if (more && !trip.NextTruckAffordable()) {
                 onTrack = inLevel = trip.NextLevel();

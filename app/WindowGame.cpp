@@ -33,7 +33,7 @@ int RunPlay(const PlayOptions& options) {
     engine::Engine e(config);
     e.log().SetEcho(options.echoLog, engine::LogLevel::Error);
     game::Boot(e);
-    e.platform().platform = options.platform;
+    options.device.ApplyTo(e);
     // In the window the ad network calls back from its own threads, as a real ads SDK does.
     if (auto* network = e.FindSystem<kits::AdNetwork>()) network->settings().threaded = true;
     const std::string first = options.scene.empty() ? e.buildOrder().front().name : options.scene;

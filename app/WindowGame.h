@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/AudioOutput.h"
-#include "engine/platform/Platform.h"
+#include "app/DeviceSettings.h"
 
 namespace app {
 
@@ -17,8 +17,7 @@ struct PlayOptions {
     std::string scene;
     /// Sound: the device is always opened (a missing one is one warning line); a recording is optional.
     AudioOutputOptions audio;
-    /// The device kind the game believes it runs on (desktop: other).
-    engine::RuntimePlatform platform = engine::RuntimePlatform::Other;
+    DeviceSettings device;
 };
 
 /// The game in a window: boots at the first scene of the build order (or `scene`) and runs on the real

@@ -6,8 +6,6 @@
 #include "app/AudioOutput.h"
 #include "app/Autoplay.h"
 #include "app/ScenarioRunner.h"
-#include "engine/core/Engine.h"
-#include "engine/platform/Platform.h"
 #ifdef HAULROAD_WINDOW
 #include "app/Screenshot.h"
 #include "app/WindowGame.h"
@@ -21,13 +19,15 @@ void Usage() {
         "usage: haulroad [play [--scene NAME] | autoplay [--levels A-B] | scenario FILE |\n"
         "                screenshot --scene NAME [--after SECONDS] --out FILE.png] [--store DIR] "
         "[--verbose]\n"
-        "                [--record-audio FILE.wav] [--platform android|iphone|other]\n"
+        "                [--record-audio FILE.wav]\n"
         "  play       the game in a window (default when a display is present)\n"
         "  autoplay   plays the career headless and prints what happens (default without a display)\n"
         "  scenario   runs a scenario script headless; exit 1 on a failed expectation, 2 on a bad line\n"
         "  screenshot renders one frame of a scene offscreen after SECONDS (default 1) to a PNG\n"
         "  --record-audio FILE.wav  also writes the game's sound mix to FILE.wav (16-bit stereo)\n"
-        "  --platform NAME          the device kind the game runs as (default other)\n");
+        "  --platform android|iphone|other  the device kind the store links are made for\n"
+        "  --appid ID           the game's own store identifier\n"
+        "  --promo-server URL   the cross-promotion server (URL ends with /)\n");
 }
 
 bool ParseLevels(const std::string& text, int& first, int& last) {
@@ -58,9 +58,20 @@ int main(int argc, char** argv) {
     std::string out;
     double after = 1.0;
     app::AudioOutputOptions audio;
-    engine::RuntimePlatform platform = engine::RuntimePlatform::Other;
+    app::DeviceSettings device;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        std::string error;
+        if (i + 1 < args.size() && a.rfind("--", 0) == 0) {
+            if (auto parsed = device.Parse(a, args[i + 1], error)) {
+                if (!*parsed) {
+                    std::fprintf(stderr, "haulroad: %s\n", error.c_str());
+                    return 2;
+                }
+                ++i;
+                continue;
+            }
+        }
         if (a == "--store" && i + 1 < args.size()) {
             store = args[++i];
         } else if (a == "--levels" && i + 1 < args.size()) {
@@ -77,11 +88,6 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--record-audio" && i + 1 < args.size()) {
             audio.recordFile = args[++i];
-        } else if (a == "--platform" && i + 1 < args.size()) {
-            if (!engine::ParseRuntimePlatform(args[++i], platform)) {
-                std::fprintf(stderr, "haulroad: --platform takes android, iphone or other\n");
-                return 2;
-            }
         } else if (a == "--verbose") {
             verbose = true;
         } else if (a == "-h" || a == "--help") {
@@ -103,13 +109,12 @@ int main(int argc, char** argv) {
             Usage();
             return 2;
         }
-        app::ScenarioRunner runner({store, verbose});
-        runner.engine().platform().platform = platform;
+        app::ScenarioRunner runner({store, verbose, device});
         if (!app::SetUpAudioOutput(runner.engine(), audio)) return 2;
         return runner.RunFile(file);
     }
 #ifdef HAULROAD_WINDOW
-    if (command == "play") return app::RunPlay({store, verbose, scene, audio, platform});
+    if (command == "play") return app::RunPlay({store, verbose, scene, audio, device});
     if (command == "screenshot") {
         if (scene.empty() || out.empty() || after < 0) {
             Usage();
@@ -120,6 +125,7 @@ int main(int argc, char** argv) {
         options.after = after;
         options.out = out;
         options.storeFolder = store;
+        options.device = device;
         const app::ScreenshotResult result = app::TakeScreenshot(options);
         if (result.status != app::ScreenshotResult::Status::Written) {
             std::fprintf(stderr, "haulroad: screenshot: %s\n", result.message.c_str());
@@ -144,11 +150,9 @@ int main(int argc, char** argv) {
         app::AutoplayOptions options;
         options.storeFolder = store;
         options.echoLog = verbose;
+        options.device = device;
         bool audioReady = true;
-        options.prepare = [&](engine::Engine& e) {
-            e.platform().platform = platform;
-            audioReady = app::SetUpAudioOutput(e, audio);
-        };
+        options.prepare = [&](engine::Engine& e) { audioReady = app::SetUpAudioOutput(e, audio); };
         if (!levels.empty() && !ParseLevels(levels, options.firstLevel, options.lastLevel)) {
             std::fprintf(stderr, "haulroad: --levels takes A-B with 0 <= A <= B <= 15\n");
             return 2;

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/GameTypes.h"
+#include "game/promo/PromoAddresses.h"
 #include "game/scenes/BuildOrder.h"
 #include "kits/KitTypes.h"
 #include "kits/ads/AdNetwork.h"
@@ -15,6 +16,7 @@ void Boot(engine::Engine& engine) {
     if (engine.FindSystem<kits::AdNetwork>() == nullptr) engine.AddSystem(std::make_unique<kits::AdNetwork>());
     kits::RegisterKitTypes(engine.bindings());
     RegisterGameTypes(engine.bindings());
+    PromoAddresses::Of(engine);
     engine.SetBuildOrder(scenes::BuildOrder());
 }
 

@@ -2,6 +2,8 @@
 
 #include "engine/bindings/Bindings.h"
 #include "kits/ads/AdOverlay.h"
+#include "kits/images/ImageDownloader.h"
+#include "kits/input/Joystick.h"
 #include "kits/nav/Minimap.h"
 #include "kits/nav/PathLine.h"
 #include "kits/traffic/TrafficCar.h"
@@ -9,6 +11,7 @@
 #include "kits/vehicle/VehicleController.h"
 #include "kits/vehicle/VehicleSceneManager.h"
 #include "kits/vehicle/VehicleSettings.h"
+#include "kits/vehicle/WheelCollider.h"
 
 namespace kits {
 
@@ -18,7 +21,8 @@ namespace {
 /// adds its Bind here.
 constexpr engine::BindFunction kKitTypes[] = {
     VehicleController::Bind, VehicleSceneManager::Bind, VehicleSettings::Bind, Minimap::Bind,
-    PathLine::Bind,          TrafficCar::Bind,          TweenAnimation::Bind,      AdOverlay::Bind,
+    PathLine::Bind,          TrafficCar::Bind,          TweenAnimation::Bind,  ImageDownloader::Bind,
+    Joystick::Bind,          WheelCollider::Bind,       AdOverlay::Bind,
 };
 
 }  // namespace

@@ -265,17 +265,19 @@ void Engine::Build(const std::function<void()>& build) {
     build();
     --m_buildDepth;
     if (m_buildDepth > 0) return;
-    for (Scene* scene : {m_activeScene.get(), m_survivors.get()})
-        if (scene != nullptr) WakeRoots(*scene);
+    for (Scene* scene : {m_activeScene.get(), m_survivors.get()}) {
+        if (scene == nullptr) continue;
+        WakeRoots(*scene);
+    }
 }
 
 void Engine::WakeRoots(Scene& scene) {
-    // An Awake may move its root to the survivors or destroy it; the others must still wake.
+    // An Awake may move its root to the survivors (or destroy it): walk a copy of the list.
     std::vector<Handle<GameObject>> roots;
     roots.reserve(scene.m_roots.size());
-    for (auto& root : scene.m_roots) roots.emplace_back(root.get());
-    for (auto& root : roots)
-        if (GameObject* g = root.Get()) WakeTree(*g);
+    for (auto& root : scene.m_roots) roots.emplace_back(*root);
+    for (auto& h : roots)
+        if (GameObject* root = h.Get()) WakeTree(*root);
 }
 
 GameObject& Engine::Instantiate(const Prefab& prefab, const Pose& pose) {

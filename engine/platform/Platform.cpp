@@ -2,7 +2,15 @@
 
 #include <fmt/format.h>
 
+#ifndef HAULROAD_APP_ID
+#define HAULROAD_APP_ID "com.haulroad.cargotruck"
+#endif
+
 namespace engine {
+
+std::string Platform::DefaultApplicationIdentifier() {
+    return HAULROAD_APP_ID;
+}
 
 std::string Resolution::ToString() const {
     return fmt::format("{} x {} @ {}Hz", width, height, refreshRate);

@@ -27,11 +27,13 @@ class Platform {
 public:
     /// System memory in megabytes (a setting in headless runs; 4096 by default).
     int systemMemorySize = 4096;
-    /// The application's own identifier, as the app stores know it.
-    std::string applicationIdentifier = "com.haulroad.cargotruck";
+    /// The application's own identifier, as the app stores know it (a build setting, HAULROAD_APP_ID).
+    std::string applicationIdentifier = DefaultApplicationIdentifier();
     /// The device kind: desktop builds are Other; the command line (--platform) and scenarios set it,
     /// and the browser build detects it.
     RuntimePlatform platform = RuntimePlatform::Other;
+
+    static std::string DefaultApplicationIdentifier();
 
     const Resolution& currentResolution() const { return m_resolution; }
     bool fullScreen() const { return m_fullScreen; }
