@@ -73,12 +73,15 @@ std::vector<std::shared_ptr<BannerView>> AdNetwork::bannerViews() const {
     return out;
 }
 
+const BannerView* AdNetwork::VisibleView(AdFormat format) const {
+    for (const auto& weak : m_views)
+        if (auto view = weak.lock(); view && !view->destroyed() && view->visible() && view->format() == format)
+            return view.get();  // the network keeps no view alive; its owner does, for this frame at least
+    return nullptr;
+}
+
 bool AdNetwork::IsOnScreen(AdFormat format) const {
-    if (format == AdFormat::Banner || format == AdFormat::MediumRectangle) {
-        for (const auto& view : bannerViews())
-            if (view->format() == format && view->visible()) return true;
-        return false;
-    }
+    if (format == AdFormat::Banner || format == AdFormat::MediumRectangle) return VisibleView(format) != nullptr;
     const FullScreenAd* ad = onScreen();
     return ad != nullptr && ad->format() == format;
 }

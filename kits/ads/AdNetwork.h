@@ -63,6 +63,8 @@ public:
     FullScreenAd* onScreen() const { return m_onScreen.lock().get(); }
     /// Banner views alive now (visible or not).
     std::vector<std::shared_ptr<BannerView>> bannerViews() const;
+    /// The first visible banner view of `format` (banner or medium rectangle), or nullptr. Allocates nothing.
+    const BannerView* VisibleView(AdFormat format) const;
     /// A banner view of `format` is visible, or a full-screen ad of `format` is up.
     bool IsOnScreen(AdFormat format) const;
     /// The viewer watches the ad on screen to its end (reward included) / closes it at once.

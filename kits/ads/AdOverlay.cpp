@@ -68,8 +68,7 @@ void AdOverlay::Awake() {
 void AdOverlay::Mirror(engine::GameObject* box, AdFormat format) {
     AdNetwork* network = engine().FindSystem<AdNetwork>();
     if (box == nullptr || network == nullptr) return;
-    for (const auto& view : network->bannerViews()) {
-        if (view->format() != format || !view->visible()) continue;
+    if (const BannerView* view = network->VisibleView(format)) {
         if (auto* layout = box->GetComponent<engine::RectLayout>()) {
             const glm::vec2 anchor = Anchor(view->position());
             layout->Pin(anchor, {static_cast<float>(std::min(view->size().width, 1280)),
