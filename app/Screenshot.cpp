@@ -62,6 +62,7 @@ ScreenshotResult TakeScreenshot(const ScreenshotOptions& options) {
         options.prepare(e);
     }
     e.RunFor(std::max(0.0, options.after));
+    if (e.quitRequested()) return {S::Failed, "stopped before the frame was drawn"};
 
     std::unique_ptr<GameView> view = GameView::Create(error);
     if (view == nullptr) return {S::Failed, error};

@@ -18,6 +18,8 @@
 #include "engine/core/Engine.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/RewardPopup.h"
+#include "engine/store/PersistentStore.h"
+#include "engine/time/DateTime.h"
 #include "game/core/PlayerMngr.h"
 #include "game/gameplay/GameMngr.h"
 #include "kits/ads/AdNetwork.h"
@@ -129,6 +131,10 @@ TEST(GarageScreenshot, TheSelectedTruckStandsInTheMiddleBetweenTheControls) {
     app::ScreenshotOptions options;
     options.scene = "Menu";
     options.out = ShotPath(folder, "Garage");
+    // Today's daily reward is claimed already, so its window stays shut and the garage shows.
+    options.storeFolder = folder.path() / "store";
+    engine::PersistentStore(options.storeFolder)
+        .SetString("LastRewardTime", engine::DateTime::SystemNow().ToRoundTrip());
     options.after = 3.0;  // the garage opens after two seconds of loading
     options.prepare = [](engine::Engine& e) {
         engine::Component* menu = e.FindComponentByType("MenuMngr");
