@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/CanvasLayout.h"
+#include "kits/ads/AdNetwork.h"
 #include "kits/vehicle/VehicleController.h"
 #include "kits/vehicle/VehicleSceneManager.h"
 
@@ -69,9 +70,12 @@ bool WindowControls::Handle(const engine::InputEvent& event, const engine::Canva
             break;
         case T::Hidden:
             m_engine.SetApplicationPaused(true);
+            // The ad network reports the move as the platform's application-state event.
+            if (auto* ads = m_engine.FindSystem<kits::AdNetwork>()) ads->SetAppState(kits::AppState::Background);
             break;
         case T::Shown:
             m_engine.SetApplicationPaused(false);
+            if (auto* ads = m_engine.FindSystem<kits::AdNetwork>()) ads->SetAppState(kits::AppState::Foreground);
             break;
     }
     return true;

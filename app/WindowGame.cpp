@@ -11,6 +11,7 @@
 #include "engine/render/sdl/GameWindow.h"
 #include "engine/store/PersistentStore.h"
 #include "game/GameBindings.h"
+#include "kits/ads/AdNetwork.h"
 
 namespace app {
 
@@ -35,6 +36,8 @@ int RunPlay(const PlayOptions& options) {
     e.store().SetBackgroundSaves(true);  // a save's fsync must not hold up a frame
     game::Boot(e);
     options.device.ApplyTo(e);
+    // In the window the ad network calls back from its own threads, as a real ads SDK does.
+    if (auto* network = e.FindSystem<kits::AdNetwork>()) network->settings().threaded = true;
     const std::string first = options.scene.empty() ? e.buildOrder().front().name : options.scene;
     if (e.BuildIndexOf(first) < 0) {
         std::fprintf(stderr, "haulroad: unknown scene \"%s\"\n", first.c_str());

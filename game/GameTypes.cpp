@@ -1,6 +1,8 @@
 #include "game/GameTypes.h"
 
 #include "engine/bindings/Bindings.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/RewardPopup.h"
 #include "game/cargo/AnimalAnimationController.h"
 #include "game/cargo/CameraLookAt.h"
 #include "game/cargo/Car_Manager.h"
@@ -78,6 +80,9 @@ constexpr engine::BindFunction kGameTypes[] = {
     Drive_FuelStation::Bind,
     PlayerMngr::Bind,
     LevelFailWatch::Bind,
+    // advertising
+    AdsManager::Bind,
+    RewardPopup::Bind,
     // cargo
     DirectionalArrow::Bind,
     PickupSystem::Bind,

@@ -23,6 +23,7 @@
 #include "game/gameplay/LevelMngr.h"
 #include "game/gameplay/TextWriterWithAnimation.h"
 #include "game/gameplay/LevelFailWatch.h"
+#include "game/scenes/AdsObjects.h"
 #include "game/scenes/CareerFile.h"
 #include "game/scenes/CowYard.h"
 #include "game/scenes/GameplayAudio.h"
@@ -70,6 +71,7 @@ void BuildTraffic(GameObject& container) {
 
 /// Everything both gameplay scenes share: the controller, its panels, the ambience, the cameras.
 GameMngr& BuildCommon(engine::Scene& scene) {
+    AddAdsManager(scene);  // a start straight into a level still has ads; after a load it is a duplicate
     GameObject& root = scene.CreateObject("GameManager");
     GameMngr& gm = root.AddComponent<GameMngr>();
     gm.playerVehicles = TruckTemplates();

@@ -22,6 +22,7 @@
 #include "game/promo/CrossPromotionReloaded.h"
 #include "game/promo/InterstitialOnEnable.h"
 #include "game/promo/PromoAddresses.h"
+#include "game/scenes/AdsObjects.h"
 #include "game/scenes/GameSounds.h"
 #include "game/scenes/OptionsPanel.h"
 #include "game/scenes/RewardCalendarScene.h"
@@ -200,6 +201,7 @@ void BuildCrossPromotion(engine::Scene& scene, GameObject& canvas, GameObject& m
 }  // namespace
 
 void BuildMenu(engine::Scene& scene) {
+    AddAdsManager(scene);  // a start straight into the menu still has ads; after the splash it is a duplicate
     GameObject& root = scene.CreateObject("MenuManager");
     MenuMngr& menu = root.AddComponent<MenuMngr>();
 
