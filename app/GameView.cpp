@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "app/DrivingHud.h"
+#include "app/WindowControls.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/AssetFolder.h"
 #include "kits/vehicle/VehicleDrawables.h"
 
 namespace app {
@@ -10,10 +13,9 @@ namespace app {
 std::unique_ptr<GameView> GameView::Create(std::string& error) {
     std::unique_ptr<GameView> view(new GameView());
     if (!view->m_scene.Init(error)) return nullptr;
-    if (!view->m_ui.Init(kFontFile, error)) {
-        error += " (Debian: apt-get install fonts-dejavu-core)";
+    if (!view->m_ui.Init(engine::AssetFolder::Resolve(kFontFile).string(),
+                         engine::AssetFolder::Resolve(kIconFile).string(), error))
         return nullptr;
-    }
     const engine::FontAtlas* font = &view->m_ui.font();
     // Canvas units at a font size measure the same as pixels at that pixel size.
     view->m_layout =
@@ -40,7 +42,12 @@ void GameView::Render(engine::Engine& engine, glm::ivec2 viewport, double realDt
     }
     m_scene.Draw(scene, viewport);
     m_layout.Update(engine, glm::vec2(viewport));
-    m_ui.Draw(m_layout, viewport);
+    const WindowControls* controls = m_controls;
+    m_ui.Draw(m_layout, viewport, [controls](const engine::Button& b) {
+        return controls != nullptr && controls->IsPressed(b);
+    });
+    DrivingHud::Draw(engine, m_layout, m_ui,
+                     controls != nullptr && controls->touchShown() ? &controls->touch() : nullptr, viewport);
 }
 
 }  // namespace app

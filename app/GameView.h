@@ -16,6 +16,8 @@ class Engine;
 
 namespace app {
 
+class WindowControls;
+
 /// The game as a player sees it: the world (with the vehicle kit's trucks, traffic and follow camera)
 /// and the UI over it, drawn into the current GL context. When nothing places the camera (the truck is
 /// hidden by a pause) the view holds the last placed camera of the same scene. The UI layout it keeps is the
@@ -23,8 +25,9 @@ namespace app {
 /// context.
 class GameView {
 public:
-    /// The font the UI is drawn with (Debian's fonts-dejavu-core).
-    static constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    /// The fonts the UI is drawn with, under the assets folder (Roboto and the Material icons).
+    static constexpr const char* kFontFile = "fonts/Roboto-Medium.ttf";
+    static constexpr const char* kIconFile = "fonts/MaterialIcons-Regular.ttf";
 
     /// Builds the renderers in the current context; nullptr with a one-line reason when it cannot
     /// (shaders the driver refuses, a missing font).
@@ -36,6 +39,10 @@ public:
     /// snapping; 0 (a screenshot) or a new scene puts it there at once.
     void Render(engine::Engine& engine, glm::ivec2 viewport, double realDt = 0);
     const engine::CanvasLayout& layout() const { return m_layout; }
+    /// The screen's density (pixels per inch, 0 unknown) and safe-area insets the UI is laid out for.
+    void SetScreen(float dpi, engine::UiInsets safe) { m_layout.SetScreen(dpi, safe); }
+    /// The player's controls, for the on-screen driving controls and pressed buttons; may be null.
+    void SetControls(const WindowControls* controls) { m_controls = controls; }
 
 private:
     GameView() = default;
@@ -45,6 +52,7 @@ private:
     engine::CanvasLayout m_layout;
     std::optional<engine::RenderCamera> m_lastCamera;
     std::string m_lastCameraScene;
+    const WindowControls* m_controls = nullptr;
 };
 
 }  // namespace app

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include "app/GameView.h"
+#include "app/WindowControls.h"
+#include "engine/store/PersistentStore.h"
 #include "engine/core/Engine.h"
 #include "engine/render/gl/FrameCapture.h"
 #include "engine/render/sdl/GameWindow.h"
@@ -55,6 +57,7 @@ ScreenshotResult TakeScreenshot(const ScreenshotOptions& options) {
         for (const auto& s : e.buildOrder()) names += (names.empty() ? "" : ", ") + s.name;
         return {S::Failed, "unknown scene \"" + options.scene + "\" (scenes: " + names + ")"};
     }
+    if (options.controlType >= 0) e.store().SetInt("ControlType", options.controlType);
     e.LoadSceneNow(options.scene);
     if (options.prepare) {
         e.RunFrame();  // the scene's Start hooks first, as a player's first tap comes after them
@@ -65,6 +68,12 @@ ScreenshotResult TakeScreenshot(const ScreenshotOptions& options) {
     std::unique_ptr<GameView> view = GameView::Create(error);
     if (view == nullptr) return {S::Failed, error};
     const glm::ivec2 size = window->drawableSize();
+    const float inset = options.safeInset;
+    view->SetScreen(options.dpi, {inset, inset, inset, inset});
+    WindowControls controls(e);
+    view->SetControls(&controls);
+    view->Render(e, size);  // lays the UI out, so the driving controls can be placed on it
+    controls.BeginFrame(view->layout(), 0, std::nullopt, {inset, inset, inset, inset});
     view->Render(e, size);
     const std::vector<uint8_t> pixels = engine::FrameCapture::ReadPixels(size);
     if (!engine::FrameCapture::WritePng(options.out, size, pixels, error)) return {S::Failed, error};

@@ -18,6 +18,12 @@ struct ScreenshotOptions {
     std::filesystem::path out;
     int width = 1280;
     int height = 720;
+    /// The screen's density the UI is laid out for (pixels per inch; 0: a phone's 160 baseline).
+    float dpi = 0;
+    /// Safe-area inset on every edge, pixels.
+    float safeInset = 0;
+    /// The saved "ControlType" to start with (0 wheel, 1 touch buttons, 2 tilt); -1 leaves the store.
+    int controlType = -1;
     /// Store folder; a fresh temporary one when empty, so the picture shows a first launch.
     std::filesystem::path storeFolder;
     /// Runs after the scene's first frame, before the `after` seconds: a test taps its way somewhere.

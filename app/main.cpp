@@ -19,7 +19,8 @@ void Usage() {
         "usage: haulroad [play [--scene NAME] | autoplay [--levels A-B] | scenario FILE |\n"
         "                screenshot --scene NAME [--after SECONDS] --out FILE.png] [--store DIR] "
         "[--verbose]\n"
-        "                [--record-audio FILE.wav]\n"
+        "                [--record-audio FILE.wav] [--size WxH] [--dpi N] [--safe-inset PX] [--fullscreen]\n"
+        "                [--control wheel|buttons|tilt] (screenshot)\n"
         "  play       the game in a window (default when a display is present)\n"
         "  autoplay   plays the career headless and prints what happens (default without a display)\n"
         "  scenario   runs a scenario script headless; exit 1 on a failed expectation, 2 on a bad line\n"
@@ -54,6 +55,10 @@ int main(int argc, char** argv) {
     std::string scene;
     std::string out;
     double after = 1.0;
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    float dpi = 0, safeInset = 0;
+    int controlType = -1;
     app::AudioOutputOptions audio;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -71,6 +76,33 @@ int main(int argc, char** argv) {
             } catch (...) {
                 after = -1;
             }
+        } else if (a == "--size" && i + 1 < args.size()) {
+            if (std::sscanf(args[++i].c_str(), "%dx%d", &width, &height) != 2 || width < 64 || height < 64 ||
+                width > 8192 || height > 8192) {
+                std::fprintf(stderr, "haulroad: --size takes WxH, each 64..8192\n");
+                return 2;
+            }
+        } else if (a == "--dpi" && i + 1 < args.size()) {
+            dpi = std::strtof(args[++i].c_str(), nullptr);
+            if (!(dpi >= 50 && dpi <= 1200)) {
+                std::fprintf(stderr, "haulroad: --dpi takes a density of 50..1200 pixels per inch\n");
+                return 2;
+            }
+        } else if (a == "--safe-inset" && i + 1 < args.size()) {
+            safeInset = std::strtof(args[++i].c_str(), nullptr);
+            if (!(safeInset >= 0 && safeInset <= 400)) {
+                std::fprintf(stderr, "haulroad: --safe-inset takes 0..400 pixels\n");
+                return 2;
+            }
+        } else if (a == "--control" && i + 1 < args.size()) {
+            const std::string c = args[++i];
+            controlType = c == "wheel" ? 0 : c == "buttons" ? 1 : c == "tilt" ? 2 : -2;
+            if (controlType < 0) {
+                std::fprintf(stderr, "haulroad: --control takes wheel, buttons or tilt\n");
+                return 2;
+            }
+        } else if (a == "--fullscreen") {
+            fullscreen = true;
         } else if (a == "--record-audio" && i + 1 < args.size()) {
             audio.recordFile = args[++i];
         } else if (a == "--verbose") {
@@ -99,7 +131,16 @@ int main(int argc, char** argv) {
         return runner.RunFile(file);
     }
 #ifdef HAULROAD_WINDOW
-    if (command == "play") return app::RunPlay({store, verbose, scene, audio});
+    if (command == "play") {
+        app::PlayOptions play{store, verbose, scene, audio};
+        play.width = width;
+        play.height = height;
+        play.fullscreen = fullscreen;
+        play.dpi = dpi;
+        play.safeInset = safeInset;
+        (void)controlType;  // play keeps the saved choice; the settings panel changes it
+        return app::RunPlay(play);
+    }
     if (command == "screenshot") {
         if (scene.empty() || out.empty() || after < 0) {
             Usage();
@@ -110,6 +151,11 @@ int main(int argc, char** argv) {
         options.after = after;
         options.out = out;
         options.storeFolder = store;
+        options.width = width;
+        options.height = height;
+        options.dpi = dpi;
+        options.safeInset = safeInset;
+        options.controlType = controlType;
         const app::ScreenshotResult result = app::TakeScreenshot(options);
         if (result.status != app::ScreenshotResult::Status::Written) {
             std::fprintf(stderr, "haulroad: screenshot: %s\n", result.message.c_str());
@@ -120,7 +166,7 @@ int main(int argc, char** argv) {
     }
 #else
     if (command == "screenshot") {
-        (void)after;
+        (void)after, (void)width, (void)height, (void)fullscreen, (void)dpi, (void)safeInset, (void)controlType;
         std::fprintf(stderr,
                      "haulroad: this build has no window (it needs SDL2 and GL ES), so no screenshots\n");
         return 1;

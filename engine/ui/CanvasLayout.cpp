@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ModalPanel.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
 
@@ -24,6 +25,15 @@ constexpr float kTextWrap = 560.0f;
 constexpr float kCompactButtonWidth = 160.0f;
 constexpr float kCompactButtonHeight = 56.0f;
 constexpr float kLineHeight = 1.25f;  // line height in font sizes
+constexpr float kIconButton = 76.0f;
+
+/// A button that shows an icon and no words: laid out as a square.
+bool IconOnly(const GameObject& g) {
+    if (g.GetComponent<Button>() == nullptr) return false;
+    const Text* t = g.GetComponentInChildren<Text>();
+    if (t != nullptr && !t->text.empty()) return false;
+    return g.GetComponentInChildren<Image>() != nullptr;
+}
 
 bool IsWidget(const GameObject& g) {
     return g.GetComponent<Button>() != nullptr || g.GetComponent<Image>() != nullptr ||
@@ -44,6 +54,8 @@ struct Node {
     GameObject* object = nullptr;
     bool widget = false;
     bool backdrop = false;
+    bool scrim = false;
+    bool modal = false;  // inside a modal panel: drawn after everything else
     int frame = -1;  // node whose rect this one is placed in (-1: the canvas)
     const RectLayout* layout = nullptr;
     bool placed = false;  // rect set by the automatic layout
@@ -56,6 +68,7 @@ struct Group {
     int frame = -1;  // a group inside a rect is laid out in that rect; -1: placed on the screen
     std::vector<int> items;
     int backdrop = -1;
+    int card = -1;  // a modal panel's own backdrop, over its screen-wide veil
     bool panel = false;
     bool hud = false;  // a row of controls along the bottom of the screen
 };
@@ -66,8 +79,10 @@ public:
 
     /// `host` is the group a plain object's widgets join instead of forming their own: a panel's
     /// plain containers (a scroll view's content, a text view) are laid out within the panel.
-    void Visit(GameObject& g, int frame, bool insideWidget, int host = -1) {
+    void Visit(GameObject& g, int frame, bool insideWidget, int host = -1, bool modal = false) {
         if (!g.IsAlive() || !g.activeInHierarchy()) return;
+        const ModalPanel* marker = g.GetComponent<ModalPanel>();
+        modal = modal || (marker != nullptr && marker->enabled());
         const RectLayout* layout = LayoutOf(g);
         const bool widget = IsWidget(g);
         int self = -1;
@@ -78,11 +93,12 @@ public:
             n.widget = widget;
             n.frame = frame;
             n.layout = layout;
+            n.modal = modal;
             m_nodes.push_back(n);
         }
         if (widget) {
             for (size_t i = 0; i < g.childCount(); ++i)
-                if (GameObject* child = g.GetChild(i)) Visit(*child, self, true);
+                if (GameObject* child = g.GetChild(i)) Visit(*child, self, true, -1, modal);
             return;
         }
         // Widget children of a plain object form a group laid out together, or join the host's.
@@ -98,6 +114,14 @@ public:
                 Node b;
                 b.object = &g;
                 b.backdrop = true;
+                b.modal = modal;
+                if (marker != nullptr && marker->enabled()) {
+                    Node veil = b;
+                    veil.scrim = true;
+                    veil.placed = true;
+                    m_nodes.push_back(veil);
+                    m_groups.back().card = static_cast<int>(m_nodes.size());
+                }
                 m_groups.back().backdrop = static_cast<int>(m_nodes.size());
                 m_nodes.push_back(b);
             }
@@ -115,7 +139,7 @@ public:
             if (child == nullptr || !child->IsAlive() || !child->activeInHierarchy()) continue;
             const bool childIsItem = IsWidget(*child) && LayoutOf(*child) == nullptr;
             const int first = static_cast<int>(m_nodes.size());
-            Visit(*child, self >= 0 ? self : frame, insideWidget, childHost);
+            Visit(*child, self >= 0 ? self : frame, insideWidget, childHost, modal);
             if (childIsItem && first < static_cast<int>(m_nodes.size()))
                 m_groups[static_cast<size_t>(groupIndex)].items.push_back(first);
         }
@@ -124,6 +148,7 @@ public:
     /// Size a widget asks for in the automatic layout.
     glm::vec2 Intrinsic(Node& n, float wrap) const {
         GameObject& g = *n.object;
+        if (IconOnly(g)) return {kIconButton, kIconButton};
         if (g.GetComponent<Button>() != nullptr) {
             float label = 0;
             if (const Text* t = g.GetComponentInChildren<Text>()) label = TextWidth(*t, wrap);
@@ -206,10 +231,12 @@ private:
         m_barBottom = rowHeight > 0 ? top - rowHeight : m_canvas.y - kMargin;
     }
 
-    /// Rows of compact controls from the bottom left, wrapping upwards; the panels keep above them.
+    /// Rows of compact controls at the top right, under the top bar, wrapping downwards, so the
+    /// bottom corners stay free for the driving controls.
     void PlaceHud() {
-        float x = kMargin;
-        float bottom = kMargin;
+        const float right = m_canvas.x - kMargin;
+        float x = right;
+        float top = m_barBottom - kGap;
         float rowHeight = 0;
         for (Group& group : m_groups) {
             if (group.frame >= 0 || !group.hud) continue;
@@ -217,24 +244,26 @@ private:
             for (size_t k = 0; k < sizes.size(); ++k) {
                 glm::vec2& size = sizes[k];
                 Node& n = m_nodes[static_cast<size_t>(group.items[k])];
-                if (n.object->GetComponent<Button>() != nullptr) {
+                if (IconOnly(*n.object)) {
+                    size = {kIconButton, kIconButton};
+                } else if (n.object->GetComponent<Button>() != nullptr) {
                     const Text* label = n.object->GetComponentInChildren<Text>();
-                    size = {std::max(kCompactButtonWidth, (label ? TextWidth(*label, kTextWrap) : 0) + 32.0f),
-                            kCompactButtonHeight};
+                    const float text = label != nullptr && !label->text.empty() ? TextWidth(*label, kTextWrap) + 32.0f : 0;
+                    size = {std::max(kCompactButtonWidth, text), kCompactButtonHeight};
                 }
-                if (x > kMargin && x + size.x > m_canvas.x - kMargin) {
-                    x = kMargin;
-                    bottom += rowHeight + kGap;
+                if (x < right && x - size.x < kMargin) {
+                    x = right;
+                    top -= rowHeight + kGap;
                     rowHeight = 0;
                 }
-                n.rect = {x, bottom, size.x, size.y};
+                n.rect = {x - size.x, top - size.y, size.x, size.y};
                 n.placed = true;
-                x += size.x + kGap;
+                x -= size.x + kGap;
                 rowHeight = std::max(rowHeight, size.y);
             }
-            x += kBarGroupGap - kGap;
+            x -= kBarGroupGap - kGap;
         }
-        m_hudTop = rowHeight > 0 ? bottom + rowHeight : 0.0f;
+        m_hudTop = 0.0f;
     }
 
     void PlacePanels() {
@@ -254,6 +283,10 @@ private:
                 b.rect = {block.x - kPanelPadding, block.y - kPanelPadding, block.w + 2 * kPanelPadding,
                           block.h + 2 * kPanelPadding};
                 b.placed = true;
+            }
+            if (panels[p]->card >= 0) {
+                // The veil goes before the panel's backdrop; it is sized to the window when emitted.
+                m_nodes[static_cast<size_t>(panels[p]->card) - 1].rect = {0, 0, m_canvas.x, m_canvas.y};
             }
         }
     }
@@ -336,8 +369,13 @@ CanvasLayout::CanvasLayout(MeasureText measure)
 void CanvasLayout::Update(Engine& engine, glm::vec2 windowPixels) {
     m_elements.clear();
     const glm::vec2 window = glm::max(windowPixels, glm::vec2(1.0f));
-    m_scale = std::min(window.x / kReferenceWidth, window.y / kReferenceHeight);
-    m_canvas = window / m_scale;
+    const glm::vec2 safe = glm::max(window - glm::vec2(m_safe.left + m_safe.right, m_safe.top + m_safe.bottom),
+                                    glm::vec2(1.0f));
+    const float fit = std::min(safe.x / kReferenceWidth, safe.y / kReferenceHeight);
+    // 48 dp for the smallest control, whatever the pixel count says.
+    const float physical = pixelsPerDp() * 48.0f / kMinTarget;
+    m_scale = std::max(fit, physical);
+    m_canvas = safe / m_scale;
 
     Builder builder(m_measure, m_canvas);
     for (Scene* scene : {engine.activeScene(), &engine.survivors()}) {
@@ -347,17 +385,24 @@ void CanvasLayout::Update(Engine& engine, glm::vec2 windowPixels) {
     }
     builder.Place();
 
+    // Modal panels go last, so they are drawn over the rest and hit first.
+    for (int pass = 0; pass < 2; ++pass)
     for (const Node& n : builder.nodes()) {
-        if (!n.widget && !n.backdrop) continue;
+        if (n.modal != (pass == 1)) continue;
+        // A panel placed by its own rect is drawn as a card behind its widgets.
+        const bool card = !n.widget && n.layout != nullptr && EndsWith(n.object->name(), "Panel");
+        if (!n.widget && !n.backdrop && !card) continue;
         if (n.backdrop && n.rect.w <= 0) continue;
         if (n.rect.w <= 0 || n.rect.h <= 0) continue;
         UiElement e;
         e.object = Handle<GameObject>(n.object);
-        e.backdrop = n.backdrop;
+        e.backdrop = n.backdrop || card;
+        e.scrim = n.scrim;
         e.wrapWidth = n.wrap;
-        // Canvas (y up from the bottom) to window pixels (y down from the top).
-        e.rect = {n.rect.x * m_scale, (m_canvas.y - n.rect.y - n.rect.h) * m_scale, n.rect.w * m_scale,
-                  n.rect.h * m_scale};
+        // Canvas (y up from the bottom) to window pixels (y down from the top), inside the safe area.
+        e.rect = {m_safe.left + n.rect.x * m_scale, m_safe.top + (m_canvas.y - n.rect.y - n.rect.h) * m_scale,
+                  n.rect.w * m_scale, n.rect.h * m_scale};
+        if (n.scrim) e.rect = {0, 0, window.x, window.y};
         m_elements.push_back(e);
     }
 }

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "engine/ui/Image.h"
+
 namespace game::scenes {
 
 engine::GameObject& Child(engine::GameObject& parent, std::string name, bool active) {
@@ -39,6 +41,14 @@ engine::Button& ButtonTo(engine::GameObject& parent, std::string name, engine::C
     engine::Button& b = g.AddComponent<engine::Button>();
     b.AddListener(engine::Handle<engine::Component>(target), std::move(op), std::move(args));
     Label(g, "Label", ButtonCaption(name));
+    return b;
+}
+
+engine::Button& IconButtonTo(engine::GameObject& parent, std::string name, std::string icon,
+                             engine::Component& target, std::string op, std::vector<engine::Value> args) {
+    engine::Button& b = ButtonTo(parent, std::move(name), target, std::move(op), std::move(args));
+    if (auto* label = b.gameObject().GetComponentInChildren<engine::Text>(true)) label->text.clear();
+    b.gameObject().CreateChild("Icon").AddComponent<engine::Image>().sprite = "icon:" + icon;
     return b;
 }
 

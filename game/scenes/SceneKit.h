@@ -25,6 +25,10 @@ std::string ButtonCaption(std::string_view name);
 /// A button under `parent`, captioned from its name, whose click calls `op` on `target` with `args`.
 engine::Button& ButtonTo(engine::GameObject& parent, std::string name, engine::Component& target,
                          std::string op, std::vector<engine::Value> args = {});
+/// A button showing the Material icon `icon` instead of words (its label stays, empty, for code
+/// that names it).
+engine::Button& IconButtonTo(engine::GameObject& parent, std::string name, std::string icon,
+                             engine::Component& target, std::string op, std::vector<engine::Value> args = {});
 /// A placement point under `parent` at `position`, turned `yawDegrees` about the vertical.
 engine::GameObject& Point(engine::GameObject& parent, std::string name, float x, float y, float z,
                           float yawDegrees = 0);

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextRun.h"
+#include "engine/render/gl/IconNames.h"
 
 namespace engine {
 
@@ -18,30 +20,55 @@ namespace {
 const char* kVertex = R"(#version 300 es
 layout(location = 0) in vec2 a_pos;
 layout(location = 1) in vec2 a_uv;
-layout(location = 2) in vec4 a_color;
+layout(location = 2) in vec4 a_shape;
+layout(location = 3) in vec2 a_round;
+layout(location = 4) in vec4 a_color;
+layout(location = 5) in float a_kind;
 uniform vec2 u_viewport;
 out vec2 v_uv;
+out vec4 v_shape;
+out vec2 v_round;
 out vec4 v_color;
+out float v_kind;
 void main() {
     v_uv = a_uv;
+    v_shape = a_shape;
+    v_round = a_round;
     v_color = a_color;
+    v_kind = a_kind;
     gl_Position = vec4(a_pos.x / u_viewport.x * 2.0 - 1.0, 1.0 - a_pos.y / u_viewport.y * 2.0, 0.0, 1.0);
 }
 )";
 
+// kind 0: a rounded rect by its signed distance (local point, half size, corner radius, ring width);
+// 1: a glyph of the text font; 2: a glyph of the icon font.
 const char* kFragment = R"(#version 300 es
 precision mediump float;
 in vec2 v_uv;
+in vec4 v_shape;
+in vec2 v_round;
 in vec4 v_color;
+in float v_kind;
 uniform sampler2D u_font;
+uniform sampler2D u_icons;
 out vec4 o_color;
 void main() {
-    float coverage = v_uv.x < 0.0 ? 1.0 : texture(u_font, v_uv).r;
+    float coverage;
+    if (v_kind < 0.5) {
+        vec2 q = abs(v_shape.xy) - v_shape.zw + v_round.x;
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - v_round.x;
+        if (v_round.y > 0.0) d = abs(d + v_round.y * 0.5) - v_round.y * 0.5;
+        coverage = clamp(0.5 - d, 0.0, 1.0);
+    } else if (v_kind < 1.5) {
+        coverage = texture(u_font, v_uv).r;
+    } else {
+        coverage = texture(u_icons, v_uv).r;
+    }
     o_color = vec4(v_color.rgb, v_color.a * coverage);
 }
 )";
 
-constexpr glm::vec4 kBackdrop{0.06f, 0.08f, 0.12f, 0.78f};
+constexpr glm::vec4 kBackdrop{0.06f, 0.08f, 0.12f, 0.9f};
 constexpr glm::vec4 kBackdropEdge{1.0f, 1.0f, 1.0f, 0.18f};
 constexpr glm::vec4 kButton{0.96f, 0.58f, 0.10f, 1.0f};
 constexpr glm::vec4 kButtonEdge{0.55f, 0.28f, 0.02f, 1.0f};
@@ -85,40 +112,94 @@ UiPainter::~UiPainter() {
     if (m_vao != 0) glDeleteVertexArrays(1, &m_vao);
 }
 
-bool UiPainter::Init(const std::string& fontFile, std::string& error) {
+bool UiPainter::Init(const std::string& fontFile, const std::string& iconFile, std::string& error) {
     if (!m_program.Build(kVertex, kFragment, error)) return false;
     if (!m_font.Load(fontFile, error)) return false;
+    if (!m_icons.Load(iconFile, error, IconCodepoints())) return false;
     glGenVertexArrays(1, &m_vao);
     glBindVertexArray(m_vao);
     glGenBuffers(1, &m_vbo);
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    const GLsizei stride = 8 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(2 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
+    const GLsizei stride = 15 * sizeof(float);
+    const int sizes[] = {2, 2, 4, 2, 4, 1};
+    size_t offset = 0;
+    for (int i = 0; i < 6; ++i) {
+        glEnableVertexAttribArray(static_cast<GLuint>(i));
+        glVertexAttribPointer(static_cast<GLuint>(i), sizes[i], GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offset * sizeof(float)));
+        offset += static_cast<size_t>(sizes[i]);
+    }
     glBindVertexArray(0);
     return true;
 }
 
-void UiPainter::Rect(float x, float y, float w, float h, glm::vec4 c) {
-    const float v[6][2] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y}, {x + w, y + h}, {x, y + h}};
-    for (const auto& p : v)
-        m_vertices.insert(m_vertices.end(), {p[0], p[1], -1.0f, -1.0f, c.r, c.g, c.b, c.a});
+void UiPainter::Vertex(glm::vec2 p, glm::vec2 uv, glm::vec2 local, glm::vec2 half, float radius, float ring,
+                       glm::vec4 c, float kind) {
+    m_vertices.insert(m_vertices.end(), {p.x, p.y, uv.x, uv.y, local.x, local.y, half.x, half.y, radius, ring,
+                                         c.r, c.g, c.b, c.a, kind});
 }
 
-void UiPainter::Frame(float x, float y, float w, float h, float t, glm::vec4 c) {
-    Rect(x, y, w, t, c);
-    Rect(x, y + h - t, w, t, c);
-    Rect(x, y + t, t, h - 2 * t, c);
-    Rect(x + w - t, y + t, t, h - 2 * t, c);
+void UiPainter::RoundRect(const UiRect& r, float radius, glm::vec4 c, float ring) {
+    if (r.w <= 0 || r.h <= 0 || c.a <= 0) return;
+    // One pixel of slack round the shape for its soft edge.
+    const glm::vec2 half{r.w * 0.5f, r.h * 0.5f};
+    const glm::vec2 center = r.center();
+    const glm::vec2 ext = half + 1.0f;
+    const float rad = std::min(radius, std::min(half.x, half.y));
+    const glm::vec2 corners[4] = {{-ext.x, -ext.y}, {ext.x, -ext.y}, {ext.x, ext.y}, {-ext.x, ext.y}};
+    for (int i : {0, 1, 2, 0, 2, 3})
+        Vertex(center + corners[i], {0, 0}, corners[i], half, rad, ring, c, 0);
+}
+
+void UiPainter::Circle(glm::vec2 center, float radius, glm::vec4 c, float ring) {
+    RoundRect({center.x - radius, center.y - radius, 2 * radius, 2 * radius}, radius, c, ring);
+}
+
+void UiPainter::Line(glm::vec2 a, glm::vec2 b, float width, glm::vec4 c) {
+    const glm::vec2 d = b - a;
+    const float len = std::sqrt(d.x * d.x + d.y * d.y);
+    if (len < 1e-3f) {
+        Circle(a, width * 0.5f, c);
+        return;
+    }
+    const glm::vec2 along = d / len, across{-along.y, along.x};
+    const glm::vec2 half{len * 0.5f + width * 0.5f, width * 0.5f};
+    const glm::vec2 ext = half + 1.0f;
+    const glm::vec2 mid = (a + b) * 0.5f;
+    const glm::vec2 corners[4] = {{-ext.x, -ext.y}, {ext.x, -ext.y}, {ext.x, ext.y}, {-ext.x, ext.y}};
+    for (int i : {0, 1, 2, 0, 2, 3}) {
+        const glm::vec2 l = corners[i];
+        Vertex(mid + along * l.x + across * l.y, {0, 0}, l, half, width * 0.5f, 0, c, 0);
+    }
+}
+
+void UiPainter::Glyph(const FontAtlas::Quad& q, glm::vec4 c, float kind, float o) {
+    const float v[6][4] = {{q.x0, q.y0, q.s0, q.t0}, {q.x1, q.y0, q.s1, q.t0}, {q.x1, q.y1, q.s1, q.t1},
+                           {q.x0, q.y0, q.s0, q.t0}, {q.x1, q.y1, q.s1, q.t1}, {q.x0, q.y1, q.s0, q.t1}};
+    for (const auto& p : v) Vertex({p[0] + o, p[1] + o}, {p[2], p[3]}, {0, 0}, {0, 0}, 0, 0, c, kind);
+}
+
+void UiPainter::Text(std::string_view text, glm::vec2 center, float px, glm::vec4 color) {
+    const float width = m_font.Measure(text, px);
+    const float baseline = center.y + px * m_font.ascent() * 0.5f * 0.92f;
+    m_quads.clear();
+    m_font.Layout(text, px, center.x - width * 0.5f, baseline, m_quads);
+    const float shadow = std::max(1.0f, px * 0.06f);
+    for (const FontAtlas::Quad& q : m_quads) Glyph(q, glm::vec4(0, 0, 0, 0.55f * color.a), 1, shadow);
+    for (const FontAtlas::Quad& q : m_quads) Glyph(q, color, 1);
+}
+
+bool UiPainter::Icon(std::string_view name, glm::vec2 center, float px, glm::vec4 color) {
+    FontAtlas::Quad q{};
+    if (!m_icons.CenteredGlyph(IconCodepoint(name), px, center.x, center.y, q)) return false;
+    Glyph(q, glm::vec4(0, 0, 0, 0.35f * color.a), 2, std::max(1.0f, px * 0.04f));
+    Glyph(q, color, 2);
+    return true;
 }
 
 void UiPainter::Label(const UiElement& e, const CanvasLayout& layout) {
     const GameObject* g = e.object.Get();
-    const Text* text = g != nullptr ? g->GetComponent<Text>() : nullptr;
+    const engine::Text* text = g != nullptr ? g->GetComponent<engine::Text>() : nullptr;
     if (text == nullptr || !text->enabled() || text->text.empty()) return;
     Label(e, layout, text->text, static_cast<float>(text->fontSize), kTextColor);
 }
@@ -147,65 +228,83 @@ void UiPainter::Label(const UiElement& e, const CanvasLayout& layout, const std:
             }
             m_quads.clear();
             m_font.Layout(run.text, px, x, baseline, m_quads);
-            for (int pass = 0; pass < 2; ++pass) {
-                const float o = pass == 0 ? shadow : 0.0f;
-                const glm::vec4 c = pass == 0 ? glm::vec4(0, 0, 0, 0.55f * run.color.a) : run.color;
-                for (const FontAtlas::Quad& q : m_quads) {
-                    const float v[6][4] = {{q.x0, q.y0, q.s0, q.t0}, {q.x1, q.y0, q.s1, q.t0},
-                                           {q.x1, q.y1, q.s1, q.t1}, {q.x0, q.y0, q.s0, q.t0},
-                                           {q.x1, q.y1, q.s1, q.t1}, {q.x0, q.y1, q.s0, q.t1}};
-                    for (const auto& p : v)
-                        m_vertices.insert(m_vertices.end(),
-                                          {p[0] + o, p[1] + o, p[2], p[3], c.r, c.g, c.b, c.a});
-                }
-            }
+            for (const FontAtlas::Quad& q : m_quads) Glyph(q, glm::vec4(0, 0, 0, 0.55f * run.color.a), 1, shadow);
+            for (const FontAtlas::Quad& q : m_quads) Glyph(q, run.color, 1);
             x += m_font.Measure(run.text, px);
         }
         baseline += lineHeight;
     }
 }
 
-void UiPainter::Draw(const CanvasLayout& layout, glm::ivec2 viewport) {
+void UiPainter::Draw(const CanvasLayout& layout, glm::ivec2 viewport, const PressedTest& pressed) {
     m_vertices.clear();
-    const float edge = std::max(1.0f, 2.0f * layout.scale());
+    const float scale = layout.scale();
+    const float edge = std::max(1.0f, 2.0f * scale);
     for (const UiElement& e : layout.elements()) {
         const GameObject* g = e.object.Get();
         if (g == nullptr) continue;
         const UiRect& r = e.rect;
+        if (e.scrim) {
+            RoundRect(r, 0, glm::vec4(0.02f, 0.03f, 0.06f, 0.62f));
+            continue;
+        }
         if (e.backdrop) {
-            Rect(r.x, r.y, r.w, r.h, kBackdrop);
-            Frame(r.x, r.y, r.w, r.h, edge, kBackdropEdge);
+            const float radius = 26.0f * scale;
+            RoundRect({r.x, r.y + 4 * scale, r.w, r.h}, radius, glm::vec4(0, 0, 0, 0.3f));
+            RoundRect(r, radius, kBackdrop);
+            RoundRect(r, radius, kBackdropEdge, edge);
             continue;
         }
         if (const Button* b = g->GetComponent<Button>(); b != nullptr && b->enabled()) {
             const bool on = b->interactable;
-            Rect(r.x, r.y, r.w, r.h, on ? kButton : kButtonOff);
-            // A lighter top half gives the button some relief.
-            Rect(r.x, r.y, r.w, r.h * 0.45f, glm::vec4(1, 1, 1, on ? 0.14f : 0.06f));
-            Frame(r.x, r.y, r.w, r.h, edge, on ? kButtonEdge : glm::vec4(0.2f, 0.2f, 0.2f, 0.9f));
-            // A button the scene gave no label is still told apart, by its object's name.
-            if (!HasShownContent(*g)) Label(e, layout, g->name(), 24.0f, kUnlabelled);
+            const bool down = on && pressed && pressed(*b);
+            const float radius = std::min(r.h * 0.32f, 20.0f * scale);
+            const float sink = down ? 3.0f * scale : 0.0f;
+            RoundRect({r.x, r.y + 4 * scale, r.w, r.h}, radius, glm::vec4(0, 0, 0, on ? 0.35f : 0.15f));
+            const UiRect face{r.x, r.y + sink, r.w, r.h};
+            const glm::vec4 fill = !on ? kButtonOff : down ? kButtonEdge * 1.35f : kButton;
+            RoundRect(face, radius, glm::vec4(glm::vec3(fill), on ? 1.0f : 0.75f));
+            // A lighter band along the top gives the button some relief.
+            if (!down)
+                RoundRect({face.x + edge, face.y + edge, face.w - 2 * edge, face.h * 0.46f}, radius * 0.8f,
+                          glm::vec4(1, 1, 1, on ? 0.16f : 0.05f));
+            RoundRect(face, radius, on ? kButtonEdge : glm::vec4(0.25f, 0.25f, 0.28f, 0.9f), edge);
+            if (!HasShownContent(*g)) Label(e, layout, "?", 24.0f, kUnlabelled);
         } else if (const Image* image = g->GetComponent<Image>(); image != nullptr && image->enabled()) {
             const float fill = image->fillAmount();
-            if (image->sprite.empty()) {
-                // A gauge: dark track, bar from green (full) through amber to red (empty).
-                Rect(r.x, r.y, r.w, r.h, kGaugeBack);
+            const bool onButton = g->parent() != nullptr && g->parent()->GetComponent<Button>() != nullptr;
+            if (image->sprite.rfind("icon:", 0) == 0) {
+                const std::string_view name = std::string_view(image->sprite).substr(5);
+                const Button* host = onButton ? g->parent()->GetComponent<Button>() : nullptr;
+                const glm::vec4 tint = host != nullptr && !host->interactable ? glm::vec4(1, 1, 1, 0.5f) : kTextColor;
+                // Beside a caption the icon leads it; alone it fills its square.
+                const engine::Text* caption = onButton ? g->parent()->GetComponentInChildren<engine::Text>() : nullptr;
+                if (caption != nullptr && !caption->text.empty())
+                    Icon(name, {r.x + r.h * 0.55f, r.y + r.h * 0.5f}, r.h * 0.6f, tint);
+                else
+                    Icon(name, r.center(), std::min(r.w, r.h) * 0.72f, tint);
+            } else if (image->sprite.empty()) {
+                // A gauge: dark rounded track, bar from green (full) through amber to red (empty).
+                const float radius = r.h * 0.5f;
+                RoundRect(r, radius, kGaugeBack);
                 const glm::vec4 bar = fill > 0.5f ? glm::vec4(0.2f + (1 - fill) * 1.4f, 0.8f, 0.2f, 1)
                                                   : glm::vec4(0.9f, 0.2f + fill * 1.2f, 0.15f, 1);
-                Rect(r.x + edge, r.y + edge, (r.w - 2 * edge) * fill, r.h - 2 * edge, bar);
-            } else if (g->parent() != nullptr && g->parent()->GetComponent<Button>() != nullptr) {
-                // An overlay on a button (a lock): a veil over the button, named by its picture.
-                Rect(r.x, r.y, r.w * fill, r.h, glm::vec4(0.05f, 0.05f, 0.08f, 0.6f));
-                Label(e, layout, image->sprite, 22.0f, kUnlabelled);
+                const float inner = r.h - 2 * edge;
+                if (fill > 0)
+                    RoundRect({r.x + edge, r.y + edge, std::max(inner, (r.w - 2 * edge) * fill), inner},
+                              inner * 0.5f, bar);
+                RoundRect(r, radius, glm::vec4(1, 1, 1, 0.25f), edge * 0.5f);
+            } else if (onButton) {
+                // An overlay on a button (a lock): a veil over the button and the lock icon.
+                const float radius = std::min(r.h * 0.32f, 20.0f * scale);
+                RoundRect(r, radius, glm::vec4(0.05f, 0.05f, 0.08f, 0.55f * fill));
+                if (image->sprite == "lock" || !Icon(image->sprite, r.center(), std::min(r.w, r.h) * 0.5f, kTextColor))
+                    Icon("lock", {r.x + r.w - r.h * 0.3f, r.y + r.h * 0.3f}, r.h * 0.38f, kTextColor);
             } else {
-                // The game ships no pictures yet: a tile in a colour of the picture's own, and on
-                // a picture-sized tile (not an icon) the picture's name.
-                Rect(r.x, r.y, r.w * fill, r.h, SpriteTint(image->sprite));
-                Frame(r.x, r.y, r.w, r.h, edge, glm::vec4(0, 0, 0, 0.5f));
-                const float scale = layout.scale();
-                if (r.w > 200 * scale && r.h > 80 * scale &&
-                    r.w * r.h < 0.5f * static_cast<float>(viewport.x * viewport.y))
-                    Label(e, layout, image->sprite, 28.0f, kUnlabelled);
+                // The game ships few pictures yet: a rounded tile in a colour of the picture's own.
+                const float radius = std::min(std::min(r.w, r.h) * 0.2f, 24.0f * scale);
+                RoundRect({r.x, r.y, r.w * fill, r.h}, radius, SpriteTint(image->sprite));
+                RoundRect(r, radius, glm::vec4(0, 0, 0, 0.35f), edge);
             }
         }
         Label(e, layout);
@@ -224,14 +323,18 @@ void UiPainter::Flush(glm::ivec2 viewport) {
     glUniform2f(m_program.Uniform("u_viewport"), static_cast<float>(viewport.x),
                 static_cast<float>(viewport.y));
     glUniform1i(m_program.Uniform("u_font"), 0);
+    glUniform1i(m_program.Uniform("u_icons"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m_icons.texture());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_font.texture());
     glBindVertexArray(m_vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(float)),
                  m_vertices.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_vertices.size() / 8));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_vertices.size() / 15));
     glBindVertexArray(0);
+    m_vertices.clear();
 }
 
 }  // namespace engine
