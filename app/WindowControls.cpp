@@ -153,7 +153,7 @@ void WindowControls::BeginFrame(const engine::CanvasLayout& layout, double realD
     m_touchShown = shown;
     m_touch.Arrange(m_window, layout.scale(), safe, kits::VehicleSettings::Of(m_engine).mobileController);
     // On a desktop the mouse stands in for the device's tilt, except while it holds a control.
-    const bool mouseOnControl = m_touch.held(kits::TouchControl::Gas) || m_touch.held(kits::TouchControl::Brake);
+    const bool mouseOnControl = m_touch.HeldBy(engine::InputEvent::kMousePointer);
     if (sensorTilt)
         m_touch.SetTilt(*sensorTilt);
     else if (!mouseOnControl)

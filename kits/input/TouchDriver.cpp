@@ -17,7 +17,7 @@ constexpr float kBrakeHeight = 150.0f;
 constexpr float kArrowSize = 150.0f;
 constexpr float kWheelSize = 290.0f;
 constexpr float kRecenterSize = 104.0f;
-constexpr float kMinSize = 60.0f;
+constexpr float kMinSize = 56.0f;
 constexpr float kPi = 3.14159265f;
 
 float WrapDegrees(float d) {
@@ -41,16 +41,20 @@ void TouchDriver::Arrange(glm::vec2 window, float scale, SafeInsets safe, Mobile
     const float needed = (steering + kGap * 3 + 2 * kPedalWidth) * s;
     const float k = std::clamp((right - left) / std::max(needed, 1.0f), 0.0f, 1.0f);
     auto size = [&](float units) { return std::max(units * k, std::min(units, kMinSize)) * s; };
+    const float gap = kGap * k * s;
 
     for (auto& r : m_rects) r = {};
     const float gasW = size(kPedalWidth), gasH = size(kGasHeight);
     m_rects[Index(TouchControl::Gas)] = {right - gasW, bottom - gasH, gasW, gasH};
     const float brakeW = size(kPedalWidth), brakeH = size(kBrakeHeight);
-    m_rects[Index(TouchControl::Brake)] = {right - gasW - size(kGap) - brakeW, bottom - brakeH, brakeW, brakeH};
-    const float arrow = size(kArrowSize);
+    const float brakeX = right - gasW - gap - brakeW;
+    m_rects[Index(TouchControl::Brake)] = {brakeX, bottom - brakeH, brakeW, brakeH};
+    // The steering gets what the pedals leave, down to the smallest target.
+    const float room = std::max(0.0f, brakeX - gap - left);
+    const float arrow = std::max(std::min(size(kArrowSize), (room - gap) * 0.5f), kMinSize * s);
     m_rects[Index(TouchControl::Left)] = {left, bottom - arrow, arrow, arrow};
-    m_rects[Index(TouchControl::Right)] = {left + arrow + size(kGap), bottom - arrow, arrow, arrow};
-    const float wheel = size(kWheelSize);
+    m_rects[Index(TouchControl::Right)] = {left + arrow + gap, bottom - arrow, arrow, arrow};
+    const float wheel = std::max(std::min(size(kWheelSize), room), kMinSize * s);
     m_rects[Index(TouchControl::Wheel)] = {left, bottom - wheel, wheel, wheel};
     const float recenter = size(kRecenterSize);
     m_rects[Index(TouchControl::Recenter)] = {left, bottom - recenter, recenter, recenter};

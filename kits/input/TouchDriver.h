@@ -67,6 +67,8 @@ public:
     void Update(double realDt);
 
     bool held(TouchControl control) const;
+    /// Whether pointer `pointer` is holding one of the controls.
+    bool HeldBy(long long pointer) const { return m_fingers.count(pointer) != 0; }
     /// Whether any control is held, or the wheel is still off centre.
     bool active() const;
     /// Degrees the wheel stands turned (positive right).
