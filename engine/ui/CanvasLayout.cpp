@@ -152,7 +152,8 @@ public:
         if (g.GetComponent<Button>() != nullptr) {
             float label = 0;
             if (const Text* t = g.GetComponentInChildren<Text>()) label = TextWidth(*t, wrap);
-            return {std::max(kButtonWidth, std::min(label + 48.0f, wrap)), kButtonHeight};
+            // As wide as the column allows, never wider.
+            return {std::min(std::max(kButtonWidth, label + 48.0f), wrap), kButtonHeight};
         }
         if (const Text* t = g.GetComponent<Text>()) {
             n.wrap = wrap;
@@ -294,8 +295,19 @@ private:
     /// Stacks the group's items top to bottom, centred in `area` (inset by `inset`), starting a new
     /// column when one is full; returns the rect the items cover.
     UiRect Column(Group& group, const UiRect& area, float wrap, float inset) {
-        const auto sizes = Sizes(group, wrap);
+        auto sizes = Sizes(group, wrap);
         const float maxHeight = std::max(1.0f, area.h - 2 * inset);
+        // Too tall for one column and too narrow for two: buttons give up their spare height
+        // (down to the smallest target) and wide ones their spare width, before a second column.
+        float widest = 0, tall = 0;
+        for (const auto& sz : sizes) {
+            widest = std::max(widest, sz.x);
+            tall += sz.y + kGap;
+        }
+        if (tall - kGap > maxHeight && 2 * widest + kGap > area.w - 2 * inset)
+            for (size_t k = 0; k < sizes.size(); ++k)
+                if (m_nodes[static_cast<size_t>(group.items[k])].object->GetComponent<Button>() != nullptr)
+                    sizes[k].y = std::min(sizes[k].y, CanvasLayout::kMinTarget);
         // As many columns as the height needs, then filled evenly so the last is not a straggler.
         float total = 0;
         for (const auto& sz : sizes) total += sz.y + kGap;
@@ -344,7 +356,7 @@ private:
             Node& n = m_nodes[i];
             const UiRect parent = n.frame >= 0 ? m_nodes[static_cast<size_t>(n.frame)].rect : canvas;
             if (n.layout != nullptr)
-                n.rect = n.layout->Resolve(parent);
+                n.rect = n.layout->Resolve(parent, m_canvas.y > m_canvas.x);
             else if (!n.placed && !n.backdrop && n.frame >= 0)
                 n.rect = parent;  // a widget inside a widget covers it
             for (Group& group : m_groups)

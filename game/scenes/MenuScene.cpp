@@ -106,15 +106,28 @@ void BuildGarage(engine::Scene& scene, GameObject& canvas, MenuMngr& menu) {
     GameObject& panel = Child(canvas, "VehicleSelectionPanel", false);
     menu.vehicleSelectionPanel = panel;
     // The truck stands in the middle of the screen; the controls go round it.
-    Place(ButtonTo(panel, "NextButton", menu, "NextVehicle").gameObject(), {1, 0.5f}, {200, 72}, {-30, 0});
-    Place(ButtonTo(panel, "PrevButton", menu, "PrevVehicle").gameObject(), {0, 0.5f}, {200, 72}, {30, 0});
+    // In portrait the controls stack along the bottom, under the truck.
+    PlacePortrait(Place(IconButtonTo(panel, "NextButton", "chevron_right", menu, "NextVehicle").gameObject(),
+                        {1, 0.5f}, {120, 96}, {-30, 0}),
+                  {1, 0}, {96, 80}, {-16, 100});
+    PlacePortrait(Place(IconButtonTo(panel, "PrevButton", "chevron_left", menu, "PrevVehicle").gameObject(),
+                        {0, 0.5f}, {120, 96}, {30, 0}),
+                  {0, 0}, {96, 80}, {16, 100});
     menu.vehicleLockButton = ButtonTo(panel, "BuyButton", menu, "BuyVehicle").gameObject();
-    Place(*menu.vehicleLockButton, {0.5f, 0}, {300, 72}, {0, 40});
+    // Buy and select take the same place: a bar along the bottom in portrait.
+    const engine::RectLayout::Placement bottomBar{{0, 0}, {1, 0}, {0.5f, 0}, {-32, 72}, {0, 16}};
+    engine::RectLayout& buy = Place(*menu.vehicleLockButton, {0.5f, 0}, {300, 72}, {0, 40});
+    buy.portraitSet = true;
+    buy.portrait = bottomBar;
     menu.vehicleSelectButton = ButtonTo(panel, "SelectButton", menu, "VehicleSelect").gameObject();
-    Place(*menu.vehicleSelectButton, {0.5f, 0}, {300, 72}, {0, 40});
+    engine::RectLayout& select = Place(*menu.vehicleSelectButton, {0.5f, 0}, {300, 72}, {0, 40});
+    select.portraitSet = true;
+    select.portrait = bottomBar;
     menu.vehiclePrice = Label(panel, "Price");
-    Place(menu.vehiclePrice->gameObject(), {0.5f, 0}, {400, 48}, {0, 124});
-    Place(ButtonTo(panel, "BackButton", menu, "GotoMainMenu").gameObject(), {0, 0}, {200, 64}, {30, 40});
+    PlacePortrait(Place(menu.vehiclePrice->gameObject(), {0.5f, 0}, {400, 48}, {0, 124}), {0.5f, 0}, {140, 48},
+                  {0, 116});
+    PlacePortrait(Place(ButtonTo(panel, "BackButton", menu, "GotoMainMenu").gameObject(), {0, 0}, {200, 64}, {30, 40}),
+                  {0, 1}, {120, 64}, {16, -100});
 }
 
 void BuildRatingPrompt(GameObject& canvas, MenuMngr& menu) {
@@ -165,7 +178,14 @@ void BuildMenu(engine::Scene& scene) {
     ButtonTo(topBar, "FreeCoinsButton", menu, "ShowRewardedAdPopup");
 
     GameObject& mainMenu = Child(canvas, "MainMenuPanel", false);
-    Place(mainMenu, {0, 0.5f}, {340, 600}, {40, -30});
+    // A column down the left, between the top bar and the bottom edge, however short the screen.
+    engine::RectLayout& column = mainMenu.AddComponent<engine::RectLayout>();
+    column.anchorMin = {0, 0};
+    column.anchorMax = {0, 1};
+    column.pivot = {0, 0.5f};
+    column.sizeDelta = {340, -116};
+    column.anchoredPosition = {40, -48};
+    StretchPortrait(column, 16, 16, 16, 96);
     menu.mainMenuPanel = mainMenu;
     ButtonTo(mainMenu, "PlayButton", menu, "GotoVehicleSelection");
     ButtonTo(mainMenu, "SettingsButton", menu, "GotoSettings");

@@ -66,4 +66,15 @@ engine::RectLayout& Place(engine::GameObject& object, glm::vec2 anchor, glm::vec
     return layout;
 }
 
+void PlacePortrait(engine::RectLayout& layout, glm::vec2 anchor, glm::vec2 size, glm::vec2 offset) {
+    layout.portraitSet = true;
+    layout.portrait = {anchor, anchor, anchor, size, offset};
+}
+
+void StretchPortrait(engine::RectLayout& layout, float left, float bottom, float right, float top) {
+    layout.portraitSet = true;
+    layout.portrait = {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-(left + right), -(bottom + top)},
+                       {(left - right) * 0.5f, (bottom - top) * 0.5f}};
+}
+
 }  // namespace game::scenes

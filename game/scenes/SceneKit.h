@@ -38,4 +38,10 @@ engine::GameObject& Point(engine::GameObject& parent, std::string name, float x,
 engine::RectLayout& Place(engine::GameObject& object, glm::vec2 anchor, glm::vec2 size,
                           glm::vec2 offset = {0, 0});
 
+/// On a portrait canvas, places the object by its `pivot` at `offset` from `anchor` of its parent,
+/// `size` units; the landscape placement stays as it was.
+void PlacePortrait(engine::RectLayout& layout, glm::vec2 anchor, glm::vec2 size, glm::vec2 offset = {0, 0});
+/// On a portrait canvas, stretches the object over its parent less the given margins (units).
+void StretchPortrait(engine::RectLayout& layout, float left, float bottom, float right, float top);
+
 }  // namespace game::scenes
