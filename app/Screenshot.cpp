@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "app/GameView.h"
 #include "app/WindowControls.h"
 #include "engine/store/PersistentStore.h"
@@ -35,6 +38,67 @@ private:
 
 }  // namespace
 
+bool ParseScreenshotArgs(const std::vector<std::string>& args, ScreenshotOptions& out, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (i + 1 >= args.size()) {
+            error = "\"" + a + "\" needs a value";
+            return false;
+        }
+        const std::string& v = args[++i];
+        char* end = nullptr;
+        if (a == "--scene") {
+            out.scene = v;
+        } else if (a == "--out") {
+            out.out = v;
+        } else if (a == "--store") {
+            out.storeFolder = v;
+        } else if (a == "--call") {
+            if (v.find('.') == std::string::npos) {
+                error = "--call takes TYPE.OPERATION, not \"" + v + "\"";
+                return false;
+            }
+            out.calls.push_back(v);
+        } else if (a == "--after") {
+            out.after = std::strtod(v.c_str(), &end);
+            if (end == v.c_str() || *end != '\0' || !(out.after >= 0 && out.after <= 3600)) {
+                error = "--after takes 0..3600 seconds";
+                return false;
+            }
+        } else if (a == "--size") {
+            int w = 0, h = 0;
+            if (std::sscanf(v.c_str(), "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
+                error = "--size takes WxH, each 64..8192";
+                return false;
+            }
+            out.width = w;
+            out.height = h;
+        } else if (a == "--dpi") {
+            out.dpi = std::strtof(v.c_str(), &end);
+            if (end == v.c_str() || !(out.dpi >= 50 && out.dpi <= 1200)) {
+                error = "--dpi takes a density of 50..1200 pixels per inch";
+                return false;
+            }
+        } else if (a == "--safe-inset") {
+            out.safeInset = std::strtof(v.c_str(), &end);
+            if (end == v.c_str() || !(out.safeInset >= 0 && out.safeInset <= 400)) {
+                error = "--safe-inset takes 0..400 pixels";
+                return false;
+            }
+        } else if (a == "--control") {
+            out.controlType = v == "wheel" ? 0 : v == "buttons" ? 1 : v == "tilt" ? 2 : -1;
+            if (out.controlType < 0) {
+                error = "--control takes wheel, buttons or tilt";
+                return false;
+            }
+        } else {
+            error = "unknown screenshot option \"" + a + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
 ScreenshotResult TakeScreenshot(const ScreenshotOptions& options) {
     using S = ScreenshotResult::Status;
     engine::WindowConfig config;
@@ -59,9 +123,16 @@ ScreenshotResult TakeScreenshot(const ScreenshotOptions& options) {
     }
     if (options.controlType >= 0) e.store().SetInt("ControlType", options.controlType);
     e.LoadSceneNow(options.scene);
-    if (options.prepare) {
+    if (options.prepare || !options.calls.empty()) {
         e.RunFrame();  // the scene's Start hooks first, as a player's first tap comes after them
-        options.prepare(e);
+        for (const std::string& call : options.calls) {
+            const size_t dot = call.find('.');
+            engine::Component* c = e.FindComponentByType(call.substr(0, dot));
+            if (c == nullptr || !e.CallOperation(*c, call.substr(dot + 1)))
+                return {S::Failed, "cannot call " + call + " in scene \"" + options.scene + "\""};
+            e.RunFor(0.25);
+        }
+        if (options.prepare) options.prepare(e);
     }
     e.RunFor(std::max(0.0, options.after));
 

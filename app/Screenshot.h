@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Engine;
@@ -26,6 +27,9 @@ struct ScreenshotOptions {
     int controlType = -1;
     /// Store folder; a fresh temporary one when empty, so the picture shows a first launch.
     std::filesystem::path storeFolder;
+    /// Bound operations ("TYPE.OPERATION") called in order after the scene's first frame, as a
+    /// player's taps would open a panel.
+    std::vector<std::string> calls;
     /// Runs after the scene's first frame, before the `after` seconds: a test taps its way somewhere.
     std::function<void(engine::Engine&)> prepare;
 };
@@ -41,6 +45,11 @@ struct ScreenshotResult {
     Status status = Status::Failed;
     std::string message;
 };
+
+/// Reads the options after the word `screenshot` (--scene, --after, --out, --size WxH, --dpi N,
+/// --safe-inset PX, --control wheel|buttons|tilt, --call TYPE.OPERATION, --store DIR); false with a
+/// one-line reason for an unknown or malformed one. The golden-image list uses the same words.
+bool ParseScreenshotArgs(const std::vector<std::string>& args, ScreenshotOptions& out, std::string& error);
 
 /// Boots the game headless on the virtual clock, loads `scene`, runs it for `after` seconds in frames
 /// of 1/60 s, draws one frame offscreen (SDL's offscreen video on EGL: no display server needed) and

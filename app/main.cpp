@@ -20,7 +20,7 @@ void Usage() {
         "                screenshot --scene NAME [--after SECONDS] --out FILE.png] [--store DIR] "
         "[--verbose]\n"
         "                [--record-audio FILE.wav] [--size WxH] [--dpi N] [--safe-inset PX] [--fullscreen]\n"
-        "                [--control wheel|buttons|tilt] (screenshot)\n"
+        "                [--control wheel|buttons|tilt] [--call TYPE.OPERATION] (screenshot)\n"
         "  play       the game in a window (default when a display is present)\n"
         "  autoplay   plays the career headless and prints what happens (default without a display)\n"
         "  scenario   runs a scenario script headless; exit 1 on a failed expectation, 2 on a bad line\n"
@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     bool fullscreen = false;
     float dpi = 0, safeInset = 0;
     int controlType = -1;
+    std::vector<std::string> calls;
     app::AudioOutputOptions audio;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -101,6 +102,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "haulroad: --control takes wheel, buttons or tilt\n");
                 return 2;
             }
+        } else if (a == "--call" && i + 1 < args.size()) {
+            calls.push_back(args[++i]);
         } else if (a == "--fullscreen") {
             fullscreen = true;
         } else if (a == "--record-audio" && i + 1 < args.size()) {
@@ -156,6 +159,7 @@ int main(int argc, char** argv) {
         options.dpi = dpi;
         options.safeInset = safeInset;
         options.controlType = controlType;
+        options.calls = calls;
         const app::ScreenshotResult result = app::TakeScreenshot(options);
         if (result.status != app::ScreenshotResult::Status::Written) {
             std::fprintf(stderr, "haulroad: screenshot: %s\n", result.message.c_str());
@@ -166,7 +170,7 @@ int main(int argc, char** argv) {
     }
 #else
     if (command == "screenshot") {
-        (void)after, (void)width, (void)height, (void)fullscreen, (void)dpi, (void)safeInset, (void)controlType;
+        (void)after, (void)width, (void)height, (void)fullscreen, (void)dpi, (void)safeInset, (void)controlType, (void)calls;
         std::fprintf(stderr,
                      "haulroad: this build has no window (it needs SDL2 and GL ES), so no screenshots\n");
         return 1;
