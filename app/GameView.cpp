@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/DrivingHud.h"
+#include "app/GuidanceOverlays.h"
 #include "app/WindowControls.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/AssetFolder.h"
@@ -13,6 +14,7 @@ namespace app {
 std::unique_ptr<GameView> GameView::Create(std::string& error) {
     std::unique_ptr<GameView> view(new GameView());
     if (!view->m_scene.Init(error)) return nullptr;
+    if (!view->m_overlays.Init(error)) return nullptr;
     if (!view->m_ui.Init(engine::AssetFolder::Resolve(kFontFile).string(),
                          engine::AssetFolder::Resolve(kIconFile).string(), error))
         return nullptr;
@@ -41,6 +43,8 @@ void GameView::Render(engine::Engine& engine, glm::ivec2 viewport, double realDt
         scene.camera = *m_lastCamera;
     }
     m_scene.Draw(scene, viewport);
+    m_time += realDt;
+    m_overlays.Draw(GatherGuidance(engine, static_cast<float>(m_time)), scene.camera, viewport);
     m_layout.Update(engine, glm::vec2(viewport));
     const WindowControls* controls = m_controls;
     m_ui.Draw(m_layout, viewport, [controls](const engine::Button& b) {

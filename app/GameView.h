@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/render/SceneGatherer.h"
+#include "engine/render/gl/OverlayRenderer.h"
 #include "engine/render/gl/SceneRenderer.h"
 #include "engine/render/gl/UiPainter.h"
 #include "engine/ui/CanvasLayout.h"
@@ -48,6 +49,8 @@ private:
     GameView() = default;
     engine::SceneGatherer m_gatherer;
     engine::SceneRenderer m_scene;
+    engine::OverlayRenderer m_overlays;
+    double m_time = 0;
     engine::UiPainter m_ui;
     engine::CanvasLayout m_layout;
     std::optional<engine::RenderCamera> m_lastCamera;

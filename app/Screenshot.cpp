@@ -123,18 +123,19 @@ ScreenshotResult TakeScreenshot(const ScreenshotOptions& options) {
     }
     if (options.controlType >= 0) e.store().SetInt("ControlType", options.controlType);
     e.LoadSceneNow(options.scene);
-    if (options.prepare || !options.calls.empty()) {
+    if (options.prepare) {
         e.RunFrame();  // the scene's Start hooks first, as a player's first tap comes after them
-        for (const std::string& call : options.calls) {
-            const size_t dot = call.find('.');
-            engine::Component* c = e.FindComponentByType(call.substr(0, dot));
-            if (c == nullptr || !e.CallOperation(*c, call.substr(dot + 1)))
-                return {S::Failed, "cannot call " + call + " in scene \"" + options.scene + "\""};
-            e.RunFor(0.25);
-        }
-        if (options.prepare) options.prepare(e);
+        options.prepare(e);
     }
     e.RunFor(std::max(0.0, options.after));
+    // Taps after the wait, as a player opens a panel once the scene has come up.
+    for (const std::string& call : options.calls) {
+        const size_t dot = call.find('.');
+        engine::Component* c = e.FindComponentByType(call.substr(0, dot));
+        if (c == nullptr || !e.CallOperation(*c, call.substr(dot + 1)))
+            return {S::Failed, "cannot call " + call + " in scene \"" + options.scene + "\""};
+        e.RunFor(0.5);
+    }
 
     std::unique_ptr<GameView> view = GameView::Create(error);
     if (view == nullptr) return {S::Failed, error};

@@ -27,8 +27,8 @@ struct ScreenshotOptions {
     int controlType = -1;
     /// Store folder; a fresh temporary one when empty, so the picture shows a first launch.
     std::filesystem::path storeFolder;
-    /// Bound operations ("TYPE.OPERATION") called in order after the scene's first frame, as a
-    /// player's taps would open a panel.
+    /// Bound operations ("TYPE.OPERATION") called in order after the `after` seconds, half a second
+    /// apart, as a player's taps would open a panel; the frame is drawn half a second after the last.
     std::vector<std::string> calls;
     /// Runs after the scene's first frame, before the `after` seconds: a test taps its way somewhere.
     std::function<void(engine::Engine&)> prepare;

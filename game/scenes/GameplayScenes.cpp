@@ -184,8 +184,9 @@ GameMngr& BuildCommon(engine::Scene& scene) {
 void BuildCheckpointPanel(engine::Scene& scene) {
     GameObject& canvas = scene.CreateObject("CheckpointCanvas");
     GameObject& panel = Child(canvas, "CheckpointPanel", false);
-    // A card along the top, over the sky, so the road ahead stays in sight.
-    Place(panel, {0.5f, 1.0f}, {700, 280}, {0, -104});
+    // A card at the side (landscape) or along the top over the sky (portrait), so the road ahead,
+    // the route and the arrow stay in sight.
+    PlacePortrait(Place(panel, {1.0f, 1.0f}, {460, 300}, {-20, -190}), {0.5f, 1.0f}, {760, 280}, {0, -104});
     GameObject& root = scene.CreateObject("CheckpointMngr");
     auto& mngr = root.AddComponent<CheckpointMngr>();
     mngr.checkpointContainer = panel;

@@ -72,6 +72,7 @@ constexpr glm::vec4 kBackdrop{0.06f, 0.08f, 0.12f, 0.9f};
 constexpr glm::vec4 kBackdropEdge{1.0f, 1.0f, 1.0f, 0.18f};
 constexpr glm::vec4 kButton{0.96f, 0.58f, 0.10f, 1.0f};
 constexpr glm::vec4 kButtonEdge{0.55f, 0.28f, 0.02f, 1.0f};
+constexpr glm::vec4 kButtonChosen{0.16f, 0.66f, 0.45f, 1.0f};
 constexpr glm::vec4 kButtonOff{0.45f, 0.45f, 0.47f, 0.9f};
 constexpr glm::vec4 kGaugeBack{0.1f, 0.1f, 0.1f, 0.75f};
 constexpr glm::vec4 kTextColor{1.0f, 1.0f, 1.0f, 1.0f};
@@ -90,6 +91,17 @@ glm::vec4 SpriteTint(const std::string& sprite) {
                             : glm::vec3(1, 0, x);
     // Muted towards slate, so a stand-in for a missing picture does not shout.
     return {glm::mix(glm::vec3(0.16f, 0.2f, 0.26f), rgb, 0.3f), 1.0f};
+}
+
+/// Whether a button carries a shown selection tick (the chosen one of a set of options).
+bool Selected(const GameObject& button) {
+    for (size_t i = 0; i < button.childCount(); ++i) {
+        const GameObject* child = button.GetChild(i);
+        if (child == nullptr || !child->activeInHierarchy()) continue;
+        const Image* image = child->GetComponent<Image>();
+        if (image != nullptr && image->sprite == "icon:check") return true;
+    }
+    return false;
 }
 
 /// Whether a button shows anything of its own: a label or a picture on it or an active child.
@@ -262,7 +274,7 @@ void UiPainter::Draw(const CanvasLayout& layout, glm::ivec2 viewport, const Pres
             const float sink = down ? 3.0f * scale : 0.0f;
             RoundRect({r.x, r.y + 4 * scale, r.w, r.h}, radius, glm::vec4(0, 0, 0, on ? 0.35f : 0.15f));
             const UiRect face{r.x, r.y + sink, r.w, r.h};
-            const glm::vec4 fill = !on ? kButtonOff : down ? kButtonEdge * 1.35f : kButton;
+            const glm::vec4 fill = !on ? kButtonOff : down ? kButtonEdge * 1.35f : Selected(*g) ? kButtonChosen : kButton;
             RoundRect(face, radius, glm::vec4(glm::vec3(fill), on ? 1.0f : 0.75f));
             // A lighter band along the top gives the button some relief.
             if (!down)
