@@ -12,6 +12,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextRun.h"
 #include "engine/render/gl/IconNames.h"
+#include "engine/platform/AssetFolder.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#include <stb/stb_image.h>
 
 namespace engine {
 
@@ -51,6 +56,7 @@ in vec4 v_color;
 in float v_kind;
 uniform sampler2D u_font;
 uniform sampler2D u_icons;
+uniform sampler2D u_picture;
 out vec4 o_color;
 void main() {
     float coverage;
@@ -61,8 +67,12 @@ void main() {
         coverage = clamp(0.5 - d, 0.0, 1.0);
     } else if (v_kind < 1.5) {
         coverage = texture(u_font, v_uv).r;
-    } else {
+    } else if (v_kind < 2.5) {
         coverage = texture(u_icons, v_uv).r;
+    } else {
+        vec4 p = texture(u_picture, v_uv);
+        o_color = vec4(p.rgb * v_color.rgb, p.a * v_color.a);
+        return;
     }
     o_color = vec4(v_color.rgb, v_color.a * coverage);
 }
@@ -120,6 +130,8 @@ bool HasShownContent(const GameObject& button) {
 }  // namespace
 
 UiPainter::~UiPainter() {
+    for (auto& [name, p] : m_pictures)
+        if (p.texture != 0) glDeleteTextures(1, &p.texture);
     if (m_vbo != 0) glDeleteBuffers(1, &m_vbo);
     if (m_vao != 0) glDeleteVertexArrays(1, &m_vao);
 }
@@ -128,6 +140,7 @@ bool UiPainter::Init(const std::string& fontFile, const std::string& iconFile, s
     if (!m_program.Build(kVertex, kFragment, error)) return false;
     if (!m_font.Load(fontFile, error)) return false;
     if (!m_icons.Load(iconFile, error, IconCodepoints())) return false;
+    m_pictureFolder = AssetFolder::Resolve("ui");
     glGenVertexArrays(1, &m_vao);
     glBindVertexArray(m_vao);
     glGenBuffers(1, &m_vbo);
@@ -207,6 +220,68 @@ bool UiPainter::Icon(std::string_view name, glm::vec2 center, float px, glm::vec
     Glyph(q, glm::vec4(0, 0, 0, 0.35f * color.a), 2, std::max(1.0f, px * 0.04f));
     Glyph(q, color, 2);
     return true;
+}
+
+const UiPainter::Picture* UiPainter::PictureFor(const std::string& sprite) {
+    auto it = m_pictures.find(sprite);
+    if (it == m_pictures.end()) {
+        Picture p;
+        if (!m_pictureFolder.empty() && sprite.find('/') == std::string::npos && sprite.find("..") == std::string::npos) {
+            const std::string file = (m_pictureFolder / (sprite + ".png")).string();
+            int w = 0, h = 0, channels = 0;
+            if (unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4)) {
+                glGenTextures(1, &p.texture);
+                glBindTexture(GL_TEXTURE_2D, p.texture);
+                glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+                glGenerateMipmap(GL_TEXTURE_2D);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+                stbi_image_free(pixels);
+                p.width = w;
+                p.height = h;
+            }
+        }
+        it = m_pictures.emplace(sprite, p).first;
+    }
+    return it->second.texture != 0 ? &it->second : nullptr;
+}
+
+void UiPainter::DrawPicture(const Picture& p, const UiRect& r, float fill, bool cover, glm::ivec2 viewport) {
+    Flush(viewport);
+    const float pictureAspect = static_cast<float>(p.width) / static_cast<float>(std::max(p.height, 1));
+    const float rectAspect = r.w / std::max(r.h, 1.0f);
+    UiRect q = r;
+    float s0 = 0, t0 = 0, s1 = 1, t1 = 1;
+    if (cover) {
+        // Fills the rect, cropping the picture's overflowing sides.
+        if (pictureAspect > rectAspect) {
+            const float keep = rectAspect / pictureAspect;
+            s0 = (1 - keep) * 0.5f;
+            s1 = 1 - s0;
+        } else {
+            const float keep = pictureAspect / rectAspect;
+            t0 = (1 - keep) * 0.5f;
+            t1 = 1 - t0;
+        }
+    } else if (pictureAspect > rectAspect) {
+        q.h = r.w / pictureAspect;
+        q.y = r.y + (r.h - q.h) * 0.5f;
+    } else {
+        q.w = r.h * pictureAspect;
+        q.x = r.x + (r.w - q.w) * 0.5f;
+    }
+    // A partly filled picture (a loading bar) shows its left part.
+    q.w *= fill;
+    s1 = s0 + (s1 - s0) * fill;
+    const glm::vec2 corners[4] = {{q.x, q.y}, {q.x + q.w, q.y}, {q.x + q.w, q.y + q.h}, {q.x, q.y + q.h}};
+    const glm::vec2 uvs[4] = {{s0, t0}, {s1, t0}, {s1, t1}, {s0, t1}};
+    for (int i : {0, 1, 2, 0, 2, 3}) Vertex(corners[i], uvs[i], {0, 0}, {0, 0}, 0, 0, glm::vec4(1), 3);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, p.texture);
+    Flush(viewport);
 }
 
 void UiPainter::Label(const UiElement& e, const CanvasLayout& layout) {
@@ -312,8 +387,11 @@ void UiPainter::Draw(const CanvasLayout& layout, glm::ivec2 viewport, const Pres
                 RoundRect(r, radius, glm::vec4(0.05f, 0.05f, 0.08f, 0.55f * fill));
                 if (image->sprite == "lock" || !Icon(image->sprite, r.center(), std::min(r.w, r.h) * 0.5f, kTextColor))
                     Icon("lock", {r.x + r.w - r.h * 0.3f, r.y + r.h * 0.3f}, r.h * 0.38f, kTextColor);
+            } else if (const Picture* picture = PictureFor(image->sprite)) {
+                const bool cover = r.w * r.h >= 0.8f * static_cast<float>(viewport.x) * static_cast<float>(viewport.y);
+                DrawPicture(*picture, r, fill, cover, viewport);
             } else {
-                // The game ships few pictures yet: a rounded tile in a colour of the picture's own.
+                // A picture the game does not ship: a rounded tile in a colour of the picture's own.
                 const float radius = std::min(std::min(r.w, r.h) * 0.2f, 24.0f * scale);
                 RoundRect({r.x, r.y, r.w * fill, r.h}, radius, SpriteTint(image->sprite));
                 RoundRect(r, radius, glm::vec4(0, 0, 0, 0.35f), edge);
@@ -336,6 +414,7 @@ void UiPainter::Flush(glm::ivec2 viewport) {
                 static_cast<float>(viewport.y));
     glUniform1i(m_program.Uniform("u_font"), 0);
     glUniform1i(m_program.Uniform("u_icons"), 1);
+    glUniform1i(m_program.Uniform("u_picture"), 2);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, m_icons.texture());
     glActiveTexture(GL_TEXTURE0);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <string>
@@ -21,7 +23,8 @@ struct UiElement;
 /// panels (and a veil over the whole screen behind a modal one), rounded buttons with a drop shadow
 /// (darker and pressed in while held, grey while not interactable), images (a Material icon for a
 /// picture named "icon:NAME", a gauge's rounded bar filled to its fill amount, a lock over a button,
-/// a tinted tile for any other picture) and labels in their colour runs, centred in their rects and
+/// the picture assets/ui/NAME.png for a picture named NAME (a screen-filling one covers the screen,
+/// others keep their proportions), a tinted tile for a picture the game does not ship) and labels in their colour runs, centred in their rects and
 /// wrapped to them, with a soft shadow so they read over the sky and the ground. Shapes are signed
 /// distance fields, so edges stay smooth at any size. The same primitives (rounded rects, rings,
 /// lines, text, icons) are open to the window build's own overlays between Begin and End. Needs a
@@ -56,6 +59,14 @@ public:
     bool Icon(std::string_view name, glm::vec2 center, float px, glm::vec4 color);
 
 private:
+    struct Picture {
+        unsigned texture = 0;
+        int width = 0, height = 0;
+    };
+    /// The picture `sprite` names (assets/ui/SPRITE.png), loaded once; null when there is none.
+    const Picture* PictureFor(const std::string& sprite);
+    /// Draws a picture into `r`: covering it (cropped) or contained in it, `fill` of it from the left.
+    void DrawPicture(const Picture& p, const UiRect& r, float fill, bool cover, glm::ivec2 viewport);
     void Vertex(glm::vec2 p, glm::vec2 uv, glm::vec2 local, glm::vec2 half, float radius, float ring,
                 glm::vec4 c, float kind);
     void Glyph(const FontAtlas::Quad& q, glm::vec4 c, float kind, float offset = 0);
@@ -72,6 +83,8 @@ private:
     // x, y, s, t, local x, local y, half w, half h, radius, ring, r, g, b, a, kind
     std::vector<float> m_vertices;
     std::vector<FontAtlas::Quad> m_quads;
+    std::filesystem::path m_pictureFolder;
+    std::map<std::string, Picture> m_pictures;
 };
 
 }  // namespace engine
