@@ -59,6 +59,12 @@ bool ParseScreenshotArgs(const std::vector<std::string>& args, ScreenshotOptions
                 return false;
             }
             out.calls.push_back(v);
+        } else if (a == "--settle") {
+            out.settle = std::strtod(v.c_str(), &end);
+            if (end == v.c_str() || *end != '\0' || !(out.settle >= 0 && out.settle <= 600)) {
+                error = "--settle takes 0..600 seconds";
+                return false;
+            }
         } else if (a == "--after") {
             out.after = std::strtod(v.c_str(), &end);
             if (end == v.c_str() || *end != '\0' || !(out.after >= 0 && out.after <= 3600)) {
@@ -134,7 +140,7 @@ ScreenshotResult TakeScreenshot(const ScreenshotOptions& options) {
         engine::Component* c = e.FindComponentByType(call.substr(0, dot));
         if (c == nullptr || !e.CallOperation(*c, call.substr(dot + 1)))
             return {S::Failed, "cannot call " + call + " in scene \"" + options.scene + "\""};
-        e.RunFor(0.5);
+        e.RunFor(options.settle);
     }
 
     std::unique_ptr<GameView> view = GameView::Create(error);

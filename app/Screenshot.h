@@ -27,9 +27,11 @@ struct ScreenshotOptions {
     int controlType = -1;
     /// Store folder; a fresh temporary one when empty, so the picture shows a first launch.
     std::filesystem::path storeFolder;
-    /// Bound operations ("TYPE.OPERATION") called in order after the `after` seconds, half a second
-    /// apart, as a player's taps would open a panel; the frame is drawn half a second after the last.
+    /// Bound operations ("TYPE.OPERATION") called in order after the `after` seconds, `settle`
+    /// seconds apart, as a player's taps would open a panel; the frame is drawn `settle` after the last.
     std::vector<std::string> calls;
+    /// Game seconds run after each call.
+    double settle = 0.5;
     /// Runs after the scene's first frame, before the `after` seconds: a test taps its way somewhere.
     std::function<void(engine::Engine&)> prepare;
 };
@@ -47,7 +49,7 @@ struct ScreenshotResult {
 };
 
 /// Reads the options after the word `screenshot` (--scene, --after, --out, --size WxH, --dpi N,
-/// --safe-inset PX, --control wheel|buttons|tilt, --call TYPE.OPERATION, --store DIR); false with a
+/// --safe-inset PX, --control wheel|buttons|tilt, --call TYPE.OPERATION, --settle SECONDS, --store DIR); false with a
 /// one-line reason for an unknown or malformed one. The golden-image list uses the same words.
 bool ParseScreenshotArgs(const std::vector<std::string>& args, ScreenshotOptions& out, std::string& error);
 

@@ -20,7 +20,8 @@ void Usage() {
         "                screenshot --scene NAME [--after SECONDS] --out FILE.png] [--store DIR] "
         "[--verbose]\n"
         "                [--record-audio FILE.wav] [--size WxH] [--dpi N] [--safe-inset PX] [--fullscreen]\n"
-        "                [--control wheel|buttons|tilt] [--call TYPE.OPERATION] (screenshot)\n"
+        "                screenshot also: [--control wheel|buttons|tilt] [--call TYPE.OPERATION]\n"
+        "                [--settle SECONDS] [--size WxH] [--dpi N] [--safe-inset PX]\n"
         "  play       the game in a window (default when a display is present)\n"
         "  autoplay   plays the career headless and prints what happens (default without a display)\n"
         "  scenario   runs a scenario script headless; exit 1 on a failed expectation, 2 on a bad line\n"
@@ -47,19 +48,35 @@ bool ParseLevels(const std::string& text, int& first, int& last) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+#ifdef HAULROAD_WINDOW
+    if (!args.empty() && args[0] == "screenshot") {
+        // The screenshot's own words, shared with the golden-image list.
+        app::ScreenshotOptions options;
+        std::string error;
+        if (!app::ParseScreenshotArgs({args.begin() + 1, args.end()}, options, error) || options.scene.empty() ||
+            options.out.empty()) {
+            if (!error.empty()) std::fprintf(stderr, "haulroad: screenshot: %s\n", error.c_str());
+            Usage();
+            return 2;
+        }
+        const app::ScreenshotResult result = app::TakeScreenshot(options);
+        if (result.status != app::ScreenshotResult::Status::Written) {
+            std::fprintf(stderr, "haulroad: screenshot: %s\n", result.message.c_str());
+            return 1;
+        }
+        std::printf("wrote %s\n", result.message.c_str());
+        return 0;
+    }
+#endif
     std::string command;
     std::string file;
     std::string store;
     std::string levels;
     bool verbose = false;
     std::string scene;
-    std::string out;
-    double after = 1.0;
     int width = 1280, height = 720;
     bool fullscreen = false;
     float dpi = 0, safeInset = 0;
-    int controlType = -1;
-    std::vector<std::string> calls;
     app::AudioOutputOptions audio;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -69,14 +86,8 @@ int main(int argc, char** argv) {
             levels = args[++i];
         } else if (a == "--scene" && i + 1 < args.size()) {
             scene = args[++i];
-        } else if (a == "--out" && i + 1 < args.size()) {
-            out = args[++i];
-        } else if (a == "--after" && i + 1 < args.size()) {
-            try {
-                after = std::stod(args[++i]);
-            } catch (...) {
-                after = -1;
-            }
+        } else if ((a == "--out" || a == "--after") && i + 1 < args.size()) {
+            ++i;  // a screenshot's, in a build without the window (it says so below)
         } else if (a == "--size" && i + 1 < args.size()) {
             if (std::sscanf(args[++i].c_str(), "%dx%d", &width, &height) != 2 || width < 64 || height < 64 ||
                 width > 8192 || height > 8192) {
@@ -95,15 +106,6 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "haulroad: --safe-inset takes 0..400 pixels\n");
                 return 2;
             }
-        } else if (a == "--control" && i + 1 < args.size()) {
-            const std::string c = args[++i];
-            controlType = c == "wheel" ? 0 : c == "buttons" ? 1 : c == "tilt" ? 2 : -2;
-            if (controlType < 0) {
-                std::fprintf(stderr, "haulroad: --control takes wheel, buttons or tilt\n");
-                return 2;
-            }
-        } else if (a == "--call" && i + 1 < args.size()) {
-            calls.push_back(args[++i]);
         } else if (a == "--fullscreen") {
             fullscreen = true;
         } else if (a == "--record-audio" && i + 1 < args.size()) {
@@ -141,36 +143,11 @@ int main(int argc, char** argv) {
         play.fullscreen = fullscreen;
         play.dpi = dpi;
         play.safeInset = safeInset;
-        (void)controlType;  // play keeps the saved choice; the settings panel changes it
         return app::RunPlay(play);
-    }
-    if (command == "screenshot") {
-        if (scene.empty() || out.empty() || after < 0) {
-            Usage();
-            return 2;
-        }
-        app::ScreenshotOptions options;
-        options.scene = scene;
-        options.after = after;
-        options.out = out;
-        options.storeFolder = store;
-        options.width = width;
-        options.height = height;
-        options.dpi = dpi;
-        options.safeInset = safeInset;
-        options.controlType = controlType;
-        options.calls = calls;
-        const app::ScreenshotResult result = app::TakeScreenshot(options);
-        if (result.status != app::ScreenshotResult::Status::Written) {
-            std::fprintf(stderr, "haulroad: screenshot: %s\n", result.message.c_str());
-            return 1;
-        }
-        std::printf("wrote %s\n", result.message.c_str());
-        return 0;
     }
 #else
     if (command == "screenshot") {
-        (void)after, (void)width, (void)height, (void)fullscreen, (void)dpi, (void)safeInset, (void)controlType, (void)calls;
+        (void)width, (void)height, (void)fullscreen, (void)dpi, (void)safeInset;
         std::fprintf(stderr,
                      "haulroad: this build has no window (it needs SDL2 and GL ES), so no screenshots\n");
         return 1;

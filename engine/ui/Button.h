@@ -15,6 +15,9 @@ class Button : public Component {
 public:
     std::string_view TypeName() const override { return "Button"; }
     bool interactable = true;
+    /// Drawn as unavailable while still taking clicks (a buy button short of money, whose tap
+    /// explains why).
+    bool looksDisabled = false;
 
     void AddListener(std::function<void()> listener) { m_listeners.push_back(std::move(listener)); }
     /// Calls operation `op` of `target` with `args`, if the target still exists.

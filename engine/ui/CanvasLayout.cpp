@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ModalPanel.h"
 #include "engine/ui/RectLayout.h"
@@ -40,6 +41,11 @@ bool IsWidget(const GameObject& g) {
            g.GetComponent<Text>() != nullptr;
 }
 
+const GridLayout* GridOf(const GameObject& g) {
+    const GridLayout* grid = g.GetComponent<GridLayout>();
+    return grid != nullptr && grid->enabled() ? grid : nullptr;
+}
+
 const RectLayout* LayoutOf(const GameObject& g) {
     const RectLayout* l = g.GetComponent<RectLayout>();
     return l != nullptr && l->enabled() ? l : nullptr;
@@ -56,6 +62,7 @@ struct Node {
     bool backdrop = false;
     bool scrim = false;
     bool modal = false;  // inside a modal panel: drawn after everything else
+    const GridLayout* grid = nullptr;  // a grid of tiles: its widget children are its cells
     int frame = -1;  // node whose rect this one is placed in (-1: the canvas)
     const RectLayout* layout = nullptr;
     bool placed = false;  // rect set by the automatic layout
@@ -101,6 +108,19 @@ public:
                 if (GameObject* child = g.GetChild(i)) Visit(*child, self, true, -1, modal);
             return;
         }
+        if (const GridLayout* grid = GridOf(g); grid != nullptr && layout == nullptr) {
+            // One item of its host's column; its tiles are placed in it once it is placed.
+            self = static_cast<int>(m_nodes.size());
+            Node n;
+            n.object = &g;
+            n.frame = frame;
+            n.modal = modal;
+            n.grid = grid;
+            m_nodes.push_back(n);
+            for (size_t i = 0; i < g.childCount(); ++i)
+                if (GameObject* child = g.GetChild(i)) Visit(*child, self, true, -1, modal);
+            return;
+        }
         // Widget children of a plain object form a group laid out together, or join the host's.
         int groupIndex = layout == nullptr ? host : -1;
         if (groupIndex < 0) {
@@ -137,7 +157,7 @@ public:
         for (size_t i = 0; i < g.childCount(); ++i) {
             GameObject* child = g.GetChild(i);
             if (child == nullptr || !child->IsAlive() || !child->activeInHierarchy()) continue;
-            const bool childIsItem = IsWidget(*child) && LayoutOf(*child) == nullptr;
+            const bool childIsItem = (IsWidget(*child) || GridOf(*child) != nullptr) && LayoutOf(*child) == nullptr;
             const int first = static_cast<int>(m_nodes.size());
             Visit(*child, self >= 0 ? self : frame, insideWidget, childHost, modal);
             if (childIsItem && first < static_cast<int>(m_nodes.size()))
@@ -148,6 +168,15 @@ public:
     /// Size a widget asks for in the automatic layout.
     glm::vec2 Intrinsic(Node& n, float wrap) const {
         GameObject& g = *n.object;
+        if (n.grid != nullptr) {
+            int cells = 0;
+            for (size_t i = 0; i < g.childCount(); ++i)
+                if (const GameObject* c = g.GetChild(i); c != nullptr && c->activeInHierarchy() && IsWidget(*c)) ++cells;
+            const float cell = n.grid->cellSize, gap = n.grid->spacing;
+            const int cols = std::max(1, std::min(cells, static_cast<int>((m_gridWidth + gap) / (cell + gap))));
+            const int rows = (cells + cols - 1) / cols;
+            return {cols * cell + (cols - 1) * gap, std::max(0, rows) * cell + std::max(0, rows - 1) * gap};
+        }
         if (IconOnly(g)) return {kIconButton, kIconButton};
         if (g.GetComponent<Button>() != nullptr) {
             float label = 0;
@@ -160,7 +189,9 @@ public:
             const float size = static_cast<float>(t->fontSize);
             const auto lines = WrapRuns(SplitColorRuns(t->text, glm::vec4(1)), size, wrap, m_measure);
             if (lines.size() == 1 && lines[0].empty()) return {0, 0};
-            return {std::min(TextWidth(*t, wrap), wrap),
+            // Room for an icon that follows the words (a coin after a balance).
+            const float icon = g.GetComponentInChildren<Image>() != nullptr ? 2.0f * size : 0.0f;
+            return {std::min(TextWidth(*t, wrap) + icon, wrap),
                     static_cast<float>(lines.size()) * size * kLineHeight};
         }
         const Image* image = g.GetComponent<Image>();
@@ -295,6 +326,8 @@ private:
     /// Stacks the group's items top to bottom, centred in `area` (inset by `inset`), starting a new
     /// column when one is full; returns the rect the items cover.
     UiRect Column(Group& group, const UiRect& area, float wrap, float inset) {
+        // A grid may use the whole width of its area, not just the text's.
+        m_gridWidth = std::max(wrap, area.w - 2 * inset - 2 * kPanelPadding);
         auto sizes = Sizes(group, wrap);
         const float maxHeight = std::max(1.0f, area.h - 2 * inset);
         // Too tall for one column and too narrow for two: buttons give up their spare height
@@ -355,6 +388,8 @@ private:
         for (size_t i = 0; i < m_nodes.size(); ++i) {
             Node& n = m_nodes[i];
             const UiRect parent = n.frame >= 0 ? m_nodes[static_cast<size_t>(n.frame)].rect : canvas;
+            if (n.grid != nullptr && !n.placed) n.rect = parent;
+            if (n.grid != nullptr) PlaceCells(i);
             if (n.layout != nullptr)
                 n.rect = n.layout->Resolve(parent, m_canvas.y > m_canvas.x);
             else if (!n.placed && !n.backdrop && n.frame >= 0)
@@ -365,8 +400,27 @@ private:
         }
     }
 
+    /// The tiles of grid node `g`, row by row from the top left of its rect.
+    void PlaceCells(size_t g) {
+        const Node& grid = m_nodes[g];
+        const float cell = grid.grid->cellSize, gap = grid.grid->spacing;
+        const int cols = std::max(1, static_cast<int>((grid.rect.w + gap + 0.5f) / (cell + gap)));
+        int k = 0;
+        for (size_t j = g + 1; j < m_nodes.size(); ++j) {
+            Node& n = m_nodes[j];
+            if (n.frame != static_cast<int>(g) || !n.widget) continue;
+            const int row = k / cols, col = k % cols;
+            n.rect = {grid.rect.x + static_cast<float>(col) * (cell + gap),
+                      grid.rect.y + grid.rect.h - static_cast<float>(row + 1) * cell - static_cast<float>(row) * gap, cell,
+                      cell};
+            n.placed = true;
+            ++k;
+        }
+    }
+
     const MeasureText& m_measure;
     glm::vec2 m_canvas;
+    float m_gridWidth = kTextWrap;
     float m_barBottom = 0;
     float m_hudTop = 0;
     std::vector<Node> m_nodes;

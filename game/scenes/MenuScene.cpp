@@ -7,6 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/GridLayout.h"
+#include "game/menu/GarageCard.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
@@ -66,17 +68,21 @@ void BuildLevelSelection(GameObject& canvas, MenuMngr& menu) {
     scroll.scrollbar = bar;
     auto& stepper = panel.AddComponent<ScrollbarIncrementer>();
     stepper.Target = bar;
-    ButtonTo(panel, "ScrollForward", stepper, "Increment");
-    ButtonTo(panel, "ScrollBack", stepper, "Decrement");
+    IconButtonTo(panel, "ScrollForward", "chevron_right", stepper, "Increment");
+    IconButtonTo(panel, "ScrollBack", "chevron_left", stepper, "Decrement");
 
     GameObject& content = Child(view, "Content");
+    content.AddComponent<engine::GridLayout>();  // numbered tiles, row by row
     for (int i = 0; i < kLevelCount; ++i) {
         // Built by hand: child 0 must be the open face and child 1 the lock.
         GameObject& button = content.CreateChild("Level" + std::to_string(i));
         button.AddComponent<engine::Button>().AddListener(engine::Handle<engine::Component>(menu),
                                                           "LevelSelect", {int64_t{i}});
-        Label(button, "Open", std::to_string(i + 1));
-        Child(button, "Lock", false).AddComponent<engine::Image>().sprite = "lock";
+        Label(button, "Open", std::to_string(i + 1)).fontSize = 40;
+        GameObject& lock = Child(button, "Lock", false);
+        lock.AddComponent<engine::Image>().sprite = "lock";
+        // A locked tile still says which level it is.
+        Label(lock, "Number", std::to_string(i + 1)).fontSize = 40;
         menu.levels.emplace_back(button);
     }
 }
@@ -124,6 +130,17 @@ void BuildGarage(engine::Scene& scene, GameObject& canvas, MenuMngr& menu) {
     select.portraitSet = true;
     select.portrait = bottomBar;
     menu.vehiclePrice = Label(panel, "Price");
+    Child(menu.vehiclePrice->gameObject(), "Coin").AddComponent<engine::Image>().sprite = "icon:monetization_on";
+    // The truck's name and figures over it, and the buy button greyed while the balance is short.
+    auto& card = panel.AddComponent<GarageCard>();
+    card.nameText = Label(panel, "TruckName");
+    card.nameText->fontSize = 44;
+    Place(card.nameText->gameObject(), {0.5f, 1}, {600, 60}, {0, -110});
+    card.figuresText = Label(panel, "TruckFigures");
+    card.figuresText->fontSize = 28;
+    Place(card.figuresText->gameObject(), {0.5f, 1}, {600, 44}, {0, -170});
+    card.buyButton = menu.vehicleLockButton->GetComponent<engine::Button>();
+    card.trucks = TruckFigures();
     PlacePortrait(Place(menu.vehiclePrice->gameObject(), {0.5f, 0}, {400, 48}, {0, 124}), {0.5f, 0}, {140, 48},
                   {0, 116});
     PlacePortrait(Place(ButtonTo(panel, "BackButton", menu, "GotoMainMenu").gameObject(), {0, 0}, {200, 64}, {30, 40}),
@@ -175,6 +192,7 @@ void BuildMenu(engine::Scene& scene) {
     GameObject& canvas = scene.CreateObject("Canvas");
     GameObject& topBar = Child(canvas, "TopBar");
     menu.totalCashHolder = Label(topBar, "TotalCash");
+    Child(menu.totalCashHolder->gameObject(), "Coin").AddComponent<engine::Image>().sprite = "icon:monetization_on";
     ButtonTo(topBar, "FreeCoinsButton", menu, "ShowRewardedAdPopup");
 
     GameObject& mainMenu = Child(canvas, "MainMenuPanel", false);

@@ -343,7 +343,7 @@ void UiPainter::Draw(const CanvasLayout& layout, glm::ivec2 viewport, const Pres
             continue;
         }
         if (const Button* b = g->GetComponent<Button>(); b != nullptr && b->enabled()) {
-            const bool on = b->interactable;
+            const bool on = b->interactable && !b->looksDisabled;
             const bool down = on && pressed && pressed(*b);
             const float radius = std::min(r.h * 0.32f, 20.0f * scale);
             const float sink = down ? 3.0f * scale : 0.0f;
@@ -366,7 +366,14 @@ void UiPainter::Draw(const CanvasLayout& layout, glm::ivec2 viewport, const Pres
                 const glm::vec4 tint = host != nullptr && !host->interactable ? glm::vec4(1, 1, 1, 0.5f) : kTextColor;
                 // Beside a caption the icon leads it; alone it fills its square.
                 const engine::Text* caption = onButton ? g->parent()->GetComponentInChildren<engine::Text>() : nullptr;
-                if (caption != nullptr && !caption->text.empty())
+                const engine::Text* owner = g->parent() != nullptr ? g->parent()->GetComponent<engine::Text>() : nullptr;
+                if (!onButton && owner != nullptr) {
+                    // Beside a figure (a price, a balance): just after its words.
+                    if (owner->text.empty()) continue;
+                    const float px = static_cast<float>(owner->fontSize) * layout.scale();
+                    const float width = m_font.Measure(owner->VisibleText(), px);
+                    Icon(name, {r.center().x + width * 0.5f + px * 0.7f, r.center().y}, px * 1.1f, glm::vec4(1, 0.8f, 0.2f, 1));
+                } else if (caption != nullptr && !caption->text.empty())
                     Icon(name, {r.x + r.h * 0.55f, r.y + r.h * 0.5f}, r.h * 0.6f, tint);
                 else
                     Icon(name, r.center(), std::min(r.w, r.h) * 0.72f, tint);
@@ -386,7 +393,7 @@ void UiPainter::Draw(const CanvasLayout& layout, glm::ivec2 viewport, const Pres
                 const float radius = std::min(r.h * 0.32f, 20.0f * scale);
                 RoundRect(r, radius, glm::vec4(0.05f, 0.05f, 0.08f, 0.55f * fill));
                 if (image->sprite == "lock" || !Icon(image->sprite, r.center(), std::min(r.w, r.h) * 0.5f, kTextColor))
-                    Icon("lock", {r.x + r.w - r.h * 0.3f, r.y + r.h * 0.3f}, r.h * 0.38f, kTextColor);
+                    Icon("lock", {r.x + r.w - r.h * 0.2f, r.y + r.h * 0.2f}, r.h * 0.26f, kTextColor);
             } else if (const Picture* picture = PictureFor(image->sprite)) {
                 const bool cover = r.w * r.h >= 0.8f * static_cast<float>(viewport.x) * static_cast<float>(viewport.y);
                 DrawPicture(*picture, r, fill, cover, viewport);
