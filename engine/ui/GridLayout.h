@@ -9,7 +9,8 @@ namespace engine {
 /// in the panel's column as one item. Layout only.
 class GridLayout : public Component {
 public:
-    std::string_view TypeName() const override { return "GridLayout"; }
+    static constexpr std::string_view kTypeName = "GridLayout";
+    std::string_view TypeName() const override { return kTypeName; }
     float cellSize = 100.0f;
     float spacing = 14.0f;
 };

@@ -9,7 +9,8 @@ namespace engine {
 /// Layout only; it changes nothing of what the panel's buttons do.
 class ModalPanel : public Component {
 public:
-    std::string_view TypeName() const override { return "ModalPanel"; }
+    static constexpr std::string_view kTypeName = "ModalPanel";
+    std::string_view TypeName() const override { return kTypeName; }
 };
 
 }  // namespace engine

@@ -31,4 +31,11 @@ void GarageCard::Update() {
     }
 }
 
+void GarageCard::Bind(engine::BindingRegistry& r) {
+    r.Type<GarageCard>()
+        .Field("nameText", &GarageCard::nameText)
+        .Field("figuresText", &GarageCard::figuresText)
+        .Field("buyButton", &GarageCard::buyButton);
+}
+
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/bindings/Bindings.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/Button.h"
@@ -16,7 +17,8 @@ namespace game {
 /// for a truck it has no figures for. Main thread; scene data sets its fields.
 class GarageCard : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "GarageCard"; }
+    static constexpr std::string_view kTypeName = "GarageCard";
+    std::string_view TypeName() const override { return kTypeName; }
 
     /// What the card says about each truck, in garage order.
     struct Figures {
@@ -31,6 +33,7 @@ public:
     engine::Handle<engine::Button> buyButton;
 
     void Update() override;
+    static void Bind(engine::BindingRegistry& registry);
 };
 
 }  // namespace game
