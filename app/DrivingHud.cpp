@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/gl/UiPainter.h"
 #include "engine/ui/CanvasLayout.h"
+#include "game/gameplay/CheckpointMngr.h"
 #include "game/gameplay/GameMngr.h"
 #include "kits/input/TouchDriver.h"
 #include "kits/nav/Minimap.h"
@@ -191,9 +192,13 @@ void DrivingHud::Draw(engine::Engine& engine, const engine::CanvasLayout& layout
     const engine::UiInsets& safe = layout.safeInsets();
     const glm::vec2 canvas = layout.canvasSize() * s;
     p.Begin();
-    // The map under the top bar at the left.
-    const float side = std::min(230.0f * s, canvas.y * 0.3f);
-    Minimap(p, engine, *vehicle, {safe.left + 20 * s, safe.top + 112 * s, side, side}, s);
+    // The map under the top bar at the left; it makes way while a checkpoint message is up.
+    const auto* messages = dynamic_cast<game::CheckpointMngr*>(engine.FindComponentByType("CheckpointMngr"));
+    const engine::GameObject* card = messages != nullptr ? messages->checkpointContainer.Get() : nullptr;
+    if (card == nullptr || !card->activeInHierarchy()) {
+        const float side = std::min(230.0f * s, canvas.y * 0.3f);
+        Minimap(p, engine, *vehicle, {safe.left + 20 * s, safe.top + 112 * s, side, side}, s);
+    }
 
     float dial = 78.0f * s;
     glm::vec2 dialAt{safe.left + canvas.x * 0.5f, safe.top + canvas.y - 28 * s - dial};

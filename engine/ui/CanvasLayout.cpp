@@ -394,9 +394,12 @@ private:
                 n.rect = n.layout->Resolve(parent, m_canvas.y > m_canvas.x);
             else if (!n.placed && !n.backdrop && n.frame >= 0)
                 n.rect = parent;  // a widget inside a widget covers it
+            // A card (a panel placed by its own rect) keeps its words off its edges.
+            const bool card = !n.widget && n.layout != nullptr && EndsWith(n.object->name(), "Panel");
+            const float inset = card ? kPanelPadding : 0.0f;
             for (Group& group : m_groups)
                 if (group.frame == static_cast<int>(i) && !group.items.empty())
-                    Column(group, n.rect, std::min(kTextWrap, n.rect.w), 0);
+                    Column(group, n.rect, std::min(kTextWrap, n.rect.w - 2 * inset), inset);
         }
     }
 
