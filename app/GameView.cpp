@@ -52,6 +52,7 @@ void GameView::Render(engine::Engine& engine, glm::ivec2 viewport, double realDt
     });
     DrivingHud::Draw(engine, m_layout, m_ui,
                      controls != nullptr && controls->touchShown() ? &controls->touch() : nullptr, viewport);
+    m_coins.Draw(engine, m_layout, m_ui, viewport, m_time);
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/CoinShower.h"
 #include "engine/render/SceneGatherer.h"
 #include "engine/render/gl/OverlayRenderer.h"
 #include "engine/render/gl/SceneRenderer.h"
@@ -50,6 +51,7 @@ private:
     engine::SceneGatherer m_gatherer;
     engine::SceneRenderer m_scene;
     engine::OverlayRenderer m_overlays;
+    CoinShower m_coins;
     double m_time = 0;
     engine::UiPainter m_ui;
     engine::CanvasLayout m_layout;
