@@ -344,8 +344,12 @@ private:
         // As many columns as the height needs, then filled evenly so the last is not a straggler.
         float total = 0;
         for (const auto& sz : sizes) total += sz.y + kGap;
-        const float needed = std::max(1.0f, std::ceil(total / (maxHeight + kGap)));
-        const float target = std::min(maxHeight, total / needed + kGap);
+        // No more columns than the width holds: past that the column runs long rather than off the side.
+        float itemWidth = 0;
+        for (const auto& sz : sizes) itemWidth = std::max(itemWidth, sz.x);
+        const float fits = std::max(1.0f, std::floor((area.w - 2 * inset + kGap) / (itemWidth + kGap)));
+        const float needed = std::min(fits, std::max(1.0f, std::ceil(total / (maxHeight + kGap))));
+        const float target = needed <= 1.0f ? total + maxHeight : std::min(maxHeight, total / needed + kGap);
         std::vector<std::vector<size_t>> columns(1);
         std::vector<glm::vec2> extents(1, glm::vec2(0));
         for (size_t k = 0; k < sizes.size(); ++k) {

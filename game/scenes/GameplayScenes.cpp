@@ -186,7 +186,9 @@ void BuildCheckpointPanel(engine::Scene& scene) {
     GameObject& panel = Child(canvas, "CheckpointPanel", false);
     // A card at the side (landscape) or along the top over the sky (portrait), so the road ahead,
     // the route and the arrow stay in sight.
-    PlacePortrait(Place(panel, {1.0f, 1.0f}, {460, 300}, {-20, -190}), {0.5f, 1.0f}, {760, 280}, {0, -104});
+    engine::RectLayout& card = Place(panel, {1.0f, 0.5f}, {460, 300}, {-20, 40});
+    card.portraitSet = true;
+    card.portrait = {{0, 1}, {1, 1}, {0.5f, 1}, {-32, 300}, {0, -104}};
     GameObject& root = scene.CreateObject("CheckpointMngr");
     auto& mngr = root.AddComponent<CheckpointMngr>();
     mngr.checkpointContainer = panel;
