@@ -197,7 +197,16 @@ void DrivingHud::Draw(engine::Engine& engine, const engine::CanvasLayout& layout
     const engine::GameObject* card = messages != nullptr ? messages->checkpointContainer.Get() : nullptr;
     if (card == nullptr || !card->activeInHierarchy()) {
         const float side = std::min(230.0f * s, canvas.y * 0.3f);
-        Minimap(p, engine, *vehicle, {safe.left + 20 * s, safe.top + 112 * s, side, side}, s);
+        float top = safe.top + 112 * s;
+        if (layout.portrait()) {
+            // A tall screen has room above the steering, clear of the control rows along the top.
+            float steeringTop = safe.top + canvas.y - 28 * s;
+            if (touch != nullptr)
+                for (TouchControl c : {TouchControl::Left, TouchControl::Wheel, TouchControl::Recenter})
+                    if (touch->Shown(c)) steeringTop = std::min(steeringTop, touch->rect(c).y);
+            top = std::max(top, steeringTop - side - 28 * s);
+        }
+        Minimap(p, engine, *vehicle, {safe.left + 20 * s, top, side, side}, s);
     }
 
     float dial = 78.0f * s;
