@@ -1,12 +1,15 @@
 #include "app/GameView.h"
 
 #include <cmath>
+#include <vector>
 
 #include "app/DrivingHud.h"
 #include "app/GuidanceOverlays.h"
 #include "app/WindowControls.h"
 #include "engine/core/Engine.h"
+#include "app/JoystickOnScreen.h"
 #include "engine/platform/AssetFolder.h"
+#include "kits/input/Joystick.h"
 #include "kits/vehicle/VehicleDrawables.h"
 
 namespace app {
@@ -15,6 +18,7 @@ std::unique_ptr<GameView> GameView::Create(std::string& error) {
     std::unique_ptr<GameView> view(new GameView());
     if (!view->m_scene.Init(error)) return nullptr;
     if (!view->m_overlays.Init(error)) return nullptr;
+    if (!view->m_sticks.Init(error)) return nullptr;
     if (!view->m_ui.Init(engine::AssetFolder::Resolve(kFontFile).string(),
                          engine::AssetFolder::Resolve(kIconFile).string(), error))
         return nullptr;
@@ -52,6 +56,18 @@ void GameView::Render(engine::Engine& engine, glm::ivec2 viewport, double realDt
     });
     DrivingHud::Draw(engine, m_layout, m_ui,
                      controls != nullptr && controls->touchShown() ? &controls->touch() : nullptr, viewport);
+    std::vector<engine::StickDrawing> sticks;
+    for (const kits::Joystick* stick : kits::Joystick::Shown(engine)) {
+        const JoystickOnScreen at = JoystickOnScreen::Of(*stick, m_layout);
+        engine::StickDrawing d;
+        d.centre = at.centre;
+        d.ringRadius = at.ringRadius;
+        d.knob = at.centre + stick->knobOffset() * at.scale;
+        d.knobRadius = at.ringRadius * 0.42f;
+        d.held = stick->Horizontal() != 0.0f || stick->Vertical() != 0.0f;
+        sticks.push_back(d);
+    }
+    m_sticks.Draw(sticks, viewport);
     m_coins.Draw(engine, m_layout, m_ui, viewport, m_time);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/render/SceneGatherer.h"
 #include "engine/render/gl/OverlayRenderer.h"
 #include "engine/render/gl/SceneRenderer.h"
+#include "engine/render/gl/StickPainter.h"
 #include "engine/render/gl/UiPainter.h"
 #include "engine/ui/CanvasLayout.h"
 
@@ -21,7 +22,7 @@ namespace app {
 class WindowControls;
 
 /// The game as a player sees it: the world (with the vehicle kit's trucks, traffic and follow camera)
-/// and the UI over it, drawn into the current GL context. When nothing places the camera (the truck is
+/// and the UI over it with the on-screen joysticks that show, drawn into the current GL context. When nothing places the camera (the truck is
 /// hidden by a pause) the view holds the last placed camera of the same scene. The UI layout it keeps is the
 /// one of the last drawn frame, which is what clicks are tested against. Main thread; lives inside its GL
 /// context.
@@ -54,6 +55,7 @@ private:
     CoinShower m_coins;
     double m_time = 0;
     engine::UiPainter m_ui;
+    engine::StickPainter m_sticks;
     engine::CanvasLayout m_layout;
     std::optional<engine::RenderCamera> m_lastCamera;
     std::string m_lastCameraScene;

@@ -47,6 +47,10 @@ bool ParseScreenshotArgs(const std::vector<std::string>& args, ScreenshotOptions
         }
         const std::string& v = args[++i];
         char* end = nullptr;
+        if (auto device = out.device.Parse(a, v, error)) {
+            if (!*device) return false;
+            continue;
+        }
         if (a == "--scene") {
             out.scene = v;
         } else if (a == "--out") {
@@ -122,6 +126,7 @@ ScreenshotResult TakeScreenshot(const ScreenshotOptions& options) {
     engineConfig.virtualClock = true;
     engine::Engine e(engineConfig);
     game::Boot(e);
+    options.device.ApplyTo(e);
     if (e.BuildIndexOf(options.scene) < 0) {
         std::string names;
         for (const auto& s : e.buildOrder()) names += (names.empty() ? "" : ", ") + s.name;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/DeviceSettings.h"
+
 namespace engine {
 class Engine;
 }
@@ -34,6 +36,7 @@ struct ScreenshotOptions {
     double settle = 0.5;
     /// Runs after the scene's first frame, before the `after` seconds: a test taps its way somewhere.
     std::function<void(engine::Engine&)> prepare;
+    DeviceSettings device;
 };
 
 struct ScreenshotResult {

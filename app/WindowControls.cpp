@@ -1,6 +1,9 @@
 #include "app/WindowControls.h"
-#include <algorithm>
 
+#include <algorithm>
+#include <vector>
+
+#include "app/JoystickOnScreen.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/CanvasLayout.h"
@@ -30,18 +33,34 @@ bool WindowControls::Handle(const engine::InputEvent& event, const engine::Canva
             m_held[event.pointer] = true;
             m_pointerHeld = true;
             m_pressed[event.pointer] = layout.ButtonAt(event.position);
+            if (!m_pressed[event.pointer])
+                for (kits::Joystick* stick : kits::Joystick::Shown(m_engine)) {
+                    const JoystickOnScreen at = JoystickOnScreen::Of(*stick, layout);
+                    if (!stick->Contains(at.Offset(event.position))) continue;
+                    m_stick = stick;
+                    m_stickPointer = event.pointer;
+                    stick->Drag(at.Offset(event.position));
+                    break;
+                }
             break;
         case T::PointerMove:
             if (m_touch.Handle(event)) break;
             if (event.pointer == engine::InputEvent::kMousePointer && m_window.x > 0)
                 m_mouseTilt = (event.position.x / m_window.x * 2.0f - 1.0f) * kMouseTiltRange;
-            if (m_held.count(event.pointer) != 0) m_drag += event.delta;
+            if (kits::Joystick* stick = m_stick.Get(); stick != nullptr && event.pointer == m_stickPointer)
+                stick->Drag(JoystickOnScreen::Of(*stick, layout).Offset(event.position));
+            else if (m_held.count(event.pointer) != 0)
+                m_drag += event.delta;
             break;
         case T::PointerUp:
         case T::PointerCancel: {
             if (m_touch.Handle(event)) break;
             m_held.erase(event.pointer);
             m_pointerHeld = !m_held.empty();
+            if (kits::Joystick* stick = m_stick.Get(); stick != nullptr && event.pointer == m_stickPointer) {
+                stick->Release();  // the knob springs back
+                m_stick.Reset();
+            }
             auto it = m_pressed.find(event.pointer);
             if (it == m_pressed.end()) break;
             engine::Button* pressed = it->second.Get();
@@ -63,6 +82,8 @@ bool WindowControls::Handle(const engine::InputEvent& event, const engine::Canva
             m_pressed.clear();
             m_held.clear();
             m_pointerHeld = false;
+            if (kits::Joystick* stick = m_stick.Get()) stick->Release();
+            m_stick.Reset();
             m_engine.SetApplicationFocus(false);
             break;
         case T::FocusGained:
@@ -164,7 +185,25 @@ void WindowControls::BeginFrame(const engine::CanvasLayout& layout, double realD
     input.SetAxis("Mouse X", m_drag.x * perPixel);
     input.SetAxis("Mouse Y", -m_drag.y * perPixel);
     m_drag = glm::vec2(0.0f);
-    Drive();
+    if (!KeysOnJoystick()) Drive();
+}
+
+bool WindowControls::KeysOnJoystick() {
+    const std::vector<kits::Joystick*> shown = kits::Joystick::Shown(m_engine);
+    if (shown.empty()) {
+        m_keysOnStick = false;
+        return false;
+    }
+    if (m_stick) return true;  // a finger has it
+    using C = kits::DriveControl;
+    const float h = (m_driver.held(C::SteerRight) ? 1.0f : 0.0f) - (m_driver.held(C::SteerLeft) ? 1.0f : 0.0f);
+    const float v = (m_driver.held(C::Throttle) ? 1.0f : 0.0f) - (m_driver.held(C::Brake) ? 1.0f : 0.0f);
+    const bool held = h != 0.0f || v != 0.0f;
+    // Written while a key is held and once more when the last is let go, so the stick springs back.
+    if (held || m_keysOnStick)
+        for (kits::Joystick* stick : shown) stick->SetAxes(h, v);
+    m_keysOnStick = held;
+    return true;
 }
 
 void WindowControls::Drive() {

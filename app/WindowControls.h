@@ -7,6 +7,7 @@
 #include "engine/core/Handle.h"
 #include "engine/input/InputEvent.h"
 #include "engine/ui/Button.h"
+#include "kits/input/Joystick.h"
 #include "kits/input/KeyboardDriver.h"
 #include "kits/input/TouchDriver.h"
 
@@ -30,6 +31,8 @@ namespace app {
 /// - arrows / WASD drive and Space is the handbrake (see KeyboardDriver): written to the active player
 ///   vehicle's input while its canControl is set, every frame a key is held and once more (idle) when
 ///   the last one is let go, so that otherwise other input sources drive;
+/// - while an on-screen joystick shows, a press on its ring drags its knob (the knob follows the pointer
+///   within the ring and springs back on release), and arrows / WASD push it instead of driving;
 /// - H sounds the horn through the first live component that binds an operation "HornButton";
 /// - Esc clicks the drawn "ResumeButton" while the pause panel is open, else the drawn "PauseButton";
 /// - losing the focus lets go of every key and tells the engine (application focus); minimising the
@@ -59,6 +62,8 @@ private:
     void Horn();
     void Drive();
     bool DrivingShown() const;
+    /// The keys on the showing joystick; true while a joystick shows (then they do not drive).
+    bool KeysOnJoystick();
 
     engine::Engine& m_engine;
     kits::KeyboardDriver m_driver;
@@ -71,6 +76,9 @@ private:
     bool m_pointerHeld = false;
     glm::vec2 m_drag{0.0f};
     bool m_wasDriving = false;
+    engine::Handle<kits::Joystick> m_stick;  // the joystick a finger holds
+    long long m_stickPointer = 0;            // and which pointer that is
+    bool m_keysOnStick = false;
 };
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/AudioOutput.h"
+#include "app/DeviceSettings.h"
 
 namespace app {
 
@@ -16,6 +17,7 @@ struct PlayOptions {
     std::string scene;
     /// Sound: the device is always opened (a missing one is one warning line); a recording is optional.
     AudioOutputOptions audio;
+    DeviceSettings device;
     /// The window's size in pixels, the whole screen instead, the screen density to lay the UI out
     /// for (pixels per inch; 0 asks the system) and a safe-area inset on every edge (pixels), so a
     /// desktop previews a phone.

@@ -16,6 +16,13 @@ AudioClipRef ClipLibrary::Get(std::string_view relative) {
     std::string error;
     AudioClipRef clip = WavFile::Load(AssetFolder::Resolve(relative), error);
     if (!error.empty()) m_engine.log().LogError(error);
+    if (!decodeSamples && clip != nullptr && !clip->samples.empty()) {
+        auto lean = std::make_shared<AudioClip>();
+        lean->name = clip->name;
+        lean->length = clip->length;
+        lean->sampleRate = clip->sampleRate;
+        clip = std::move(lean);
+    }
     m_clips.emplace(std::string(relative), clip);
     return clip;
 }

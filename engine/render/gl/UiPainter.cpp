@@ -132,6 +132,7 @@ bool HasShownContent(const GameObject& button) {
 UiPainter::~UiPainter() {
     for (auto& [name, p] : m_pictures)
         if (p.texture != 0) glDeleteTextures(1, &p.texture);
+    for (auto& [key, t] : m_downloads) glDeleteTextures(1, &t.texture);
     if (m_vbo != 0) glDeleteBuffers(1, &m_vbo);
     if (m_vao != 0) glDeleteVertexArrays(1, &m_vao);
 }
@@ -222,10 +223,10 @@ bool UiPainter::Icon(std::string_view name, glm::vec2 center, float px, glm::vec
     return true;
 }
 
-const UiPainter::Picture* UiPainter::PictureFor(const std::string& sprite) {
+const UiPainter::SpriteTexture* UiPainter::PictureFor(const std::string& sprite) {
     auto it = m_pictures.find(sprite);
     if (it == m_pictures.end()) {
-        Picture p;
+        SpriteTexture p;
         if (!m_pictureFolder.empty() && sprite.find('/') == std::string::npos && sprite.find("..") == std::string::npos) {
             const std::string file = (m_pictureFolder / (sprite + ".png")).string();
             int w = 0, h = 0, channels = 0;
@@ -249,7 +250,7 @@ const UiPainter::Picture* UiPainter::PictureFor(const std::string& sprite) {
     return it->second.texture != 0 ? &it->second : nullptr;
 }
 
-void UiPainter::DrawPicture(const Picture& p, const UiRect& r, float fill, bool cover, glm::ivec2 viewport) {
+void UiPainter::DrawPicture(const SpriteTexture& p, const UiRect& r, float fill, bool cover, glm::ivec2 viewport) {
     Flush(viewport);
     const float pictureAspect = static_cast<float>(p.width) / static_cast<float>(std::max(p.height, 1));
     const float rectAspect = r.w / std::max(r.h, 1.0f);
@@ -281,6 +282,39 @@ void UiPainter::DrawPicture(const Picture& p, const UiRect& r, float fill, bool 
     for (int i : {0, 1, 2, 0, 2, 3}) Vertex(corners[i], uvs[i], {0, 0}, {0, 0}, 0, 0, glm::vec4(1), 3);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, p.texture);
+    Flush(viewport);
+}
+
+void UiPainter::DrawDownloaded(const std::shared_ptr<const Picture>& picture, const UiRect& r, glm::ivec2 viewport) {
+    const Picture& p = *picture;
+    if (p.width <= 0 || p.height <= 0 || p.rgba.size() < static_cast<size_t>(p.width) * p.height * 4) return;
+    auto it = m_downloads.find(picture.get());
+    if (it == m_downloads.end() || it->second.picture.lock() != picture) {
+        if (it != m_downloads.end()) glDeleteTextures(1, &it->second.texture);
+        unsigned texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        it = m_downloads.insert_or_assign(picture.get(), DownloadTexture{picture, texture}).first;
+    }
+    // The picture's rectangle, as large as fits the widget with its own proportions, centred.
+    const float rw = static_cast<float>(std::max(1, p.rectWidth)), rh = static_cast<float>(std::max(1, p.rectHeight));
+    const float k = std::min(r.w / rw, r.h / rh);
+    const float w = rw * k, h = rh * k, x = r.x + (r.w - w) * 0.5f, y = r.y + (r.h - h) * 0.5f;
+    const float s0 = static_cast<float>(p.rectX) / static_cast<float>(p.width);
+    const float t0 = static_cast<float>(p.rectY) / static_cast<float>(p.height);
+    const float s1 = s0 + rw / static_cast<float>(p.width), t1 = t0 + rh / static_cast<float>(p.height);
+    Flush(viewport);  // what lies under the picture first
+    const glm::vec2 corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+    const glm::vec2 uvs[4] = {{s0, t0}, {s1, t0}, {s1, t1}, {s0, t1}};
+    for (int i : {0, 1, 2, 0, 2, 3}) Vertex(corners[i], uvs[i], {0, 0}, {0, 0}, 0, 0, glm::vec4(1), 3);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, it->second.texture);
     Flush(viewport);
 }
 
@@ -325,6 +359,15 @@ void UiPainter::Label(const UiElement& e, const CanvasLayout& layout, const std:
 
 void UiPainter::Draw(const CanvasLayout& layout, glm::ivec2 viewport, const PressedTest& pressed) {
     m_vertices.clear();
+    // Textures of downloaded pictures no widget holds any more go.
+    for (auto it = m_downloads.begin(); it != m_downloads.end();) {
+        if (it->second.picture.expired()) {
+            glDeleteTextures(1, &it->second.texture);
+            it = m_downloads.erase(it);
+        } else {
+            ++it;
+        }
+    }
     const float scale = layout.scale();
     const float edge = std::max(1.0f, 2.0f * scale);
     for (const UiElement& e : layout.elements()) {
@@ -360,7 +403,10 @@ void UiPainter::Draw(const CanvasLayout& layout, glm::ivec2 viewport, const Pres
         } else if (const Image* image = g->GetComponent<Image>(); image != nullptr && image->enabled()) {
             const float fill = image->fillAmount();
             const bool onButton = g->parent() != nullptr && g->parent()->GetComponent<Button>() != nullptr;
-            if (image->sprite.rfind("icon:", 0) == 0) {
+            if (image->picture) {
+                // A downloaded picture (a promotion icon), on a button or not.
+                DrawDownloaded(image->picture, r, viewport);
+            } else if (image->sprite.rfind("icon:", 0) == 0) {
                 const std::string_view name = std::string_view(image->sprite).substr(5);
                 const Button* host = onButton ? g->parent()->GetComponent<Button>() : nullptr;
                 const glm::vec4 tint = host != nullptr && !host->interactable ? glm::vec4(1, 1, 1, 0.5f) : kTextColor;
@@ -394,7 +440,7 @@ void UiPainter::Draw(const CanvasLayout& layout, glm::ivec2 viewport, const Pres
                 RoundRect(r, radius, glm::vec4(0.05f, 0.05f, 0.08f, 0.55f * fill));
                 if (image->sprite == "lock" || !Icon(image->sprite, r.center(), std::min(r.w, r.h) * 0.5f, kTextColor))
                     Icon("lock", {r.x + r.w - r.h * 0.2f, r.y + r.h * 0.2f}, r.h * 0.26f, kTextColor);
-            } else if (const Picture* picture = PictureFor(image->sprite)) {
+            } else if (const SpriteTexture* picture = PictureFor(image->sprite)) {
                 const bool cover = r.w * r.h >= 0.8f * static_cast<float>(viewport.x) * static_cast<float>(viewport.y);
                 DrawPicture(*picture, r, fill, cover, viewport);
             } else {

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
+#include <unordered_map>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "engine/render/gl/FontAtlas.h"
 #include "engine/render/gl/ShaderProgram.h"
+#include "engine/ui/Picture.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {
@@ -24,7 +27,8 @@ struct UiElement;
 /// (darker and pressed in while held, grey while not interactable), images (a Material icon for a
 /// picture named "icon:NAME", a gauge's rounded bar filled to its fill amount, a lock over a button,
 /// the picture assets/ui/NAME.png for a picture named NAME (a screen-filling one covers the screen,
-/// others keep their proportions), a tinted tile for a picture the game does not ship) and labels in their colour runs, centred in their rects and
+/// others keep their proportions), a downloaded picture as a texture, a tinted tile for a picture
+/// the game does not ship) and labels in their colour runs, centred in their rects and
 /// wrapped to them, with a soft shadow so they read over the sky and the ground. Shapes are signed
 /// distance fields, so edges stay smooth at any size. The same primitives (rounded rects, rings,
 /// lines, text, icons) are open to the window build's own overlays between Begin and End. Needs a
@@ -59,14 +63,17 @@ public:
     bool Icon(std::string_view name, glm::vec2 center, float px, glm::vec4 color);
 
 private:
-    struct Picture {
+    struct SpriteTexture {
         unsigned texture = 0;
         int width = 0, height = 0;
     };
     /// The picture `sprite` names (assets/ui/SPRITE.png), loaded once; null when there is none.
-    const Picture* PictureFor(const std::string& sprite);
+    const SpriteTexture* PictureFor(const std::string& sprite);
     /// Draws a picture into `r`: covering it (cropped) or contained in it, `fill` of it from the left.
-    void DrawPicture(const Picture& p, const UiRect& r, float fill, bool cover, glm::ivec2 viewport);
+    void DrawPicture(const SpriteTexture& p, const UiRect& r, float fill, bool cover, glm::ivec2 viewport);
+    /// A downloaded picture, uploaded as a texture the first time it is drawn, shown with its own
+    /// proportions in `r`.
+    void DrawDownloaded(const std::shared_ptr<const Picture>& picture, const UiRect& r, glm::ivec2 viewport);
     void Vertex(glm::vec2 p, glm::vec2 uv, glm::vec2 local, glm::vec2 half, float radius, float ring,
                 glm::vec4 c, float kind);
     void Glyph(const FontAtlas::Quad& q, glm::vec4 c, float kind, float offset = 0);
@@ -84,7 +91,12 @@ private:
     std::vector<float> m_vertices;
     std::vector<FontAtlas::Quad> m_quads;
     std::filesystem::path m_pictureFolder;
-    std::map<std::string, Picture> m_pictures;
+    std::map<std::string, SpriteTexture> m_pictures;
+    struct DownloadTexture {
+        std::weak_ptr<const Picture> picture;
+        unsigned texture = 0;
+    };
+    std::unordered_map<const Picture*, DownloadTexture> m_downloads;
 };
 
 }  // namespace engine
