@@ -243,7 +243,9 @@ void BuildMenu(engine::Scene& scene) {
     column.pivot = {0, 0.5f};
     column.sizeDelta = {340, -116};
     column.anchoredPosition = {40, -48};
-    StretchPortrait(column, 16, 16, 16, 96);
+    // In portrait a sheet along the bottom, the truck on show above it.
+    column.portraitSet = true;
+    column.portrait = {{0, 0}, {1, 0}, {0.5f, 0}, {-32, 600}, {0, 16}};
     menu.mainMenuPanel = mainMenu;
     ButtonTo(mainMenu, "PlayButton", menu, "GotoVehicleSelection");
     ButtonTo(mainMenu, "SettingsButton", menu, "GotoSettings");
