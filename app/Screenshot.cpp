@@ -72,7 +72,7 @@ bool ParseScreenshotArgs(const std::vector<std::string>& args, ScreenshotOptions
         } else if (a == "--after") {
             out.after = std::strtod(v.c_str(), &end);
             if (end == v.c_str() || *end != '\0' || !(out.after >= 0 && out.after <= 3600)) {
-                error = "--after takes 0..3600 seconds";
+                error = "--after takes seconds from 0 to 3600, not \"" + v + "\"";
                 return false;
             }
         } else if (a == "--size") {
@@ -147,6 +147,7 @@ ScreenshotResult TakeScreenshot(const ScreenshotOptions& options) {
             return {S::Failed, "cannot call " + call + " in scene \"" + options.scene + "\""};
         e.RunFor(options.settle);
     }
+    if (e.quitRequested()) return {S::Failed, "stopped before the frame was drawn"};
 
     std::unique_ptr<GameView> view = GameView::Create(error);
     if (view == nullptr) return {S::Failed, error};

@@ -1,11 +1,20 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/AudioOutput.h"
 #include "app/Autoplay.h"
 #include "app/ScenarioRunner.h"
+#include "app/ScenarioScript.h"
+#include "engine/platform/StopSignal.h"
 #ifdef HAULROAD_WINDOW
 #include "app/Screenshot.h"
 #include "app/WindowGame.h"
@@ -19,7 +28,7 @@ void Usage() {
         "usage: haulroad [play [--scene NAME] | autoplay [--levels A-B] | scenario FILE |\n"
         "                screenshot --scene NAME [--after SECONDS] --out FILE.png] [--store DIR] "
         "[--verbose]\n"
-        "                [--record-audio FILE.wav] [--size WxH] [--dpi N] [--safe-inset PX] [--fullscreen]\n"
+        "                [--record-audio FILE.wav] [--time-server URL] [--size WxH] [--dpi N] [--safe-inset PX] [--fullscreen]\n"
         "                screenshot also: [--control wheel|buttons|tilt] [--call TYPE.OPERATION]\n"
         "                [--settle SECONDS] [--size WxH] [--dpi N] [--safe-inset PX]\n"
         "  play       the game in a window (default when a display is present)\n"
@@ -29,27 +38,46 @@ void Usage() {
         "  --record-audio FILE.wav  also writes the game's sound mix to FILE.wav (16-bit stereo)\n"
         "  --platform android|iphone|other  the device kind the store links are made for\n"
         "  --appid ID           the game's own store identifier\n"
-        "  --promo-server URL   the cross-promotion server (URL ends with /)\n");
+        "  --promo-server URL   the cross-promotion server (URL ends with /)\n"
+        "  --time-server URL    the daily rewards' network time service (instead of the build's)\n");
 }
 
+/// "A" or "A-B", each a whole number written in digits only.
 bool ParseLevels(const std::string& text, int& first, int& last) {
+    namespace ss = app::scenario_script;
     const size_t dash = text.find('-');
-    try {
-        if (dash == std::string::npos) {
-            first = last = std::stoi(text);
-        } else {
-            first = std::stoi(text.substr(0, dash));
-            last = std::stoi(text.substr(dash + 1));
-        }
-    } catch (...) {
+    const std::string a = dash == std::string::npos ? text : text.substr(0, dash);
+    const std::string b = dash == std::string::npos ? text : text.substr(dash + 1);
+    int64_t x = 0;
+    int64_t y = 0;
+    if (a.empty() || b.empty() || a[0] == '-' || b[0] == '-' || !ss::ParseIntIn(a, 0, 15, x) ||
+        !ss::ParseIntIn(b, 0, 15, y) || x > y)
+        return false;
+    first = static_cast<int>(x);
+    last = static_cast<int>(y);
+    return true;
+}
+
+/// Longest --after a screenshot may ask for, in seconds of game time.
+constexpr double kMaxAfterSeconds = 3600;
+
+/// True when `file` can be written; says why not on stderr. Creates nothing that stays behind.
+bool CanWrite(const std::filesystem::path& file) {
+    const bool existed = std::filesystem::exists(file);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd < 0) {
+        std::fprintf(stderr, "haulroad: --record-audio %s: %s\n", file.c_str(), std::strerror(errno));
         return false;
     }
-    return first >= 0 && last <= 15 && first <= last;
+    ::close(fd);
+    if (!existed) ::unlink(file.c_str());
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::StopSignal::Install();
     std::vector<std::string> args(argv + 1, argv + argc);
 #ifdef HAULROAD_WINDOW
     if (!args.empty() && args[0] == "screenshot") {
@@ -63,6 +91,10 @@ int main(int argc, char** argv) {
             return 2;
         }
         const app::ScreenshotResult result = app::TakeScreenshot(options);
+        if (engine::StopSignal::Received()) {
+            std::fprintf(stderr, "haulroad: screenshot: stopped by signal %d\n", engine::StopSignal::Number());
+            return engine::StopSignal::ExitStatus();
+        }
         if (result.status != app::ScreenshotResult::Status::Written) {
             std::fprintf(stderr, "haulroad: screenshot: %s\n", result.message.c_str());
             return 1;
@@ -71,10 +103,12 @@ int main(int argc, char** argv) {
         return 0;
     }
 #endif
+    bool haveCommand = false;
     std::string command;
     std::string file;
     std::string store;
     std::string levels;
+    bool levelsGiven = false;
     bool verbose = false;
     std::string scene;
     int width = 1280, height = 720;
@@ -99,6 +133,7 @@ int main(int argc, char** argv) {
             store = args[++i];
         } else if (a == "--levels" && i + 1 < args.size()) {
             levels = args[++i];
+            levelsGiven = true;
         } else if (a == "--scene" && i + 1 < args.size()) {
             scene = args[++i];
         } else if ((a == "--out" || a == "--after") && i + 1 < args.size()) {
@@ -130,7 +165,12 @@ int main(int argc, char** argv) {
         } else if (a == "-h" || a == "--help") {
             Usage();
             return 0;
-        } else if (command.empty()) {
+        } else if (a.size() > 1 && a[0] == '-') {
+            std::fprintf(stderr, "haulroad: unknown option or missing value: \"%s\"\n", a.c_str());
+            Usage();
+            return 2;
+        } else if (!haveCommand) {
+            haveCommand = true;
             command = a;
         } else if (command == "scenario" && file.empty()) {
             file = a;
@@ -139,7 +179,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (command.empty()) command = std::getenv("DISPLAY") != nullptr ? "play" : "autoplay";
+    if (!haveCommand) command = std::getenv("DISPLAY") != nullptr ? "play" : "autoplay";
+    if (!audio.recordFile.empty() && !CanWrite(audio.recordFile)) return 2;
 
     if (command == "scenario") {
         if (file.empty()) {
@@ -148,9 +189,11 @@ int main(int argc, char** argv) {
         }
         app::ScenarioRunner runner({store, verbose, device});
         if (!app::SetUpAudioOutput(runner.engine(), audio)) return 2;
-        return runner.RunFile(file);
+        const int status = runner.RunFile(file);
+        return engine::StopSignal::Received() ? engine::StopSignal::ExitStatus() : status;
     }
 #ifdef HAULROAD_WINDOW
+    // Closing the window and SIGINT/SIGTERM both end play normally, after the store is flushed.
     if (command == "play") {
         app::PlayOptions play{store, verbose, scene, audio, device};
         play.width = width;
@@ -179,13 +222,15 @@ int main(int argc, char** argv) {
         options.device = device;
         bool audioReady = true;
         options.prepare = [&](engine::Engine& e) { audioReady = app::SetUpAudioOutput(e, audio); };
-        if (!levels.empty() && !ParseLevels(levels, options.firstLevel, options.lastLevel)) {
+        if (levelsGiven && !ParseLevels(levels, options.firstLevel, options.lastLevel)) {
             std::fprintf(stderr, "haulroad: --levels takes A-B with 0 <= A <= B <= 15\n");
             return 2;
         }
         const int status = app::RunAutoplay(options);
+        if (engine::StopSignal::Received()) return engine::StopSignal::ExitStatus();
         return audioReady ? status : 2;
     }
+    std::fprintf(stderr, "haulroad: unknown command \"%s\"\n", command.c_str());
     Usage();
     return 2;
 }

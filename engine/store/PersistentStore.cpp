@@ -1,7 +1,14 @@
 #include "engine/store/PersistentStore.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -75,6 +82,51 @@ PersistentStore::~PersistentStore() {
     } catch (...) {
         // A destructor must not throw; Flush has already logged what it could.
     }
+    if (m_lockFd >= 0) ::close(m_lockFd);  // releases the folder's lock
+}
+
+bool PersistentStore::LockFolder() {
+    const std::filesystem::path lockFile = m_folder / "store.lock";
+    do {
+        m_lockFd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    } while (m_lockFd < 0 && errno == EINTR);
+    if (m_lockFd < 0) {
+        // Without a lock file (a read-only folder, say) saving fails anyway and says so then.
+        Log(LogLevel::Warning, "cannot open 'store.lock': " + std::string(std::strerror(errno)));
+        return true;
+    }
+    int rc = -1;
+    do {
+        rc = ::flock(m_lockFd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc == 0) return true;
+    const int err = errno;
+    ::close(m_lockFd);
+    m_lockFd = -1;
+    if (err != EWOULDBLOCK) {
+        Log(LogLevel::Warning, "cannot lock 'store.lock': " + std::string(std::strerror(err)));
+        return true;
+    }
+    m_lockedOut = true;
+    Log(LogLevel::Error,
+        "another instance of the game is using '" + m_folder.string() + "'; this one runs without saving");
+    return false;
+}
+
+bool PersistentStore::ClearWay(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return true;
+    // A folder or anything else under a name the store writes would make every save fail.
+    std::string error;
+    const auto kept = MoveAside(file, error);
+    if (!kept) {
+        Log(LogLevel::Error,
+            "'" + file.filename().string() + "' is not a file and cannot be moved aside: " + error);
+        return false;
+    }
+    Log(LogLevel::Warning, "'" + file.filename().string() + "' was not a file; moved aside as '" +
+                               kept->filename().string() + "'");
+    return true;
 }
 
 void PersistentStore::Load() {
@@ -85,8 +137,13 @@ void PersistentStore::Load() {
                                  "); changes stay in memory until a save succeeds");
         return;
     }
+    LockFolder();
+    if (!m_lockedOut) {
+        ClearWay(m_tempFile);
+        ClearWay(m_backupFile);
+    }
 
-    if (file_ops::Exists(m_tempFile)) {
+    if (!m_lockedOut && file_ops::Exists(m_tempFile)) {
         std::string error;
         if (file_ops::RemoveFile(m_tempFile, error)) {
             Log(LogLevel::Warning, "removed 'store.dat.tmp' left by an interrupted save");
@@ -112,8 +169,8 @@ void PersistentStore::Load() {
             m_dirty = true;
             Log(LogLevel::Warning, "'store.dat' is missing; loaded the last good copy from 'store.dat.bak'");
         } else if (backup == LoadOutcome::Unusable) {
-            std::string moveError;
-            const auto kept = MoveAside(m_backupFile, moveError);
+            std::string moveError = "another instance owns the folder";
+            const auto kept = m_lockedOut ? std::nullopt : MoveAside(m_backupFile, moveError);
             Log(LogLevel::Error, "'store.dat' is missing and 'store.dat.bak' is damaged (" + backupProblem +
                                      "); starting with an empty store; damaged file " +
                                      KeptNote(kept, m_backupFile, moveError));
@@ -123,8 +180,8 @@ void PersistentStore::Load() {
         return;
     }
 
-    std::string moveError;
-    const auto keptMain = MoveAside(m_mainFile, moveError);
+    std::string moveError = "another instance owns the folder";
+    const auto keptMain = m_lockedOut ? std::nullopt : MoveAside(m_mainFile, moveError);
     std::string line = "'store.dat' is damaged (" + mainProblem + "); ";
     if (backup == LoadOutcome::Loaded) {
         // The recovered data is not in store.dat any more; the next flush puts it back.
@@ -134,8 +191,8 @@ void PersistentStore::Load() {
     } else if (backup == LoadOutcome::Missing) {
         line += "there is no backup; starting with an empty store";
     } else {
-        std::string backupError;
-        const auto keptBackup = MoveAside(m_backupFile, backupError);
+        std::string backupError = "another instance owns the folder";
+        const auto keptBackup = m_lockedOut ? std::nullopt : MoveAside(m_backupFile, backupError);
         line += "'store.dat.bak' is damaged too (" + backupProblem +
                 "); starting with an empty store; backup " + KeptNote(keptBackup, m_backupFile, backupError);
     }
@@ -189,6 +246,13 @@ bool PersistentStore::HasKey(std::string_view key) const {
     return m_entries.find(key) != m_entries.end();
 }
 
+void PersistentStore::DeleteKey(std::string_view key) {
+    const auto it = m_entries.find(key);
+    if (it == m_entries.end()) return;
+    m_entries.erase(it);
+    m_dirty = true;
+}
+
 void PersistentStore::DeleteAll() {
     if (m_entries.empty()) return;
     m_entries.clear();
@@ -198,13 +262,36 @@ void PersistentStore::DeleteAll() {
 bool PersistentStore::Flush() {
     if (!m_dirty) return true;
     m_secondsSinceFlush = 0.0;
+    if (m_lockedOut) return false;  // said once at opening; the other instance's saves win
     std::string error;
     if (!WriteDurably(error)) {
         Log(LogLevel::Error, "save failed, changes kept in memory: " + error);
+        ++m_failedSaves;
+        m_lastSaveError = error;
+        if (!m_failing) {
+            m_failing = true;
+            if (onSaveFailed) onSaveFailed(error);
+        }
         return false;
+    }
+    if (m_failing) {
+        m_failing = false;
+        Log(LogLevel::Info, "saving works again");
     }
     m_dirty = false;
     return true;
+}
+
+bool PersistentStore::LockedOut() const {
+    return m_lockedOut;
+}
+
+int PersistentStore::FailedSaves() const {
+    return m_failedSaves;
+}
+
+const std::string& PersistentStore::LastSaveError() const {
+    return m_lastSaveError;
 }
 
 // A save goes through these steps:
@@ -226,6 +313,10 @@ bool PersistentStore::WriteDurably(std::string& error) {
     std::filesystem::create_directories(m_folder, ec);  // The folder may be gone, or never have been made.
     if (ec) {
         error = "cannot create folder '" + m_folder.string() + "' (" + ec.message() + ")";
+        return false;
+    }
+    if (!ClearWay(m_tempFile) || !ClearWay(m_backupFile)) {
+        error = "a folder or other non-file stands in the way of 'store.dat.tmp' or 'store.dat.bak'";
         return false;
     }
     const std::string image = store_format::Encode(m_entries);

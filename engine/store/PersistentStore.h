@@ -28,6 +28,14 @@ namespace engine {
 /// damaged file is never read as an empty store: the store falls back to the backup, and moves a file it
 /// cannot use aside as `<name>.damaged-N` instead of deleting it.
 ///
+/// One instance per folder: the store holds an exclusive lock (flock on `store.lock`) while open. A second
+/// store on a locked folder loads what is there, says so in an Error line, and never writes (LockedOut).
+/// A failed save is an Error line each time; the first of a run of failures also calls onSaveFailed, and
+/// the timed flushes keep retrying every kFlushInterval seconds.
+///
+/// Only regular files are read (see file_ops::ReadWholeFile); a folder or other non-file under the
+/// backup's or the temporary file's name is moved aside as `<name>.damaged-N` so saving can go on.
+///
 /// Threading: main thread only; no member may be called concurrently. Lifetime: one instance per folder at a
 /// time; neither copyable nor movable. The log callback is called synchronously from the member doing the
 /// work and must outlive the store.
@@ -68,6 +76,9 @@ public:
     /// True if `key` holds a value of either kind.
     bool HasKey(std::string_view key) const;
 
+    /// Removes `key` (nothing when it is absent). The removal reaches the disk with the next flush.
+    void DeleteKey(std::string_view key);
+
     /// Removes every key. The removal reaches the disk with the next flush.
     void DeleteAll();
 
@@ -78,6 +89,16 @@ public:
 
     /// True when memory holds changes that have not reached the disk.
     bool IsDirty() const;
+
+    /// True when another instance holds the folder's lock: this store never writes.
+    bool LockedOut() const;
+    /// Saves that failed since the store opened (a locked-out store's skipped saves do not count).
+    int FailedSaves() const;
+    /// Why the last failed save failed; empty when none did.
+    const std::string& LastSaveError() const;
+    /// Called with the reason when a save fails after the store was saving fine (or never saved), so a
+    /// run of failures is reported once; called synchronously from Flush.
+    std::function<void(const std::string&)> onSaveFailed;
 
     /// Call once per frame with the real (unscaled, unpaused) seconds since the previous call. Flushes when
     /// the store is dirty and kFlushInterval seconds have passed since the last flush or flush attempt.
@@ -102,6 +123,8 @@ private:
     bool WriteDurably(std::string& error);
     bool PrepareForReplace(std::string& error);
     void Log(LogLevel level, std::string_view line) const;
+    bool LockFolder();
+    bool ClearWay(const std::filesystem::path& file);
 
     std::filesystem::path m_folder;
     std::filesystem::path m_mainFile;
@@ -113,6 +136,11 @@ private:
     // True when store.dat holds a complete file this store loaded or wrote, so it may become the backup.
     bool m_mainFileGood = false;
     double m_secondsSinceFlush = 0.0;
+    int m_lockFd = -1;
+    bool m_lockedOut = false;
+    bool m_failing = false;
+    int m_failedSaves = 0;
+    std::string m_lastSaveError;
 };
 
 }  // namespace engine

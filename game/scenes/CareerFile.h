@@ -21,6 +21,16 @@ namespace game::scenes {
 class CareerFile {
 public:
     static constexpr int kLevelCount = 16;
+    /// Every position lies within this many metres of the map's centre, on both axes.
+    static constexpr double kMapHalfSize = 5000.0;
+    /// Largest side of a roadside obstacle, in metres.
+    static constexpr double kMaxObstacleSize = 500.0;
+    /// Largest completion or time reward of a level, in coins.
+    static constexpr int kMaxReward = 1000000;
+    /// Largest fuel consumption rate of a level.
+    static constexpr double kMaxFuelConsumptionRate = 100.0;
+    /// Largest level file read.
+    static constexpr size_t kMaxFileBytes = 16u << 20;
 
     struct Place {
         glm::vec3 position{0.0f};
@@ -69,5 +79,8 @@ public:
     static std::optional<CareerFile> Parse(const std::string& text, const std::string& fileName,
                                            std::string& error);
 };
+
+/// Why the game's career file cannot be used, or empty when it can: reads and checks it.
+std::string CareerFileProblem();
 
 }  // namespace game::scenes

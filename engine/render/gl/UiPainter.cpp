@@ -444,9 +444,11 @@ void UiPainter::Draw(const CanvasLayout& layout, glm::ivec2 viewport, const Pres
                 const bool cover = r.w * r.h >= 0.8f * static_cast<float>(viewport.x) * static_cast<float>(viewport.y);
                 DrawPicture(*picture, r, fill, cover, viewport);
             } else {
-                // A picture the game does not ship: a rounded tile in a colour of the picture's own.
+                // A picture the game does not ship: a rounded tile in a colour of the picture's own, or
+                // in the tint the image was given (a calendar row's state).
+                const bool tinted = image->color != glm::vec4(1.0f);
                 const float radius = std::min(std::min(r.w, r.h) * 0.2f, 24.0f * scale);
-                RoundRect({r.x, r.y, r.w * fill, r.h}, radius, SpriteTint(image->sprite));
+                RoundRect({r.x, r.y, r.w * fill, r.h}, radius, tinted ? image->color : SpriteTint(image->sprite));
                 RoundRect(r, radius, glm::vec4(0, 0, 0, 0.35f), edge);
             }
         }
