@@ -1,6 +1,9 @@
 #include "app/WindowGame.h"
 
 #include <chrono>
+#include <cmath>
+#include <glm/trigonometric.hpp>
+#include <optional>
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -17,7 +20,11 @@ namespace app {
 
 int RunPlay(const PlayOptions& options) {
     std::string error;
-    std::unique_ptr<engine::GameWindow> window = engine::GameWindow::Open(engine::WindowConfig{}, error);
+    engine::WindowConfig windowConfig;
+    windowConfig.width = options.width;
+    windowConfig.height = options.height;
+    windowConfig.fullscreen = options.fullscreen;
+    std::unique_ptr<engine::GameWindow> window = engine::GameWindow::Open(windowConfig, error);
     if (window == nullptr) {
         std::fprintf(stderr, "haulroad: %s; without a display use `haulroad autoplay`\n", error.c_str());
         return 1;
@@ -49,6 +56,10 @@ int RunPlay(const PlayOptions& options) {
     e.LoadSceneNow(first);
 
     WindowControls controls(e);
+    const float inset = options.safeInset;
+    const engine::UiInsets safe{inset, inset, inset, inset};
+    view->SetScreen(options.dpi > 0 ? options.dpi : window->displayDpi(), safe);
+    view->SetControls(&controls);
     std::vector<engine::InputEvent> events;
     using Clock = std::chrono::steady_clock;
     constexpr auto kMinFrame = std::chrono::microseconds(16000);
@@ -61,9 +72,15 @@ int RunPlay(const PlayOptions& options) {
         window->PollEvents(events);
         for (const engine::InputEvent& event : events) open = controls.Handle(event, view->layout()) && open;
         if (!open) break;
-        controls.BeginFrame(view->layout());
         const auto now = Clock::now();
         const double dt = std::chrono::duration<double>(now - last).count();
+        std::optional<float> tilt;
+        if (window->hasAccelerometer()) {
+            // Gravity in the screen's plane: the angle a phone held level turns away from upright.
+            const glm::vec3 g = window->acceleration();
+            tilt = glm::degrees(std::atan2(g.x, g.y));
+        }
+        controls.BeginFrame(view->layout(), dt, tilt, safe);
         e.RunFrame(dt);
         last = now;
         const glm::ivec2 size = window->drawableSize();

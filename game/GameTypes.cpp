@@ -31,6 +31,7 @@
 #include "game/gameplay/SoundMngr.h"
 #include "game/gameplay/TextWriterWithAnimation.h"
 #include "game/menu/MenuMngr.h"
+#include "game/menu/GarageCard.h"
 #include "game/menu/MngrSettingPause.h"
 #include "game/menu/PopUpMngr.h"
 #include "game/menu/Rating.h"
@@ -58,6 +59,7 @@ constexpr engine::BindFunction kGameTypes[] = {
     GraphicsManager::Bind,
     // menu
     MenuMngr::Bind,
+    GarageCard::Bind,
     MngrSettingPause::Bind,
     Rating::Bind,
     ScrollbarIncrementer::Bind,

@@ -59,6 +59,8 @@ struct Screen {
     const char* scene;
     const char* type = nullptr;
     const char* op = nullptr;
+    /// A modal panel veils the whole screen: no sky or ground to see.
+    bool veiled = false;
 };
 
 void PrintTo(const Screen& s, std::ostream* os) {
@@ -95,6 +97,11 @@ TEST_P(ScreenshotTest, RendersTheScreenWithSkyGroundAndSomethingInTheMiddle) {
     // The sky: bluish at the top (blue clearly above red), in the middle of the top row away from
     // the corner widgets.
     const glm::ivec3 sky = pic.At(pic.width / 2, 2);
+    if (screen.veiled) {
+        // Dimmed, but the world still shows through the veil.
+        EXPECT_LT(sky.x + sky.y + sky.z, 3 * 150) << "the veil does not dim the world";
+        return;
+    }
     EXPECT_GT(sky.z, sky.x + 40) << "top centre is not sky: " << sky.x << "," << sky.y << "," << sky.z;
 
     // The ground differs from the sky: the bottom row is not sky-coloured.
@@ -119,9 +126,9 @@ TEST_P(ScreenshotTest, RendersTheScreenWithSkyGroundAndSomethingInTheMiddle) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenshotTest,
                          ::testing::Values(Screen{"GameMenu", "GameMenu"}, Screen{"Menu", "Menu"},
-                                           Screen{"PausePanel", "GameMenu", "GameMngr", "LevelPause"},
-                                           Screen{"CompletePanel", "GameMenu", "GameMngr", "LevelComplete"},
-                                           Screen{"FailPanel", "GameMenu", "GameMngr", "LevelFail"},
+                                           Screen{"PausePanel", "GameMenu", "GameMngr", "LevelPause", true},
+                                           Screen{"CompletePanel", "GameMenu", "GameMngr", "LevelComplete", true},
+                                           Screen{"FailPanel", "GameMenu", "GameMngr", "LevelFail", true},
                                            Screen{"Settings", "Menu", "MenuMngr", "GotoSettings"},
                                            Screen{"HowToPlay", "Menu", "PopUpMngr", "ShowPopup"},
                                            Screen{"LevelSelection", "Menu", "MenuMngr",

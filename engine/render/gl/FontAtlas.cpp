@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -38,7 +39,8 @@ FontAtlas::~FontAtlas() {
     if (m_texture != 0) glDeleteTextures(1, &m_texture);
 }
 
-bool FontAtlas::Load(const std::filesystem::path& file, std::string& error) {
+bool FontAtlas::Load(const std::filesystem::path& file, std::string& error,
+                     const std::vector<uint32_t>& codepoints) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "cannot read the font " + file.string();
@@ -59,13 +61,23 @@ bool FontAtlas::Load(const std::filesystem::path& file, std::string& error) {
     m_descent = static_cast<float>(-descent) * scale / kBakeSize;
 
     std::vector<unsigned char> pixels(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
-    std::vector<stbtt_packedchar> packed(kCount);
+    m_codepoints = codepoints;
+    std::sort(m_codepoints.begin(), m_codepoints.end());
+    m_codepoints.erase(std::unique(m_codepoints.begin(), m_codepoints.end()), m_codepoints.end());
+    std::vector<int> wanted(m_codepoints.begin(), m_codepoints.end());
+    std::vector<stbtt_packedchar> packed(wanted.empty() ? kCount : wanted.size());
     stbtt_pack_context pack;
     if (stbtt_PackBegin(&pack, pixels.data(), kAtlasSize, kAtlasSize, 0, 4, nullptr) == 0) {
         error = "cannot pack the font " + file.string();
         return false;
     }
-    const int ok = stbtt_PackFontRange(&pack, data.data(), 0, kBakeSize, kFirst, kCount, packed.data());
+    stbtt_pack_range range{};
+    range.font_size = kBakeSize;
+    range.first_unicode_codepoint_in_range = wanted.empty() ? kFirst : 0;
+    range.array_of_unicode_codepoints = wanted.empty() ? nullptr : wanted.data();
+    range.num_chars = static_cast<int>(packed.size());
+    range.chardata_for_range = packed.data();
+    const int ok = stbtt_PackFontRanges(&pack, data.data(), 0, &range, 1);
     stbtt_PackEnd(&pack);
     if (ok == 0) {
         error = "the font " + file.string() + " does not fit its atlas";
@@ -91,7 +103,19 @@ bool FontAtlas::Load(const std::filesystem::path& file, std::string& error) {
     return true;
 }
 
+bool FontAtlas::CenteredGlyph(uint32_t codepoint, float pixelSize, float cx, float cy, Quad& out) const {
+    if (m_codepoints.empty() || m_glyphs.empty()) return false;
+    const auto it = std::lower_bound(m_codepoints.begin(), m_codepoints.end(), codepoint);
+    if (it == m_codepoints.end() || *it != codepoint) return false;
+    const Glyph& g = m_glyphs[static_cast<size_t>(it - m_codepoints.begin())];
+    const float k = pixelSize / kBakeSize;
+    const float w = (g.x1 - g.x0) * k, h = (g.y1 - g.y0) * k;
+    out = {cx - w * 0.5f, cy - h * 0.5f, cx + w * 0.5f, cy + h * 0.5f, g.s0, g.t0, g.s1, g.t1};
+    return true;
+}
+
 const FontAtlas::Glyph& FontAtlas::GlyphFor(uint32_t codepoint) const {
+    if (!m_codepoints.empty()) return m_glyphs.front();
     if (codepoint < kFirst || codepoint >= kFirst + kCount) codepoint = '?';
     return m_glyphs[codepoint - kFirst];
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -25,7 +26,11 @@ public:
     FontAtlas& operator=(const FontAtlas&) = delete;
 
     /// Reads and bakes the font; false with a message naming the file when it is missing or unusable.
-    bool Load(const std::filesystem::path& file, std::string& error);
+    /// With `codepoints` it bakes just those (an icon font's glyphs) instead of Latin-1.
+    bool Load(const std::filesystem::path& file, std::string& error,
+              const std::vector<uint32_t>& codepoints = {});
+    /// The quad of one glyph, centred on (`cx`, `cy`) at `pixelSize`; false for a glyph not baked.
+    bool CenteredGlyph(uint32_t codepoint, float pixelSize, float cx, float cy, Quad& out) const;
     /// Width of `text` at `pixelSize`, in the same units.
     float Measure(std::string_view text, float pixelSize) const;
     /// Appends the quads of `text` at `pixelSize`, the pen starting at `x` on the baseline `y`.
@@ -44,7 +49,8 @@ private:
     };
     const Glyph& GlyphFor(uint32_t codepoint) const;
 
-    std::vector<Glyph> m_glyphs;  // codepoints 32..255
+    std::vector<Glyph> m_glyphs;  // codepoints 32..255, or those of m_codepoints
+    std::vector<uint32_t> m_codepoints;  // sorted; empty for Latin-1
     float m_ascent = 0.8f;
     float m_descent = 0.2f;
     unsigned m_texture = 0;
