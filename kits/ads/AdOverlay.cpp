@@ -58,7 +58,7 @@ void AdOverlay::Awake() {
     closeButton = close.AddComponent<engine::Button>();
     closeButton->AddListener(engine::Handle<engine::Component>(this), "CloseAd");
     engine::Text& x = close.CreateChild("Label").AddComponent<engine::Text>();
-    x.text = "X";
+    x.text.assign(1, 'X');  // not = "X": GCC 12 warns falsely on a one-letter literal at -O3
     x.fontSize = 40;
     close.AddComponent<engine::RectLayout>().Pin({1, 1}, {72, 72}, {-24, -24}, {1, 1});
     full.SetActive(false);
