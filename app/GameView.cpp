@@ -14,14 +14,25 @@
 
 namespace app {
 
+GameView::Preparation GameView::Prepare() {
+    const std::string text = engine::AssetFolder::Resolve(kFontFile).string();
+    const std::string icons = engine::AssetFolder::Resolve(kIconFile).string();
+    Preparation p;
+    p.text = std::async(std::launch::async, [text] { return engine::FontAtlas::Bake(text); });
+    p.icons = std::async(std::launch::async, [icons] { return engine::UiPainter::BakeIcons(icons); });
+    return p;
+}
+
 std::unique_ptr<GameView> GameView::Create(std::string& error) {
+    return Create(Prepare(), error);
+}
+
+std::unique_ptr<GameView> GameView::Create(Preparation preparation, std::string& error) {
     std::unique_ptr<GameView> view(new GameView());
     if (!view->m_scene.Init(error)) return nullptr;
     if (!view->m_overlays.Init(error)) return nullptr;
     if (!view->m_sticks.Init(error)) return nullptr;
-    if (!view->m_ui.Init(engine::AssetFolder::Resolve(kFontFile).string(),
-                         engine::AssetFolder::Resolve(kIconFile).string(), error))
-        return nullptr;
+    if (!view->m_ui.Init(preparation.text.get(), preparation.icons.get(), error)) return nullptr;
     const engine::FontAtlas* font = &view->m_ui.font();
     // Canvas units at a font size measure the same as pixels at that pixel size.
     view->m_layout =

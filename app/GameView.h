@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,15 @@ public:
     /// Builds the renderers in the current context; nullptr with a one-line reason when it cannot
     /// (shaders the driver refuses, a missing font).
     static std::unique_ptr<GameView> Create(std::string& error);
+
+    /// The part of a view's creation that needs no GL context (baking the fonts), started on worker
+    /// threads at once so that it runs while the window opens. Pass it to Create on the GL thread.
+    struct Preparation {
+        std::future<engine::FontAtlas::Baked> text;
+        std::future<engine::FontAtlas::Baked> icons;
+    };
+    static Preparation Prepare();
+    static std::unique_ptr<GameView> Create(Preparation preparation, std::string& error);
 
     /// Lays out the UI and draws one frame of `engine` into a framebuffer of `viewport` pixels.
     /// `realDt` is the real time since the last drawn frame: the camera eases towards where it is

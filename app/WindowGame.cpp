@@ -20,6 +20,7 @@ namespace app {
 
 int RunPlay(const PlayOptions& options) {
     std::string error;
+    GameView::Preparation preparation = GameView::Prepare();  // fonts bake while the window opens
     engine::WindowConfig windowConfig;
     windowConfig.width = options.width;
     windowConfig.height = options.height;
@@ -29,7 +30,7 @@ int RunPlay(const PlayOptions& options) {
         std::fprintf(stderr, "haulroad: %s; without a display use `haulroad autoplay`\n", error.c_str());
         return 1;
     }
-    std::unique_ptr<GameView> view = GameView::Create(error);
+    std::unique_ptr<GameView> view = GameView::Create(std::move(preparation), error);
     if (view == nullptr) {
         std::fprintf(stderr, "haulroad: %s\n", error.c_str());
         return 1;
@@ -52,7 +53,6 @@ int RunPlay(const PlayOptions& options) {
     }
     AudioOutputOptions audio = options.audio;
     audio.device = true;
-    if (!SetUpAudioOutput(e, audio)) return 2;
     e.LoadSceneNow(first);
 
     WindowControls controls(e);
@@ -87,7 +87,9 @@ int RunPlay(const PlayOptions& options) {
         if (size.x > 0 && size.y > 0) {  // nothing to draw into while minimised
             view->Render(e, size, dt);
             window->Present();
-            if (++presented == options.frames) break;
+            // The sound device opens once the first picture is up: opening it can take a while.
+            if (++presented == 1 && !SetUpAudioOutput(e, audio)) return 2;
+            if (presented == options.frames) break;
         }
         // Where the driver gives no vsync (a virtual display) keep to about 60 frames a second.
         const auto spent = Clock::now() - frameStart;

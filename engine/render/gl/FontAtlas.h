@@ -25,6 +25,29 @@ public:
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
 
+    /// A font baked into pixels, not yet a texture. Made without GL on any thread, so the baking
+    /// can run while the window opens.
+    struct Baked {
+        struct Glyph {
+            float x0, y0, x1, y1;  // in baked pixels relative to the pen
+            float s0, t0, s1, t1;
+            float advance;
+        };
+        std::vector<unsigned char> pixels;  // the atlas, one byte a pixel
+        /// Its smaller levels, each half the last (averaged 2x2), down to 1x1: made here rather
+        /// than by the GL driver, which on a software renderer takes a tenth of a second.
+        std::vector<std::vector<unsigned char>> mips;
+        std::vector<Glyph> glyphs;
+        std::vector<uint32_t> codepoints;  // sorted; empty for Latin-1
+        float ascent = 0.8f;
+        float descent = 0.2f;
+        std::string error;  // set when the font could not be baked
+    };
+    /// Reads and bakes the font (see Load); any thread, no GL.
+    static Baked Bake(const std::filesystem::path& file, const std::vector<uint32_t>& codepoints = {});
+    /// Makes the texture of a baked font; false with its error when the bake failed.
+    bool Upload(Baked baked, std::string& error);
+
     /// Reads and bakes the font; false with a message naming the file when it is missing or unusable.
     /// With `codepoints` it bakes just those (an icon font's glyphs) instead of Latin-1.
     bool Load(const std::filesystem::path& file, std::string& error,
@@ -42,11 +65,7 @@ public:
     unsigned texture() const { return m_texture; }
 
 private:
-    struct Glyph {
-        float x0, y0, x1, y1;  // in baked pixels relative to the pen
-        float s0, t0, s1, t1;
-        float advance;
-    };
+    using Glyph = Baked::Glyph;
     const Glyph& GlyphFor(uint32_t codepoint) const;
 
     std::vector<Glyph> m_glyphs;  // codepoints 32..255, or those of m_codepoints

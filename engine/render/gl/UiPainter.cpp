@@ -138,9 +138,17 @@ UiPainter::~UiPainter() {
 }
 
 bool UiPainter::Init(const std::string& fontFile, const std::string& iconFile, std::string& error) {
+    return Init(FontAtlas::Bake(fontFile), BakeIcons(iconFile), error);
+}
+
+FontAtlas::Baked UiPainter::BakeIcons(const std::string& iconFile) {
+    return FontAtlas::Bake(iconFile, IconCodepoints());
+}
+
+bool UiPainter::Init(FontAtlas::Baked text, FontAtlas::Baked icons, std::string& error) {
     if (!m_program.Build(kVertex, kFragment, error)) return false;
-    if (!m_font.Load(fontFile, error)) return false;
-    if (!m_icons.Load(iconFile, error, IconCodepoints())) return false;
+    if (!m_font.Upload(std::move(text), error)) return false;
+    if (!m_icons.Upload(std::move(icons), error)) return false;
     m_pictureFolder = AssetFolder::Resolve("ui");
     glGenVertexArrays(1, &m_vao);
     glBindVertexArray(m_vao);

@@ -45,6 +45,10 @@ public:
 
     /// Builds the shader and loads the text font and the icon font; false with a message when any fails.
     bool Init(const std::string& fontFile, const std::string& iconFile, std::string& error);
+    /// The same with the two fonts baked beforehand (FontAtlas::Bake, e.g. on a worker thread).
+    bool Init(FontAtlas::Baked text, FontAtlas::Baked icons, std::string& error);
+    /// Bakes the icon font with the glyphs the painter draws; any thread, no GL.
+    static FontAtlas::Baked BakeIcons(const std::string& iconFile);
     const FontAtlas& font() const { return m_font; }
     /// Draws every element of `layout` into a framebuffer of `viewport` pixels.
     void Draw(const CanvasLayout& layout, glm::ivec2 viewport, const PressedTest& pressed = {});
