@@ -34,6 +34,11 @@ bool WindowControls::Handle(const engine::InputEvent& event, const engine::Canva
             if (pressed != nullptr && layout.ButtonAt(event.position) == pressed) pressed->Click();
             break;
         }
+        case T::PointerCancel:
+            // The system took the pointer away: let go of what it held, click nothing.
+            m_pointerHeld = false;
+            m_pressed.Reset();
+            break;
         case T::KeyDown:
             Key(event.key, true, layout);
             break;

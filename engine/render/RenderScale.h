@@ -1,0 +1,34 @@
+#pragma once
+
+namespace engine {
+
+/// Keeps a weak phone's frames quick by drawing fewer pixels: the scale of the drawing buffer against
+/// the screen's full resolution. Frames slower than `slowMs` on average over `reactSeconds` step the
+/// scale down; frames faster than `fastMs` on average over `recoverSeconds` step it back up, towards
+/// 1. The slow and fast bands are apart, so the scale settles instead of swinging. Plain arithmetic on
+/// the frame times it is given; main thread, one per window.
+class RenderScale {
+public:
+    float slowMs = 20.0f;
+    float fastMs = 14.0f;
+    float reactSeconds = 0.5f;
+    float recoverSeconds = 2.0f;
+    float minScale = 0.4f;
+    float step = 0.85f;
+
+    /// Takes the time the last frame took (its work, not the wait for the display); true when the
+    /// scale changed.
+    bool Frame(float frameMs);
+    float scale() const { return m_scale; }
+    /// Starts over at `scale` (clamped to minScale..1).
+    void Reset(float scale);
+
+private:
+    float m_scale = 1.0f;
+    float m_slowTime = 0.0f;
+    float m_fastTime = 0.0f;
+    float m_slowSum = 0.0f;
+    float m_fastSum = 0.0f;
+};
+
+}  // namespace engine
