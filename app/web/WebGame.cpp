@@ -19,6 +19,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/GameBindings.h"
+#include "kits/vehicle/VehicleController.h"
+#include "kits/vehicle/VehicleSceneManager.h"
 #include "kits/vehicle/VehicleSettings.h"
 
 namespace app {
@@ -44,6 +46,11 @@ engine::DevicePlatform ReadPlatform() {
     const engine::DevicePlatform platform = engine::PlatformFromUserAgent(ua != nullptr ? ua : "", touchPoints);
     std::free(ua);
     return platform;
+}
+
+kits::VehicleController* PlayerVehicle(engine::Engine& e) {
+    auto* manager = dynamic_cast<kits::VehicleSceneManager*>(e.FindComponentByType("VehicleSceneManager"));
+    return manager != nullptr ? manager->activePlayerVehicle.Get() : nullptr;
 }
 
 const char* ControlName(kits::MobileController c) {
@@ -87,6 +94,13 @@ std::unique_ptr<WebGame> WebGame::Start(const std::filesystem::path& storeFolder
         e.log().LogWarning("audio: this browser has no Web Audio; playing silently");
     e.LoadSceneNow(e.buildOrder().front().name);
     g->m_controls = std::make_unique<WindowControls>(e);
+    // A hidden page may get no frame again: the store flushes and its copy goes to IndexedDB right
+    // away; the game itself pauses on the Hidden event of the next frame, if there is one.
+    WebGame* self = g.get();
+    g->m_window->onHidden = [self] {
+        self->m_engine->store().Flush();
+        self->CopyStoreIfFlushed();
+    };
     g->m_last = emscripten_get_now();
     return g;
 }
@@ -164,11 +178,64 @@ std::string WebGame::Ui() const {
     return list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+std::string WebGame::Controls() const {
+    nlohmann::json j;
+    j["shown"] = false;
+    j["mode"] = ControlName(kits::VehicleSettings::Of(*m_engine).mobileController);
+    j["items"] = nlohmann::json::array();
+    return j.dump();
+}
+
 std::string WebGame::Field(const std::string& path) {
     std::string error;
     const auto r = engine::FieldPath::Resolve(*m_engine, path, error);
     if (!r) return "error: " + error;
     return engine::ToString(r->value);
+}
+
+
+std::string WebGame::Vehicle() const {
+    nlohmann::json j;
+    kits::VehicleController* v = PlayerVehicle(*m_engine);
+    j["present"] = v != nullptr;
+    if (v != nullptr) {
+        j["throttle"] = v->input.throttle;
+        j["brake"] = v->input.brake;
+        j["steer"] = v->input.steer;
+        j["reverse"] = v->input.reverse;
+        j["speed"] = v->speed;
+        j["canControl"] = v->canControl;
+    }
+    return j.dump();
+}
+
+std::string WebGame::Advice() {
+    nlohmann::json j;
+    kits::VehicleController* v = PlayerVehicle(*m_engine);
+    if (m_advisor == nullptr) m_advisor = std::make_unique<kits::Autopilot>(*m_engine);
+    if (v == nullptr) {
+        j["state"] = "no vehicle";
+        return j.dump();
+    }
+    // The autopilot writes the truck's input; keep the player's and hand back only the advice.
+    const kits::VehicleInput player = v->input;
+    const kits::Autopilot::State state = m_advisor->Update(1.0 / 60.0);
+    const kits::VehicleInput advice = v->input;
+    v->input = player;
+    static constexpr const char* kStates[] = {"no vehicle", "no route", "no control", "driving", "recovering",
+                                              "arrived"};
+    j["state"] = kStates[static_cast<int>(state)];
+    j["throttle"] = advice.throttle;
+    j["brake"] = advice.brake;
+    j["steer"] = advice.steer;
+    j["reverse"] = advice.reverse;
+    j["toGo"] = m_advisor->distanceToGo();
+    return j.dump();
+}
+
+int WebGame::StoreInt(const std::string& key, const int* value) {
+    if (value != nullptr) m_engine->store().SetInt(key, *value);
+    return m_engine->store().GetInt(key);
 }
 
 }  // namespace app

@@ -12,6 +12,7 @@
 #include "engine/platform/UserAgent.h"
 #include "engine/render/RenderScale.h"
 #include "engine/render/web/GameWindow.h"
+#include "kits/vehicle/Autopilot.h"
 
 namespace app {
 
@@ -39,6 +40,17 @@ public:
     /// The value at a field path (see FieldPath), or "error: ..." when there is none.
     std::string Field(const std::string& path);
     void Recenter() { m_window->Recenter(); }
+    /// The player's truck: {"present", "throttle", "brake", "steer", "reverse", "speed", "canControl"}.
+    std::string Vehicle() const;
+    /// What the headless autopilot would ask of the truck this moment along the path line the game
+    /// shows ({"state", "throttle", "brake", "steer", "reverse"}), without driving it: the browser
+    /// tests follow the route with the touch controls by it.
+    std::string Advice();
+    /// The on-screen driving controls: {"shown", "mode", "wheelAngle", "items": [{"name", "x", "y",
+    /// "w", "h"}]} in CSS pixels.
+    std::string Controls() const;
+    /// The saved integer under `key`; with `value`, stores it first (flushed by the store's policy).
+    int StoreInt(const std::string& key, const int* value);
 
 private:
     WebGame() = default;
@@ -55,6 +67,7 @@ private:
     double m_last = 0;
     float m_frameMs = 0;
     long long m_storeStamp = -1;
+    std::unique_ptr<kits::Autopilot> m_advisor;
 };
 
 }  // namespace app

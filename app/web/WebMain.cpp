@@ -35,6 +35,7 @@ EM_JS(void, haulroad_mount_store, (), {
         FS.syncfs(false, function(err) {
             saving = false;
             if (err) console.warn('haulroad: saving to IndexedDB failed: ' + err);
+            else Module.haulroadSaves = (Module.haulroadSaves || 0) + 1;
             if (again) { again = false; Module.haulroadSaveStore(); }
         });
     };
@@ -84,6 +85,24 @@ EMSCRIPTEN_KEEPALIVE const char* haulroad_ui() {
 
 EMSCRIPTEN_KEEPALIVE const char* haulroad_field(const char* path) {
     return Reply(g_game != nullptr ? g_game->Field(path) : "error: not started");
+}
+
+EMSCRIPTEN_KEEPALIVE const char* haulroad_vehicle() {
+    return Reply(g_game != nullptr ? g_game->Vehicle() : "{}");
+}
+
+EMSCRIPTEN_KEEPALIVE const char* haulroad_advice() {
+    return Reply(g_game != nullptr ? g_game->Advice() : "{}");
+}
+
+EMSCRIPTEN_KEEPALIVE const char* haulroad_controls() {
+    return Reply(g_game != nullptr ? g_game->Controls() : "{}");
+}
+
+/// The saved integer under `key`; stores `value` first when `set` is non-zero.
+EMSCRIPTEN_KEEPALIVE int haulroad_store_int(const char* key, int set, int value) {
+    if (g_game == nullptr) return 0;
+    return g_game->StoreInt(key, set != 0 ? &value : nullptr);
 }
 
 EMSCRIPTEN_KEEPALIVE void haulroad_recenter() {

@@ -13,6 +13,9 @@ EM_JS(int, haulroad_audio_open, (), {
     var AC = window.AudioContext || window.webkitAudioContext;
     if (!AC) return 0;
     var audio = { ctx: new AC(), next: 0, unlocked: false };
+    // Silent until the player's first gesture in every browser, also where the policy would allow
+    // sound at once: a page that starts playing by itself is one a player closes.
+    if (audio.ctx.state === 'running') audio.ctx.suspend();
     Object.defineProperty(audio, 'state', { get: function() { return audio.ctx.state; } });
     var unlock = function() {
         audio.unlocked = true;

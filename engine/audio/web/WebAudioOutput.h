@@ -8,9 +8,9 @@
 namespace engine {
 
 /// Plays the mix in the browser through Web Audio: each frame's samples become a buffer scheduled
-/// right after the previous one. Browsers start an audio context suspended until the player touches
-/// the page, so the context is resumed on the first touchend or click (the page's own gesture
-/// listeners; nothing plays before) and suspended while the page is hidden. Samples written while
+/// right after the previous one. The context stays suspended until the player's first touchend,
+/// click or key (as browsers require, and also in browsers that would allow sound at once) and is
+/// suspended while the page is hidden. Samples written while
 /// the context is not running are dropped, as is whatever would queue more than `maxQueuedSeconds`
 /// ahead, so the sound never lags the game. The page can read the state as
 /// `Module.haulroadAudio.state` ("suspended", "running"). Main thread only; one per page.

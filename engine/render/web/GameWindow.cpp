@@ -235,7 +235,9 @@ int GameWindow::OnVisibility(int, const void* event, void* self) {
     const auto& e = *static_cast<const EmscriptenVisibilityChangeEvent*>(event);
     InputEvent ev;
     ev.type = e.hidden ? InputEventType::Hidden : InputEventType::Shown;
-    static_cast<GameWindow*>(self)->Push(ev);
+    auto& w = *static_cast<GameWindow*>(self);
+    if (e.hidden && w.onHidden) w.onHidden();
+    w.Push(ev);
     return EM_FALSE;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
@@ -65,6 +66,10 @@ public:
         m_recenter = true;
         m_tilt = 0.0f;
     }
+
+    /// Called at once when the page is hidden, before PollEvents reports it: a hidden page gets no
+    /// more animation frames (and may be killed), so what must outlive it has to happen here.
+    std::function<void()> onHidden;
 
     const std::string& driver() const { return m_driver; }
     const std::string& renderer() const { return m_renderer; }
