@@ -7,11 +7,17 @@ namespace engine {
 void RenderScale::Reset(float scale) {
     m_scale = std::clamp(scale, minScale, 1.0f);
     m_slowTime = m_fastTime = m_slowSum = m_fastSum = 0.0f;
+    m_stalled = false;
 }
 
 bool RenderScale::Frame(float frameMs) {
     if (!(frameMs >= 0.0f)) return false;  // a clock that went backwards, or NaN
-    // A frame that stalled (a tab switch, a garbage collection) says nothing about the load.
+    // One frame that stalled (a scene loading, a tab switch, a garbage collection) says nothing
+    // about the load; stalls one after another do, counted as a quarter second each.
+    const bool stalled = frameMs > 250.0f;
+    const bool stalledBefore = m_stalled;
+    m_stalled = stalled;
+    if (stalled && !stalledBefore) return false;
     const float ms = std::min(frameMs, 250.0f);
     const float seconds = ms / 1000.0f;
     m_slowTime += seconds;

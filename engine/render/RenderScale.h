@@ -5,7 +5,8 @@ namespace engine {
 /// Keeps a weak phone's frames quick by drawing fewer pixels: the scale of the drawing buffer against
 /// the screen's full resolution. Frames slower than `slowMs` on average over `reactSeconds` step the
 /// scale down; frames faster than `fastMs` on average over `recoverSeconds` step it back up, towards
-/// 1. The slow and fast bands are apart, so the scale settles instead of swinging. Plain arithmetic on
+/// 1. The slow and fast bands are apart, so the scale settles instead of swinging. A single frame over
+/// 250 ms (a scene loading) is not counted; a run of them is, as 250 ms each. Plain arithmetic on
 /// the frame times it is given; main thread, one per window.
 class RenderScale {
 public:
@@ -29,6 +30,7 @@ private:
     float m_fastTime = 0.0f;
     float m_slowSum = 0.0f;
     float m_fastSum = 0.0f;
+    bool m_stalled = false;
 };
 
 }  // namespace engine
