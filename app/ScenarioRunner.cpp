@@ -11,6 +11,7 @@
 #include <glm/geometric.hpp>
 #include <sstream>
 
+#include "app/LocalHttpServer.h"
 #include "engine/bindings/FieldPath.h"
 #include "engine/core/Engine.h"
 #include "engine/store/PersistentStore.h"
@@ -172,6 +173,7 @@ ScenarioRunner::ScenarioRunner(Options options) : m_options(std::move(options)) 
 
 ScenarioRunner::~ScenarioRunner() {
     m_engine.reset();
+    m_server.reset();
     if (!m_tempFolder.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(m_tempFolder, ec);
@@ -182,6 +184,11 @@ engine::Engine& ScenarioRunner::engine() {
     return *m_engine;
 }
 
+LocalHttpServer& ScenarioRunner::server() {
+    if (!m_server) m_server = std::make_unique<LocalHttpServer>();
+    return *m_server;
+}
+
 int ScenarioRunner::RunFile(const std::filesystem::path& file) {
     std::ifstream in(file);
     if (!in) {
@@ -190,6 +197,7 @@ int ScenarioRunner::RunFile(const std::filesystem::path& file) {
     }
     std::stringstream ss;
     ss << in.rdbuf();
+    m_scriptFolder = file.parent_path();
     return RunText(ss.str(), file.string());
 }
 
@@ -215,6 +223,12 @@ int ScenarioRunner::RunText(const std::string& text, const std::string& name) {
         while (lead < body.size() && (body[lead] == ' ' || body[lead] == '\t')) ++lead;
         body = body.substr(lead);
         if (body.empty()) continue;
+        // $SERVER stands for the runner's own server ("http://127.0.0.1:PORT/") in any argument.
+        for (size_t at = body.find("$SERVER"); at != std::string::npos; at = body.find("$SERVER", at)) {
+            const std::string base = server().baseUrl();
+            body.replace(at, 7, base);
+            at += base.size();
+        }
         bool ok = true;
         Line line{number, body, Tokenize(body, ok)};
         if (!ok) {
@@ -267,6 +281,32 @@ int ScenarioRunner::RunCommand(const Line& line) {
             return kOk;
         }
         return malformed("store int|text|clear");
+    }
+    if (cmd == "serve") {
+        // serve PATH FILE | serve PATH down | serve PATH slow SECONDS
+        if (w.size() < 3 || Unquote(w[1]).empty() || Unquote(w[1])[0] != '/')
+            return malformed("serve PATH FILE|down|slow SECONDS (PATH starts with /)");
+        const std::string path = Unquote(w[1]);
+        if (w[2] == "down" && w.size() == 3) {
+            server().Down(path);
+            return kOk;
+        }
+        if (w[2] == "slow") {
+            double seconds = 0;
+            if (w.size() != 4 || !ParseDouble(w[3], seconds) || seconds < 0)
+                return malformed("serve PATH slow SECONDS");
+            server().Slow(path, seconds);
+            return kOk;
+        }
+        if (w.size() != 3) return malformed("serve PATH FILE|down|slow SECONDS");
+        std::filesystem::path file = Unquote(w[2]);
+        if (file.is_relative() && !m_scriptFolder.empty()) file = m_scriptFolder / file;
+        std::ifstream in(file, std::ios::binary);
+        if (!in) return malformed("cannot read " + file.string());
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        server().Serve(path, bytes.str());
+        return kOk;
     }
     if (cmd == "memory") {
         int64_t mb = 0;
@@ -358,6 +398,14 @@ int ScenarioRunner::RunExpectation(const Line& line) {
     auto failed = [&](const std::string& found) { return Failed(line, found); };
     if (w.size() < 2) return malformed("expect WHAT ...");
     const std::string& what = w[1];
+    if (what == "requested") {
+        // expect requested PATH N: the runner's server was asked for PATH N times.
+        int64_t n = 0;
+        if (w.size() != 4 || !ParseInt(w[3], n)) return malformed("expect requested PATH N");
+        const int count = m_server ? m_server->RequestCount(Unquote(w[2])) : 0;
+        if (count != n) return failed("requested " + std::to_string(count) + " times");
+        return kOk;
+    }
     if (what == "opened") {
         if (w.size() != 3) return malformed("expect opened URL");
         const auto& opened = e.platform().urls().opened();

@@ -12,6 +12,8 @@ class Engine;
 
 namespace app {
 
+class LocalHttpServer;
+
 /// Runs a scenario script headless on the virtual clock. Each line is one command; `#` starts a
 /// comment. The first failed expectation ends the run with exit code 1, a malformed line with 2; both
 /// print the line number, the line and what was found.
@@ -44,7 +46,13 @@ private:
     int Malformed(const Line& line, const std::string& why);
     int Failed(const Line& line, const std::string& found);
 
+    /// The runner's own HTTP server on 127.0.0.1, started by the first `serve` or `$SERVER`.
+    LocalHttpServer& server();
+
     Options m_options;
+    std::unique_ptr<LocalHttpServer> m_server;
+    /// Folder of the script being run: `serve PATH FILE` reads FILE relative to it.
+    std::filesystem::path m_scriptFolder;
     std::filesystem::path m_tempFolder;
     std::unique_ptr<engine::Engine> m_engine;
     bool m_started = false;

@@ -109,8 +109,13 @@ void WebGame::Frame() {
     engine::Engine& e = *m_engine;
     const double start = emscripten_get_now();
     // A page coming back from the background resumes where it was rather than jumping ahead.
-    const double dt = std::clamp((start - m_last) / 1000.0, 0.0, 0.1);
+    const double interval = start - m_last;
+    const double dt = std::clamp(interval / 1000.0, 0.0, 0.1);
     m_last = start;
+    // The whole frame's cost, the GPU's included, shows in the interval between animation frames.
+    m_intervalMs = m_intervalMs == 0 ? static_cast<float>(interval)
+                                     : m_intervalMs * 0.95f + static_cast<float>(interval) * 0.05f;
+    if (m_scale.Frame(static_cast<float>(interval))) m_window->SetRenderScale(m_scale.scale());
 
     m_events.clear();
     m_window->PollEvents(m_events);
@@ -129,7 +134,6 @@ void WebGame::Frame() {
 
     const float ms = static_cast<float>(emscripten_get_now() - start);
     m_frameMs = m_frameMs == 0 ? ms : m_frameMs * 0.95f + ms * 0.05f;
-    if (m_scale.Frame(ms)) m_window->SetRenderScale(m_scale.scale());
 }
 
 void WebGame::CopyStoreIfFlushed() {
@@ -147,6 +151,7 @@ std::string WebGame::Stats() const {
     nlohmann::json j;
     j["scene"] = e.activeScene() != nullptr ? e.activeScene()->name() : "";
     j["frameMs"] = m_frameMs;
+    j["intervalMs"] = m_intervalMs;
     j["renderScale"] = m_window->renderScale();
     j["buffer"] = {m_window->drawableSize().x, m_window->drawableSize().y};
     j["css"] = {m_window->cssSize().x, m_window->cssSize().y};

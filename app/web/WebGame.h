@@ -32,7 +32,7 @@ public:
     /// One frame: input, the engine's frame, drawing, the render scale, the store's copy.
     void Frame();
 
-    /// {"scene", "frameMs", "renderScale", "buffer", "css", "platform", "control", "tilt"} as JSON.
+    /// {"scene", "frameMs" (the game's work in a frame), "intervalMs" (between frames), "renderScale", "buffer", "css", "platform", "control", "tilt"} as JSON.
     std::string Stats() const;
     /// The UI drawn in the last frame, as JSON: [{"name", "x", "y", "w", "h" (CSS pixels), "button",
     /// "interactable", "text"}] in draw order.
@@ -65,7 +65,9 @@ private:
     engine::RenderScale m_scale;
     engine::DevicePlatform m_platform = engine::DevicePlatform::Other;
     double m_last = 0;
+    /// The game's own work per frame and the interval between frames, smoothed, in milliseconds.
     float m_frameMs = 0;
+    float m_intervalMs = 0;
     long long m_storeStamp = -1;
     std::unique_ptr<kits::Autopilot> m_advisor;
 };

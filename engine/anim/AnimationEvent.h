@@ -16,7 +16,8 @@ namespace engine {
 /// target or operation is logged as an error when the event fires. Main thread only.
 class AnimationEvent : public Component {
 public:
-    std::string_view TypeName() const override { return "AnimationEvent"; }
+    static constexpr std::string_view kTypeName = "AnimationEvent";
+    std::string_view TypeName() const override { return kTypeName; }
 
     Handle<Component> target;
     /// Instead of `target`: the first live component of this bound type when the event fires, for a

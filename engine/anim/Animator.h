@@ -13,7 +13,10 @@ namespace engine {
 /// clips the parameters select; logic and tests read the parameters.
 class Animator : public Component {
 public:
-    std::string_view TypeName() const override { return "Animator"; }
+    static constexpr std::string_view kTypeName = "Animator";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(BindingRegistry& registry);
 
     void SetBool(const std::string& name, bool value);
     bool GetBool(const std::string& name) const;

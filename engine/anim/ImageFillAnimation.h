@@ -11,7 +11,10 @@ namespace engine {
 /// uses it for its bar. Main thread only.
 class ImageFillAnimation : public Component {
 public:
-    std::string_view TypeName() const override { return "ImageFillAnimation"; }
+    static constexpr std::string_view kTypeName = "ImageFillAnimation";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(BindingRegistry& registry);
 
     Handle<Image> target;
     float from = 0.0f;

@@ -8,7 +8,10 @@ namespace engine {
 /// window build draws it, the headless build keeps its state.
 class ParticleSystem : public Component {
 public:
-    std::string_view TypeName() const override { return "ParticleSystem"; }
+    static constexpr std::string_view kTypeName = "ParticleSystem";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(BindingRegistry& registry);
     double duration = 2.0;
     bool loop = false;
     bool playOnAwake = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/bindings/Bindings.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -92,6 +93,20 @@ void AudioSource::Update() {
             Voice{v.clip, v.time, v.volume * volume, false, v.elapsed, ignoreTimeScale});
         return true;
     });
+}
+
+void AudioSource::Bind(BindingRegistry& r) {
+    r.Type<AudioSource>()
+        .Field("mute", &AudioSource::mute)
+        .Field("loop", &AudioSource::loop)
+        .Field("volume", &AudioSource::volume)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Field("ignoreTimeScale", &AudioSource::ignoreTimeScale)
+        .Custom("enabled", EnabledField())
+        .Getter<AudioSource>("isPlaying", [](AudioSource& a) { return a.isPlaying(); })
+        .Getter<AudioSource>("clip", [](AudioSource& a) { return a.clip ? a.clip->name : std::string(); })
+        .Op("Play", &AudioSource::Play)
+        .Op("Stop", &AudioSource::Stop);
 }
 
 }  // namespace engine

@@ -15,7 +15,10 @@ namespace engine {
 /// sources for the sound device or a recording.
 class AudioSource : public Component {
 public:
-    std::string_view TypeName() const override { return "AudioSource"; }
+    static constexpr std::string_view kTypeName = "AudioSource";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(BindingRegistry& registry);
 
     AudioClipRef clip;
     bool mute = false;

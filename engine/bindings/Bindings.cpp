@@ -40,6 +40,18 @@ std::vector<std::string> TypeBinding::OpNames() const {
     return out;
 }
 
+FieldBinding EnabledField() {
+    FieldBinding b;
+    b.get = [](Component& c) -> Value { return c.enabled(); };
+    b.set = [](Component& c, const Value& v) {
+        bool on = false;
+        if (!binding_detail::FromValue(v, on)) return false;
+        c.SetEnabled(on);
+        return true;
+    };
+    return b;
+}
+
 TypeBinding& BindingRegistry::Type(const std::string& name) {
     auto it = m_types.find(name);
     if (it == m_types.end()) it = m_types.emplace(name, std::make_unique<TypeBinding>(name)).first;

@@ -240,16 +240,27 @@ private:
     std::map<std::string, OpBinding> m_ops;
 };
 
+/// The component's `enabled` flag as a field: reading it, and setting it through SetEnabled.
+FieldBinding EnabledField();
+
 /// Every bound component type of one engine, by type name. Filled once at boot by each layer.
 class BindingRegistry {
 public:
     /// The binding of `name`, created empty on first use.
     TypeBinding& Type(const std::string& name);
+    /// The binding of component type `C`, under the name `C::kTypeName` that its TypeName() answers.
+    template <typename C>
+    TypeBinding& Type() {
+        return Type(std::string(C::kTypeName));
+    }
     const TypeBinding* Find(std::string_view name) const;
     std::vector<std::string> TypeNames() const;
 
 private:
     std::map<std::string, std::unique_ptr<TypeBinding>, std::less<>> m_types;
 };
+
+/// A component type's registration (its static `Bind`), as listed by each layer.
+using BindFunction = void (*)(BindingRegistry&);
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class BindingRegistry;
 class Collider;
 class DebugLog;
 class Engine;

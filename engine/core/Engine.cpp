@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/EngineBindings.h"
+#include "engine/core/EngineTypes.h"
+#include "engine/net/HttpClient.h"
 #include "engine/store/PersistentStore.h"
 
 namespace engine {
@@ -25,10 +26,11 @@ Engine::Engine(EngineConfig config) : m_config(std::move(config)) {
     m_scheduler.onError = [this](const std::string& what) { m_log.LogError("routine failed: " + what); };
     m_platform.urls().onError = [this](std::string_view line) { m_log.LogError(line); };
     m_survivors = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
-    RegisterEngineBindings(m_bindings);
+    RegisterEngineTypes(m_bindings);
 }
 
 Engine::~Engine() {
+    m_http.reset();  // no completion arrives while the objects are torn down
     for (auto& s : m_systems) s->BeforeShutdown();
     for (Scene* scene : {m_activeScene.get(), m_survivors.get()}) {
         if (scene == nullptr) continue;
@@ -64,6 +66,10 @@ void Engine::RunFrame(double realDt) {
     m_time.m_time += m_time.m_deltaTime;
     ++m_time.m_frameCount;
 
+    if (m_http) {
+        m_http->DropOrphans();
+        if (m_virtualClock != nullptr) m_http->WaitIdle();
+    }
     std::vector<std::function<void()>> posted;
     {
         std::lock_guard lock(m_postMutex);
@@ -99,6 +105,12 @@ void Engine::RunFor(double seconds, double frameDt) {
     if (frameDt <= 0) return;
     const long frames = std::lround(seconds / frameDt);
     for (long i = 0; i < frames && !m_quitRequested; ++i) RunFrame(frameDt);
+}
+
+HttpClient& Engine::http() {
+    if (!m_http)
+        m_http = std::make_unique<HttpClient>([this](std::function<void()> work) { Post(std::move(work)); });
+    return *m_http;
 }
 
 void Engine::Post(std::function<void()> work) {

@@ -25,6 +25,7 @@
 
 namespace engine {
 
+class HttpClient;
 class PersistentStore;
 
 /// How an engine is set up.
@@ -61,6 +62,10 @@ public:
     RoutineScheduler& routines() { return m_scheduler; }
     Platform& platform() { return m_platform; }
     RenderSettings& renderSettings() { return m_renderSettings; }
+    /// HTTP GET for components; made on first use. On the virtual clock every frame first waits for the
+    /// requests in flight to finish (real time, bounded by their time-outs), so an answer arrives in
+    /// the frame after its request however fast the virtual clock runs.
+    HttpClient& http();
     /// The virtual clock of a headless engine, or nullptr.
     VirtualClock* virtualClock() { return m_virtualClock; }
 
@@ -187,6 +192,8 @@ private:
     std::mutex m_postMutex;
     std::vector<std::function<void()>> m_posted;
     bool m_quitRequested = false;
+    // Last: its worker posts into m_posted, so it stops before the queue goes.
+    std::unique_ptr<HttpClient> m_http;
 };
 
 }  // namespace engine

@@ -8,7 +8,10 @@ namespace engine {
 /// object's local space, centred on `center`.
 class BoxCollider : public Collider {
 public:
-    std::string_view TypeName() const override { return "BoxCollider"; }
+    static constexpr std::string_view kTypeName = "BoxCollider";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(BindingRegistry& registry);
     glm::vec3 size{1.0f};
 };
 

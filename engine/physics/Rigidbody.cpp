@@ -1,5 +1,8 @@
 #include "engine/physics/Rigidbody.h"
 
+#include <glm/geometric.hpp>
+
+#include "engine/bindings/Bindings.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -15,6 +18,17 @@ void Rigidbody::OnDisable() {
 
 void Rigidbody::OnDestroy() {
     if (PhysicsWorld* w = PhysicsWorld::Of(engine())) w->Remove(*this);
+}
+
+void Rigidbody::Bind(BindingRegistry& r) {
+    r.Type<Rigidbody>()
+        .Field("mass", &Rigidbody::mass)
+        .Field("drag", &Rigidbody::drag)
+        .Field("angularDrag", &Rigidbody::angularDrag)
+        .Field("useGravity", &Rigidbody::useGravity)
+        .Field("isKinematic", &Rigidbody::isKinematic)
+        .Getter<Rigidbody>("speed",
+                           [](Rigidbody& b) { return static_cast<double>(glm::length(b.velocity)); });
 }
 
 }  // namespace engine

@@ -15,7 +15,10 @@ namespace engine {
 /// enabled and its object active; destroying either takes it out of the world.
 class Rigidbody : public Component {
 public:
-    std::string_view TypeName() const override { return "Rigidbody"; }
+    static constexpr std::string_view kTypeName = "Rigidbody";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(BindingRegistry& registry);
     float mass = 1.0f;
     float drag = 0.0f;
     float angularDrag = 0.05f;

@@ -12,7 +12,8 @@ namespace engine {
 /// Plain data: the headless build keeps it and draws nothing.
 class BoxRenderer : public Component {
 public:
-    std::string_view TypeName() const override { return "BoxRenderer"; }
+    static constexpr std::string_view kTypeName = "BoxRenderer";
+    std::string_view TypeName() const override { return kTypeName; }
     glm::vec3 size{1.0f};
     glm::vec3 center{0.0f};
     glm::vec3 color{0.8f};

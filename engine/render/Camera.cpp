@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 
+#include "engine/bindings/Bindings.h"
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -12,6 +13,10 @@ Camera* Camera::Main(Engine& engine) {
             return camera;
     }
     return nullptr;
+}
+
+void Camera::Bind(BindingRegistry& r) {
+    r.Type<Camera>().Field("fieldOfView", &Camera::fieldOfView).Custom("enabled", EnabledField());
 }
 
 }  // namespace engine

@@ -9,7 +9,10 @@ class Engine;
 /// A view into the scene. The window build draws through the main camera; logic reads its pose.
 class Camera : public Component {
 public:
-    std::string_view TypeName() const override { return "Camera"; }
+    static constexpr std::string_view kTypeName = "Camera";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(BindingRegistry& registry);
     float fieldOfView = 60.0f;
 
     /// The scene's main camera: the first enabled camera on an active object tagged "MainCamera",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <memory>
 #include <utility>
 
 #include "engine/util/Coroutine.h"
@@ -8,7 +9,14 @@
 namespace engine {
 
 /// What a suspended routine waits for.
-enum class WaitKind { NextFrame, GameSeconds, RealSeconds };
+enum class WaitKind { NextFrame, GameSeconds, RealSeconds, Signal };
+
+/// Raised on the main thread by whatever a routine waits for (a finished HTTP request); the scheduler
+/// resumes the routine in the first pass that sees it raised. Shared between the waiter and the
+/// raiser, so either may go first.
+struct RoutineSignal {
+    bool raised = false;
+};
 
 /// A timed routine: a C++20 coroutine returning Routine, started with Component::StartCoroutine. It
 /// runs at once up to its first co_await; the engine resumes it once per frame after the frame update
@@ -20,6 +28,7 @@ public:
     struct promise_type {
         WaitKind waitKind = WaitKind::NextFrame;
         double waitSeconds = 0;
+        std::shared_ptr<const RoutineSignal> signal;  // for WaitKind::Signal
         std::exception_ptr error;
 
         Routine get_return_object() {

@@ -34,6 +34,8 @@ void RoutineScheduler::Schedule(Entry& e) {
         case WaitKind::RealSeconds:
             e.resumeAt = m_time.realtimeSinceStartup() + p.waitSeconds;
             break;
+        case WaitKind::Signal:
+            break;
     }
 }
 
@@ -102,8 +104,10 @@ void RoutineScheduler::Resume() {
             continue;
         }
         const auto kind = e.handle.promise().waitKind;
+        const auto& signal = e.handle.promise().signal;
         const bool due = kind == WaitKind::NextFrame     ? frame >= e.resumeFrame
                          : kind == WaitKind::GameSeconds ? now + kEpsilon >= e.resumeAt
+                         : kind == WaitKind::Signal      ? signal == nullptr || signal->raised
                                                          : real + kEpsilon >= e.resumeAt;
         if (!due) continue;
         // Step may append to m_added, never to m_entries, so `e` stays valid.

@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/bindings/Bindings.h"
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -19,6 +20,13 @@ bool Button::Click() {
     auto listeners = m_listeners;
     for (auto& l : listeners) l();
     return true;
+}
+
+void Button::Bind(BindingRegistry& r) {
+    r.Type<Button>()
+        .Field("interactable", &Button::interactable)
+        .Custom("enabled", EnabledField())
+        .Op("Click", &Button::Click);
 }
 
 }  // namespace engine

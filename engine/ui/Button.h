@@ -13,7 +13,10 @@ namespace engine {
 /// the button is interactable and its object active. Scene data binds listeners to bound operations.
 class Button : public Component {
 public:
-    std::string_view TypeName() const override { return "Button"; }
+    static constexpr std::string_view kTypeName = "Button";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(BindingRegistry& registry);
     bool interactable = true;
 
     void AddListener(std::function<void()> listener) { m_listeners.push_back(std::move(listener)); }

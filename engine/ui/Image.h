@@ -11,7 +11,10 @@ namespace engine {
 /// within 0..1 whatever it is given.
 class Image : public Component {
 public:
-    std::string_view TypeName() const override { return "Image"; }
+    static constexpr std::string_view kTypeName = "Image";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(BindingRegistry& registry);
     float fillAmount() const { return m_fillAmount; }
     void SetFillAmount(float fill) { m_fillAmount = std::clamp(fill, 0.0f, 1.0f); }
     /// Name of the picture shown (an asset name or a downloaded picture's key).

@@ -15,7 +15,8 @@ namespace engine {
 /// measured from the anchor point. UI objects without one are laid out automatically (CanvasLayout).
 class RectLayout : public Component {
 public:
-    std::string_view TypeName() const override { return "RectLayout"; }
+    static constexpr std::string_view kTypeName = "RectLayout";
+    std::string_view TypeName() const override { return kTypeName; }
     glm::vec2 anchorMin{0.5f, 0.5f};
     glm::vec2 anchorMax{0.5f, 0.5f};
     glm::vec2 pivot{0.5f, 0.5f};

@@ -13,7 +13,10 @@ namespace engine {
 /// late update, and setting the position moves the bar.
 class ScrollRect : public Component {
 public:
-    std::string_view TypeName() const override { return "ScrollRect"; }
+    static constexpr std::string_view kTypeName = "ScrollRect";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(BindingRegistry& registry);
 
     Handle<Scrollbar> scrollbar;
 

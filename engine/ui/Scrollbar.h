@@ -10,7 +10,10 @@ namespace engine {
 /// caller can read back where the bar really is.
 class Scrollbar : public Component {
 public:
-    std::string_view TypeName() const override { return "Scrollbar"; }
+    static constexpr std::string_view kTypeName = "Scrollbar";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(BindingRegistry& registry);
     float value() const { return m_value; }
     void SetValue(float value) { m_value = std::clamp(value, 0.0f, 1.0f); }
 

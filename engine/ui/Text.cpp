@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include "engine/bindings/Bindings.h"
+
 namespace engine {
 
 std::string Text::VisibleText() const {
@@ -26,6 +28,13 @@ std::string Text::VisibleText() const {
         ++i;
     }
     return out;
+}
+
+void Text::Bind(BindingRegistry& r) {
+    r.Type<Text>()
+        .Field("text", &Text::text)
+        .Field("fontSize", &Text::fontSize)
+        .Custom("enabled", EnabledField());
 }
 
 }  // namespace engine

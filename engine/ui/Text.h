@@ -10,7 +10,10 @@ namespace engine {
 /// build draws and the headless build keeps as they are.
 class Text : public Component {
 public:
-    std::string_view TypeName() const override { return "Text"; }
+    static constexpr std::string_view kTypeName = "Text";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(BindingRegistry& registry);
     std::string text;
     int fontSize = 32;
     /// Text without its colour tags, and without any run inside a fully transparent colour tag.

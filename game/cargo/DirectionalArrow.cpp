@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/bindings/Bindings.h"
 #include "engine/core/GameObject.h"
 
 namespace game {
@@ -34,6 +35,17 @@ void DirectionalArrow::LateUpdate() {
     if (std::abs(glm::dot(direction, up)) > 0.9999f) return;
     // The engine's forward axis is +z, which is what the left-handed look-at builds.
     gameObject().SetRotation(glm::quatLookAtLH(direction, up));
+}
+
+void DirectionalArrow::Bind(engine::BindingRegistry& r) {
+    using A = DirectionalArrow;
+    r.Type<A>()
+        .StaticField("instance", &A::instance)
+        .Field("target", &A::target)
+        .Field("targetObject", &A::targetObject)
+        .Field("updateOn", &A::updateOn)
+        .Op("ArrowOn", &A::ArrowOn)
+        .Op("ArrowOff", &A::ArrowOff);
 }
 
 }  // namespace game

@@ -12,7 +12,10 @@ namespace game {
 /// Main thread only.
 class DirectionalArrow : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "DirectionalArrow"; }
+    static constexpr std::string_view kTypeName = "DirectionalArrow";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(engine::BindingRegistry& registry);
 
     static engine::Handle<DirectionalArrow> instance;
 

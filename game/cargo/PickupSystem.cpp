@@ -1,6 +1,7 @@
 #include "game/cargo/PickupSystem.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/bindings/Bindings.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -191,6 +192,16 @@ void PickupSystem::PlaceAtLeavePosition(kits::VehicleController& vehicle) {
 void PickupSystem::StopTruck(kits::VehicleController& vehicle) {
     vehicle.KillEngine();
     vehicle.canControl = false;
+}
+
+void PickupSystem::Bind(engine::BindingRegistry& r) {
+    using P = PickupSystem;
+    r.Type<P>()
+        .Field("selectTaskType", &P::selectTaskType)
+        .Field("selectPickupType", &P::selectPickupType)
+        .Field("leavePosition", &P::leavePosition)
+        .Field("checkpointHeader", &P::checkpointHeader)
+        .Field("checkpointMessage", &P::checkpointMessage);
 }
 
 }  // namespace game

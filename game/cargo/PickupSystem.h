@@ -29,7 +29,10 @@ class PlayerMngr;
 /// missing logs one error and leaves the zone armed. Main thread only.
 class PickupSystem : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "PickupSystem"; }
+    static constexpr std::string_view kTypeName = "PickupSystem";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(engine::BindingRegistry& registry);
 
     TaskType selectTaskType = TaskType::Pickup;
     PickupType selectPickupType = PickupType::Wood;

@@ -1,5 +1,6 @@
 #include "game/core/GraphicsManager.h"
 
+#include "engine/bindings/Bindings.h"
 #include "engine/core/Engine.h"
 
 namespace game {
@@ -16,6 +17,10 @@ void GraphicsManager::Start() {
     else
         platform.SetResolution(1280, 720, true);
     log().LogError("Current Resolution: " + platform.currentResolution().ToString());
+}
+
+void GraphicsManager::Bind(engine::BindingRegistry& r) {
+    r.Type<GraphicsManager>();
 }
 
 }  // namespace game

@@ -9,7 +9,10 @@ namespace game {
 /// alone), and the resolution in use is written to the debug log at error level.
 class GraphicsManager : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "GraphicsManager"; }
+    static constexpr std::string_view kTypeName = "GraphicsManager";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(engine::BindingRegistry& registry);
     void Start() override;
 };
 

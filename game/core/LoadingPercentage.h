@@ -11,7 +11,10 @@ namespace game {
 /// toward zero, followed by "%" (0.999 shows "99%", 1 shows "100%"). The fill is driven elsewhere.
 class LoadingPercentage : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "LoadingPercentage"; }
+    static constexpr std::string_view kTypeName = "LoadingPercentage";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(engine::BindingRegistry& registry);
 
     engine::Handle<engine::Image> fill;
     engine::Handle<engine::Text> counter;

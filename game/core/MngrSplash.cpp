@@ -1,5 +1,6 @@
 #include "game/core/MngrSplash.h"
 
+#include "engine/bindings/Bindings.h"
 #include "engine/core/Engine.h"
 #include "engine/store/PersistentStore.h"
 #include "game/ads/AdsService.h"
@@ -22,6 +23,12 @@ engine::Routine MngrSplash::scneload() {
     co_await engine::WaitForSeconds(10);
     const engine::Scene* active = engine().activeScene();
     engine().LoadScene(active != nullptr ? active->buildIndex() + 1 : 0);
+}
+
+void MngrSplash::Bind(engine::BindingRegistry& r) {
+    r.Type<MngrSplash>()
+        .Field("loading", &MngrSplash::loading)
+        .Op("LoadNextScene", &MngrSplash::LoadNextScene);
 }
 
 }  // namespace game

@@ -11,7 +11,10 @@ namespace game {
 /// and loads the next scene of the build order 10 s of game time later.
 class MngrSplash : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "MngrSplash"; }
+    static constexpr std::string_view kTypeName = "MngrSplash";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(engine::BindingRegistry& registry);
 
     engine::Handle<engine::GameObject> loading;
 

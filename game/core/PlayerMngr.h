@@ -13,7 +13,10 @@ namespace game {
 /// the level, the cargo zones and the guidance arrow use.
 class PlayerMngr : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "PlayerMngr"; }
+    static constexpr std::string_view kTypeName = "PlayerMngr";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(engine::BindingRegistry& registry);
 
     // The six cargo visuals on the bed.
     engine::Handle<engine::GameObject> wood;

@@ -1,5 +1,6 @@
 #include "game/gameplay/AudioSourceCheck.h"
 
+#include "engine/bindings/Bindings.h"
 #include "engine/store/PersistentStore.h"
 
 namespace game {
@@ -29,6 +30,15 @@ void AudioSourceCheck::MusicSourceEnable() {
 void AudioSourceCheck::MusicSourceDisable() {
     for (auto& h : sourceArray)
         if (auto* source = h.Get()) source->SetEnabled(false);
+}
+
+void AudioSourceCheck::Bind(engine::BindingRegistry& r) {
+    r.Type<AudioSourceCheck>()
+        .StaticField("instance", &AudioSourceCheck::instance)
+        .Field("sourceArray", &AudioSourceCheck::sourceArray)
+        .Op("Sound", &AudioSourceCheck::Sound)
+        .Op("MusicSourceEnable", &AudioSourceCheck::MusicSourceEnable)
+        .Op("MusicSourceDisable", &AudioSourceCheck::MusicSourceDisable);
 }
 
 }  // namespace game

@@ -13,7 +13,10 @@ namespace game {
 /// the scene data. The group can also be switched on and off as a whole. Lives with its scene.
 class AudioSourceCheck : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "AudioSourceCheck"; }
+    static constexpr std::string_view kTypeName = "AudioSourceCheck";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(engine::BindingRegistry& registry);
 
     /// The component of the scene that started last.
     static engine::Handle<AudioSourceCheck> instance;

@@ -1,5 +1,6 @@
 #include "game/gameplay/CheckpointMngr.h"
 
+#include "engine/bindings/Bindings.h"
 #include "engine/core/Engine.h"
 #include "game/gameplay/GameMngr.h"
 #include "game/gameplay/SoundMngr.h"
@@ -52,6 +53,19 @@ void CheckpointMngr::HideCheckpointMessage() {
     }
     vehicle->StartEngine();
     vehicle->canControl = true;
+}
+
+void CheckpointMngr::Bind(engine::BindingRegistry& r) {
+    using C = CheckpointMngr;
+    r.Type<C>()
+        .StaticField("instance", &C::instance)
+        .Field("checkpointContainer", &C::checkpointContainer)
+        .Field("checkpointHeader", &C::checkpointHeader)
+        .Field("checkpointMessage", &C::checkpointMessage)
+        .Field("textSpeed", &C::textSpeed)
+        .Op("ShowCheckpointMessage", &C::ShowCheckpointMessage)
+        .Op("HideCheckpointMessage", &C::HideCheckpointMessage)
+        .Op("CompleteAction", &C::CompleteAction);
 }
 
 }  // namespace game

@@ -14,7 +14,10 @@ namespace game {
 /// becomes `instance`. Main thread only.
 class CheckpointMngr : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "CheckpointMngr"; }
+    static constexpr std::string_view kTypeName = "CheckpointMngr";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(engine::BindingRegistry& registry);
 
     static engine::Handle<CheckpointMngr> instance;
 

@@ -1,5 +1,6 @@
 #include "game/gameplay/Drive_FuelStation.h"
 
+#include "engine/bindings/Bindings.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "game/gameplay/GameMngr.h"
@@ -27,6 +28,10 @@ void Drive_FuelStation::OnTriggerStay(engine::Collider& other) {
 void Drive_FuelStation::OnTriggerExit(engine::Collider& other) {
     if (!other.gameObject().CompareTag("Player")) return;
     if (GameMngr* gm = Controller(*this, m_reportedMissing)) gm->FuelRefillButtonHide();
+}
+
+void Drive_FuelStation::Bind(engine::BindingRegistry& r) {
+    r.Type<Drive_FuelStation>();
 }
 
 }  // namespace game

@@ -10,7 +10,10 @@ namespace game {
 /// error and does nothing. Main thread only.
 class Drive_FuelStation : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "Drive_FuelStation"; }
+    static constexpr std::string_view kTypeName = "Drive_FuelStation";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(engine::BindingRegistry& registry);
 
     void OnTriggerStay(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;

@@ -12,7 +12,10 @@ namespace game {
 /// shown. Main thread only.
 class FadePanel : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "FadePanel"; }
+    static constexpr std::string_view kTypeName = "FadePanel";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(engine::BindingRegistry& registry);
 
     float fadeSeconds = 0.5f;
     float alpha = 0.0f;

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/bindings/Bindings.h"
 #include "engine/core/Engine.h"
 #include "engine/store/PersistentStore.h"
 #include "engine/ui/Button.h"
@@ -376,6 +377,92 @@ void GameMngr::SetMusicMuted(bool muted) {
 void GameMngr::SetMusicEnabled(bool enabled) {
     if (engine::GameObject* g = music.Get())
         if (auto* s = g->GetComponent<engine::AudioSource>()) s->SetEnabled(enabled);
+}
+
+void GameMngr::Bind(engine::BindingRegistry& r) {
+    using G = GameMngr;
+    engine::FieldBinding vehicles;
+    vehicles.get = [](engine::Component&) { return engine::Value{}; };
+    vehicles.size = [](engine::Component& c) { return static_cast<G&>(c).playerVehicles.size(); };
+    vehicles.getAt = [](engine::Component& c, size_t i) -> engine::Value {
+        auto& list = static_cast<G&>(c).playerVehicles;
+        return i < list.size() ? engine::Value{list[i].name} : engine::Value{};
+    };
+    r.Type<G>()
+        .StaticField("instance", &G::instance)
+        .Field("loadingPanel", &G::loadingPanel)
+        .Field("loadingPanelNew", &G::loadingPanelNew)
+        .Field("fadePanel", &G::fadePanel)
+        .Field("completePanel", &G::completePanel)
+        .Field("failPanel", &G::failPanel)
+        .Field("pausePanel", &G::pausePanel)
+        .Field("levels", &G::levels)
+        .Field("levelClone", &G::levelClone)
+        .Field("completeDoubleReward", &G::completeDoubleReward)
+        .Field("rain", &G::rain)
+        .Field("levelRewardText", &G::levelRewardText)
+        .Field("timeRewardText", &G::timeRewardText)
+        .Field("completeTotalAmountText", &G::completeTotalAmountText)
+        .Field("failTotalAmountText", &G::failTotalAmountText)
+        .Field("levelInddex", &G::levelInddex)
+        .Field("completeReward", &G::completeReward)
+        .Field("timeReward", &G::timeReward)
+        .Field("canFail", &G::canFail)
+        .Custom("playerVehicles", vehicles)
+        .Field("playerClone", &G::playerClone)
+        .Field("playerVehicleIndex", &G::playerVehicleIndex)
+        .Field("CameraDrive", &G::CameraDrive)
+        .Field("CanvesDrive", &G::CanvesDrive)
+        .Field("CanvesJoystick", &G::CanvesJoystick)
+        .Field("FreeModePlay", &G::FreeModePlay)
+        .Field("notEnoughMoneyToRefill", &G::notEnoughMoneyToRefill)
+        .Field("refillButton", &G::refillButton)
+        .Field("fuelGuage", &G::fuelGuage)
+        .Field("coinsFalling", &G::coinsFalling)
+        .Field("refillBGParent", &G::refillBGParent)
+        .Field("LocalFuelFilling", &G::LocalFuelFilling)
+        .Field("LocalFuelFillingConatiner", &G::LocalFuelFillingConatiner)
+        .Field("LocalFuelFillingPartical", &G::LocalFuelFillingPartical)
+        .Field("minimap", &G::minimap)
+        .Field("PathDraw", &G::PathDraw)
+        .Field("backgroundSound", &G::backgroundSound)
+        .Field("music", &G::music)
+        .Field("radioLock", &G::radioLock)
+        .Field("dayLight", &G::dayLight)
+        .Field("nightLight", &G::nightLight)
+        .Field("AudiosMarket", &G::AudiosMarket)
+        .Field("TrafficCarsContainer", &G::TrafficCarsContainer)
+        .Field("PauseButtonContainer", &G::PauseButtonContainer)
+        .Field("firsttimeonly", &G::firsttimeonly)
+        .Getter<G>("daySkybox", [](G& g) { return g.daySkybox.name; })
+        .Getter<G>("nightSkybox", [](G& g) { return g.nightSkybox.name; })
+        .Getter<G>("IsRewardedAvailable", [](G& g) { return g.IsRewardedAvailable(); })
+        .Op("LevelPause", &G::LevelPause)
+        .Op("LevelResume", &G::LevelResume)
+        .Op("LevelRestart", &G::LevelRestart)
+        .Op("LevelNext", &G::LevelNext)
+        .Op("GotoMainMenu", &G::GotoMainMenu)
+        .Op("ShowDoubleReward", &G::ShowDoubleReward)
+        .Op("MoreGames", &G::MoreGames)
+        .Op("ButtonClick", &G::ButtonClick)
+        .Op("PlayCoinsFalling", &G::PlayCoinsFalling)
+        .Op("LevelComplete", &G::LevelComplete)
+        .Op("LevelFail", &G::LevelFail)
+        .Op("EarnedDoubleCoins", &G::EarnedDoubleCoins)
+        .Op("AddMoney", &G::AddMoney)
+        .Op("ResetLevel", &G::ResetLevel)
+        .Op("GetLevel", &G::GetLevel)
+        .Op("GetPlayer", &G::GetPlayer)
+        .Op("GetControlType", &G::GetControlType)
+        .Op("FuelRefillButtonShow", &G::FuelRefillButtonShow)
+        .Op("FuelRefillButtonHide", &G::FuelRefillButtonHide)
+        .Op("FuellRefill", &G::FuellRefill)
+        .Op("LocalFuel", &G::LocalFuel)
+        .Op("LocalFuelcheck", &G::LocalFuelcheck)
+        .Op("ShowReward200", &G::ShowReward200)
+        .Op("NotEnoughMoneyToRefill", &G::NotEnoughMoneyToRefill)
+        .Op("ToggleMusic", &G::ToggleMusic)
+        .Op("HornSound", &G::HornSound);
 }
 
 }  // namespace game

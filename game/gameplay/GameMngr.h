@@ -28,7 +28,10 @@ namespace game {
 /// reach it through `instance`, which reads none once its scene is gone.
 class GameMngr : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "GameMngr"; }
+    static constexpr std::string_view kTypeName = "GameMngr";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(engine::BindingRegistry& registry);
 
     static engine::Handle<GameMngr> instance;
 

@@ -1,5 +1,6 @@
 #include "game/gameplay/LevelMngr.h"
 
+#include "engine/bindings/Bindings.h"
 #include "engine/core/Engine.h"
 #include "game/cargo/DirectionalArrow.h"
 #include "game/core/PlayerMngr.h"
@@ -85,6 +86,19 @@ engine::Routine LevelMngr::Complete() {
         gm->LevelComplete();
     else
         log().LogError("LevelMngr: no level controller (GameMngr) to complete the level");
+}
+
+void LevelMngr::Bind(engine::BindingRegistry& r) {
+    using L = LevelMngr;
+    r.Type<L>()
+        .Field("fuelConsumptionRate", &L::fuelConsumptionRate)
+        .Field("checkpoints", &L::checkpoints)
+        .Field("checkpointNumber", &L::checkpointNumber)
+        .Field("playerSpawnPoint", &L::playerSpawnPoint)
+        .Field("waitToComplete", &L::waitToComplete)
+        .Op("Checklevelstatus", &L::Checklevelstatus)
+        .Op("CheckpointComplete", &L::CheckpointComplete)
+        .Op("GetCheckpoint", &L::GetCheckpoint);
 }
 
 }  // namespace game

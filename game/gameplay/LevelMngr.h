@@ -18,7 +18,10 @@ class DirectionalArrow;
 /// how fast it burns fuel. Main thread only; its routines stand still while the game is paused.
 class LevelMngr : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "LevelMngr"; }
+    static constexpr std::string_view kTypeName = "LevelMngr";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(engine::BindingRegistry& registry);
 
     float fuelConsumptionRate = 1.0f;
     /// The level's checkpoints in the order they must be reached; child 0 of each is its target point.

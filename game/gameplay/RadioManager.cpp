@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "engine/bindings/Bindings.h"
 #include "engine/log/DebugLog.h"
 #include "engine/store/PersistentStore.h"
+#include "game/gameplay/ClipNames.h"
 #include "game/gameplay/GameMngr.h"
 
 namespace game {
@@ -75,6 +77,16 @@ void RadioManager::SetMusicOff(bool off) {
     if (engine::GameObject* music = gm->music.Get())
         if (auto* source = music->GetComponent<engine::AudioSource>()) source->mute = off;
     if (engine::GameObject* lock = gm->radioLock.Get()) lock->SetActive(off);
+}
+
+void RadioManager::Bind(engine::BindingRegistry& r) {
+    r.Type<RadioManager>()
+        .Field("AudioManager", &RadioManager::AudioManager)
+        .Custom("AudioClip_Music", ClipNames(&RadioManager::AudioClip_Music))
+        .Field("MusicIndex", &RadioManager::MusicIndex)
+        .Op("play", &RadioManager::play)
+        .Op("Next", &RadioManager::Next)
+        .Op("Previous", &RadioManager::Previous);
 }
 
 }  // namespace game

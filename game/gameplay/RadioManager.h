@@ -16,7 +16,10 @@ namespace game {
 /// level controller, skips the step with one error line instead of reading past the list.
 class RadioManager : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "RadioManager"; }
+    static constexpr std::string_view kTypeName = "RadioManager";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(engine::BindingRegistry& registry);
 
     engine::Handle<engine::AudioSource> AudioManager;
     /// The stations; the station button needs at least 5.

@@ -28,7 +28,10 @@ enum class ClipsList {
 /// nothing.
 class SoundMngr : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "SoundMngr"; }
+    static constexpr std::string_view kTypeName = "SoundMngr";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(engine::BindingRegistry& registry);
 
     static engine::Handle<SoundMngr> instance;
     /// The surviving manager, or nullptr: the one place callers test whether sounds can play.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/bindings/Bindings.h"
 #include "engine/time/Time.h"
 
 namespace game {
@@ -62,6 +63,13 @@ void TextWriterWithAnimation::Update() {
             i = at + 1;
         }
     }
+}
+
+void TextWriterWithAnimation::Bind(engine::BindingRegistry& r) {
+    using T = TextWriterWithAnimation;
+    r.Type<T>()
+        .Getter<T>("runningWriters", [](T& t) { return static_cast<int64_t>(t.textWriterSingleList.size()); })
+        .Op("RemoveWriter", &T::RemoveWriter);
 }
 
 }  // namespace game

@@ -18,7 +18,10 @@ namespace game {
 /// only; the typewriters live as long as the component.
 class TextWriterWithAnimation : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "TextWriterWithAnimation"; }
+    static constexpr std::string_view kTypeName = "TextWriterWithAnimation";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(engine::BindingRegistry& registry);
 
     std::vector<std::shared_ptr<TextWriterSingle>> textWriterSingleList;
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/bindings/Bindings.h"
 #include "engine/core/Engine.h"
 #include "engine/store/PersistentStore.h"
 #include "engine/ui/Button.h"
@@ -382,6 +383,65 @@ void MenuMngr::ShowCrossPromotionIcon() {
 
 void MenuMngr::HideCrossPromotionIcon() {
     if (auto* promo = CrossPromoService::Live()) promo->HideCrossPromotionIcon();
+}
+
+void MenuMngr::Bind(engine::BindingRegistry& r) {
+    using M = MenuMngr;
+    r.Type<M>()
+        .StaticField("instance", &M::instance)
+        .Field("mainMenuPanel", &M::mainMenuPanel)
+        .Field("levelSelectionPanel", &M::levelSelectionPanel)
+        .Field("vehicleSelectionPanel", &M::vehicleSelectionPanel)
+        .Field("settingsPanel", &M::settingsPanel)
+        .Field("notEnoughMoneyPanel", &M::notEnoughMoneyPanel)
+        .Field("ModePanel", &M::ModePanel)
+        .Field("loadingPanel", &M::loadingPanel)
+        .Field("ShowRewardedAdPopupPanel", &M::ShowRewardedAdPopupPanel)
+        .Field("RateusPanel", &M::RateusPanel)
+        .Field("levels", &M::levels)
+        .Field("vehicles", &M::vehicles)
+        .Field("vehicleLockButton", &M::vehicleLockButton)
+        .Field("vehicleSelectButton", &M::vehicleSelectButton)
+        .Field("vehicleIndex", &M::vehicleIndex)
+        .Field("vehiclePrices", &M::vehiclePrices)
+        .Field("vehiclePrice", &M::vehiclePrice)
+        .Field("totalCashHolder", &M::totalCashHolder)
+        .Field("truckRewardSprite", &M::truckRewardSprite)
+        .Field("music", &M::music)
+        .Field("sound", &M::sound)
+        .Field("giveMoney", &M::giveMoney)
+        .Field("unlockAllLevels", &M::unlockAllLevels)
+        .Field("unlockAllVehicles", &M::unlockAllVehicles)
+        .Field("deleteSavedData", &M::deleteSavedData)
+        .Op("GotoMainMenu", &M::GotoMainMenu)
+        .Op("GotoVehicleSelection", &M::GotoVehicleSelection)
+        .Op("GoTo_CS", &M::GoTo_CS)
+        .Op("GoTo_ls", &M::GoTo_ls)
+        .Op("VehicleSelect", &M::VehicleSelect)
+        .Op("ModeButton", &M::ModeButton)
+        .Op("GotoLevelSelection", &M::GotoLevelSelection)
+        .Op("LevelSelect", &M::LevelSelect)
+        .Op("RefreshLevels", &M::RefreshLevels)
+        .Op("CheckDebug", &M::CheckDebug)
+        .Op("GotoSettings", &M::GotoSettings)
+        .Op("CloseSettings", &M::CloseSettings)
+        .Op("RateUs", &M::RateUs)
+        .Op("PrivacyPolicy", &M::PrivacyPolicy)
+        .Op("MoreGames", &M::MoreGames)
+        .Op("OpenDailyReward", &M::OpenDailyReward)
+        .Op("ShowRewardedAdPopup", &M::ShowRewardedAdPopup)
+        .Op("rewardedpopup", &M::rewardedpopup)
+        .Op("ShowRewardedAd", &M::ShowRewardedAd)
+        .Op("CoinsRewardedAd", &M::CoinsRewardedAd)
+        .Op("Exit", &M::Exit)
+        .Op("ButtonClick", &M::ButtonClick)
+        .Op("NextVehicle", &M::NextVehicle)
+        .Op("PrevVehicle", &M::PrevVehicle)
+        .Op("CheckVehicleLock", &M::CheckVehicleLock)
+        .Op("BuyVehicle", &M::BuyVehicle)
+        .Op("DeductMoney", &M::DeductMoney)
+        .Op("AddMoney", &M::AddMoney)
+        .Op("UnlockAllVehicles", &M::UnlockAllVehicles);
 }
 
 }  // namespace game

@@ -18,7 +18,10 @@ namespace game {
 /// which reads none once the menu scene is gone. Its timed routines end with the scene.
 class MenuMngr : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "MenuMngr"; }
+    static constexpr std::string_view kTypeName = "MenuMngr";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(engine::BindingRegistry& registry);
 
     static engine::Handle<MenuMngr> instance;
 

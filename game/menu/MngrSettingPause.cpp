@@ -1,5 +1,6 @@
 #include "game/menu/MngrSettingPause.h"
 
+#include "engine/bindings/Bindings.h"
 #include "engine/core/Engine.h"
 #include "engine/store/PersistentStore.h"
 #include "game/core/ControlType.h"
@@ -94,6 +95,27 @@ void MngrSettingPause::GetDisplay() {
 
 void MngrSettingPause::ButtonClick() {
     if (SoundMngr* sounds = SoundMngr::Live()) sounds->ButtonClick();
+}
+
+void MngrSettingPause::Bind(engine::BindingRegistry& r) {
+    using S = MngrSettingPause;
+    r.Type<S>()
+        .StaticField("instance", &S::instance)
+        .Field("tiltSelection", &S::tiltSelection)
+        .Field("steeringSelection", &S::steeringSelection)
+        .Field("touchSelection", &S::touchSelection)
+        .Field("soundOn", &S::soundOn)
+        .Field("soundOff", &S::soundOff)
+        .Field("musicOn", &S::musicOn)
+        .Field("musicOff", &S::musicOff)
+        .Field("musicSource", &S::musicSource)
+        .Field("SoundSource", &S::SoundSource)
+        .Op("SetControl", &S::SetControl)
+        .Op("SetSound", &S::SetSound)
+        .Op("SetMusic", &S::SetMusic)
+        .Op("Check", &S::Check)
+        .Op("GetDisplay", &S::GetDisplay)
+        .Op("ButtonClick", &S::ButtonClick);
 }
 
 }  // namespace game

@@ -13,7 +13,10 @@ namespace game {
 /// their players. Lives on the menu's settings panel and on the gameplay scenes' pause panel.
 class MngrSettingPause : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "MngrSettingPause"; }
+    static constexpr std::string_view kTypeName = "MngrSettingPause";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(engine::BindingRegistry& registry);
 
     /// The most recently started options panel.
     static engine::Handle<MngrSettingPause> instance;

@@ -10,7 +10,10 @@ namespace game {
 /// left to the popup's own buttons.
 class PopUpMngr : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "PopUpMngr"; }
+    static constexpr std::string_view kTypeName = "PopUpMngr";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(engine::BindingRegistry& registry);
 
     engine::Handle<engine::GameObject> container;
     engine::Handle<engine::Text> message;

@@ -1,6 +1,7 @@
 #include "game/menu/Rating.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/bindings/Bindings.h"
 #include "engine/core/Engine.h"
 #include "game/ads/AdsService.h"
 #include "game/ads/StoreLinks.h"
@@ -76,6 +77,20 @@ void Rating::SetPromptAnimation(bool playing) {
 
 void Rating::ButtonClick() {
     if (auto* sounds = SoundMngr::Live()) sounds->ButtonClick();
+}
+
+void Rating::Bind(engine::BindingRegistry& r) {
+    using R = Rating;
+    r.Type<R>()
+        .Field("rateUs", &R::rateUs)
+        .Field("Stars", &R::Stars)
+        .Field("filled", &R::filled)
+        .Field("Empty", &R::Empty)
+        .Field("rateUsButton", &R::rateUsButton)
+        .Op("StarSelected", &R::StarSelected)
+        .Op("RateUs", &R::RateUs)
+        .Op("CloseRateUs", &R::CloseRateUs)
+        .Op("DisableAllStars", &R::DisableAllStars);
 }
 
 }  // namespace game

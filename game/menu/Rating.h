@@ -14,7 +14,10 @@ namespace game {
 /// no rate button. Nothing is saved.
 class Rating : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "Rating"; }
+    static constexpr std::string_view kTypeName = "Rating";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(engine::BindingRegistry& registry);
 
     /// The prompt panel; its Animator (flag "Animate") plays while no star is chosen.
     engine::Handle<engine::GameObject> rateUs;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/bindings/Bindings.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -29,6 +30,10 @@ void RotateCamera::Update() {
     const float yaw = std::atan2(f.x, f.z);
     const float pitch = -std::asin(std::clamp(f.y, -1.0f, 1.0f));
     self.SetRotation(glm::angleAxis(yaw, glm::vec3(0, 1, 0)) * glm::angleAxis(pitch, glm::vec3(1, 0, 0)));
+}
+
+void RotateCamera::Bind(engine::BindingRegistry& r) {
+    r.Type<RotateCamera>().Field("MouseRotateSpeed", &RotateCamera::MouseRotateSpeed);
 }
 
 }  // namespace game

@@ -10,7 +10,10 @@ namespace game {
 /// added). Without a main camera only the turn applies.
 class RotateCamera : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "RotateCamera"; }
+    static constexpr std::string_view kTypeName = "RotateCamera";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(engine::BindingRegistry& registry);
 
     /// Degrees per second per unit of pointer movement.
     float MouseRotateSpeed = 80.0f;

@@ -8,7 +8,10 @@ namespace game {
 /// control's stop index alone.
 class ScrollReset : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "ScrollReset"; }
+    static constexpr std::string_view kTypeName = "ScrollReset";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(engine::BindingRegistry& registry);
     void OnEnable() override;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/bindings/Bindings.h"
+
 namespace game {
 
 namespace {
@@ -55,6 +57,21 @@ void ScrollbarIncrementer::Prev(float to) {
         m_decrement = false;
         --index;
     }
+}
+
+void ScrollbarIncrementer::Bind(engine::BindingRegistry& r) {
+    using I = ScrollbarIncrementer;
+    r.Type<I>()
+        .Field("Target", &I::Target)
+        .Field("Step", &I::Step)
+        .Field("index", &I::index)
+        .Getter<I>("increment", [](I& s) { return s.increment(); })
+        .Getter<I>("decrement", [](I& s) { return s.decrement(); })
+        .Op("Increment", &I::Increment)
+        .Op("Decrement", &I::Decrement)
+        .Op("RemoveMovement", &I::RemoveMovement)
+        .Op("Next", &I::Next)
+        .Op("Prev", &I::Prev);
 }
 
 }  // namespace game

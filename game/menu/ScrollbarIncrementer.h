@@ -15,7 +15,10 @@ namespace game {
 /// RemoveMovement.
 class ScrollbarIncrementer : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "ScrollbarIncrementer"; }
+    static constexpr std::string_view kTypeName = "ScrollbarIncrementer";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(engine::BindingRegistry& registry);
 
     /// The scrollbar value of each stop.
     static constexpr std::array<float, 8> kStops{0.0f, 0.146f, 0.286f, 0.429f, 0.572f, 0.714f, 0.857f, 1.0f};

@@ -11,7 +11,10 @@ namespace kits {
 /// `rotateWithTarget` is set. The window build draws the map view from this pose.
 class Minimap : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "Minimap"; }
+    static constexpr std::string_view kTypeName = "Minimap";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(engine::BindingRegistry& registry);
     engine::Handle<engine::GameObject> target;
     float height = 120.0f;
     bool rotateWithTarget = true;

@@ -1,5 +1,6 @@
 #include "kits/nav/PathLine.h"
 
+#include "engine/bindings/Bindings.h"
 #include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
 
@@ -31,6 +32,12 @@ void PathLine::Refresh() {
 void PathLine::Update() {
     m_sinceRefresh += time().deltaTime();
     if (m_sinceRefresh >= refreshInterval) Refresh();
+}
+
+void PathLine::Bind(engine::BindingRegistry& r) {
+    r.Type<PathLine>()
+        .Field("destination", &PathLine::destination)
+        .Getter<PathLine>("pointCount", [](PathLine& p) { return static_cast<int64_t>(p.points().size()); });
 }
 
 }  // namespace kits

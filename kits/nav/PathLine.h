@@ -17,7 +17,10 @@ namespace kits {
 /// straight line.
 class PathLine : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "PathLine"; }
+    static constexpr std::string_view kTypeName = "PathLine";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(engine::BindingRegistry& registry);
     engine::Handle<engine::GameObject> destination;
     /// Seconds between route refreshes while the vehicle moves.
     float refreshInterval = 0.25f;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "engine/bindings/Bindings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
@@ -45,6 +46,10 @@ void TrafficCar::Update() {
         car.SetRotation(engine::EulerDegrees(0.0f, glm::degrees(std::atan2(dir.x, dir.z)), 0.0f));
         budget = 0.0f;
     }
+}
+
+void TrafficCar::Bind(engine::BindingRegistry& r) {
+    r.Type<TrafficCar>().Field("speed", &TrafficCar::speed);
 }
 
 }  // namespace kits

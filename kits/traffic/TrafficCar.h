@@ -12,7 +12,10 @@ namespace kits {
 /// container stops it; showing it again lets it drive on from where it was.
 class TrafficCar : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "TrafficCar"; }
+    static constexpr std::string_view kTypeName = "TrafficCar";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(engine::BindingRegistry& registry);
     std::vector<glm::vec3> waypoints;
     float speed = 10.0f;  // m/s
     float stopDistance = 14.0f;

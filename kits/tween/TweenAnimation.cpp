@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/bindings/Bindings.h"
 #include "engine/time/Time.h"
 
 namespace kits {
@@ -24,6 +25,14 @@ void TweenAnimation::Update() {
     }
     const double phase = m_elapsed / duration;
     m_scale = 1.0f + amplitude * static_cast<float>(std::sin(phase * std::numbers::pi));
+}
+
+void TweenAnimation::Bind(engine::BindingRegistry& r) {
+    r.Type<TweenAnimation>()
+        .Field("duration", &TweenAnimation::duration)
+        .Getter<TweenAnimation>("isPlaying", [](TweenAnimation& t) { return t.isPlaying(); })
+        .Getter<TweenAnimation>("playCount", [](TweenAnimation& t) { return t.playCount(); })
+        .Op("Play", &TweenAnimation::Play);
 }
 
 }  // namespace kits

@@ -9,7 +9,10 @@ namespace kits {
 /// object at its resting scale. `scale` is the factor the window build draws the object with.
 class TweenAnimation : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "TweenAnimation"; }
+    static constexpr std::string_view kTypeName = "TweenAnimation";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(engine::BindingRegistry& registry);
 
     float duration = 0.4f;
     /// Extra size at the peak of the pop (0.15 = 15 % larger half-way through).

@@ -11,7 +11,8 @@ namespace kits {
 /// without a VehicleController it makes the object drawn as a parked vehicle. Plain data.
 class VehicleBody : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "VehicleBody"; }
+    static constexpr std::string_view kTypeName = "VehicleBody";
+    std::string_view TypeName() const override { return kTypeName; }
     glm::vec3 paint{0.93f, 0.45f, 0.08f};
     /// Full extents and centre of the body, metres, in the object's space (origin on the ground).
     glm::vec3 hullSize{2.5f, 2.3f, 8.0f};

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "engine/bindings/Bindings.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -234,6 +235,25 @@ void VehicleController::Drive(double dt) {
     }
     const float v = glm::length(rb->velocity);
     if (v > 0.01f) rb->AddForce(-rb->velocity * (airDrag * v));
+}
+
+void VehicleController::Bind(engine::BindingRegistry& r) {
+    using VC = VehicleController;
+    r.Type<VC>()
+        .Field("canControl", &VC::canControl)
+        .Field("engineRunning", &VC::engineRunning)
+        .Field("fuelTank", &VC::fuelTank)
+        .Field("fuelTankCapacity", &VC::fuelTankCapacity)
+        .Field("fuelConsumptionRate", &VC::fuelConsumptionRate)
+        .Field("useFuelConsumption", &VC::useFuelConsumption)
+        .Field("engineRPM", &VC::engineRPM)
+        .Field("speed", &VC::speed)
+        .Field("engineStartUpTime", &VC::engineStartUpTime)
+        .Getter<VC>("engineStarting", [](VC& v) { return v.engineStarting(); })
+        .Getter<VC>("currentGear", [](VC& v) { return static_cast<int64_t>(v.currentGear()); })
+        .Getter<VC>("wheelsOnGround", [](VC& v) { return static_cast<int64_t>(v.wheelsOnGround()); })
+        .Op("StartEngine", &VC::StartEngine)
+        .Op("KillEngine", &VC::KillEngine);
 }
 
 }  // namespace kits

@@ -27,7 +27,10 @@ class WheelRaycaster;
 /// vehicle rolls on with no throttle, no brake and straight wheels. Main thread; physics at FixedUpdate.
 class VehicleController : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "VehicleController"; }
+    static constexpr std::string_view kTypeName = "VehicleController";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(engine::BindingRegistry& registry);
 
     bool canControl = true;
     bool engineRunning = false;

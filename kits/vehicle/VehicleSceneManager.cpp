@@ -1,5 +1,6 @@
 #include "kits/vehicle/VehicleSceneManager.h"
 
+#include "engine/bindings/Bindings.h"
 #include "kits/vehicle/VehicleController.h"
 #include "kits/vehicle/VehicleSettings.h"
 
@@ -27,6 +28,10 @@ VehicleSceneManager& VehicleSceneManager::Of(engine::Engine& engine) {
 
 VehicleSettings& VehicleSettings::Of(engine::Engine& engine) {
     return *VehicleKitObject(engine).GetComponent<VehicleSettings>();
+}
+
+void VehicleSceneManager::Bind(engine::BindingRegistry& r) {
+    r.Type<VehicleSceneManager>().Field("activePlayerVehicle", &VehicleSceneManager::activePlayerVehicle);
 }
 
 }  // namespace kits

@@ -12,7 +12,10 @@ class VehicleController;
 /// A vehicle registers itself when it wakes as a player vehicle; a destroyed one reads as none.
 class VehicleSceneManager : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "VehicleSceneManager"; }
+    static constexpr std::string_view kTypeName = "VehicleSceneManager";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(engine::BindingRegistry& registry);
     engine::Handle<VehicleController> activePlayerVehicle;
 
     void RegisterPlayerVehicle(VehicleController& vehicle);

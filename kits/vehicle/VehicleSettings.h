@@ -10,7 +10,10 @@ namespace kits {
 /// vehicle's touch input follows. Reach it with VehicleSettings::Of(engine).
 class VehicleSettings : public engine::Component {
 public:
-    std::string_view TypeName() const override { return "VehicleSettings"; }
+    static constexpr std::string_view kTypeName = "VehicleSettings";
+    std::string_view TypeName() const override { return kTypeName; }
+    /// Registers the fields and operations that scene data and scenarios reach by name.
+    static void Bind(engine::BindingRegistry& registry);
     MobileController mobileController = MobileController::TouchScreen;
 
     /// The settings of `engine`, created with the kit's object on first use.

@@ -32,6 +32,13 @@ TEST_P(ScenarioRunnerTest, ReportsTheLineAndWhatItFound) {
 INSTANTIATE_TEST_SUITE_P(
     Scripts, ScenarioRunnerTest,
     ::testing::Values(
+        Case{"ServeNeedsAPathAndAnAnswer", "serve feed.txt down\n", 2, "PATH starts with /"},
+        Case{"ServeAMissingFile", "serve /feed.txt no-such-file.bin\n", 2, "cannot read"},
+        Case{"ServeSlowNeedsSeconds", "serve /feed.txt slow soon\n", 2, "serve PATH slow SECONDS"},
+        Case{"NothingRequestedYet", "serve /gone down\nserve /late slow 1\nexpect requested /gone 1\n", 1,
+             "requested 0 times"},
+        Case{"ServerStandsInForItsAddress", "store text Base $SERVER\nexpect text Base http://127.0.0.1:", 1,
+             "found: \"http://127.0.0.1:"},
         Case{"StoreBeforeStart",
              "store int A 3\nstore text Name \"x y\"\nexpect int A 3\nexpect text Name x y\n", 0, ""},
         Case{"CommentsAndBlankLines", "# nothing\n\n   # still nothing\nstart GameMenu # trailing\n", 0, ""},

@@ -37,10 +37,12 @@ test('loads, menu 10 s and driving 30 s without errors', 150, async ({ browser, 
   });
   check(webgl2, 'the canvas has no live WebGL2 context');
   await game.toMenu();
-  const menuStart = Date.now();
-  await sleep(10000 - Math.min(10000, Date.now() - menuStart));
+  await sleep(10000);
   noErrors(game, 'over the menu');
-  report.menuFrameMs = Number((await game.stats()).frameMs.toFixed(2));
+  const menu = await game.stats();
+  report.menuFrameMs = Number(menu.frameMs.toFixed(2));
+  report.menuIntervalMs = Number(menu.intervalMs.toFixed(2));
+  report.menuRenderScale = Number(menu.renderScale.toFixed(2));
   await game.toLevel(0);
   const controls = await game.drivingControls();
   const f = await game.touch();
@@ -54,6 +56,7 @@ test('loads, menu 10 s and driving 30 s without errors', 150, async ({ browser, 
   await sleep(30000 - (Date.now() - driveStart));
   const s = await game.stats();
   report.drivingFrameMs = Number(s.frameMs.toFixed(2));
+  report.drivingIntervalMs = Number(s.intervalMs.toFixed(2));
   report.drivingRenderScale = Number(s.renderScale.toFixed(2));
   report.drivingBuffer = s.buffer;
   if (controls) await f.up(7); else await game.page.keyboard.up('ArrowUp');

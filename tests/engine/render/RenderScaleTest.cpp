@@ -28,7 +28,7 @@ TEST(RenderScale, SlowFramesStepDownToTheFloorAndQuickOnesBringItBackToFull) {
 TEST(RenderScale, FramesBetweenTheBandsHoldTheScale) {
     engine::RenderScale s;
     s.Reset(0.7f);
-    EXPECT_EQ(Feed(s, 17.0f, 20.0f), 0);  // neither slow (> 20 ms) nor quick (< 14 ms)
+    EXPECT_EQ(Feed(s, 19.0f, 20.0f), 0);  // neither slow (> 20 ms) nor quick (< 18 ms)
     EXPECT_FLOAT_EQ(s.scale(), 0.7f);
 }
 

@@ -1,0 +1,46 @@
+#include "engine/core/EngineTypes.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/ImageFillAnimation.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/bindings/Bindings.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+/// The engine's bound component types. A new engine component with fields or operations that scene
+/// data or scenarios reach by name adds its Bind here.
+constexpr BindFunction kEngineTypes[] = {
+    Rigidbody::Bind,
+    BoxCollider::Bind,
+    Text::Bind,
+    Image::Bind,
+    Button::Bind,
+    AudioSource::Bind,
+    ImageFillAnimation::Bind,
+    ParticleSystem::Bind,
+    Scrollbar::Bind,
+    ScrollRect::Bind,
+    Camera::Bind,
+    Light::Bind,
+    Animator::Bind,
+};
+
+}  // namespace
+
+void RegisterEngineTypes(BindingRegistry& registry) {
+    for (BindFunction bind : kEngineTypes) bind(registry);
+}
+
+}  // namespace engine

@@ -1,0 +1,284 @@
+#include "engine/net/HttpClient.h"
+
+#include <curl/curl.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/net/UrlOpener.h"
+
+namespace engine {
+
+namespace {
+
+std::once_flag g_curlInit;
+
+std::string Seconds(double s) {
+    return fmt::format("{:g} s", s);
+}
+
+}  // namespace
+
+/// Shared by the client (main thread) and its worker; posted completions hold it weakly.
+struct HttpClient::Core {
+    struct Delivery {
+        std::function<bool()> alive;
+        std::function<void(HttpResponse&&)> done;
+    };
+    struct Transfer {
+        HttpRequestId id = 0;
+        HttpRequest request;
+        CURL* easy = nullptr;
+        std::string body;
+        bool tooLarge = false;
+        char errorBuffer[CURL_ERROR_SIZE] = {};
+    };
+
+    Poster post;
+
+    // Main thread only.
+    std::unordered_map<HttpRequestId, Delivery> deliveries;
+    HttpRequestId nextId = 1;
+
+    // Shared with the worker, under `mutex`.
+    std::mutex mutex;
+    std::condition_variable idle;
+    std::vector<std::pair<HttpRequestId, HttpRequest>> queued;
+    std::vector<HttpRequestId> cancelled;
+    size_t running = 0;  // queued or on the worker
+    bool stopping = false;
+
+    // Worker only (multi is made before the worker starts and ended after it stops).
+    CURLM* multi = nullptr;
+    std::thread worker;
+    std::unordered_map<HttpRequestId, std::unique_ptr<Transfer>> transfers;
+
+    void Deliver(HttpRequestId id, HttpResponse&& response) {
+        auto it = deliveries.find(id);
+        if (it == deliveries.end()) return;
+        Delivery delivery = std::move(it->second);
+        deliveries.erase(it);
+        if (delivery.alive && !delivery.alive()) return;
+        delivery.done(std::move(response));
+    }
+
+    void PostResult(const std::shared_ptr<Core>& self, HttpRequestId id, HttpResponse&& response) {
+        std::weak_ptr<Core> weak = self;
+        post([weak, id, response = std::move(response)]() mutable {
+            if (auto core = weak.lock()) core->Deliver(id, std::move(response));
+        });
+    }
+
+    static size_t Write(char* data, size_t size, size_t count, void* user) {
+        auto& t = *static_cast<Transfer*>(user);
+        const size_t n = size * count;
+        if (t.body.size() + n > t.request.maxBytes) {
+            t.tooLarge = true;
+            return 0;  // anything but n aborts the transfer
+        }
+        t.body.append(data, n);
+        return n;
+    }
+
+    void Begin(HttpRequestId id, HttpRequest request) {
+        auto t = std::make_unique<Transfer>();
+        t->id = id;
+        t->request = std::move(request);
+        CURL* e = curl_easy_init();
+        t->easy = e;
+        const auto ms = [](double s) { return static_cast<long>(s * 1000 + 0.5); };
+        curl_easy_setopt(e, CURLOPT_URL, t->request.url.c_str());
+        curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, t->request.maxRedirects > 0 ? 1L : 0L);
+        curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, t->request.maxRedirects)));
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, ms(t->request.connectTimeout));
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, ms(t->request.totalTimeout));
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->request.maxBytes));
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Core::Write);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+        curl_easy_setopt(e, CURLOPT_USERAGENT, "haulroad");
+        // Our own machine is never reached through a proxy.
+        curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+        curl_multi_add_handle(multi, e);
+        transfers.emplace(id, std::move(t));
+    }
+
+    void End(HttpRequestId id) {
+        auto it = transfers.find(id);
+        if (it == transfers.end()) return;
+        curl_multi_remove_handle(multi, it->second->easy);
+        curl_easy_cleanup(it->second->easy);
+        transfers.erase(it);
+        std::lock_guard lock(mutex);
+        --running;
+        if (running == 0) idle.notify_all();
+    }
+
+    static HttpResponse Outcome(Transfer& t, CURLcode code) {
+        HttpResponse r;
+        r.url = t.request.url;
+        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
+        const auto& q = t.request;
+        if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+            r.error = HttpError::TooLarge;
+            r.errorText = fmt::format("answer larger than {} bytes", q.maxBytes);
+        } else if (code == CURLE_OPERATION_TIMEDOUT) {
+            r.error = HttpError::TimedOut;
+            r.errorText = "timed out after " +
+                          Seconds(r.status == 0 && t.body.empty() && std::strstr(t.errorBuffer, "onnect")
+                                      ? q.connectTimeout
+                                      : q.totalTimeout);
+        } else if (code == CURLE_COULDNT_CONNECT) {
+            r.error = HttpError::Refused;
+            r.errorText = "connection refused";
+        } else if (code == CURLE_UNSUPPORTED_PROTOCOL) {
+            r.error = HttpError::BadAddress;
+            r.errorText = "only http and https addresses are requested";
+        } else if (code == CURLE_TOO_MANY_REDIRECTS) {
+            r.error = HttpError::Network;
+            r.errorText = fmt::format("more than {} redirects", q.maxRedirects);
+        } else if (code != CURLE_OK) {
+            r.error = HttpError::Network;
+            r.errorText = t.errorBuffer[0] != '\0' ? std::string(t.errorBuffer) : curl_easy_strerror(code);
+        } else if (r.status < 200 || r.status > 299) {
+            r.error = HttpError::Status;
+            r.errorText = fmt::format("HTTP status {}", r.status);
+        } else {
+            r.body = std::move(t.body);
+        }
+        return r;
+    }
+
+    void Run(const std::shared_ptr<Core>& self) {
+        for (;;) {
+            std::vector<std::pair<HttpRequestId, HttpRequest>> start;
+            std::vector<HttpRequestId> cancel;
+            {
+                std::lock_guard lock(mutex);
+                if (stopping) break;
+                start.swap(queued);
+                cancel.swap(cancelled);
+            }
+            for (auto& [id, request] : start) Begin(id, std::move(request));
+            for (HttpRequestId id : cancel) End(id);
+
+            int active = 0;
+            curl_multi_perform(multi, &active);
+            int left = 0;
+            while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+                if (msg->msg != CURLMSG_DONE) continue;
+                Transfer* t = nullptr;
+                curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+                const HttpRequestId id = t->id;
+                PostResult(self, id, Outcome(*t, msg->data.result));
+                End(id);  // after the post, so WaitIdle returns with the completion queued
+            }
+            curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+        }
+        for (auto& [id, t] : transfers) {
+            curl_multi_remove_handle(multi, t->easy);
+            curl_easy_cleanup(t->easy);
+        }
+        transfers.clear();
+    }
+};
+
+HttpClient::HttpClient(Poster post) : m_core(std::make_shared<Core>()) {
+    m_core->post = std::move(post);
+}
+
+HttpClient::~HttpClient() {
+    if (m_core->worker.joinable()) {
+        {
+            std::lock_guard lock(m_core->mutex);
+            m_core->stopping = true;
+        }
+        curl_multi_wakeup(m_core->multi);
+        m_core->worker.join();
+    }
+    if (m_core->multi != nullptr) curl_multi_cleanup(m_core->multi);
+    m_core->deliveries.clear();
+}
+
+HttpRequestId HttpClient::Get(const HttpRequest& request, Component& owner,
+                              std::function<void(HttpResponse&&)> done) {
+    return Get(
+        request, [h = Handle<Component>(owner)] { return h.Get() != nullptr; }, std::move(done));
+}
+
+HttpRequestId HttpClient::Get(const HttpRequest& request, std::function<bool()> alive,
+                              std::function<void(HttpResponse&&)> done) {
+    Core& core = *m_core;
+    const HttpRequestId id = core.nextId++;
+    core.deliveries.emplace(id, Core::Delivery{std::move(alive), std::move(done)});
+    if (!UrlOpener::IsAllowed(request.url)) {
+        HttpResponse r;
+        r.url = request.url;
+        r.error = HttpError::BadAddress;
+        r.errorText = "only http and https addresses are requested";
+        core.PostResult(m_core, id, std::move(r));
+        return id;
+    }
+    if (!core.worker.joinable()) {
+        std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        core.multi = curl_multi_init();
+        // A feed of many games asks for many pictures at once; they queue here instead of all connecting.
+        curl_multi_setopt(core.multi, CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
+        curl_multi_setopt(core.multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, 16L);
+        core.worker = std::thread([self = m_core] { self->Run(self); });
+    }
+    {
+        std::lock_guard lock(core.mutex);
+        core.queued.emplace_back(id, request);
+        ++core.running;
+    }
+    curl_multi_wakeup(core.multi);
+    return id;
+}
+
+void HttpClient::Cancel(HttpRequestId id) {
+    Core& core = *m_core;
+    if (core.deliveries.erase(id) == 0 || core.multi == nullptr) return;
+    {
+        std::lock_guard lock(core.mutex);
+        // Still queued: it never starts. Otherwise the worker ends the transfer.
+        auto it = std::find_if(core.queued.begin(), core.queued.end(),
+                               [id](const auto& q) { return q.first == id; });
+        if (it != core.queued.end()) {
+            core.queued.erase(it);
+            if (--core.running == 0) core.idle.notify_all();
+            return;
+        }
+        core.cancelled.push_back(id);
+    }
+    curl_multi_wakeup(core.multi);
+}
+
+void HttpClient::DropOrphans() {
+    std::vector<HttpRequestId> gone;
+    for (auto& [id, d] : m_core->deliveries)
+        if (d.alive && !d.alive()) gone.push_back(id);
+    for (HttpRequestId id : gone) Cancel(id);
+}
+
+size_t HttpClient::Pending() const {
+    return m_core->deliveries.size();
+}
+
+void HttpClient::WaitIdle() {
+    std::unique_lock lock(m_core->mutex);
+    m_core->idle.wait(lock, [this] { return m_core->running == 0; });
+}
+
+}  // namespace engine

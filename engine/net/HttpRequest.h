@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace engine {
+
+/// One HTTP GET: the address and the limits it runs under. The caller sets the size cap for what it
+/// expects (a settings text, a feed, a picture); an answer past it is an error, not a truncated body.
+struct HttpRequest {
+    std::string url;
+    /// Largest body accepted, in bytes.
+    size_t maxBytes = 64 * 1024;
+    /// Seconds to establish the connection, and for the whole request (both real time).
+    double connectTimeout = 5;
+    double totalTimeout = 15;
+    /// Redirects followed at most (only to http and https addresses).
+    int maxRedirects = 3;
+};
+
+}  // namespace engine

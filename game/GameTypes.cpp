@@ -1,0 +1,71 @@
+#include "game/GameTypes.h"
+
+#include "engine/bindings/Bindings.h"
+#include "game/cargo/DirectionalArrow.h"
+#include "game/cargo/PickupSystem.h"
+#include "game/core/GraphicsManager.h"
+#include "game/core/LoadingPercentage.h"
+#include "game/core/LogoScript.h"
+#include "game/core/MngrSplash.h"
+#include "game/core/PlayerMngr.h"
+#include "game/gameplay/AudioSourceCheck.h"
+#include "game/gameplay/CheckpointMngr.h"
+#include "game/gameplay/Drive_FuelStation.h"
+#include "game/gameplay/FadePanel.h"
+#include "game/gameplay/GameMngr.h"
+#include "game/gameplay/LevelMngr.h"
+#include "game/gameplay/RadioManager.h"
+#include "game/gameplay/SoundMngr.h"
+#include "game/gameplay/TextWriterWithAnimation.h"
+#include "game/menu/MenuMngr.h"
+#include "game/menu/MngrSettingPause.h"
+#include "game/menu/PopUpMngr.h"
+#include "game/menu/Rating.h"
+#include "game/menu/RotateCamera.h"
+#include "game/menu/ScrollReset.h"
+#include "game/menu/ScrollbarIncrementer.h"
+
+namespace game {
+
+namespace {
+
+/// The game's bound component types, by area. A new component adds its Bind here (and its header
+/// above); its fields and operations are registered in its own .cpp, beside the class.
+constexpr engine::BindFunction kGameTypes[] = {
+    // start-up
+    LogoScript::Bind,
+    MngrSplash::Bind,
+    LoadingPercentage::Bind,
+    GraphicsManager::Bind,
+    // menu
+    MenuMngr::Bind,
+    MngrSettingPause::Bind,
+    Rating::Bind,
+    ScrollbarIncrementer::Bind,
+    ScrollReset::Bind,
+    PopUpMngr::Bind,
+    RotateCamera::Bind,
+    // sound
+    SoundMngr::Bind,
+    AudioSourceCheck::Bind,
+    RadioManager::Bind,
+    // gameplay
+    GameMngr::Bind,
+    LevelMngr::Bind,
+    CheckpointMngr::Bind,
+    TextWriterWithAnimation::Bind,
+    FadePanel::Bind,
+    Drive_FuelStation::Bind,
+    PlayerMngr::Bind,
+    // cargo
+    DirectionalArrow::Bind,
+    PickupSystem::Bind,
+};
+
+}  // namespace
+
+void RegisterGameTypes(engine::BindingRegistry& registry) {
+    for (engine::BindFunction bind : kGameTypes) bind(registry);
+}
+
+}  // namespace game

@@ -1,0 +1,29 @@
+#include "kits/KitTypes.h"
+
+#include "engine/bindings/Bindings.h"
+#include "kits/nav/Minimap.h"
+#include "kits/nav/PathLine.h"
+#include "kits/traffic/TrafficCar.h"
+#include "kits/tween/TweenAnimation.h"
+#include "kits/vehicle/VehicleController.h"
+#include "kits/vehicle/VehicleSceneManager.h"
+#include "kits/vehicle/VehicleSettings.h"
+
+namespace kits {
+
+namespace {
+
+/// The kits' bound component types. A new kit component that scene data or scenarios reach by name
+/// adds its Bind here.
+constexpr engine::BindFunction kKitTypes[] = {
+    VehicleController::Bind, VehicleSceneManager::Bind, VehicleSettings::Bind, Minimap::Bind,
+    PathLine::Bind,          TrafficCar::Bind,          TweenAnimation::Bind,
+};
+
+}  // namespace
+
+void RegisterKitTypes(engine::BindingRegistry& registry) {
+    for (engine::BindFunction bind : kKitTypes) bind(registry);
+}
+
+}  // namespace kits
