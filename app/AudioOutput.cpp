@@ -6,6 +6,7 @@
 
 #include "app/FramePacer.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/ClipLibrary.h"
 #include "engine/audio/WavRecorder.h"
 #include "engine/core/Engine.h"
 #ifdef HAULROAD_SDL_AUDIO
@@ -15,7 +16,11 @@
 namespace app {
 
 bool SetUpAudioOutput(engine::Engine& engine, const AudioOutputOptions& options) {
-    if (!options.device && options.recordFile.empty()) return true;
+    if (!options.device && options.recordFile.empty()) {
+        // Nothing will be heard: keep the sounds' lengths, not their samples.
+        engine::ClipLibrary::Of(engine).decodeSamples = false;
+        return true;
+    }
     auto& mixer = engine::AudioMixer::Of(engine);
     if (!options.recordFile.empty()) {
         auto recorder = std::make_unique<engine::WavRecorder>(options.recordFile);

@@ -1,11 +1,14 @@
 // The cost of the sound mix: one frame of a gameplay scene's voices, and loading the game's sounds.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/floors/FloorReport.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/Engine.h"
@@ -40,6 +43,35 @@ void BM_MixOneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MixOneFrame)->Arg(1)->Arg(8)->Arg(32);
 
+/// Floor: the same voices mixed by a bare phase accumulator (position += step, wrap by subtraction,
+/// linear interpolation), no timing logic.
+void BM_FloorPhaseAccumulatorMix(benchmark::State& state) {
+    std::vector<float> clip(22050 * 5, 0.1f);
+    const auto n = static_cast<double>(clip.size());
+    std::vector<double> phases;
+    for (int64_t i = 0; i < state.range(0); ++i) phases.push_back(std::fmod(0.37 * static_cast<double>(i) * 22050, n));
+    std::vector<float> out(735 * 2);
+    const double step = 22050.0 / 44100.0;
+    for (auto _ : state) {
+        std::fill(out.begin(), out.end(), 0.0f);
+        for (double& pos : phases) {
+            for (size_t k = 0; k < 735; ++k) {
+                const auto i = static_cast<size_t>(pos);
+                const auto frac = static_cast<float>(pos - static_cast<double>(i));
+                const float a = clip[i], b = clip[i + 1 < clip.size() ? i + 1 : 0];
+                const float v = (a + (b - a) * frac) * 0.5f;
+                out[2 * k] += v;
+                out[2 * k + 1] += v;
+                pos += step;
+                if (pos >= n) pos -= n;
+            }
+        }
+        for (float& v : out) v = std::clamp(v, -1.0f, 1.0f);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_FloorPhaseAccumulatorMix)->Arg(8);
+
 /// Loading and converting the five radio stations (about 110 s of sound) into a fresh library.
 void BM_LoadRadioStations(benchmark::State& state) {
     for (auto _ : state) {
@@ -53,4 +85,6 @@ BENCHMARK(BM_LoadRadioStations)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return floors::RunWithFloors(argc, argv, {{"BM_MixOneFrame/8", "BM_FloorPhaseAccumulatorMix/8", ""}});
+}

@@ -7,6 +7,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/store/PersistentStore.h"
+#include "bench/floors/FloorReport.h"
+#include "bench/floors/VirtualLoop.h"
 #include "game/GameBindings.h"
 
 namespace {
@@ -42,7 +44,17 @@ void BM_FrameLoopPerComponent(benchmark::State& state) {
     }
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_FrameLoopPerComponent)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameLoopPerComponent)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Floor: the same number of virtual Update calls on heap objects, no engine.
+void BM_FloorVirtualLoop(benchmark::State& state) {
+    const auto n = static_cast<int>(state.range(0));
+    floors::VirtualLoop loop(n);
+    for (auto _ : state) loop.Frame();
+    state.counters["ns_per_component"] = benchmark::Counter(static_cast<double>(state.iterations() * n),
+                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FloorVirtualLoop)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_CareerLevelFrame(benchmark::State& state) {
     const auto folder = TempStore();
@@ -62,4 +74,7 @@ BENCHMARK(BM_CareerLevelFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return floors::RunWithFloors(argc, argv,
+                                 {{"BM_FrameLoopPerComponent/10000", "BM_FloorVirtualLoop/10000", "ns_per_component"}});
+}

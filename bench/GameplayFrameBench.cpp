@@ -4,9 +4,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <memory>
 #include <filesystem>
 #include <string>
 
+#include "bench/floors/BareTruck.h"
+#include "bench/floors/FloorReport.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/store/PersistentStore.h"
@@ -15,6 +19,7 @@
 #include "kits/vehicle/Autopilot.h"
 #include "kits/vehicle/VehicleController.h"
 #include "kits/vehicle/VehicleSceneManager.h"
+#include "tests/support/SteadyDrive.h"
 
 namespace {
 
@@ -42,26 +47,25 @@ kits::VehicleController* Prepare(engine::Engine& e, int mode, float distance) {
     return v;
 }
 
+// The truck drives the roads from junction to junction for the whole measurement, checkpoints off.
 void BM_CareerLevelFrameDriving(benchmark::State& state) {
     const auto folder = TempStore();
     {
         engine::Engine e({folder, true});
-        kits::VehicleController* v = Prepare(e, 0, 1.0e6f);
-        if (v == nullptr) {
+        testing_support::SteadyDrive drive;
+        if (!drive.Prepare(e, 3)) {
             state.SkipWithError("no player vehicle");
             return;
         }
-        kits::Autopilot pilot(e);
-        for (int i = 0; i < 600; ++i) {  // up to cruising speed
-            pilot.Update(kFrame);
-            e.RunFrame(kFrame);
-        }
+        for (int i = 0; i < testing_support::SteadyDrive::kWarmUpFrames; ++i) drive.Frame();
+        double speed = 0;
         for (auto _ : state) {
-            pilot.Update(kFrame);
-            e.RunFrame(kFrame);
+            drive.Frame();
+            speed += std::abs(drive.vehicle()->speed);
         }
         state.counters["components"] = static_cast<double>(e.AllComponents().size());
         state.counters["bodies"] = static_cast<double>(engine::PhysicsWorld::Of(e)->bodyCount());
+        state.counters["mean_kmh"] = speed / static_cast<double>(std::max<int64_t>(1, state.iterations()));
     }
     std::filesystem::remove_all(folder);
 }
@@ -95,6 +99,40 @@ void BM_AutopilotRun(benchmark::State& state) {
 }
 BENCHMARK(BM_AutopilotRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Floor: a bare Bullet truck on a plane, one frame.
+void BM_FloorBareTruckFrame(benchmark::State& state) {
+    floors::BareTruck truck;
+    for (int i = 0; i < 600; ++i) truck.Frame();
+    for (auto _ : state) truck.Frame();
+    state.counters["mean_kmh"] = truck.speedKmh();
+}
+BENCHMARK(BM_FloorBareTruckFrame)->Unit(benchmark::kMicrosecond);
+
+// Floor: the bare truck over the same minute of game time as the autopilot run.
+void BM_FloorBareTruckRun(benchmark::State& state) {
+    double gameSeconds = 0, wallSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            auto truck = std::make_unique<floors::BareTruck>();
+            state.ResumeTiming();
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < 60 * 60; ++i) truck->Frame();
+            gameSeconds += 60.0;
+            wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    state.counters["game_s_per_wall_s"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
+}
+BENCHMARK(BM_FloorBareTruckRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return floors::RunWithFloors(argc, argv,
+                                 {{"BM_CareerLevelFrameDriving", "BM_FloorBareTruckFrame", ""},
+                                  {"BM_AutopilotRun/iterations:3", "BM_FloorBareTruckRun/iterations:3",
+                                   "game_s_per_wall_s"}});
+}

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/floors/FloorReport.h"
+#include "bench/floors/RawSave.h"
 #include "engine/store/PersistentStore.h"
 
 namespace {
@@ -53,6 +55,23 @@ void BM_FlushFiftyKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_FlushFiftyKeys)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// Floor: the store file's bytes written, synced and renamed with plain system calls.
+void BM_FloorRawSave(benchmark::State& state) {
+    BenchFolder folder;
+    std::string bytes;
+    {
+        engine::PersistentStore store(folder.Path());
+        Fill(store);
+        store.Flush();
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(folder.Path() / "store.dat", ec);
+        bytes.assign(ec ? 2048 : size, 'x');
+    }
+    for (auto _ : state)
+        if (!floors::RawSave(folder.Path().string(), bytes)) state.SkipWithError("raw save failed");
+}
+BENCHMARK(BM_FloorRawSave)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 void BM_GetInt(benchmark::State& state) {
     BenchFolder folder;
     engine::PersistentStore store(folder.Path());
@@ -92,4 +111,6 @@ BENCHMARK(BM_SetIntUnchanged);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return floors::RunWithFloors(argc, argv, {{"BM_FlushFiftyKeys/real_time", "BM_FloorRawSave/real_time", ""}});
+}

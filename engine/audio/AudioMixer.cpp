@@ -9,26 +9,44 @@ namespace engine {
 
 namespace {
 
-/// The clip's value at `seconds`, linearly between its samples; 0 outside a non-looping clip.
-float SampleAt(const AudioClip& clip, double seconds, bool loop) {
-    const size_t n = clip.samples.size();
-    if (n == 0) return 0;
-    const double pos = seconds * clip.sampleRate;
-    const double base = std::floor(pos);
-    const auto frac = static_cast<float>(pos - base);
-    auto index = static_cast<int64_t>(base);
-    const auto count = static_cast<int64_t>(n);
+/// Adds `frames` samples of `clip` times `volume` to both channels of `out` from frame `first` on,
+/// reading the clip from `pos` (in clip samples) onwards by `step` per output frame, linearly
+/// between samples. A looping clip wraps; a plain one is silent outside its samples. The position
+/// walks by addition and wraps by subtraction, with no division or modulo per sample.
+void AddVoice(const AudioClip& clip, double pos, double step, bool loop, float volume, size_t first,
+              size_t frames, std::span<float> out) {
+    const std::vector<float>& samples = clip.samples;
+    const size_t n = samples.size();
+    const auto count = static_cast<double>(n);
     if (loop) {
-        index %= count;
-        if (index < 0) index += count;
-        const float a = clip.samples[static_cast<size_t>(index)];
-        const float b = clip.samples[static_cast<size_t>((index + 1) % count)];
-        return a + (b - a) * frac;
+        pos = std::fmod(pos, count);
+        if (pos < 0) pos += count;
+        for (size_t k = first; k < frames; ++k) {
+            auto i = static_cast<size_t>(pos);
+            if (i >= n) i = n - 1;  // pos rounded up to exactly n
+            const auto frac = static_cast<float>(pos - static_cast<double>(i));
+            const float a = samples[i];
+            const float b = samples[i + 1 < n ? i + 1 : 0];
+            const float v = (a + (b - a) * frac) * volume;
+            out[2 * k] += v;
+            out[2 * k + 1] += v;
+            pos += step;
+            while (pos >= count) pos -= count;
+        }
+        return;
     }
-    if (index < 0 || index >= count) return 0;
-    const float a = clip.samples[static_cast<size_t>(index)];
-    const float b = index + 1 < count ? clip.samples[static_cast<size_t>(index + 1)] : 0.0f;
-    return a + (b - a) * frac;
+    for (size_t k = first; k < frames; ++k, pos += step) {
+        if (pos < 0) continue;
+        const double base = std::floor(pos);
+        if (base >= count) break;  // the clip has ended; the position only grows
+        const auto i = static_cast<size_t>(base);
+        const auto frac = static_cast<float>(pos - base);
+        const float a = samples[i];
+        const float b = i + 1 < n ? samples[i + 1] : 0.0f;
+        const float v = (a + (b - a) * frac) * volume;
+        out[2 * k] += v;
+        out[2 * k + 1] += v;
+    }
 }
 
 }  // namespace
@@ -74,13 +92,11 @@ void AudioMixer::Mix(std::span<const AudioSource::Voice> voices, double gameDt, 
         const double offsetStep = covered / static_cast<double>(frames);
         const double start = v.time - covered;
         const double startElapsed = v.elapsed - covered;
-        for (size_t k = 0; k < frames; ++k) {
-            const double offset = static_cast<double>(k) * offsetStep;
-            if (startElapsed + offset < -1e-9) continue;  // before the voice began
-            const float s = SampleAt(*v.clip, start + offset, v.loop) * v.volume;
-            out[2 * k] += s;
-            out[2 * k + 1] += s;
-        }
+        size_t first = 0;  // frames before the voice began stay silent
+        while (first < frames && startElapsed + static_cast<double>(first) * offsetStep < -1e-9) ++first;
+        const double rate = v.clip->sampleRate;
+        AddVoice(*v.clip, (start + static_cast<double>(first) * offsetStep) * rate, offsetStep * rate, v.loop,
+                 v.volume, first, frames, out);
     }
     for (float& s : out) s = std::clamp(s * masterVolume, -1.0f, 1.0f);
 }

@@ -18,6 +18,13 @@ AudioClipRef ClipLibrary::Get(std::string_view relative) {
     const std::filesystem::path file = AssetFolder::Resolve(relative);
     AudioClipRef clip = file.extension() == ".ogg" ? OggFile::Load(file, error) : WavFile::Load(file, error);
     if (!error.empty()) m_engine.log().LogError(error);
+    if (!decodeSamples && clip != nullptr && !clip->samples.empty()) {
+        auto lean = std::make_shared<AudioClip>();
+        lean->name = clip->name;
+        lean->length = clip->length;
+        lean->sampleRate = clip->sampleRate;
+        clip = std::move(lean);
+    }
     m_clips.emplace(std::string(relative), clip);
     return clip;
 }

@@ -27,6 +27,11 @@ public:
     AudioClipRef Get(std::string_view relative);
     size_t loadedCount() const { return m_clips.size(); }
 
+    /// Off in runs with no sound output (headless autoplay and scenarios): clips loaded from then on
+    /// keep their name, rate and length, which the game's logic reads, but not their samples, so
+    /// sounds nobody hears take no memory. Set before the first scene loads.
+    bool decodeSamples = true;
+
 private:
     Engine& m_engine;
     std::map<std::string, AudioClipRef, std::less<>> m_clips;

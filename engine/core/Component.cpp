@@ -21,13 +21,13 @@ Random& Component::random() const {
 }
 
 bool Component::isActiveAndEnabled() const {
-    return m_enabled && IsAlive() && m_gameObject->activeInHierarchy();
+    return Flag(kFlagEnabled) && IsAlive() && m_gameObject->activeInHierarchy();
 }
 
 void Component::SetEnabled(bool enabled) {
-    if (m_enabled == enabled) return;
-    m_enabled = enabled;
-    if (!m_gameObject->activeInHierarchy() || !m_awake || m_destroyed) return;
+    if (Flag(kFlagEnabled) == enabled) return;
+    SetFlag(kFlagEnabled, enabled);
+    if (!m_gameObject->activeInHierarchy() || !Flag(kFlagAwake) || Flag(kFlagDestroyed)) return;
     if (enabled)
         engine().EnableComponent(*this);
     else

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
+#include "engine/core/ComponentHooks.h"
+#include "engine/core/ComponentPool.h"
 #include "engine/core/Object.h"
 #include "engine/routines/RoutineScheduler.h"
 
@@ -41,6 +45,7 @@ class Time;
 /// is released only at the end of the frame, so nothing is torn down under a running callback.
 class Component : public Object {
 public:
+
     ~Component() override = default;
     /// The type name under which the component is bound ("GameMngr", "Text").
     virtual std::string_view TypeName() const = 0;
@@ -52,7 +57,7 @@ public:
     DebugLog& log() const;
     Random& random() const;
 
-    bool enabled() const { return m_enabled; }
+    bool enabled() const { return Flag(kFlagEnabled); }
     /// Enabling or disabling calls OnEnable/OnDisable when the object is active; routines keep running.
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
@@ -87,10 +92,22 @@ private:
     friend class GameObject;
     friend class Engine;
     GameObject* m_gameObject = nullptr;  // the owner; it outlives its components
-    bool m_enabled = true;
-    bool m_awake = false;
-    bool m_started = false;
-    bool m_destroyed = false;
+    uint8_t m_hooks = kAllHooks;  // the per-frame hooks its concrete type overrides
+    // The lifecycle state in one byte, so that the frame loop decides whether to call with a single
+    // test. ObjectActive copies the object's active-in-hierarchy flag, kept by the object, so that
+    // the loop need not touch the object.
+    static constexpr uint8_t kFlagObjectActive = 1;
+    static constexpr uint8_t kFlagEnabled = 2;
+    static constexpr uint8_t kFlagAwake = 4;
+    static constexpr uint8_t kFlagStarted = 8;
+    static constexpr uint8_t kFlagDestroyed = 16;
+    static constexpr uint8_t kLiveMask = kFlagObjectActive | kFlagEnabled | kFlagStarted | kFlagDestroyed;
+    static constexpr uint8_t kLiveValue = kFlagObjectActive | kFlagEnabled | kFlagStarted;
+    bool Flag(uint8_t flag) const { return (m_flags & flag) != 0; }
+    void SetFlag(uint8_t flag, bool on) { m_flags = static_cast<uint8_t>(on ? m_flags | flag : m_flags & ~flag); }
+    /// Started, enabled, on an active object and not destroyed: its frame hooks run.
+    bool LiveForFrame() const { return (m_flags & kLiveMask) == kLiveValue; }
+    uint8_t m_flags = kFlagObjectActive | kFlagEnabled;
 };
 
 }  // namespace engine

@@ -46,12 +46,25 @@ Engine::~Engine() {
 // ---- frame loop ---------------------------------------------------------------------------------
 
 template <typename F>
-void Engine::ForEachLive(F&& hook) {
-    const size_t n = m_components.size();
+void Engine::ForEachLive(const std::vector<Component*>& list, F&& hook) {
+    // Components added during the pass join from the next one; the list may grow (and move) under it.
+    const size_t n = list.size();
+    constexpr size_t kAhead = 8;  // components live apart on the heap: fetch a few ahead
     for (size_t i = 0; i < n; ++i) {
-        Component* c = m_components[i].Get();
-        if (c != nullptr && c->m_started && c->m_enabled && c->m_gameObject->m_activeInHierarchy) hook(*c);
+        if (i + kAhead < n) __builtin_prefetch(list[i + kAhead]);
+        Component* c = list[i];
+        if (c->LiveForFrame()) hook(*c);
     }
+}
+
+void Engine::PurgeDead() {
+    if (!m_someDied) return;
+    m_someDied = false;
+    const auto dead = [](const Component* c) { return c->Flag(Component::kFlagDestroyed); };
+    std::erase_if(m_fixedUpdaters, dead);
+    std::erase_if(m_updaters, dead);
+    std::erase_if(m_lateUpdaters, dead);
+    std::erase_if(m_components, [](const Handle<Component>& h) { return !h; });
 }
 
 void Engine::RunFrame(double realDt) {
@@ -70,12 +83,12 @@ void Engine::RunFrame(double realDt) {
         m_http->DropOrphans();
         if (m_virtualClock != nullptr) m_http->WaitIdle();
     }
-    std::vector<std::function<void()>> posted;
     {
         std::lock_guard lock(m_postMutex);
-        posted.swap(m_posted);
+        m_running.swap(m_posted);
     }
-    for (auto& work : posted) work();
+    for (auto& work : m_running) work();
+    m_running.clear();
 
     RunPendingStarts();
 
@@ -85,17 +98,17 @@ void Engine::RunFrame(double realDt) {
         while (m_time.m_fixedAccumulator + 1e-9 >= step) {
             m_time.m_fixedAccumulator -= step;
             m_time.m_inFixedStep = true;
-            ForEachLive([](Component& c) { c.FixedUpdate(); });
+            ForEachLive(m_fixedUpdaters, [](Component& c) { c.FixedUpdate(); });
             for (auto& s : m_systems) s->FixedStep(step);
             m_time.m_inFixedStep = false;
             if (m_time.m_timeScale <= 0) break;  // a step paused the game
         }
     }
 
-    ForEachLive([](Component& c) { c.Update(); });
+    ForEachLive(m_updaters, [](Component& c) { c.Update(); });
     m_scheduler.Resume();
     m_scheduler.FireInvokes([this](Component& c, const std::string& name) { CallOperation(c, name); });
-    ForEachLive([](Component& c) { c.LateUpdate(); });
+    ForEachLive(m_lateUpdaters, [](Component& c) { c.LateUpdate(); });
     for (auto& s : m_systems) s->FrameEnd(real);
     m_store->Tick(real);
     EndOfFrame();
@@ -125,8 +138,8 @@ void Engine::RunPendingStarts() {
         pending.swap(m_pendingStarts);
         for (auto& h : pending) {
             Component* c = h.Get();
-            if (c == nullptr || c->m_started || !c->isActiveAndEnabled()) continue;
-            c->m_started = true;
+            if (c == nullptr || c->Flag(Component::kFlagStarted) || !c->isActiveAndEnabled()) continue;
+            c->SetFlag(Component::kFlagStarted, true);
             c->Start();
         }
     }
@@ -148,9 +161,9 @@ void Engine::EndOfFrame() {
         m_pendingLoad.reset();
         ApplySceneLoad(index);
     }
+    PurgeDead();
     m_graveyard.clear();
     m_componentGraveyard.clear();
-    std::erase_if(m_components, [](const Handle<Component>& h) { return !h; });
 }
 
 // ---- scenes -------------------------------------------------------------------------------------
@@ -199,8 +212,8 @@ void Engine::ApplySceneLoad(int buildIndex) {
     if (m_activeScene) {
         std::unique_ptr<Scene> old = std::move(m_activeScene);
         for (size_t i = 0; i < old->m_roots.size(); ++i) TearDown(*old->m_roots[i]);
+        PurgeDead();
         old.reset();
-        std::erase_if(m_components, [](const Handle<Component>& h) { return !h; });
     }
     const SceneDefinition& def = m_buildOrder[static_cast<size_t>(buildIndex)];
     m_activeScene = std::make_unique<Scene>(*this, def.name, buildIndex);
@@ -273,20 +286,23 @@ GameObject& Engine::Instantiate(const Prefab& prefab, const Pose& pose) {
 
 void Engine::RegisterComponent(Component& c) {
     m_components.emplace_back(c);
+    if (c.m_hooks & kFixedUpdateHook) m_fixedUpdaters.push_back(&c);
+    if (c.m_hooks & kUpdateHook) m_updaters.push_back(&c);
+    if (c.m_hooks & kLateUpdateHook) m_lateUpdaters.push_back(&c);
     if (building() || !c.m_gameObject->m_activeInHierarchy) return;
-    c.m_awake = true;
+    c.SetFlag(Component::kFlagAwake, true);
     c.Awake();
-    if (c.m_enabled && c.IsAlive() && c.m_gameObject->m_activeInHierarchy) EnableComponent(c);
+    if (c.Flag(Component::kFlagEnabled) && c.IsAlive() && c.m_gameObject->m_activeInHierarchy) EnableComponent(c);
 }
 
 void Engine::WakeTree(GameObject& root) {
     if (!root.IsAlive() || !root.m_activeInHierarchy) return;
     for (size_t i = 0; i < root.m_components.size(); ++i) {
         Component& c = *root.m_components[i];
-        if (c.m_awake || c.m_destroyed) continue;
-        c.m_awake = true;
+        if (c.Flag(Component::kFlagAwake) || c.Flag(Component::kFlagDestroyed)) continue;
+        c.SetFlag(Component::kFlagAwake, true);
         c.Awake();
-        if (c.m_enabled && c.IsAlive() && c.m_gameObject->m_activeInHierarchy) EnableComponent(c);
+        if (c.Flag(Component::kFlagEnabled) && c.IsAlive() && c.m_gameObject->m_activeInHierarchy) EnableComponent(c);
     }
     for (size_t i = 0; i < root.m_children.size(); ++i) WakeTree(*root.m_children[i]);
 }
@@ -295,12 +311,12 @@ void Engine::OnBecameActive(GameObject& object) {
     if (building() || !object.IsAlive() || !object.m_activeInHierarchy) return;
     for (size_t i = 0; i < object.m_components.size(); ++i) {
         Component& c = *object.m_components[i];
-        if (c.m_destroyed) continue;
-        if (!c.m_awake) {
-            c.m_awake = true;
+        if (c.Flag(Component::kFlagDestroyed)) continue;
+        if (!c.Flag(Component::kFlagAwake)) {
+            c.SetFlag(Component::kFlagAwake, true);
             c.Awake();
         }
-        if (c.m_enabled && c.IsAlive() && object.m_activeInHierarchy) EnableComponent(c);
+        if (c.Flag(Component::kFlagEnabled) && c.IsAlive() && object.m_activeInHierarchy) EnableComponent(c);
     }
     for (size_t i = 0; i < object.m_children.size(); ++i) {
         GameObject& child = *object.m_children[i];
@@ -312,8 +328,8 @@ void Engine::OnBecameInactive(GameObject& object) {
     if (building() || !object.IsAlive()) return;
     for (size_t i = 0; i < object.m_components.size(); ++i) {
         Component& c = *object.m_components[i];
-        if (c.m_destroyed || !c.m_awake) continue;
-        if (c.m_enabled) DisableComponent(c);
+        if (c.Flag(Component::kFlagDestroyed) || !c.Flag(Component::kFlagAwake)) continue;
+        if (c.Flag(Component::kFlagEnabled)) DisableComponent(c);
         m_scheduler.StopAll(c);
     }
     for (size_t i = 0; i < object.m_children.size(); ++i) {
@@ -324,7 +340,7 @@ void Engine::OnBecameInactive(GameObject& object) {
 
 void Engine::EnableComponent(Component& c) {
     c.OnEnable();
-    if (!c.m_started) m_pendingStarts.emplace_back(c);
+    if (!c.Flag(Component::kFlagStarted)) m_pendingStarts.emplace_back(c);
 }
 
 void Engine::DisableComponent(Component& c) {
@@ -332,10 +348,11 @@ void Engine::DisableComponent(Component& c) {
 }
 
 void Engine::TearDown(Component& c) {
-    if (c.m_destroyed) return;
-    c.m_destroyed = true;
-    if (c.m_awake) {
-        if (c.m_enabled && c.m_gameObject->m_activeInHierarchy) c.OnDisable();
+    if (c.Flag(Component::kFlagDestroyed)) return;
+    c.SetFlag(Component::kFlagDestroyed, true);
+    m_someDied = true;
+    if (c.Flag(Component::kFlagAwake)) {
+        if (c.Flag(Component::kFlagEnabled) && c.m_gameObject->m_activeInHierarchy) c.OnDisable();
         c.OnDestroy();
     }
     m_scheduler.StopAll(c);
@@ -432,13 +449,13 @@ bool Engine::CallOperation(Component& component, std::string_view op, std::span<
 
 void Engine::SetApplicationPaused(bool paused) {
     for (Component* c : AllComponents())
-        if (c->m_awake && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+        if (c->Flag(Component::kFlagAwake) && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
     m_store->OnApplicationPause(paused);
 }
 
 void Engine::SetApplicationFocus(bool focused) {
     for (Component* c : AllComponents())
-        if (c->m_awake && c->isActiveAndEnabled()) c->OnApplicationFocus(focused);
+        if (c->Flag(Component::kFlagAwake) && c->isActiveAndEnabled()) c->OnApplicationFocus(focused);
 }
 
 void Engine::Quit() {

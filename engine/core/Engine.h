@@ -123,6 +123,13 @@ public:
 
     /// Every live component, in creation order (including those on inactive objects).
     std::vector<Component*> AllComponents() const;
+    /// The first live component, in creation order, for which `match(component)` holds; allocates nothing.
+    template <typename F>
+    Component* FindComponent(F&& match) const {
+        for (const auto& h : m_components)
+            if (Component* c = h.Get(); c != nullptr && match(*c)) return c;
+        return nullptr;
+    }
     /// The first component of this bound type on an object active in the hierarchy; failing that, the
     /// first one in a loaded scene or among the survivors.
     Component* FindComponentByType(std::string_view typeName) const;
@@ -158,7 +165,9 @@ private:
     void EndOfFrame();
     void ApplySceneLoad(int buildIndex);
     template <typename F>
-    void ForEachLive(F&& hook);
+    void ForEachLive(const std::vector<Component*>& list, F&& hook);
+    /// Drops destroyed components from the frame-loop lists; before their memory is released.
+    void PurgeDead();
     bool building() const { return m_buildDepth > 0; }
 
     EngineConfig m_config;
@@ -183,6 +192,12 @@ private:
     int m_buildDepth = 0;
 
     std::vector<Handle<Component>> m_components;
+    // The frame loop's lists, in creation order: only components whose type overrides the hook.
+    // Raw pointers are safe here: a component leaves them (PurgeDead) before its memory goes.
+    std::vector<Component*> m_fixedUpdaters;
+    std::vector<Component*> m_updaters;
+    std::vector<Component*> m_lateUpdaters;
+    bool m_someDied = false;
     std::vector<Handle<Component>> m_pendingStarts;
     std::vector<Handle<GameObject>> m_destroyQueue;
     std::vector<Handle<Component>> m_componentDestroyQueue;
@@ -191,6 +206,7 @@ private:
 
     std::mutex m_postMutex;
     std::vector<std::function<void()>> m_posted;
+    std::vector<std::function<void()>> m_running;  // the posted work being run, its buffer reused
     bool m_quitRequested = false;
     // Last: its worker posts into m_posted, so it stops before the queue goes.
     std::unique_ptr<HttpClient> m_http;

@@ -50,6 +50,7 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::RefreshHierarchyState(bool parentActive) {
     m_activeInHierarchy = parentActive && m_activeSelf;
+    for (auto& c : m_components) c->SetFlag(Component::kFlagObjectActive, m_activeInHierarchy);
     for (auto& c : m_children) c->RefreshHierarchyState(m_activeInHierarchy);
 }
 
@@ -73,6 +74,7 @@ void GameObject::SetParent(GameObject* newParent) {
         m_parent = nullptr;
         m_scene->m_roots.push_back(std::move(self));
     }
+    InvalidateWorld();
     SetPose(world);
     RefreshHierarchyState(m_parent == nullptr || m_parent->m_activeInHierarchy);
     if (before != m_activeInHierarchy) {
@@ -83,8 +85,10 @@ void GameObject::SetParent(GameObject* newParent) {
     }
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> component) {
+void GameObject::AttachComponent(std::unique_ptr<Component> component, uint8_t hooks) {
     component->m_gameObject = this;
+    component->m_hooks = hooks;
+    component->SetFlag(Component::kFlagObjectActive, m_activeInHierarchy);
     Component& ref = *component;
     m_components.push_back(std::move(component));
     m_engine->RegisterComponent(ref);
@@ -96,23 +100,30 @@ Component* GameObject::GetComponentByTypeName(std::string_view typeName) const {
     return nullptr;
 }
 
-glm::vec3 GameObject::lossyScale() const {
-    glm::vec3 s = m_transform.localScale;
-    for (GameObject* p = m_parent; p != nullptr; p = p->m_parent) s *= p->m_transform.localScale;
-    return s;
+void GameObject::InvalidateWorld() {
+    if (m_worldDirty) return;
+    m_worldDirty = true;
+    ++m_poseVersion;
+    for (auto& c : m_children) c->InvalidateWorld();
 }
 
-glm::vec3 GameObject::position() const {
-    if (m_parent == nullptr) return m_transform.localPosition;
-    return m_parent->position() + m_parent->rotation() * (m_parent->lossyScale() * m_transform.localPosition);
-}
-
-glm::quat GameObject::rotation() const {
-    if (m_parent == nullptr) return m_transform.localRotation;
-    return m_parent->rotation() * m_transform.localRotation;
+void GameObject::UpdateWorld() const {
+    if (m_parent == nullptr) {
+        m_worldPosition = m_transform.localPosition;
+        m_worldRotation = m_transform.localRotation;
+        m_worldScale = m_transform.localScale;
+    } else {
+        const glm::vec3 parentScale = m_parent->lossyScale();
+        const glm::quat parentRotation = m_parent->rotation();
+        m_worldPosition = m_parent->position() + parentRotation * (parentScale * m_transform.localPosition);
+        m_worldRotation = parentRotation * m_transform.localRotation;
+        m_worldScale = m_transform.localScale * parentScale;
+    }
+    m_worldDirty = false;
 }
 
 void GameObject::SetPosition(const glm::vec3& world) {
+    InvalidateWorld();
     if (m_parent == nullptr) {
         m_transform.localPosition = world;
         return;
@@ -124,6 +135,7 @@ void GameObject::SetPosition(const glm::vec3& world) {
 }
 
 void GameObject::SetRotation(const glm::quat& world) {
+    InvalidateWorld();
     m_transform.localRotation =
         m_parent == nullptr ? world : glm::normalize(glm::inverse(m_parent->rotation()) * world);
 }

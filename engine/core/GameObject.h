@@ -1,12 +1,14 @@
 #pragma once
 
 #include <glm/gtc/quaternion.hpp>
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ComponentHooks.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
@@ -59,10 +61,25 @@ public:
     Component* GetComponentByTypeName(std::string_view typeName) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
 
-    Transform& transform() { return m_transform; }
+    /// The local transform, for writing. Taking it marks the world pose of this object and its
+    /// descendants stale, so write through it at once and do not keep the reference.
+    Transform& transform() {
+        InvalidateWorld();
+        return m_transform;
+    }
     const Transform& transform() const { return m_transform; }
-    glm::vec3 position() const;
-    glm::quat rotation() const;
+    /// World pose, cached: computed again only after this object's or an ancestor's transform changed.
+    glm::vec3 position() const {
+        if (m_worldDirty) UpdateWorld();
+        return m_worldPosition;
+    }
+    glm::quat rotation() const {
+        if (m_worldDirty) UpdateWorld();
+        return m_worldRotation;
+    }
+    /// Raised whenever the world pose may have changed; a holder of a copied pose compares it to know
+    /// when to look again, without walking the parent chain.
+    uint32_t poseVersion() const { return m_poseVersion; }
     Pose pose() const { return Pose{position(), rotation()}; }
     void SetPosition(const glm::vec3& world);
     void SetRotation(const glm::quat& world);
@@ -72,7 +89,10 @@ public:
     }
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
-    glm::vec3 lossyScale() const;
+    glm::vec3 lossyScale() const {
+        if (m_worldDirty) UpdateWorld();
+        return m_worldScale;
+    }
 
     Engine& engine() const { return *m_engine; }
     Scene* scene() const { return m_scene; }
@@ -80,9 +100,11 @@ public:
 private:
     friend class Engine;
     friend class Scene;
-    void AttachComponent(std::unique_ptr<Component> component);
+    void AttachComponent(std::unique_ptr<Component> component, uint8_t hooks);
     void RefreshHierarchyState(bool parentActive);
     void SetSceneRecursive(Scene* scene);
+    void InvalidateWorld();
+    void UpdateWorld() const;
 
     Engine* m_engine;
     Scene* m_scene;
@@ -95,6 +117,13 @@ private:
     std::vector<std::unique_ptr<GameObject>> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
     Transform m_transform;
+    // World pose cache. Invariant: a clean object has clean ancestors, so a dirty one has dirty
+    // descendants and invalidation stops at the first descendant already dirty.
+    mutable glm::vec3 m_worldPosition{0.0f};
+    mutable glm::quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 m_worldScale{1.0f};
+    mutable bool m_worldDirty = true;
+    uint32_t m_poseVersion = 0;
 };
 
 }  // namespace engine
@@ -107,7 +136,7 @@ template <typename T, typename... Args>
 T& GameObject::AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
-    AttachComponent(std::move(component));
+    AttachComponent(std::move(component), HooksOf<T>());
     return ref;
 }
 

@@ -2,10 +2,7 @@
 
 namespace engine {
 
-ObjectRegistry& ObjectRegistry::Get() {
-    static ObjectRegistry registry;
-    return registry;
-}
+ObjectRegistry* const ObjectRegistry::s_registry = new ObjectRegistry;
 
 ObjectRegistry::Id ObjectRegistry::Register(Object* object) {
     uint32_t slot;

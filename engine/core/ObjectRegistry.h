@@ -18,7 +18,7 @@ public:
         uint32_t generation = 0;  // 0 is never a live generation
     };
 
-    static ObjectRegistry& Get();
+    static ObjectRegistry& Get() { return *s_registry; }
 
     Id Register(Object* object);
     void Unregister(Id id);
@@ -37,6 +37,8 @@ private:
     };
     std::vector<Slot> m_slots;
     std::vector<uint32_t> m_free;
+    // Never destroyed, so objects torn down during exit still find it.
+    static ObjectRegistry* const s_registry;
 };
 
 }  // namespace engine

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <glm/gtc/quaternion.hpp>
-#include <map>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -70,6 +70,16 @@ Pose ShapePose(const Collider& c) {
 
 }  // namespace
 
+/// Bullet's default pools hold 4,096 contact manifolds and collision algorithms (about 4 MB, most of
+/// the game's heap); a level has one truck, a few cows and traffic, so far fewer do. Past a pool's
+/// size Bullet takes memory from the heap, so nothing breaks when a scene needs more.
+static btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 struct PhysicsWorld::Impl {
     struct ColliderEntry {
         Collider* collider = nullptr;  // registered while enabled and active, removed before it dies
@@ -80,6 +90,7 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btCollisionShape> shape;
         std::unique_ptr<btCollisionObject> object;  // Static (btRigidBody of mass 0) or Trigger (ghost)
         Pose lastPose;
+        uint32_t lastVersion = 0;  // the object's pose version when lastPose was taken
     };
     struct BodyEntry {
         Rigidbody* rb = nullptr;
@@ -105,7 +116,7 @@ struct PhysicsWorld::Impl {
     enum class Event { Enter, Stay, Exit };
 
     Engine& engine;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{SmallPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -118,13 +129,18 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     uint64_t nextSeq = 1;
     uint64_t nextSerial = 1;
-    std::map<std::pair<uint64_t, uint64_t>, Pair> overlaps;
+    using Overlap = std::pair<std::pair<uint64_t, uint64_t>, Pair>;  // (trigger seq, other seq), pair
+    std::vector<Overlap> overlaps;  // as of the last step, sorted by key
+    std::vector<Overlap> scratchOverlaps;
+    std::vector<std::pair<Pair, Event>> scratchEvents;
     int dispatchDepth = 0;
     std::vector<Pair> deferredExits;
 
     explicit Impl(Engine& e) : engine(e) {
         broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostCallback);
         world.setGravity(btVector3(0, -9.81f, 0));
+        // Static boxes keep their bounding boxes; the step above updates the few that move.
+        world.setForceUpdateAllAabbs(false);
     }
 
     ~Impl() {
@@ -170,6 +186,7 @@ struct PhysicsWorld::Impl {
         entry->seq = nextSeq++;
         entry->owner = c.attachedRigidbody();
         entry->lastPose = ShapePose(c);
+        entry->lastVersion = c.gameObject().poseVersion();
         if (c.isTrigger) {
             entry->kind = Kind::Trigger;
             entry->shape = std::make_unique<btBoxShape>(HalfExtents(c));
@@ -217,14 +234,11 @@ struct PhysicsWorld::Impl {
     /// in progress.
     void EndOverlapsOf(uint64_t seq) {
         std::vector<Pair> ended;
-        for (auto it = overlaps.begin(); it != overlaps.end();) {
-            if (it->first.first == seq || it->first.second == seq) {
-                ended.push_back(it->second);
-                it = overlaps.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        std::erase_if(overlaps, [&](const Overlap& o) {
+            if (o.first.first != seq && o.first.second != seq) return false;
+            ended.push_back(o.second);
+            return true;
+        });
         if (ended.empty()) return;
         if (dispatchDepth > 0) {
             deferredExits.insert(deferredExits.end(), ended.begin(), ended.end());
@@ -381,8 +395,13 @@ struct PhysicsWorld::Impl {
             if (force != glm::vec3(0.0f)) b.body->applyCentralForce(ToBt(force));
             b.rb->ClearPendingForce();
         }
+        // Colliders that no hand moved since the last step are not looked at again; the others
+        // (a trigger on a moving truck, a box pushed by scene code) get their pose and box updated.
         for (auto& c : colliders) {
             if (c->kind == Kind::BodyPart || !c->object) continue;
+            const uint32_t version = c->collider->gameObject().poseVersion();
+            if (version == c->lastVersion) continue;
+            c->lastVersion = version;
             const Pose now = ShapePose(*c->collider);
             if (!SamePose(now, c->lastPose)) {
                 c->object->setWorldTransform(ToBt(now));
@@ -426,7 +445,10 @@ struct PhysicsWorld::Impl {
     };
 
     void UpdateOverlaps() {
-        std::map<std::pair<uint64_t, uint64_t>, Pair> now;
+        // Built into reused buffers, sorted by (trigger, other) join order: a step allocates nothing
+        // once they have grown.
+        auto& now = scratchOverlaps;
+        now.clear();
         for (auto& c : colliders) {
             if (c->kind != Kind::Trigger) continue;
             auto* ghost = static_cast<btPairCachingGhostObject*>(c->object.get());
@@ -446,18 +468,27 @@ struct PhysicsWorld::Impl {
                         ? static_cast<size_t>(hit.childIndex)
                         : 0;
                 ColliderEntry* part = b->parts[index];
-                Pair p{c->handle, part->handle, c->collider, part->collider};
-                now.emplace(std::make_pair(c->seq, part->seq), p);
+                now.push_back({{c->seq, part->seq}, Pair{c->handle, part->handle, c->collider, part->collider}});
             }
         }
-        std::vector<std::pair<Pair, Event>> events;
-        for (auto& [key, pair] : overlaps)
-            if (!now.contains(key)) events.emplace_back(pair, Event::Exit);
-        for (auto& [key, pair] : now)
-            events.emplace_back(pair, overlaps.contains(key) ? Event::Stay : Event::Enter);
-        overlaps = std::move(now);
+        const auto byKey = [](const Overlap& a, const Overlap& b) { return a.first < b.first; };
+        std::sort(now.begin(), now.end(), byKey);
+        // A ghost lists a body once, so a pair is found once; drop repeats all the same.
+        now.erase(std::unique(now.begin(), now.end(), [](const Overlap& a, const Overlap& b) { return a.first == b.first; }),
+                  now.end());
+        auto& events = scratchEvents;
+        events.clear();
+        const auto contains = [&byKey](const std::vector<Overlap>& list, const Overlap& o) {
+            return std::binary_search(list.begin(), list.end(), o, byKey);
+        };
+        for (const Overlap& o : overlaps)
+            if (!contains(now, o)) events.emplace_back(o.second, Event::Exit);
+        for (const Overlap& o : now) events.emplace_back(o.second, contains(overlaps, o) ? Event::Stay : Event::Enter);
+        overlaps.swap(now);
         ++dispatchDepth;
-        for (auto& [pair, event] : events) Dispatch(pair, event);
+        // Trigger callbacks may end overlaps (EndOverlapsOf) but never start a step, so the event
+        // buffer is not touched under this loop.
+        for (size_t i = 0; i < events.size(); ++i) Dispatch(events[i].first, events[i].second);
         --dispatchDepth;
         FlushDeferred();
     }
@@ -473,8 +504,20 @@ struct PhysicsWorld::Impl {
     }
 
     static void Notify(GameObject& object, Collider& other, Event event) {
-        std::vector<Handle<Component>> targets;
-        for (auto& c : object.components()) targets.emplace_back(c.get());
+        // The listeners as they were before the first call: a callback may add or destroy
+        // components. On the stack for the usual few, so a step allocates nothing.
+        constexpr size_t kOnStack = 16;
+        const auto& list = object.components();
+        Handle<Component> onStack[kOnStack];
+        std::vector<Handle<Component>> onHeap;
+        std::span<Handle<Component>> targets;
+        if (list.size() <= kOnStack) {
+            for (size_t i = 0; i < list.size(); ++i) onStack[i] = Handle<Component>(list[i].get());
+            targets = std::span<Handle<Component>>(onStack, list.size());
+        } else {
+            for (auto& c : list) onHeap.emplace_back(c.get());
+            targets = onHeap;
+        }
         for (auto& h : targets) {
             Component* c = h.Get();
             if (c == nullptr || !c->isActiveAndEnabled()) continue;
@@ -518,13 +561,11 @@ struct PhysicsWorld::Impl {
         std::vector<const Rigidbody*> deadBodies;
         for (auto& b : bodies)
             if (b->rb->gameObject().scene() == scene) deadBodies.push_back(b->rb);
-        for (auto it = overlaps.begin(); it != overlaps.end();) {
-            const Pair& p = it->second;
-            const bool gone =
-                std::find(deadColliders.begin(), deadColliders.end(), p.triggerPtr) != deadColliders.end() ||
-                std::find(deadColliders.begin(), deadColliders.end(), p.otherPtr) != deadColliders.end();
-            it = gone ? overlaps.erase(it) : std::next(it);
-        }
+        std::erase_if(overlaps, [&](const Overlap& o) {
+            const Pair& p = o.second;
+            return std::find(deadColliders.begin(), deadColliders.end(), p.triggerPtr) != deadColliders.end() ||
+                   std::find(deadColliders.begin(), deadColliders.end(), p.otherPtr) != deadColliders.end();
+        });
         for (const Rigidbody* rb : deadBodies) {
             auto it = std::find_if(bodies.begin(), bodies.end(), [&](auto& b) { return b->rb == rb; });
             world.removeRigidBody((*it)->body.get());

@@ -15,8 +15,10 @@ public:
     static void Bind(BindingRegistry& registry);
     float fieldOfView = 60.0f;
 
-    /// The scene's main camera: the first enabled camera on an active object tagged "MainCamera",
-    /// or nullptr when there is none. Look it up when needed; do not keep the pointer across frames.
+    /// The scene's main camera: an enabled camera on an active object tagged "MainCamera" (the first
+    /// one in creation order when it is looked up; the same one afterwards for as long as it stays
+    /// so), or nullptr when there is none. Cheap enough for every frame. Do not keep the pointer
+    /// across frames.
     static Camera* Main(Engine& engine);
 };
 

@@ -39,14 +39,21 @@ std::size_t TextWriterSingle::ByteOffset(int characters) const {
 }
 
 std::string TextWriterSingle::Shown() const {
-    const std::size_t cut = ByteOffset(characterIndex);
-    std::string shown = textToWrite.substr(0, cut);
-    if (invisibleCharacters) {
-        shown += kTransparentOpen;
-        shown += textToWrite.substr(cut);
-        shown += kTransparentClose;
-    }
+    std::string shown;
+    WriteShown(shown);
     return shown;
+}
+
+void TextWriterSingle::WriteShown(std::string& out) const {
+    // Written in place: once the label's buffer has grown to the whole message, typing a character
+    // allocates nothing.
+    const std::size_t cut = ByteOffset(characterIndex);
+    out.assign(textToWrite, 0, cut);
+    if (invisibleCharacters) {
+        out.append(kTransparentOpen);
+        out.append(textToWrite, cut);
+        out.append(kTransparentClose);
+    }
 }
 
 bool TextWriterSingle::Update(double deltaTime) {
@@ -55,7 +62,7 @@ bool TextWriterSingle::Update(double deltaTime) {
     const int length = Length();
     if (length == 0) {
         // Nothing to type: the writer is done in its first frame, as a one-character text would be.
-        label->text = Shown();
+        WriteShown(label->text);
         if (onComplete) onComplete();
         return true;
     }
@@ -63,7 +70,7 @@ bool TextWriterSingle::Update(double deltaTime) {
     while (timer <= 0.0f) {
         timer += timePerCharacter;
         ++characterIndex;
-        label->text = Shown();
+        WriteShown(label->text);
         if (characterIndex >= length) {
             if (onComplete) onComplete();
             return true;

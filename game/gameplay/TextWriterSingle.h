@@ -47,6 +47,8 @@ public:
 
 private:
     std::string Shown() const;
+    /// Writes what Shown() returns into `out`, reusing its buffer.
+    void WriteShown(std::string& out) const;
     std::size_t ByteOffset(int characters) const;
 };
 

@@ -22,7 +22,7 @@ void PathLine::Refresh() {
     engine::GameObject* d = destination.Get();
     if (d == nullptr) return;
     if (roadGraph != nullptr) {
-        m_points = roadGraph->Route(gameObject().position(), d->position());
+        roadGraph->Route(gameObject().position(), d->position(), m_scratch, m_points);
         return;
     }
     m_points.push_back(gameObject().position());

@@ -37,6 +37,7 @@ public:
 
 private:
     std::vector<glm::vec3> m_points;
+    RoadGraph::Scratch m_scratch;  // the route search's buffers, kept so a refresh allocates nothing
     double m_sinceRefresh = 0;
 };
 

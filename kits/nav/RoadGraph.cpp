@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <glm/geometric.hpp>
 #include <limits>
-#include <queue>
 
 namespace kits {
 
@@ -51,36 +50,56 @@ float RoadGraph::DistanceToRoad(const glm::vec3& place) const {
 }
 
 std::vector<glm::vec3> RoadGraph::Route(const glm::vec3& from, const glm::vec3& to) const {
+    Scratch scratch;
+    std::vector<glm::vec3> line;
+    Route(from, to, scratch, line);
+    return line;
+}
+
+void RoadGraph::Route(const glm::vec3& from, const glm::vec3& to, Scratch& scratch,
+                      std::vector<glm::vec3>& line) const {
+    line.clear();
     const RoadPoint start = Nearest(from);
     const RoadPoint goal = Nearest(to);
-    if (start.edge >= m_edges.size() || goal.edge >= m_edges.size()) return {from, to};
+    if (start.edge >= m_edges.size() || goal.edge >= m_edges.size()) {
+        line.push_back(from);
+        line.push_back(to);
+        return;
+    }
 
-    std::vector<glm::vec3> line;
     Append(line, from);
     Append(line, start.point);
     if (start.edge == goal.edge) {
         // Both on one road: along it, no junction in between.
         Append(line, goal.point);
         Append(line, to);
-        return line;
+        return;
     }
 
     // A* over the junctions, with the entry point feeding the two ends of its road and the exit
     // point reached from the two ends of the goal's road.
     const std::size_t n = m_nodes.size();
     const float inf = std::numeric_limits<float>::infinity();
-    std::vector<float> cost(n, inf);
-    std::vector<std::size_t> previous(n, n);
-    std::vector<bool> done(n, false);
+    auto& cost = scratch.cost;
+    auto& previous = scratch.previous;
+    auto& done = scratch.done;
+    auto& open = scratch.open;
+    cost.assign(n, inf);
+    previous.assign(n, n);
+    done.assign(n, 0);
+    open.clear();
     using Item = std::pair<float, std::size_t>;  // estimated total, node
-    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+    const auto push = [&open](Item item) {
+        open.push_back(item);
+        std::push_heap(open.begin(), open.end(), std::greater<>{});
+    };
     auto heuristic = [&](std::size_t v) { return glm::distance(m_nodes[v], goal.point); };
     const Edge& se = m_edges[start.edge];
     for (auto [v, d] :
          {std::pair{se.a, se.length * start.t}, std::pair{se.b, se.length * (1.0f - start.t)}}) {
         if (d < cost[v]) {
             cost[v] = d;
-            open.push({d + heuristic(v), v});
+            push({d + heuristic(v), v});
         }
     }
     const Edge& ge = m_edges[goal.edge];
@@ -89,11 +108,12 @@ std::vector<glm::vec3> RoadGraph::Route(const glm::vec3& from, const glm::vec3& 
     float bestTotal = inf;
     std::size_t bestLast = n;
     while (!open.empty()) {
-        const auto [estimate, u] = open.top();
-        open.pop();
+        std::pop_heap(open.begin(), open.end(), std::greater<>{});
+        const auto [estimate, u] = open.back();
+        open.pop_back();
         if (done[u]) continue;
         if (estimate >= bestTotal) break;
-        done[u] = true;
+        done[u] = 1;
         if (u == ge.a && cost[u] + exitFromA < bestTotal) bestTotal = cost[u] + exitFromA, bestLast = u;
         if (u == ge.b && cost[u] + exitFromB < bestTotal) bestTotal = cost[u] + exitFromB, bestLast = u;
         for (std::size_t e : m_roadsAt[u]) {
@@ -103,18 +123,22 @@ std::vector<glm::vec3> RoadGraph::Route(const glm::vec3& from, const glm::vec3& 
             if (c < cost[v]) {
                 cost[v] = c;
                 previous[v] = u;
-                open.push({c + heuristic(v), v});
+                push({c + heuristic(v), v});
             }
         }
     }
-    if (bestLast == n) return {from, to};
-    std::vector<std::size_t> junctions;
+    if (bestLast == n) {
+        line.clear();
+        line.push_back(from);
+        line.push_back(to);
+        return;
+    }
+    auto& junctions = scratch.junctions;
+    junctions.clear();
     for (std::size_t v = bestLast; v != n; v = previous[v]) junctions.push_back(v);
-    std::reverse(junctions.begin(), junctions.end());
-    for (std::size_t v : junctions) Append(line, m_nodes[v]);
+    for (auto it = junctions.rbegin(); it != junctions.rend(); ++it) Append(line, m_nodes[*it]);
     Append(line, goal.point);
     Append(line, to);
-    return line;
 }
 
 }  // namespace kits

@@ -45,6 +45,18 @@ public:
     /// line {from, to}.
     std::vector<glm::vec3> Route(const glm::vec3& from, const glm::vec3& to) const;
 
+    /// Working memory of a route search, kept by a caller that searches often so that a search
+    /// allocates nothing once the buffers have grown to the map's size. One per searching thread.
+    struct Scratch {
+        std::vector<float> cost;
+        std::vector<std::size_t> previous;
+        std::vector<char> done;
+        std::vector<std::pair<float, std::size_t>> open;  // a binary heap, smallest estimate on top
+        std::vector<std::size_t> junctions;
+    };
+    /// The same route as above, written into `out` (cleared first) with `scratch` as working memory.
+    void Route(const glm::vec3& from, const glm::vec3& to, Scratch& scratch, std::vector<glm::vec3>& out) const;
+
 private:
     std::vector<glm::vec3> m_nodes;
     std::vector<Edge> m_edges;

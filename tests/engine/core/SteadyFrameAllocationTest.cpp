@@ -1,0 +1,76 @@
+// A steady driving frame of a career level allocates nothing from the heap: on a phone an
+// allocation in every frame is a stall waiting to happen. Counted with a replaced operator new.
+#include <execinfo.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "tests/support/SteadyDrive.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+thread_local bool t_counting = false;
+thread_local long t_allocations = 0;
+bool g_trace = false;  // HAULROAD_ALLOC_TRACE=1 prints where the first allocations come from
+
+void* Allocate(std::size_t size) {
+    if (t_counting) {
+        ++t_allocations;
+        if (g_trace && t_allocations <= 5) {
+            void* frames[24];
+            const int n = backtrace(frames, 24);
+            backtrace_symbols_fd(frames, n, STDERR_FILENO);
+            (void)!write(STDERR_FILENO, "----\n", 5);
+        }
+    }
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+TEST(SteadyFrameAllocationTest, DrivingFramesOfACareerLevelAllocateNothing) {
+    g_trace = std::getenv("HAULROAD_ALLOC_TRACE") != nullptr;
+    if (g_trace) {
+        void* warm[4];
+        backtrace(warm, 4);  // loads the unwinder before counting starts
+    }
+    testing_support::TempFolder folder;
+    engine::Engine e({folder.path(), true});
+    testing_support::SteadyDrive drive;
+    ASSERT_TRUE(drive.Prepare(e, 3));
+    // Buffers grow to their size; the truck turns onto its road and gets up to cruising speed.
+    for (int i = 0; i < testing_support::SteadyDrive::kWarmUpFrames; ++i) drive.Frame();
+    const glm::vec3 before = drive.vehicle()->gameObject().position();
+    t_allocations = 0;
+    t_counting = true;
+    for (int i = 0; i < 600; ++i) drive.Frame();
+    t_counting = false;
+    EXPECT_EQ(t_allocations, 0) << "heap allocations in 600 steady frames";
+    EXPECT_GT(glm::distance(before, drive.vehicle()->gameObject().position()), 100.0f)
+        << "the truck should have been driving the whole time";
+}
+
+}  // namespace
