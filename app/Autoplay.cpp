@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/CowWalker.h"
 #include "app/PlayerTrip.h"
 #include "engine/bindings/FieldPath.h"
 #include "engine/core/Engine.h"
@@ -26,6 +27,7 @@ constexpr double kFrame = 1.0 / 60.0;
 
 struct LevelOutcome {
     bool completed = false;
+    int cowsWalked = 0;
     double gameSeconds = 0;
     float fuelUsed = 0;
 };
@@ -55,12 +57,15 @@ kits::VehicleController* PlayerVehicle() {
 LevelOutcome PlayLevel(engine::Engine& e, double limit) {
     LevelOutcome out;
     kits::Autopilot pilot(e);
+    CowWalker walker(e);
     const double start = e.time().time();
     kits::VehicleController* vehicle = PlayerVehicle();
     float lastFuel = vehicle != nullptr ? vehicle->fuelTank : 0.0f;
     while (e.time().time() - start < limit && !e.quitRequested()) {
+        // On foot the thumb walks the cows in; in the truck the autopilot drives.
         if (!ClickOpenPanel(e, "CheckpointMngr.checkpointContainer") &&
-            !ClickOpenPanel(e, "GameMngr.LocalFuelFillingConatiner"))
+            !ClickOpenPanel(e, "GameMngr.LocalFuelFillingConatiner") &&
+            walker.Update() == CowWalker::State::NoCow)
             pilot.Update(kFrame);
         e.RunFrame(kFrame);
         if ((vehicle = PlayerVehicle()) != nullptr) {
@@ -74,6 +79,7 @@ LevelOutcome PlayLevel(engine::Engine& e, double limit) {
         }
     }
     out.gameSeconds = e.time().time() - start;
+    out.cowsWalked = walker.cowsLoaded();
     return out;
 }
 
@@ -105,6 +111,7 @@ int RunAutoplay(const AutoplayOptions& options) {
         engine::Engine e(config);
         e.log().SetEcho(options.echoLog, engine::LogLevel::Error);
         game::Boot(e);
+        options.device.ApplyTo(e);
         if (options.prepare) options.prepare(e);
         PlayerTrip trip(e);
         e.onSceneLoaded = [&trip](engine::Scene& scene) {
@@ -143,9 +150,11 @@ int RunAutoplay(const AutoplayOptions& options) {
             const int checkpoints = CheckpointsReached();
             const float fuelUsed = outcome.fuelUsed;
             const int cash = e.store().GetInt("TotalCash");
-            std::printf(
-                "level %d complete: checkpoints %d, time %.1f s, fuel used %.1f, coins +%d (total %d)\n",
-                level, checkpoints, outcome.gameSeconds, fuelUsed, cash - cashBefore, cash);
+            std::printf("level %d complete: checkpoints %d, time %.1f s, fuel used %.1f, coins +%d (total %d)%s\n",
+                        level, checkpoints, outcome.gameSeconds, fuelUsed, cash - cashBefore, cash,
+                        outcome.cowsWalked > 0
+                            ? (", cows walked in " + std::to_string(outcome.cowsWalked)).c_str()
+                            : "");
             if (more && !trip.NextTruckAffordable()) {
                 onTrack = inLevel = trip.NextLevel();
             } else {

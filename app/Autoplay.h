@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "app/DeviceSettings.h"
+
 namespace engine {
 class Engine;
 }
@@ -21,6 +23,7 @@ struct AutoplayOptions {
     bool echoLog = false;
     /// Called once the game is booted, before the first scene: adds sound outputs and the like.
     std::function<void(engine::Engine&)> prepare;
+    DeviceSettings device;
 };
 
 /// Plays the game headless on the virtual clock as a player would and prints one line per scene load

@@ -1,8 +1,11 @@
 #include "app/GameView.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Engine.h"
+#include "app/JoystickOnScreen.h"
+#include "kits/input/Joystick.h"
 #include "kits/vehicle/VehicleDrawables.h"
 
 namespace app {
@@ -10,6 +13,7 @@ namespace app {
 std::unique_ptr<GameView> GameView::Create(std::string& error) {
     std::unique_ptr<GameView> view(new GameView());
     if (!view->m_scene.Init(error)) return nullptr;
+    if (!view->m_sticks.Init(error)) return nullptr;
     if (!view->m_ui.Init(kFontFile, error)) {
         error += " (Debian: apt-get install fonts-dejavu-core)";
         return nullptr;
@@ -41,6 +45,18 @@ void GameView::Render(engine::Engine& engine, glm::ivec2 viewport, double realDt
     m_scene.Draw(scene, viewport);
     m_layout.Update(engine, glm::vec2(viewport));
     m_ui.Draw(m_layout, viewport);
+    std::vector<engine::StickDrawing> sticks;
+    for (const kits::Joystick* stick : kits::Joystick::Shown(engine)) {
+        const JoystickOnScreen at = JoystickOnScreen::Of(*stick, m_layout);
+        engine::StickDrawing d;
+        d.centre = at.centre;
+        d.ringRadius = at.ringRadius;
+        d.knob = at.centre + stick->knobOffset() * at.scale;
+        d.knobRadius = at.ringRadius * 0.42f;
+        d.held = stick->Horizontal() != 0.0f || stick->Vertical() != 0.0f;
+        sticks.push_back(d);
+    }
+    m_sticks.Draw(sticks, viewport);
 }
 
 }  // namespace app

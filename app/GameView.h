@@ -7,6 +7,7 @@
 
 #include "engine/render/SceneGatherer.h"
 #include "engine/render/gl/SceneRenderer.h"
+#include "engine/render/gl/StickPainter.h"
 #include "engine/render/gl/UiPainter.h"
 #include "engine/ui/CanvasLayout.h"
 
@@ -17,7 +18,7 @@ class Engine;
 namespace app {
 
 /// The game as a player sees it: the world (with the vehicle kit's trucks, traffic and follow camera)
-/// and the UI over it, drawn into the current GL context. When nothing places the camera (the truck is
+/// and the UI over it with the on-screen joysticks that show, drawn into the current GL context. When nothing places the camera (the truck is
 /// hidden by a pause) the view holds the last placed camera of the same scene. The UI layout it keeps is the
 /// one of the last drawn frame, which is what clicks are tested against. Main thread; lives inside its GL
 /// context.
@@ -42,6 +43,7 @@ private:
     engine::SceneGatherer m_gatherer;
     engine::SceneRenderer m_scene;
     engine::UiPainter m_ui;
+    engine::StickPainter m_sticks;
     engine::CanvasLayout m_layout;
     std::optional<engine::RenderCamera> m_lastCamera;
     std::string m_lastCameraScene;

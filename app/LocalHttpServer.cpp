@@ -103,12 +103,15 @@ uint16_t LocalHttpServer::UnusedPort() {
 void LocalHttpServer::AcceptLoop() {
     for (;;) {
         const int client = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
-        std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
         if (m_stopping) {
             if (client >= 0) ::close(client);
             return;
         }
-        if (client < 0) continue;
+        if (client < 0) {  // out of descriptors, say: wait a moment instead of spinning
+            m_stopped.wait_for(lock, std::chrono::milliseconds(10));
+            continue;
+        }
         ++m_activeHandlers;
         std::thread([this, client] {
             Handle(client);

@@ -1,5 +1,8 @@
 #include "app/ScenarioRunner.h"
 
+#include "app/CowWalker.h"
+#include "kits/input/Joystick.h"
+
 #include <fmt/format.h>
 #include <unistd.h>
 
@@ -137,6 +140,22 @@ void DriveWithAutopilot(engine::Engine& e, double seconds) {
     }
 }
 
+/// The autopilot's thumb on the joystick walks the cow on screen towards the truck, in frames of
+/// 1/60 s, until it has walked in or `seconds` pass; the stick is released either way.
+void WalkCowIn(engine::Engine& e, double seconds) {
+    constexpr double kFrame = 1.0 / 60.0;
+    CowWalker walker(e);
+    const auto frames = static_cast<long>(std::llround(seconds * 60.0));
+    bool walked = false;
+    for (long i = 0; i < frames && !e.quitRequested(); ++i) {
+        const CowWalker::State state = walker.Update();
+        if (state == CowWalker::State::Walking) walked = true;
+        if (walked && state != CowWalker::State::Walking) break;
+        e.RunFrame(kFrame);
+    }
+    for (kits::Joystick* stick : kits::Joystick::Shown(e)) stick->Release();
+}
+
 }  // namespace
 
 struct ScenarioRunner::Line {
@@ -169,6 +188,7 @@ ScenarioRunner::ScenarioRunner(Options options) : m_options(std::move(options)) 
     m_engine = std::make_unique<engine::Engine>(config);
     m_engine->log().SetEcho(m_options.echoLog);
     game::Boot(*m_engine);
+    m_options.device.ApplyTo(*m_engine);
 }
 
 ScenarioRunner::~ScenarioRunner() {
@@ -308,6 +328,17 @@ int ScenarioRunner::RunCommand(const Line& line) {
         server().Serve(path, bytes.str());
         return kOk;
     }
+    if (cmd == "platform" || cmd == "appid" || (cmd == "promo" && w.size() >= 2 && w[1] == "server")) {
+        // platform NAME | appid ID | promo server URL, before start: as the command-line options.
+        const bool promo = cmd == "promo";
+        if (w.size() != (promo ? 3u : 2u)) return malformed(promo ? "promo server URL" : cmd + " VALUE");
+        if (m_started) return malformed(cmd + " must come before start");
+        DeviceSettings settings;
+        std::string error;
+        if (!*settings.Parse(promo ? "promo server" : cmd, Unquote(w.back()), error)) return malformed(error);
+        settings.ApplyTo(e);
+        return kOk;
+    }
     if (cmd == "memory") {
         int64_t mb = 0;
         if (w.size() != 2 || !ParseInt(w[1], mb) || mb <= 0) return malformed("memory MB");
@@ -343,6 +374,27 @@ int ScenarioRunner::RunCommand(const Line& line) {
             return malformed("drive [SECONDS]");
         if (!needRunning()) return malformed("drive before start");
         DriveWithAutopilot(e, seconds);
+        return kOk;
+    }
+    if (cmd == "joystick") {
+        double h = 0, v = 0;
+        if (w.size() != 3 || !ParseDouble(w[1], h) || !ParseDouble(w[2], v)) return malformed("joystick H V");
+        if (!needRunning()) return malformed("joystick before start");
+        int sticks = 0;
+        for (engine::Component* c : e.AllComponents())
+            if (auto* stick = dynamic_cast<kits::Joystick*>(c); stick != nullptr && stick->screenControl) {
+                stick->SetAxes(static_cast<float>(h), static_cast<float>(v));
+                ++sticks;
+            }
+        if (sticks == 0) return failed("no on-screen joystick in the scene");
+        return kOk;
+    }
+    if (cmd == "walk") {
+        double seconds = 120;
+        if (w.size() > 2 || (w.size() == 2 && (!ParseDouble(w[1], seconds) || seconds < 0)))
+            return malformed("walk [SECONDS]");
+        if (!needRunning()) return malformed("walk before start");
+        WalkCowIn(e, seconds);
         return kOk;
     }
     if (cmd == "frames") {

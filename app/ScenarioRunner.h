@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/DeviceSettings.h"
+
 namespace engine {
 class Engine;
 }
@@ -23,6 +25,8 @@ public:
         /// Store folder; a fresh temporary folder (removed afterwards) when empty.
         std::filesystem::path storeFolder;
         bool echoLog = false;
+        /// The command line's device settings; a script's `platform`, `appid` and `promo server` add to them.
+        DeviceSettings device;
     };
 
     explicit ScenarioRunner(Options options);

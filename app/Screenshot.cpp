@@ -50,6 +50,7 @@ ScreenshotResult TakeScreenshot(const ScreenshotOptions& options) {
     engineConfig.virtualClock = true;
     engine::Engine e(engineConfig);
     game::Boot(e);
+    options.device.ApplyTo(e);
     if (e.BuildIndexOf(options.scene) < 0) {
         std::string names;
         for (const auto& s : e.buildOrder()) names += (names.empty() ? "" : ", ") + s.name;

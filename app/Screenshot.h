@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "app/DeviceSettings.h"
+
 namespace engine {
 class Engine;
 }
@@ -22,6 +24,7 @@ struct ScreenshotOptions {
     std::filesystem::path storeFolder;
     /// Runs after the scene's first frame, before the `after` seconds: a test taps its way somewhere.
     std::function<void(engine::Engine&)> prepare;
+    DeviceSettings device;
 };
 
 struct ScreenshotResult {

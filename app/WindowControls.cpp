@@ -1,5 +1,9 @@
 #include "app/WindowControls.h"
 
+#include <vector>
+
+#include "app/JoystickOnScreen.h"
+
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/CanvasLayout.h"
@@ -23,12 +27,25 @@ bool WindowControls::Handle(const engine::InputEvent& event, const engine::Canva
         case T::PointerDown:
             m_pointerHeld = true;
             m_pressed = layout.ButtonAt(event.position);
+            if (!m_pressed)
+                for (kits::Joystick* stick : kits::Joystick::Shown(m_engine)) {
+                    const JoystickOnScreen at = JoystickOnScreen::Of(*stick, layout);
+                    if (!stick->Contains(at.Offset(event.position))) continue;
+                    m_stick = stick;
+                    stick->Drag(at.Offset(event.position));
+                    break;
+                }
             break;
         case T::PointerMove:
-            if (m_pointerHeld) m_drag += event.delta;
+            if (kits::Joystick* stick = m_stick.Get())
+                stick->Drag(JoystickOnScreen::Of(*stick, layout).Offset(event.position));
+            else if (m_pointerHeld)
+                m_drag += event.delta;
             break;
         case T::PointerUp: {
             m_pointerHeld = false;
+            if (kits::Joystick* stick = m_stick.Get()) stick->Release();  // the knob springs back
+            m_stick.Reset();
             engine::Button* pressed = m_pressed.Get();
             m_pressed.Reset();
             if (pressed != nullptr && layout.ButtonAt(event.position) == pressed) pressed->Click();
@@ -48,6 +65,8 @@ bool WindowControls::Handle(const engine::InputEvent& event, const engine::Canva
         case T::FocusLost:
             // Keys released while another window has the focus never arrive here.
             m_driver.ReleaseAll();
+            if (kits::Joystick* stick = m_stick.Get()) stick->Release();
+            m_stick.Reset();
             m_engine.SetApplicationFocus(false);
             break;
         case T::FocusGained:
@@ -119,7 +138,25 @@ void WindowControls::BeginFrame(const engine::CanvasLayout& layout) {
     input.SetAxis("Mouse X", m_drag.x * perPixel);
     input.SetAxis("Mouse Y", -m_drag.y * perPixel);
     m_drag = glm::vec2(0.0f);
-    Drive();
+    if (!KeysOnJoystick()) Drive();
+}
+
+bool WindowControls::KeysOnJoystick() {
+    const std::vector<kits::Joystick*> shown = kits::Joystick::Shown(m_engine);
+    if (shown.empty()) {
+        m_keysOnStick = false;
+        return false;
+    }
+    if (m_stick) return true;  // a finger has it
+    using C = kits::DriveControl;
+    const float h = (m_driver.held(C::SteerRight) ? 1.0f : 0.0f) - (m_driver.held(C::SteerLeft) ? 1.0f : 0.0f);
+    const float v = (m_driver.held(C::Throttle) ? 1.0f : 0.0f) - (m_driver.held(C::Brake) ? 1.0f : 0.0f);
+    const bool held = h != 0.0f || v != 0.0f;
+    // Written while a key is held and once more when the last is let go, so the stick springs back.
+    if (held || m_keysOnStick)
+        for (kits::Joystick* stick : shown) stick->SetAxes(h, v);
+    m_keysOnStick = held;
+    return true;
 }
 
 void WindowControls::Drive() {

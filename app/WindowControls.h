@@ -5,6 +5,7 @@
 #include "engine/core/Handle.h"
 #include "engine/input/InputEvent.h"
 #include "engine/ui/Button.h"
+#include "kits/input/Joystick.h"
 #include "kits/input/KeyboardDriver.h"
 
 namespace engine {
@@ -22,6 +23,8 @@ namespace app {
 /// - arrows / WASD drive and Space is the handbrake (see KeyboardDriver): written to the active player
 ///   vehicle's input while its canControl is set, every frame a key is held and once more (idle) when
 ///   the last one is let go, so that otherwise other input sources drive;
+/// - while an on-screen joystick shows, a press on its ring drags its knob (the knob follows the pointer
+///   within the ring and springs back on release), and arrows / WASD push it instead of driving;
 /// - H sounds the horn through the first live component that binds an operation "HornButton";
 /// - Esc clicks the drawn "ResumeButton" while the pause panel is open, else the drawn "PauseButton";
 /// - losing the focus lets go of every key and tells the engine (application focus); minimising the
@@ -42,6 +45,8 @@ private:
     void Key(engine::Key key, bool down, const engine::CanvasLayout& layout);
     void Horn();
     void Drive();
+    /// The keys on the showing joystick; true while a joystick shows (then they do not drive).
+    bool KeysOnJoystick();
 
     engine::Engine& m_engine;
     kits::KeyboardDriver m_driver;
@@ -49,6 +54,8 @@ private:
     bool m_pointerHeld = false;
     glm::vec2 m_drag{0.0f};
     bool m_wasDriving = false;
+    engine::Handle<kits::Joystick> m_stick;  // the joystick a finger holds
+    bool m_keysOnStick = false;
 };
 
 }  // namespace app

@@ -32,6 +32,7 @@ int RunPlay(const PlayOptions& options) {
     engine::Engine e(config);
     e.log().SetEcho(options.echoLog, engine::LogLevel::Error);
     game::Boot(e);
+    options.device.ApplyTo(e);
     const std::string first = options.scene.empty() ? e.buildOrder().front().name : options.scene;
     if (e.BuildIndexOf(first) < 0) {
         std::fprintf(stderr, "haulroad: unknown scene \"%s\"\n", first.c_str());

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/AudioOutput.h"
+#include "app/DeviceSettings.h"
 
 namespace app {
 
@@ -16,6 +17,7 @@ struct PlayOptions {
     std::string scene;
     /// Sound: the device is always opened (a missing one is one warning line); a recording is optional.
     AudioOutputOptions audio;
+    DeviceSettings device;
 };
 
 /// The game in a window: boots at the first scene of the build order (or `scene`) and runs on the real

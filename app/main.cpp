@@ -24,7 +24,10 @@ void Usage() {
         "  autoplay   plays the career headless and prints what happens (default without a display)\n"
         "  scenario   runs a scenario script headless; exit 1 on a failed expectation, 2 on a bad line\n"
         "  screenshot renders one frame of a scene offscreen after SECONDS (default 1) to a PNG\n"
-        "  --record-audio FILE.wav  also writes the game's sound mix to FILE.wav (16-bit stereo)\n");
+        "  --record-audio FILE.wav  also writes the game's sound mix to FILE.wav (16-bit stereo)\n"
+        "  --platform android|iphone|other  the device kind the store links are made for\n"
+        "  --appid ID           the game's own store identifier\n"
+        "  --promo-server URL   the cross-promotion server (URL ends with /)\n");
 }
 
 bool ParseLevels(const std::string& text, int& first, int& last) {
@@ -55,8 +58,20 @@ int main(int argc, char** argv) {
     std::string out;
     double after = 1.0;
     app::AudioOutputOptions audio;
+    app::DeviceSettings device;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        std::string error;
+        if (i + 1 < args.size() && a.rfind("--", 0) == 0) {
+            if (auto parsed = device.Parse(a, args[i + 1], error)) {
+                if (!*parsed) {
+                    std::fprintf(stderr, "haulroad: %s\n", error.c_str());
+                    return 2;
+                }
+                ++i;
+                continue;
+            }
+        }
         if (a == "--store" && i + 1 < args.size()) {
             store = args[++i];
         } else if (a == "--levels" && i + 1 < args.size()) {
@@ -94,12 +109,12 @@ int main(int argc, char** argv) {
             Usage();
             return 2;
         }
-        app::ScenarioRunner runner({store, verbose});
+        app::ScenarioRunner runner({store, verbose, device});
         if (!app::SetUpAudioOutput(runner.engine(), audio)) return 2;
         return runner.RunFile(file);
     }
 #ifdef HAULROAD_WINDOW
-    if (command == "play") return app::RunPlay({store, verbose, scene, audio});
+    if (command == "play") return app::RunPlay({store, verbose, scene, audio, device});
     if (command == "screenshot") {
         if (scene.empty() || out.empty() || after < 0) {
             Usage();
@@ -110,6 +125,7 @@ int main(int argc, char** argv) {
         options.after = after;
         options.out = out;
         options.storeFolder = store;
+        options.device = device;
         const app::ScreenshotResult result = app::TakeScreenshot(options);
         if (result.status != app::ScreenshotResult::Status::Written) {
             std::fprintf(stderr, "haulroad: screenshot: %s\n", result.message.c_str());
@@ -134,6 +150,7 @@ int main(int argc, char** argv) {
         app::AutoplayOptions options;
         options.storeFolder = store;
         options.echoLog = verbose;
+        options.device = device;
         bool audioReady = true;
         options.prepare = [&](engine::Engine& e) { audioReady = app::SetUpAudioOutput(e, audio); };
         if (!levels.empty() && !ParseLevels(levels, options.firstLevel, options.lastLevel)) {

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/GameTypes.h"
+#include "game/promo/PromoAddresses.h"
 #include "game/scenes/BuildOrder.h"
 #include "kits/KitTypes.h"
 
@@ -13,6 +14,7 @@ void Boot(engine::Engine& engine) {
         engine.AddSystem(std::make_unique<engine::PhysicsWorld>(engine));
     kits::RegisterKitTypes(engine.bindings());
     RegisterGameTypes(engine.bindings());
+    PromoAddresses::Of(engine);
     engine.SetBuildOrder(scenes::BuildOrder());
 }
 

@@ -1,8 +1,18 @@
 #include "game/GameTypes.h"
 
 #include "engine/bindings/Bindings.h"
+#include "game/cargo/AnimalAnimationController.h"
+#include "game/cargo/CameraLookAt.h"
+#include "game/cargo/Car_Manager.h"
+#include "game/cargo/CharacterLocomotion.h"
+#include "game/cargo/CowController.h"
+#include "game/cargo/CustomWheel.h"
 #include "game/cargo/DirectionalArrow.h"
 #include "game/cargo/PickupSystem.h"
+#include "game/cargo/PlayerOnEnable.h"
+#include "game/cargo/StickPath.h"
+#include "game/cargo/moveObstacle.h"
+#include "game/cargo/pickCows.h"
 #include "game/core/GraphicsManager.h"
 #include "game/core/LoadingPercentage.h"
 #include "game/core/LogoScript.h"
@@ -13,6 +23,7 @@
 #include "game/gameplay/Drive_FuelStation.h"
 #include "game/gameplay/FadePanel.h"
 #include "game/gameplay/GameMngr.h"
+#include "game/gameplay/LevelFailWatch.h"
 #include "game/gameplay/LevelMngr.h"
 #include "game/gameplay/RadioManager.h"
 #include "game/gameplay/SoundMngr.h"
@@ -24,6 +35,9 @@
 #include "game/menu/RotateCamera.h"
 #include "game/menu/ScrollReset.h"
 #include "game/menu/ScrollbarIncrementer.h"
+#include "game/promo/CrossPromo.h"
+#include "game/promo/CrossPromotionReloaded.h"
+#include "game/promo/InterstitialOnEnable.h"
 
 namespace game {
 
@@ -57,9 +71,26 @@ constexpr engine::BindFunction kGameTypes[] = {
     FadePanel::Bind,
     Drive_FuelStation::Bind,
     PlayerMngr::Bind,
+    LevelFailWatch::Bind,
     // cargo
     DirectionalArrow::Bind,
     PickupSystem::Bind,
+    pickCows::Bind,
+    // cross-promotion
+    CrossPromo::Bind,
+    CrossPromotionReloaded::Bind,
+    InterstitialOnEnable::Bind,
+    // characters and animals
+    CharacterLocomotion::Bind,
+    CowController::Bind,
+    AnimalAnimationController::Bind,
+    StickPath::Bind,
+    // scene props
+    moveObstacle::Bind,
+    CameraLookAt::Bind,
+    CustomWheel::Bind,
+    Car_Manager::Bind,
+    PlayerOnEnable::Bind,
 };
 
 }  // namespace

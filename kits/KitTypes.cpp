@@ -1,6 +1,8 @@
 #include "kits/KitTypes.h"
 
 #include "engine/bindings/Bindings.h"
+#include "kits/images/ImageDownloader.h"
+#include "kits/input/Joystick.h"
 #include "kits/nav/Minimap.h"
 #include "kits/nav/PathLine.h"
 #include "kits/traffic/TrafficCar.h"
@@ -8,6 +10,7 @@
 #include "kits/vehicle/VehicleController.h"
 #include "kits/vehicle/VehicleSceneManager.h"
 #include "kits/vehicle/VehicleSettings.h"
+#include "kits/vehicle/WheelCollider.h"
 
 namespace kits {
 
@@ -17,7 +20,8 @@ namespace {
 /// adds its Bind here.
 constexpr engine::BindFunction kKitTypes[] = {
     VehicleController::Bind, VehicleSceneManager::Bind, VehicleSettings::Bind, Minimap::Bind,
-    PathLine::Bind,          TrafficCar::Bind,          TweenAnimation::Bind,
+    PathLine::Bind,          TrafficCar::Bind,          TweenAnimation::Bind,  ImageDownloader::Bind,
+    Joystick::Bind,          WheelCollider::Bind,
 };
 
 }  // namespace

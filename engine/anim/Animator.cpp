@@ -1,5 +1,7 @@
 #include "engine/anim/Animator.h"
 
+#include <cmath>
+
 #include "engine/bindings/Bindings.h"
 #include "engine/time/Time.h"
 
@@ -22,6 +24,28 @@ float Animator::GetFloat(const std::string& name) const {
     if (it == m_params.end()) return 0.0f;
     if (auto* f = std::get_if<float>(&it->second)) return *f;
     return std::get<bool>(it->second) ? 1.0f : 0.0f;
+}
+
+void Animator::SetFloat(const std::string& name, float value, float dampTime, float deltaTime) {
+    if (!(dampTime > 0.0f) || !(deltaTime > 0.0f)) {
+        if (!(dampTime > 0.0f)) SetFloat(name, value);
+        return;
+    }
+    // A critically damped spring (the usual "smooth damp"): never overshoots, eases in and out.
+    const float current = GetFloat(name);
+    float& speed = m_speeds[name];
+    const float omega = 2.0f / dampTime;
+    const float x = omega * deltaTime;
+    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float change = current - value;
+    const float temp = (speed + omega * change) * deltaTime;
+    speed = (speed - omega * temp) * decay;
+    float next = value + (change + temp) * decay;
+    if ((value - current > 0.0f) == (next > value)) {  // went past the target: stop on it
+        next = value;
+        speed = 0.0f;
+    }
+    m_params[name] = std::isfinite(next) ? next : value;
 }
 
 double Animator::SecondsSinceChange(const std::string& name) const {

@@ -21,6 +21,9 @@ public:
     void SetBool(const std::string& name, bool value);
     bool GetBool(const std::string& name) const;
     void SetFloat(const std::string& name, float value) { m_params[name] = value; }
+    /// Moves a number parameter towards `value` over `deltaTime`, as a critically damped spring that
+    /// would take about `dampTime` seconds to get there (a dampTime of 0 sets it at once).
+    void SetFloat(const std::string& name, float value, float dampTime, float deltaTime);
     float GetFloat(const std::string& name) const;
     void SetTrigger(const std::string& name) { m_params[name] = true; }
     bool HasParameter(const std::string& name) const { return m_params.count(name) > 0; }
@@ -32,6 +35,7 @@ public:
 private:
     std::map<std::string, std::variant<bool, float>> m_params;
     std::map<std::string, double> m_changedAt;
+    std::map<std::string, float> m_speeds;  // damped parameters' rates of change
     double m_clock = 0;
 };
 

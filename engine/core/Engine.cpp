@@ -223,7 +223,7 @@ void Engine::ApplySceneLoad(int buildIndex) {
     if (def.build) def.build(scene);
     --m_buildDepth;
     m_buildingScene = nullptr;
-    for (size_t i = 0; i < scene.m_roots.size(); ++i) WakeTree(*scene.m_roots[i]);
+    WakeRoots(scene);
     if (onSceneLoaded) onSceneLoaded(scene);
 }
 
@@ -267,8 +267,17 @@ void Engine::Build(const std::function<void()>& build) {
     if (m_buildDepth > 0) return;
     for (Scene* scene : {m_activeScene.get(), m_survivors.get()}) {
         if (scene == nullptr) continue;
-        for (size_t i = 0; i < scene->m_roots.size(); ++i) WakeTree(*scene->m_roots[i]);
+        WakeRoots(*scene);
     }
+}
+
+void Engine::WakeRoots(Scene& scene) {
+    // An Awake may move its root to the survivors (or destroy it): walk a copy of the list.
+    std::vector<Handle<GameObject>> roots;
+    roots.reserve(scene.m_roots.size());
+    for (auto& root : scene.m_roots) roots.emplace_back(*root);
+    for (auto& h : roots)
+        if (GameObject* root = h.Get()) WakeTree(*root);
 }
 
 GameObject& Engine::Instantiate(const Prefab& prefab, const Pose& pose) {

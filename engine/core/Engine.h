@@ -153,6 +153,7 @@ private:
 
     void RegisterComponent(Component& component);
     void WakeTree(GameObject& root);
+    void WakeRoots(Scene& scene);
     void OnBecameActive(GameObject& object);
     void OnBecameInactive(GameObject& object);
     void EnableComponent(Component& c);

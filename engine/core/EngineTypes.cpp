@@ -1,11 +1,13 @@
 #include "engine/core/EngineTypes.h"
 
+#include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ImageFillAnimation.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/bindings/Bindings.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -35,6 +37,8 @@ constexpr BindFunction kEngineTypes[] = {
     Camera::Bind,
     Light::Bind,
     Animator::Bind,
+    Animation::Bind,
+    CharacterController::Bind,
 };
 
 }  // namespace

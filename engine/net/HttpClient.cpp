@@ -93,7 +93,10 @@ struct HttpClient::Core {
         t->request = std::move(request);
         CURL* e = curl_easy_init();
         t->easy = e;
-        const auto ms = [](double s) { return static_cast<long>(s * 1000 + 0.5); };
+        // Never without a limit: a frame on the virtual clock waits for every request to end.
+        const auto ms = [](double s) {
+            return static_cast<long>((s > 0 ? std::min(s, 300.0) : 30.0) * 1000 + 0.5);
+        };
         curl_easy_setopt(e, CURLOPT_URL, t->request.url.c_str());
         curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);

@@ -11,7 +11,8 @@ struct HttpRequest {
     std::string url;
     /// Largest body accepted, in bytes.
     size_t maxBytes = 64 * 1024;
-    /// Seconds to establish the connection, and for the whole request (both real time).
+    /// Seconds to establish the connection, and for the whole request (both real time; 0 or less
+    /// means 30, more than 300 means 300: a request always ends).
     double connectTimeout = 5;
     double totalTimeout = 15;
     /// Redirects followed at most (only to http and https addresses).

@@ -355,6 +355,7 @@ struct PhysicsWorld::Impl {
             b.lastKinematic = kinematic;
         }
         b.body->setDamping(0, std::clamp(rb.angularDrag, 0.0f, 1.0f));
+        b.body->setAngularFactor(rb.freezeRotation ? 0.0f : 1.0f);
         if (inWorld) {
             b.body->setGravity(rb.useGravity ? world.getGravity() : btVector3(0, 0, 0));
             b.lastGravity = rb.useGravity;
@@ -647,6 +648,23 @@ std::optional<PhysicsWorld::RayHit> PhysicsWorld::Raycast(const glm::vec3& from,
     btCollisionWorld::ClosestRayResultCallback cb(ToBt(from), ToBt(to));
     cb.m_collisionFilterMask = kGroupDynamic | kGroupStatic;
     m_impl->world.rayTest(ToBt(from), ToBt(to), cb);
+    if (!cb.hasHit()) return std::nullopt;
+    return RayHit{ToGlm(cb.m_hitPointWorld), ToGlm(cb.m_hitNormalWorld), cb.m_closestHitFraction};
+}
+
+std::optional<PhysicsWorld::RayHit> PhysicsWorld::SweepCapsule(const glm::vec3& from, const glm::vec3& to,
+                                                               float radius, float height) {
+    if (!(radius > 0.0f) || !std::isfinite(radius)) return std::nullopt;
+    const glm::vec3 d = to - from;
+    if (glm::dot(d, d) < 1e-12f) return std::nullopt;
+    const float cylinder = std::max(height - 2.0f * radius, 0.0f);
+    btCapsuleShape capsule(radius, cylinder);
+    const btTransform a(btQuaternion::getIdentity(), ToBt(from));
+    const btTransform b(btQuaternion::getIdentity(), ToBt(to));
+    btCollisionWorld::ClosestConvexResultCallback cb(a.getOrigin(), b.getOrigin());
+    cb.m_collisionFilterGroup = kGroupDynamic;
+    cb.m_collisionFilterMask = kGroupDynamic | kGroupStatic;
+    m_impl->world.convexSweepTest(&capsule, a, b, cb);
     if (!cb.hasHit()) return std::nullopt;
     return RayHit{ToGlm(cb.m_hitPointWorld), ToGlm(cb.m_hitNormalWorld), cb.m_closestHitFraction};
 }

@@ -75,6 +75,10 @@ public:
     };
     std::optional<RayHit> Raycast(const glm::vec3& from, const glm::vec3& to);
 
+    /// The first solid shape (not triggers) an upright capsule of `radius` and full `height`, centred
+    /// at `from`, touches on its way to `to`; `fraction` is how far along it got (0..1).
+    std::optional<RayHit> SweepCapsule(const glm::vec3& from, const glm::vec3& to, float radius, float height);
+
     /// The static ground plane at height y (on at y = 0 by default).
     void SetGround(std::optional<float> height);
 

@@ -27,6 +27,7 @@ void Rigidbody::Bind(BindingRegistry& r) {
         .Field("angularDrag", &Rigidbody::angularDrag)
         .Field("useGravity", &Rigidbody::useGravity)
         .Field("isKinematic", &Rigidbody::isKinematic)
+        .Field("freezeRotation", &Rigidbody::freezeRotation)
         .Getter<Rigidbody>("speed",
                            [](Rigidbody& b) { return static_cast<double>(glm::length(b.velocity)); });
 }

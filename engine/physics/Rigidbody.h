@@ -25,6 +25,9 @@ public:
     bool useGravity = true;
     /// A kinematic body follows its object and pushes others; the world never moves it.
     bool isKinematic = false;
+    /// Collisions and friction never turn the body (an animal that should not tip over); turning it
+    /// by hand still works. Read when the body joins the world.
+    bool freezeRotation = false;
     /// World-space velocity in m/s, as of the last step; writing it sets the body's velocity before
     /// the next step.
     glm::vec3 velocity{0.0f};

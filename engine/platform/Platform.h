@@ -16,14 +16,24 @@ struct Resolution {
     std::string ToString() const;
 };
 
+/// The kind of device the game runs on, as far as store pages and ads care.
+enum class RuntimePlatform { Android, IPhonePlayer, Other };
+/// "android", "iphone" or "other" to the platform; false for anything else.
+bool ParseRuntimePlatform(std::string_view name, RuntimePlatform& out);
+
 /// What the device reports and the few things the game asks of it: screen, memory, identity,
 /// opening addresses. Settings of a headless run come from the command line or the test.
 class Platform {
 public:
     /// System memory in megabytes (a setting in headless runs; 4096 by default).
     int systemMemorySize = 4096;
-    /// The application's own identifier, as the app stores know it.
-    std::string applicationIdentifier = "com.haulroad.cargotruck";
+    /// The application's own identifier, as the app stores know it (a build setting, HAULROAD_APP_ID).
+    std::string applicationIdentifier = DefaultApplicationIdentifier();
+    /// The device kind: desktop builds are Other; the command line (--platform) and scenarios set it,
+    /// and the browser build detects it.
+    RuntimePlatform platform = RuntimePlatform::Other;
+
+    static std::string DefaultApplicationIdentifier();
 
     const Resolution& currentResolution() const { return m_resolution; }
     bool fullScreen() const { return m_fullScreen; }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/ui/Picture.h"
 
 namespace engine {
 
@@ -17,8 +19,10 @@ public:
     static void Bind(BindingRegistry& registry);
     float fillAmount() const { return m_fillAmount; }
     void SetFillAmount(float fill) { m_fillAmount = std::clamp(fill, 0.0f, 1.0f); }
-    /// Name of the picture shown (an asset name or a downloaded picture's key).
+    /// Name of the picture shown (an asset name or a downloaded picture's address).
     std::string sprite;
+    /// The pixels of a picture made at run time (a download); none for the named pictures of the scene.
+    std::shared_ptr<const Picture> picture;
 
 private:
     float m_fillAmount = 1.0f;

@@ -57,6 +57,10 @@ void MenuMngr::Start() {
     vehicleIndex = -1;
     NextVehicle();
     Show(mainMenuPanel, true);
+    // The effects play through the surviving sound-effect manager's player, so that is the one the
+    // sound setting switches; the menu's own source only stands in when the menu runs without one.
+    if (SoundMngr* effects = SoundMngr::Live())
+        if (engine::AudioSource* player = effects->audioSource.Get()) sound = player->gameObject();
     SetSourceEnabled(sound, store().GetInt("Sound"));
     SetSourceEnabled(music, store().GetInt("Music"));
     RefreshLevels();

@@ -17,11 +17,14 @@
 #include "game/gameplay/GameMngr.h"
 #include "game/gameplay/LevelMngr.h"
 #include "game/gameplay/TextWriterWithAnimation.h"
+#include "game/gameplay/LevelFailWatch.h"
 #include "game/scenes/CareerFile.h"
+#include "game/scenes/CowYard.h"
 #include "game/scenes/GameplayAudio.h"
 #include "game/scenes/OptionsPanel.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/TruckTemplates.h"
+#include "kits/input/Joystick.h"
 #include "kits/nav/Minimap.h"
 #include "kits/nav/PathLine.h"
 #include "kits/traffic/TrafficCar.h"
@@ -31,6 +34,11 @@ namespace game::scenes {
 namespace {
 
 using engine::GameObject;
+
+/// The career level that begins on foot, in the farmyard.
+constexpr size_t kCowLevel = 5;
+/// How far past the outermost roads the map's ground reaches, metres.
+constexpr float kMapMargin = 150.0f;
 
 /// Traffic drives loops round the town's blocks, on the career map's roads.
 void BuildTraffic(GameObject& container) {
@@ -107,7 +115,9 @@ GameMngr& BuildCommon(engine::Scene& scene) {
     refill.SetActive(false);
     gm.refillButton = refill;
     gm.CanvesDrive = drive;
-    gm.CanvesJoystick = Child(canvas, "CanvesJoystick", false);
+    GameObject& joystickCanvas = Child(canvas, "CanvesJoystick", false);
+    Child(joystickCanvas, "Joystick").AddComponent<kits::Joystick>();
+    gm.CanvesJoystick = joystickCanvas;
 
     GameObject& coins = Child(canvas, "CoinsFalling");
     gm.coinsFalling = coins.AddComponent<engine::ParticleSystem>();
@@ -115,9 +125,10 @@ GameMngr& BuildCommon(engine::Scene& scene) {
     Label(adOffer, "Title", "OUT OF FUEL");
     ButtonTo(adOffer, "WatchAdButton", gm, "ShowReward200");
     gm.notEnoughMoneyToRefill = adOffer;
-    gm.refillBGParent = Child(canvas, "RefillBG", false);
-    // The refuelling display plays for 1.5 s; its clip's last event closes it.
+    // The refuelling display plays for 1.5 s; its clip's last event closes it. A resume while it shows
+    // brings the refuelling loop back.
     GameObject& filling = Child(canvas, "LocalFuelFilling", false);
+    gm.refillBGParent = filling;
     Label(filling, "Title", "REFUELLING...");
     auto& closeFilling = filling.AddComponent<engine::AnimationEvent>();
     closeFilling.target = engine::Handle<engine::Component>(gm);
@@ -213,7 +224,7 @@ void BuildWorld(engine::Scene& scene, const CareerFile& career, GameMngr& gm) {
 
 /// One career level: inactive, with its spawn point and its chain of cargo zones (also inactive
 /// until the checkpoint controller shows them).
-GameObject& BuildLevel(GameObject& parent, size_t index, const CareerFile::Level& data) {
+GameObject& BuildLevel(GameObject& parent, size_t index, const CareerFile::Level& data, GameMngr& gm) {
     GameObject& level = Child(parent, "Level" + std::to_string(index), false);
     auto& mngr = level.AddComponent<LevelMngr>();
     const glm::vec3& spawn = data.spawn.position;
@@ -239,6 +250,7 @@ GameObject& BuildLevel(GameObject& parent, size_t index, const CareerFile::Level
         volume.center = {0, 2, 0};
         mngr.checkpoints.emplace_back(checkpoint);
     }
+    if (index == kCowLevel) BuildCowYard(level, gm, spawn, data.spawn.yaw);
     return level;
 }
 
@@ -257,7 +269,19 @@ void BuildGameMenu(engine::Scene& scene) {
     BuildWorld(scene, *career, gm);
     GameObject& levels = scene.CreateObject("Levels");
     for (size_t i = 0; i < career->levels.size(); ++i)
-        gm.levels.emplace_back(BuildLevel(levels, i, career->levels[i]));
+        gm.levels.emplace_back(BuildLevel(levels, i, career->levels[i], gm));
+    // A level is lost when the truck lies overturned, leaves the map or falls through the ground.
+    auto& watch = scene.CreateObject("LevelFailWatch").AddComponent<LevelFailWatch>();
+    if (career->roads && career->roads->nodeCount() > 0) {
+        glm::vec2 low(1e9f), high(-1e9f);
+        for (kits::RoadGraph::NodeId n = 0; n < career->roads->nodeCount(); ++n) {
+            const glm::vec3& at = career->roads->node(n);
+            low = glm::min(low, glm::vec2(at.x, at.z));
+            high = glm::max(high, glm::vec2(at.x, at.z));
+        }
+        watch.mapMin = low - glm::vec2(kMapMargin);
+        watch.mapMax = high + glm::vec2(kMapMargin);
+    }
     // The rewards are scene data of the level the menu handed over.
     int selected = scene.engine().store().GetInt("SelectedLevel");
     if (selected < 0 || selected >= static_cast<int>(career->levels.size())) selected = 0;
@@ -272,7 +296,10 @@ void BuildFreeMode(engine::Scene& scene) {
         BuildWorld(scene, *career, gm);
     else
         scene.engine().log().LogError("FreeMode: " + error + "; the map is built without roads");
-    gm.FreeModePlay = Point(scene.CreateObject("World"), "FreeModePlay", 12, 0, 30, 90);
+    // On the town's north road, in the right-hand lane, facing along it out of town.
+    gm.FreeModePlay = Point(scene.CreateObject("World"), "FreeModePlay", 2, 0, 40, 0);
+    // Free drive drives from the start: its fuel gauge, radio, horn and refuel button show.
+    if (GameObject* drive = gm.CanvesDrive.Get()) drive->SetActive(true);
 }
 
 }  // namespace game::scenes

@@ -10,12 +10,17 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
+#include "game/ads/StoreLinks.h"
 #include "game/menu/MenuMngr.h"
 #include "game/menu/PopUpMngr.h"
 #include "game/menu/Rating.h"
 #include "game/menu/RotateCamera.h"
 #include "game/menu/ScrollReset.h"
 #include "game/menu/ScrollbarIncrementer.h"
+#include "game/promo/CrossPromo.h"
+#include "game/promo/CrossPromotionReloaded.h"
+#include "game/promo/InterstitialOnEnable.h"
+#include "game/promo/PromoAddresses.h"
 #include "game/scenes/GameSounds.h"
 #include "game/scenes/OptionsPanel.h"
 #include "game/scenes/SceneKit.h"
@@ -142,6 +147,41 @@ void BuildRatingPrompt(GameObject& canvas, MenuMngr& menu) {
     ButtonTo(panel, "CloseButton", rating, "CloseRateUs");
 }
 
+/// The cross-promotion controller with its icon (a surviving root: the icon goes wherever the controller
+/// goes, hidden outside the menu), the main menu's hiding of the icon, and the single promotion
+/// picture on the main menu.
+void BuildCrossPromotion(engine::Scene& scene, GameObject& canvas, GameObject& mainMenu) {
+    const PromoAddresses& addresses = PromoAddresses::Of(scene.engine());
+    GameObject& root = scene.CreateObject("CrossPromo");
+    CrossPromo& promo = root.AddComponent<CrossPromo>();
+    promo.storeSettingLink = addresses.settingsUrl;
+    promo.storeTextLink = addresses.feedUrl;
+    promo.storeImagesFolderLink = addresses.picturesFolderUrl;
+    // Where a tap leads on a device with neither store: the publisher's page.
+    promo.appPlayStoreLink = std::string(StoreLinks::MoreGamesUrl(StoreLinks::kBuildStore));
+
+    GameObject& widget = Child(root, "CrossPromoGO", false);
+    Place(widget, {1, 0}, {150, 150}, {-36, 110});
+    widget.AddComponent<engine::Button>();
+    widget.AddComponent<engine::Animator>();
+    promo.CrossPromoGO = widget;
+    GameObject& icon = Child(widget, "cpIcon", false);
+    Place(icon, {0.5f, 0.5f}, {130, 130});
+    promo.cpIcon = icon.AddComponent<engine::Image>();
+    promo.downloadedImagesParent = Child(root, "DownloadedImages");
+
+    mainMenu.AddComponent<InterstitialOnEnable>();
+
+    GameObject& picture = Child(mainMenu, "PromoPicture");
+    Place(picture, {1, 1}, {96, 96}, {112, -16});  // beside the panel, clear of its buttons
+    engine::Image& shown = picture.AddComponent<engine::Image>();
+    shown.sprite = "more_games";
+    // On the always-active canvas: the download goes on while the main menu panel is closed.
+    auto& reloaded = canvas.AddComponent<CrossPromotionReloaded>();
+    reloaded.CPIcon = shown;
+    reloaded.pictureUrl = addresses.pictureUrl;
+}
+
 }  // namespace
 
 void BuildMenu(engine::Scene& scene) {
@@ -202,6 +242,7 @@ void BuildMenu(engine::Scene& scene) {
     ButtonTo(offer, "CloseButton", menu, "rewardedpopup");
 
     BuildRatingPrompt(canvas, menu);
+    BuildCrossPromotion(scene, canvas, mainMenu);
 
     GameObject& info = Child(canvas, "InfoPopup", false);
     auto& popup = canvas.AddComponent<PopUpMngr>();

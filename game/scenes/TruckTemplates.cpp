@@ -4,11 +4,14 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/BoxRenderer.h"
+#include "game/cargo/Car_Manager.h"
+#include "game/cargo/CustomWheel.h"
 #include "game/cargo/DirectionalArrow.h"
 #include "game/core/PlayerMngr.h"
 #include "game/scenes/SceneKit.h"
 #include "kits/nav/PathLine.h"
 #include "kits/vehicle/VehicleController.h"
+#include "kits/vehicle/WheelCollider.h"
 
 namespace game::scenes {
 
@@ -73,9 +76,21 @@ engine::Prefab MakeTruck(const TruckSpec& spec) {
             record.PointLIne = Child(root, "PathLine").AddComponent<kits::PathLine>();
             record.HeadLightRight = Point(root, "HeadLightRight", 0.8f, 1.0f, 3.0f);
             record.HeadLightLeft = Point(root, "HeadLightLeft", -0.8f, 1.0f, 3.0f);
+            // Child 4, the start-up component's mirror: the driver's wing mirror by the cab.
+            Point(root, "Mirror", -1.35f, 2.4f, 2.9f);
+            root.AddComponent<Car_Manager>();
             engine::GameObject& arrows = Point(root, "ArrowsDric", 0, 3.2f, 1.0f);
             arrows.AddComponent<DirectionalArrow>().targetObject = Child(arrows, "Arrow", false);
             record.ArrowsDric = arrows;
+            // Each simulated wheel carries its tyre, which follows it up and down with the suspension.
+            engine::GameObject& wheels = Child(root, "Wheels");
+            for (size_t i = 0; i < vehicle.wheels.size(); ++i) {
+                const kits::WheelSettings& w = vehicle.wheels[i];
+                engine::GameObject& holder =
+                    Point(wheels, "Wheel" + std::to_string(i), w.position.x, w.position.y, w.position.z);
+                holder.AddComponent<kits::WheelCollider>().wheelIndex = static_cast<int>(i);
+                holder.AddComponent<CustomWheel>().wheel = Child(holder, "Tyre");
+            }
         }};
 }
 

@@ -102,6 +102,15 @@ int VehicleController::wheelsOnGround() const {
     return n;
 }
 
+std::optional<engine::Pose> VehicleController::WheelWorldPose(int index) const {
+    if (!m_vehicle || index < 0 || index >= m_vehicle->getNumWheels()) return std::nullopt;
+    m_vehicle->updateWheelTransform(index, false);
+    const btTransform& t = m_vehicle->getWheelInfo(index).m_worldTransform;
+    const btVector3& p = t.getOrigin();
+    const btQuaternion q = t.getRotation();
+    return engine::Pose{{p.x(), p.y(), p.z()}, glm::quat(q.w(), q.x(), q.y(), q.z())};
+}
+
 float VehicleController::wheelBase() const {
     float front = 0, rear = 0;
     int nf = 0, nr = 0;

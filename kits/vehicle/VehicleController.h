@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Transform.h"
 #include "engine/routines/Routine.h"
 #include "kits/vehicle/Drivetrain.h"
 #include "kits/vehicle/VehicleInput.h"
@@ -87,6 +89,9 @@ public:
     int currentGear() const { return drivetrain.gear(); }
     /// Wheels whose rays touch the ground, as of the last step.
     int wheelsOnGround() const;
+    /// World pose of simulated wheel `index` (its centre, turned by steering and spin), or nothing
+    /// while the vehicle is not simulated or has no such wheel.
+    std::optional<engine::Pose> WheelWorldPose(int index) const;
     /// Wheelbase of the steered to the other wheels, metres (for steering geometry).
     float wheelBase() const;
     /// The steering lock at the current speed, degrees.

@@ -3,9 +3,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <glm/vec3.hpp>
 #include <memory>
+#include <sstream>
 
+#include "app/LocalHttpServer.h"
 #include "app/Screenshot.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -172,6 +175,38 @@ TEST(LoadedTruckScreenshot, TheLoadOnTheBedShowsBehindTheCab) {
             if (c.x > 150 && c.y > 120 && c.z < 110 && c.x - c.z > 80) ++hay;
         }
     EXPECT_GT(hay, 100) << "no haystack load to be seen";
+}
+
+TEST(PromoScreenshot, DownloadedPicturesAreDrawnInTheirWidgets) {
+    // A pure green picture as every promotion picture: the menu's icon and the main menu's picture.
+    std::ifstream in(HAULROAD_SOURCE_DIR "/tests/scenarios/promo/green.png", std::ios::binary);
+    std::stringstream green;
+    green << in.rdbuf();
+    ASSERT_FALSE(green.str().empty());
+    app::LocalHttpServer server;
+    server.Serve("/settings.txt", "5");
+    server.Serve("/feed.txt", "com.example.one_4\ncom.example.two_4");
+    server.Serve("/games/com.example.one_4", green.str());
+    server.Serve("/games/com.example.two_4", green.str());
+    server.Serve("/img_cp/256-android2.png", green.str());
+    testing_support::TempFolder folder;
+    app::ScreenshotOptions options;
+    options.scene = "Menu";
+    options.out = ShotPath(folder, "PromoPictures");
+    options.device.promoServer = server.baseUrl();
+    const app::ScreenshotResult result = app::TakeScreenshot(options);
+    if (result.status == app::ScreenshotResult::Status::NoGraphics) GTEST_SKIP() << result.message;
+    ASSERT_EQ(result.status, app::ScreenshotResult::Status::Written) << result.message;
+    const Picture pic = Load(options.out);
+    ASSERT_NE(pic.pixels, nullptr);
+    // Nothing else on the menu is pure green: the two pictures (about 96 and 130 pixels square at
+    // 1280 x 720) are all of it.
+    int greenPixels = 0;
+    for (int y = 0; y < pic.height; ++y)
+        for (int x = 0; x < pic.width; ++x)
+            if (Distance(pic.At(x, y), {0, 255, 0}) < 40) ++greenPixels;
+    EXPECT_GT(greenPixels, 90 * 90 + 120 * 120);
+    EXPECT_LT(greenPixels, 2 * (100 * 100 + 140 * 140));
 }
 
 TEST(ScreenshotErrors, AnUnknownSceneIsReportedByName) {

@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/CanvasLayout.h"
 #include "engine/ui/RectLayout.h"
+#include "kits/input/Joystick.h"
 #include "kits/vehicle/VehicleController.h"
 #include "tests/support/TempFolder.h"
 
@@ -176,6 +177,82 @@ TEST_F(WindowControlsTest, KeysDriveThePlayerVehicleOnlyWhileItMayBeControlled) 
     controls.BeginFrame(layout);
     EXPECT_FLOAT_EQ(truck->input.throttle, 0.0f);
     truck->canControl = true;
+    controls.BeginFrame(layout);
+    EXPECT_FLOAT_EQ(truck->input.throttle, 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+/// The cow level's screen: an on-screen joystick showing, and a truck that the keys must leave alone.
+class WindowJoystickTest : public ::testing::Test {
+protected:
+    WindowJoystickTest() {
+        e.SetBuildOrder({{"Yard", [this](engine::Scene& s) {
+                              stick = &s.CreateObject("CanvesJoystick").CreateChild("Joystick").AddComponent<kits::Joystick>();
+                              truck = &s.CreateObject("Truck").AddComponent<kits::VehicleController>();
+                          }}});
+        e.LoadSceneNow("Yard");
+        layout.Update(e, {1280, 720});
+    }
+    static InputEvent Pointer(InputEventType type, glm::vec2 at) {
+        InputEvent ev;
+        ev.type = type;
+        ev.position = at;
+        return ev;
+    }
+    static InputEvent KeyEvent(InputEventType type, engine::Key key) {
+        InputEvent ev;
+        ev.type = type;
+        ev.key = key;
+        return ev;
+    }
+    /// The ring's centre in window pixels (a 1280×720 window: one pixel a canvas unit).
+    glm::vec2 Centre() const { return {stick->fromBottomLeft.x, 720.0f - stick->fromBottomLeft.y}; }
+
+    testing_support::TempFolder folder;
+    engine::Engine e{engine::EngineConfig{folder.path(), true}};
+    engine::CanvasLayout layout;
+    app::WindowControls controls{e};
+    kits::Joystick* stick = nullptr;
+    kits::VehicleController* truck = nullptr;
+};
+
+TEST_F(WindowJoystickTest, TheKnobFollowsTheFingerWithinItsRingAndSpringsBack) {
+    controls.Handle(Pointer(InputEventType::PointerDown, Centre() + glm::vec2(55, 0)), layout);
+    EXPECT_NEAR(stick->Horizontal(), 0.5f, 1e-4f);
+    EXPECT_NEAR(stick->Vertical(), 0.0f, 1e-4f);
+    // Up on the screen is up on the stick; past the ring the knob stays on it.
+    controls.Handle(Pointer(InputEventType::PointerMove, Centre() + glm::vec2(0, -500)), layout);
+    EXPECT_NEAR(stick->Vertical(), 1.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(stick->knobOffset()), stick->radius, 1e-3f);
+    controls.Handle(Pointer(InputEventType::PointerUp, Centre() + glm::vec2(0, -500)), layout);
+    EXPECT_EQ(stick->Horizontal(), 0.0f);
+    EXPECT_EQ(stick->Vertical(), 0.0f);
+    // A press away from the ring does not take it.
+    controls.Handle(Pointer(InputEventType::PointerDown, {900, 200}), layout);
+    controls.Handle(Pointer(InputEventType::PointerMove, {950, 200}), layout);
+    EXPECT_EQ(stick->Horizontal(), 0.0f);
+}
+
+TEST_F(WindowJoystickTest, WhileTheJoystickShowsTheKeysPushItInsteadOfDriving) {
+    truck->canControl = true;
+    controls.Handle(KeyEvent(InputEventType::KeyDown, engine::Key::S), layout);
+    controls.Handle(KeyEvent(InputEventType::KeyDown, engine::Key::Right), layout);
+    controls.BeginFrame(layout);
+    EXPECT_EQ(stick->Horizontal(), 1.0f);
+    EXPECT_EQ(stick->Vertical(), -1.0f);
+    EXPECT_EQ(truck->input.throttle, 0.0f);
+    EXPECT_LE(glm::length(stick->knobOffset()), stick->radius + 1e-3f);
+    controls.Handle(KeyEvent(InputEventType::KeyUp, engine::Key::S), layout);
+    controls.Handle(KeyEvent(InputEventType::KeyUp, engine::Key::Right), layout);
+    controls.BeginFrame(layout);
+    EXPECT_EQ(stick->Horizontal(), 0.0f);
+    EXPECT_EQ(stick->Vertical(), 0.0f);
+    // Once the joystick canvas is hidden the same keys drive again.
+    stick->gameObject().parent()->SetActive(false);
+    controls.Handle(KeyEvent(InputEventType::KeyDown, engine::Key::W), layout);
     controls.BeginFrame(layout);
     EXPECT_FLOAT_EQ(truck->input.throttle, 1.0f);
 }

@@ -171,7 +171,10 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport) {
     glm::vec3 target = cam.target;
     if (glm::length(target - cam.position) < 1e-3f) target = cam.position + glm::vec3(0, 0, 1);
     const glm::mat4 view = glm::lookAt(cam.position, target, glm::vec3(0, 1, 0));
-    const glm::mat4 proj = glm::perspective(glm::radians(cam.fieldOfView), aspect, 0.3f, kFar);
+    // The world's axes are left-handed (+x is an object's right, yaw turns +z towards +x): the
+    // mirrored projection puts +x on the screen's right, so what turns right is seen turning right.
+    const glm::mat4 proj = glm::scale(glm::mat4(1), glm::vec3(-1, 1, 1)) *
+                           glm::perspective(glm::radians(cam.fieldOfView), aspect, 0.3f, kFar);
     const glm::mat4 viewProj = proj * view;
 
     // World.
@@ -179,6 +182,7 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport) {
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // the mirror turns the boxes' outward faces clockwise on screen
     m_lit.Use();
     glBindVertexArray(m_vao);
     glUniformMatrix4fv(m_lit.Uniform("u_viewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -248,6 +252,7 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport) {
     for (const RenderBox& b : scene.boxes)
         if (b.color.a < 1.0f) drawBox(b);
     glDepthMask(GL_TRUE);
+    glFrontFace(GL_CCW);
     glBindVertexArray(0);
 }
 

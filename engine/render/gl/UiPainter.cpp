@@ -34,8 +34,13 @@ precision mediump float;
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D u_font;
+uniform int u_picture;  // 1: u_font holds a picture's RGBA texture
 out vec4 o_color;
 void main() {
+    if (u_picture == 1) {
+        o_color = texture(u_font, v_uv) * v_color;
+        return;
+    }
     float coverage = v_uv.x < 0.0 ? 1.0 : texture(u_font, v_uv).r;
     o_color = vec4(v_color.rgb, v_color.a * coverage);
 }
@@ -81,6 +86,7 @@ bool HasShownContent(const GameObject& button) {
 }  // namespace
 
 UiPainter::~UiPainter() {
+    for (auto& [key, t] : m_pictures) glDeleteTextures(1, &t.texture);
     if (m_vbo != 0) glDeleteBuffers(1, &m_vbo);
     if (m_vao != 0) glDeleteVertexArrays(1, &m_vao);
 }
@@ -167,6 +173,15 @@ void UiPainter::Label(const UiElement& e, const CanvasLayout& layout, const std:
 
 void UiPainter::Draw(const CanvasLayout& layout, glm::ivec2 viewport) {
     m_vertices.clear();
+    // Textures of pictures no widget holds any more go.
+    for (auto it = m_pictures.begin(); it != m_pictures.end();) {
+        if (it->second.picture.expired()) {
+            glDeleteTextures(1, &it->second.texture);
+            it = m_pictures.erase(it);
+        } else {
+            ++it;
+        }
+    }
     const float edge = std::max(1.0f, 2.0f * layout.scale());
     for (const UiElement& e : layout.elements()) {
         const GameObject* g = e.object.Get();
@@ -187,7 +202,9 @@ void UiPainter::Draw(const CanvasLayout& layout, glm::ivec2 viewport) {
             if (!HasShownContent(*g)) Label(e, layout, g->name(), 24.0f, kUnlabelled);
         } else if (const Image* image = g->GetComponent<Image>(); image != nullptr && image->enabled()) {
             const float fill = image->fillAmount();
-            if (image->sprite.empty()) {
+            if (image->picture) {
+                DrawPicture(image->picture, r, viewport);
+            } else if (image->sprite.empty()) {
                 // A gauge: dark track, bar from green (full) through amber to red (empty).
                 Rect(r.x, r.y, r.w, r.h, kGaugeBack);
                 const glm::vec4 bar = fill > 0.5f ? glm::vec4(0.2f + (1 - fill) * 1.4f, 0.8f, 0.2f, 1)
@@ -213,7 +230,43 @@ void UiPainter::Draw(const CanvasLayout& layout, glm::ivec2 viewport) {
     Flush(viewport);
 }
 
-void UiPainter::Flush(glm::ivec2 viewport) {
+void UiPainter::DrawPicture(const std::shared_ptr<const Picture>& picture, const UiRect& r,
+                            glm::ivec2 viewport) {
+    const Picture& p = *picture;
+    if (p.width <= 0 || p.height <= 0 || p.rgba.size() < static_cast<size_t>(p.width) * p.height * 4) return;
+    auto it = m_pictures.find(picture.get());
+    if (it == m_pictures.end() || it->second.picture.lock() != picture) {
+        if (it != m_pictures.end()) glDeleteTextures(1, &it->second.texture);
+        unsigned texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     p.rgba.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        it = m_pictures.insert_or_assign(picture.get(), PictureTexture{picture, texture}).first;
+    }
+    // The picture's rectangle, as large as fits the widget with its own proportions, centred.
+    const float rw = static_cast<float>(std::max(1, p.rectWidth)),
+                rh = static_cast<float>(std::max(1, p.rectHeight));
+    const float k = std::min(r.w / rw, r.h / rh);
+    const float w = rw * k, h = rh * k, x = r.x + (r.w - w) * 0.5f, y = r.y + (r.h - h) * 0.5f;
+    const float s0 = static_cast<float>(p.rectX) / static_cast<float>(p.width);
+    const float t0 = static_cast<float>(p.rectY) / static_cast<float>(p.height);
+    const float s1 = s0 + rw / static_cast<float>(p.width), t1 = t0 + rh / static_cast<float>(p.height);
+    Flush(viewport);  // what lies under the picture first
+    m_vertices.clear();
+    const float v[6][4] = {{x, y, s0, t0}, {x + w, y, s1, t0},     {x + w, y + h, s1, t1},
+                           {x, y, s0, t0}, {x + w, y + h, s1, t1}, {x, y + h, s0, t1}};
+    for (const auto& q : v) m_vertices.insert(m_vertices.end(), {q[0], q[1], q[2], q[3], 1, 1, 1, 1});
+    Flush(viewport, it->second.texture);
+    m_vertices.clear();
+}
+
+void UiPainter::Flush(glm::ivec2 viewport, unsigned picture) {
     if (m_vertices.empty()) return;
     glViewport(0, 0, viewport.x, viewport.y);
     glDisable(GL_DEPTH_TEST);
@@ -224,8 +277,9 @@ void UiPainter::Flush(glm::ivec2 viewport) {
     glUniform2f(m_program.Uniform("u_viewport"), static_cast<float>(viewport.x),
                 static_cast<float>(viewport.y));
     glUniform1i(m_program.Uniform("u_font"), 0);
+    glUniform1i(m_program.Uniform("u_picture"), picture != 0 ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_font.texture());
+    glBindTexture(GL_TEXTURE_2D, picture != 0 ? picture : m_font.texture());
     glBindVertexArray(m_vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(float)),

@@ -2,11 +2,15 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/gl/FontAtlas.h"
 #include "engine/render/gl/ShaderProgram.h"
+#include "engine/ui/Picture.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine {
 
@@ -14,11 +18,11 @@ class CanvasLayout;
 struct UiElement;
 
 /// Draws the UI a CanvasLayout laid out, over whatever the framebuffer holds: panel backdrops, buttons
-/// (dimmed while not interactable), images (a picture's tile, a veil named by its picture when it
-/// overlays a button, a gauge's bar filled to its fill amount)
-/// and labels in their colour runs, centred in their rects and wrapped to them, with a soft shadow so
-/// they read over the sky and the ground. A button without any label shows its object's name, dimmed. Needs a
-/// current GL context from Init to destruction.
+/// (dimmed while not interactable), images (a downloaded picture as a texture, a picture's tile, a veil named
+/// by its picture when it overlays a button, a gauge's bar filled to its fill amount) and labels in their
+/// colour runs, centred in their rects and wrapped to them, with a soft shadow so they read over the sky and
+/// the ground. A button without any label shows its object's name, dimmed. Needs a current GL context from
+/// Init to destruction.
 class UiPainter {
 public:
     UiPainter() = default;
@@ -38,7 +42,9 @@ private:
     void Label(const UiElement& e, const CanvasLayout& layout);
     void Label(const UiElement& e, const CanvasLayout& layout, const std::string& label, float size,
                glm::vec4 color);
-    void Flush(glm::ivec2 viewport);
+    /// A downloaded picture, uploaded as a texture the first time it is drawn.
+    void DrawPicture(const std::shared_ptr<const Picture>& picture, const UiRect& r, glm::ivec2 viewport);
+    void Flush(glm::ivec2 viewport, unsigned picture = 0);
 
     FontAtlas m_font;
     ShaderProgram m_program;
@@ -46,6 +52,11 @@ private:
     unsigned m_vbo = 0;
     std::vector<float> m_vertices;  // x, y, s, t, r, g, b, a; s < 0 marks a solid fill
     std::vector<FontAtlas::Quad> m_quads;
+    struct PictureTexture {
+        std::weak_ptr<const Picture> picture;
+        unsigned texture = 0;
+    };
+    std::unordered_map<const Picture*, PictureTexture> m_pictures;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioMixer.h"
@@ -14,9 +15,10 @@ namespace {
 using engine::AudioSource;
 
 /// A clip holding `value` in every sample, at 100 samples a second so positions are easy to follow.
-engine::AudioClipRef Constant(float value, double seconds, const char* name = "c") {
+engine::AudioClipRef Constant(float value, double seconds, std::string name = "c") {
     auto clip = std::make_shared<engine::AudioClip>();
-    clip->name = name;
+    // Moved, not copied from a C string: GCC 12 at -O3 warns falsely (-Wrestrict) about that copy.
+    clip->name = std::move(name);
     clip->sampleRate = 100;
     clip->samples.assign(static_cast<size_t>(seconds * 100), value);
     clip->length = seconds;

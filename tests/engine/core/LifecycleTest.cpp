@@ -175,6 +175,23 @@ TEST_F(LifecycleTest, SceneLoadsAreDeferredAndSurvivorsStay) {
     EXPECT_NE(std::find(calls.begin(), calls.end(), "new:Update"), calls.end());
 }
 
+/// Moves its own root to the survivors when it wakes, as surviving controllers do.
+class SurvivesFromAwake : public Component {
+public:
+    std::string_view TypeName() const override { return "SurvivesFromAwake"; }
+    void Awake() override { engine().DontDestroyOnLoad(gameObject()); }
+};
+
+TEST_F(LifecycleTest, ARootLeavingItsSceneInAwakeDoesNotKeepTheNextRootAsleep) {
+    e.SetBuildOrder({{"First", [&](engine::Scene& s) {
+                          s.CreateObject("Keeper").AddComponent<SurvivesFromAwake>();
+                          Make(s.CreateObject("Next"), "next");
+                      }}});
+    e.LoadSceneNow("First");
+    EXPECT_EQ(Take(), (std::vector<std::string>{"next:Awake", "next:OnEnable"}));
+    EXPECT_EQ(e.survivors().roots().size(), 1u);
+}
+
 TEST_F(LifecycleTest, PhysicsStepsAreFixedAndStopAtTimeScaleZero) {
     e.SetBuildOrder({{"S", [&](engine::Scene& s) { Make(s.CreateObject("A"), "a"); }}});
     e.LoadSceneNow("S");

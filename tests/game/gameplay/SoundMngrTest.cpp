@@ -67,9 +67,12 @@ TEST_F(SoundMngrTest, PauseStopsTheRefuelLoopAndResumeRestartsItWhileTheRefuelSc
     EXPECT_FALSE(RefuelSounding());
     EXPECT_FALSE(Source().loop);
     EXPECT_EQ(Source().clip->name, "refuel_loop");  // the clip stays
+    // The refuelling display is up: the resume itself brings the loop back, before the display's
+    // own events run again.
     gm.refillBGParent->SetActive(true);
     gm.LevelResume();
-    Run(3.0);
+    EXPECT_TRUE(RefuelSounding());
+    Run(1.0);
     EXPECT_TRUE(RefuelSounding());
     EXPECT_TRUE(Source().loop);
 
@@ -101,6 +104,7 @@ TEST_F(SoundMngrTest, PauseAndResumePlayNoRefuelSoundWhenRefuelWasNeverCalled) {
     gm.LevelResume();
     EXPECT_EQ(Source().clip, nullptr);
     EXPECT_FALSE(RefuelSounding());
+    gm.refillBGParent->SetActive(false);  // before the display's own events start the loop
     e.RunFrame();
     for (const auto& v : Source().Voices()) EXPECT_EQ(v.clip->name, "click");
 }

@@ -1,0 +1,17 @@
+#include "app/JoystickOnScreen.h"
+
+#include "engine/ui/CanvasLayout.h"
+#include "kits/input/Joystick.h"
+
+namespace app {
+
+JoystickOnScreen JoystickOnScreen::Of(const kits::Joystick& stick, const engine::CanvasLayout& layout) {
+    JoystickOnScreen out;
+    out.scale = layout.scale() > 0 ? layout.scale() : 1.0f;
+    const float windowHeight = layout.canvasSize().y * out.scale;
+    out.centre = {stick.fromBottomLeft.x * out.scale, windowHeight - stick.fromBottomLeft.y * out.scale};
+    out.ringRadius = stick.radius * out.scale;
+    return out;
+}
+
+}  // namespace app

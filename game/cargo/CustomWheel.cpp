@@ -1,0 +1,24 @@
+#include "game/cargo/CustomWheel.h"
+
+#include "engine/bindings/Bindings.h"
+#include "engine/core/GameObject.h"
+#include "kits/vehicle/WheelCollider.h"
+
+namespace game {
+
+void CustomWheel::Bind(engine::BindingRegistry& r) {
+    r.Type<CustomWheel>().Field("wheel", &CustomWheel::wheel);
+}
+
+void CustomWheel::FixedUpdate() {
+    ApplyLocalPositionToVisuals(GetComponent<kits::WheelCollider>());
+}
+
+void CustomWheel::ApplyLocalPositionToVisuals(kits::WheelCollider* collider) {
+    if (collider == nullptr || collider->gameObject().childCount() == 0) return;
+    const auto pose = collider->GetWorldPose();
+    engine::GameObject* visual = wheel.Get();
+    if (pose && visual != nullptr) visual->SetPosition(pose->position);
+}
+
+}  // namespace game

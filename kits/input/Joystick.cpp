@@ -1,0 +1,59 @@
+#include "kits/input/Joystick.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+
+#include "engine/bindings/Bindings.h"
+#include "engine/core/Engine.h"
+
+namespace kits {
+
+namespace {
+float Axis(float v) {
+    return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
+}
+}  // namespace
+
+void Joystick::Bind(engine::BindingRegistry& r) {
+    r.Type<Joystick>()
+        .Field("radius", &Joystick::radius)
+        .Field("screenControl", &Joystick::screenControl)
+        .Getter<Joystick>("Horizontal", [](Joystick& j) { return static_cast<double>(j.Horizontal()); })
+        .Getter<Joystick>("Vertical", [](Joystick& j) { return static_cast<double>(j.Vertical()); })
+        .Op("SetAxes", &Joystick::SetAxes)
+        .Op("Release", &Joystick::Release);
+}
+
+void Joystick::SetAxes(float horizontal, float vertical) {
+    m_axes = {Axis(horizontal), Axis(vertical)};
+}
+
+bool Joystick::Contains(glm::vec2 offset) const {
+    // A little more than the ring, so a thumb landing on its edge still takes it.
+    return glm::length(offset) <= radius * 1.35f;
+}
+
+void Joystick::Drag(glm::vec2 offset) {
+    const float length = glm::length(offset);
+    if (length > radius && length > 0) offset *= radius / length;
+    const float r = radius > 0 ? radius : 1.0f;
+    SetAxes(offset.x / r, -offset.y / r);
+}
+
+glm::vec2 Joystick::knobOffset() const {
+    glm::vec2 offset(m_axes.x, -m_axes.y);
+    const float length = glm::length(offset);
+    if (length > 1.0f) offset /= length;
+    return offset * radius;
+}
+
+std::vector<Joystick*> Joystick::Shown(engine::Engine& engine) {
+    std::vector<Joystick*> out;
+    for (engine::Component* c : engine.AllComponents())
+        if (auto* j = dynamic_cast<Joystick*>(c); j != nullptr && j->screenControl && j->isActiveAndEnabled())
+            out.push_back(j);
+    return out;
+}
+
+}  // namespace kits
