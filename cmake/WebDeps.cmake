@@ -29,3 +29,7 @@ add_library(bullet_deps INTERFACE)
 target_include_directories(bullet_deps SYSTEM INTERFACE ${HAULROAD_WEB_BULLET}/include/bullet)
 target_link_libraries(bullet_deps INTERFACE ${HAULROAD_WEB_BULLET}/lib/libBulletDynamics.a
   ${HAULROAD_WEB_BULLET}/lib/libBulletCollision.a ${HAULROAD_WEB_BULLET}/lib/libLinearMath.a)
+
+# stb_image, compiled here (the native build links Debian's libstb).
+add_library(stb STATIC ${PROJECT_SOURCE_DIR}/app/web/StbImage.c)
+target_link_libraries(stb PRIVATE web_headers)
