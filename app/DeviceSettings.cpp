@@ -10,6 +10,7 @@ void DeviceSettings::ApplyTo(engine::Engine& engine) const {
     if (platform) engine.platform().platform = *platform;
     if (!appId.empty()) engine.platform().applicationIdentifier = appId;
     if (promoServer) game::PromoAddresses::Of(engine).UseServer(*promoServer);
+    if (timeServer) engine.platform().timeServerUrl = *timeServer;
 }
 
 std::optional<bool> DeviceSettings::Parse(const std::string& name, const std::string& value, std::string& error) {
@@ -36,6 +37,14 @@ std::optional<bool> DeviceSettings::Parse(const std::string& name, const std::st
             return false;
         }
         promoServer = value.empty() || value.back() == '/' ? value : value + "/";
+        return true;
+    }
+    if (name == "--time-server") {
+        if (!value.empty() && !engine::UrlOpener::IsAllowed(value)) {
+            error = "time server takes an http or https address";
+            return false;
+        }
+        timeServer = value;
         return true;
     }
     return std::nullopt;

@@ -17,10 +17,12 @@
 #include "app/LocalHttpServer.h"
 #include "engine/bindings/FieldPath.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/DeviceClock.h"
 #include "engine/store/PersistentStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/GameBindings.h"
+#include "game/menu/WorldClockAnswer.h"
 #include "kits/vehicle/Autopilot.h"
 #include "kits/vehicle/VehicleController.h"
 #include "kits/vehicle/VehicleSceneManager.h"
@@ -121,6 +123,29 @@ bool Matches(const engine::Value& found, const std::string& expected) {
     if (engine::GameObject* g = engine::FieldPath::ObjectOf(found)) return g->name() == Unquote(expected);
     return false;
 }
+
+/// A date and time as a script writes it: the round-trip form ("2026-12-23T14:05:09.1234567+01:00"), or
+/// shorter ISO forms (seconds or minutes last, an offset or "Z"; without one, UTC; a date alone is
+/// midnight UTC).
+std::optional<engine::DateTime> ParseScriptDateTime(const std::string& text) {
+    if (auto t = engine::DateTime::ParseRoundTrip(text)) return t;
+    std::string body = text;
+    std::string zone = "+00:00";
+    if (!body.empty() && body.back() == 'Z') {
+        body.pop_back();
+    } else if (body.size() > 6 && (body[body.size() - 6] == '+' || body[body.size() - 6] == '-') &&
+               body[body.size() - 3] == ':') {
+        zone = body.substr(body.size() - 6);
+        body.resize(body.size() - 6);
+    }
+    for (const char* pattern : {"yyyy-MM-dd'T'HH:mm:ss.fffffff", "yyyy-MM-dd'T'HH:mm:ss.fff",
+                                "yyyy-MM-dd'T'HH:mm:ss", "yyyy-MM-dd'T'HH:mm", "yyyy-MM-dd"})
+        if (auto t = engine::DateTime::ParseExact(body + zone, std::string(pattern) + "zzz")) return t;
+    return std::nullopt;
+}
+
+/// The path the runner's stand-in network time service answers at.
+constexpr const char* kTimeServicePath = "/time";
 
 /// The autopilot drives the active player vehicle, in frames of 1/60 s, until a zone takes control
 /// away (control was on and turns off), the vehicle has stopped at its destination, or `seconds` pass.
@@ -327,6 +352,51 @@ int ScenarioRunner::RunCommand(const Line& line) {
         bytes << in.rdbuf();
         server().Serve(path, bytes.str());
         return kOk;
+    }
+    if (cmd == "clock") {
+        // clock set ISO | clock advance HOURS: the device's own clock, before or after start.
+        if (w.size() == 3 && w[1] == "set") {
+            auto at = ParseScriptDateTime(Unquote(w[2]));
+            if (!at)
+                return malformed("clock set takes a date and time such as 2026-12-23T14:05:09.1234567+01:00");
+            e.platform().deviceClock().Set(*at);
+            return kOk;
+        }
+        double hours = 0;
+        if (w.size() == 3 && w[1] == "advance" && ParseDouble(w[2], hours)) {
+            e.platform().deviceClock().Advance(engine::TimeSpan::FromHours(hours));
+            return kOk;
+        }
+        return malformed("clock set ISO | clock advance HOURS");
+    }
+    if (cmd == "timeserver") {
+        // timeserver ISO|down: what the network time service on the runner's server answers; the game
+        // takes its address from the next menu on.
+        if (w.size() != 2) return malformed("timeserver ISO|down");
+        if (w[1] == "down") {
+            server().Down(kTimeServicePath);
+        } else {
+            auto at = ParseScriptDateTime(Unquote(w[1]));
+            if (!at)
+                return malformed("timeserver takes a date and time such as 2026-12-23T14:05+01:00, or down");
+            server().Serve(kTimeServicePath, game::WorldClockAnswerFor(*at, "yyyy-MM-dd'T'HH:mmzzz"));
+        }
+        e.platform().timeServerUrl = server().baseUrl() + std::string(kTimeServicePath).substr(1);
+        return kOk;
+    }
+    if (cmd == "app") {
+        // app background | app foreground: the player leaves the game and comes back.
+        if (w.size() == 2 && w[1] == "background") {
+            e.SetApplicationFocus(false);
+            e.SetApplicationPaused(true);
+            return kOk;
+        }
+        if (w.size() == 2 && w[1] == "foreground") {
+            e.SetApplicationPaused(false);
+            e.SetApplicationFocus(true);
+            return kOk;
+        }
+        return malformed("app background|foreground");
     }
     if (cmd == "platform" || cmd == "appid" || (cmd == "promo" && w.size() >= 2 && w[1] == "server")) {
         // platform NAME | appid ID | promo server URL, before start: as the command-line options.
@@ -558,10 +628,22 @@ int ScenarioRunner::RunExpectation(const Line& line) {
     }
     if (what == "log" || what == "logprefix" || what == "nolog") {
         if (w.size() < 3) return malformed("expect " + what + " TEXT");
-        const std::string text = line.RestAfter(2);
-        if (what == "log" && !e.log().Contains(text)) return failed("no such log line");
+        std::string text = line.RestAfter(2);
+        // A script line cannot end in a blank, so an unquoted TEXT matches a log line whatever blanks
+        // end it; "quoted text" matches exactly (" Prize reset " and the like).
+        const bool exact = IsQuoted(text);
+        if (exact) text = Unquote(text);
+        auto equal = [&](const std::string& logged) {
+            if (exact) return logged == text;
+            std::string trimmed = logged;
+            while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\t')) trimmed.pop_back();
+            return trimmed == text;
+        };
+        bool written = false;
+        for (const auto& logged : e.log().Lines()) written = written || equal(logged.text);
+        if (what == "log" && !written) return failed("no such log line");
         if (what == "logprefix" && !e.log().ContainsPrefix(text)) return failed("no log line starting so");
-        if (what == "nolog" && e.log().Contains(text)) return failed("the line was written");
+        if (what == "nolog" && written) return failed("the line was written");
         return kOk;
     }
     return malformed("unknown expectation \"" + what + "\"");

@@ -19,7 +19,7 @@ void Usage() {
         "usage: haulroad [play [--scene NAME] | autoplay [--levels A-B] | scenario FILE |\n"
         "                screenshot --scene NAME [--after SECONDS] --out FILE.png] [--store DIR] "
         "[--verbose]\n"
-        "                [--record-audio FILE.wav]\n"
+        "                [--record-audio FILE.wav] [--time-server URL]\n"
         "  play       the game in a window (default when a display is present)\n"
         "  autoplay   plays the career headless and prints what happens (default without a display)\n"
         "  scenario   runs a scenario script headless; exit 1 on a failed expectation, 2 on a bad line\n"
@@ -27,7 +27,8 @@ void Usage() {
         "  --record-audio FILE.wav  also writes the game's sound mix to FILE.wav (16-bit stereo)\n"
         "  --platform android|iphone|other  the device kind the store links are made for\n"
         "  --appid ID           the game's own store identifier\n"
-        "  --promo-server URL   the cross-promotion server (URL ends with /)\n");
+        "  --promo-server URL   the cross-promotion server (URL ends with /)\n"
+        "  --time-server URL    the daily rewards' network time service (instead of the build's)\n");
 }
 
 bool ParseLevels(const std::string& text, int& first, int& last) {

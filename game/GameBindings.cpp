@@ -7,6 +7,10 @@
 #include "game/scenes/BuildOrder.h"
 #include "kits/KitTypes.h"
 
+#ifndef HAULROAD_TIME_SERVER
+#define HAULROAD_TIME_SERVER ""
+#endif
+
 namespace game {
 
 void Boot(engine::Engine& engine) {
@@ -16,6 +20,9 @@ void Boot(engine::Engine& engine) {
     RegisterGameTypes(engine.bindings());
     PromoAddresses::Of(engine);
     engine.SetBuildOrder(scenes::BuildOrder());
+    // The daily rewards' network time service is a setting of the build; without one they use the
+    // device clock. A run may name another (`--time-server`) after booting.
+    if (engine.platform().timeServerUrl.empty()) engine.platform().timeServerUrl = HAULROAD_TIME_SERVER;
 }
 
 }  // namespace game

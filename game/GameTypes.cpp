@@ -32,6 +32,9 @@
 #include "game/menu/MngrSettingPause.h"
 #include "game/menu/PopUpMngr.h"
 #include "game/menu/Rating.h"
+#include "game/menu/RewardCalendar.h"
+#include "game/menu/RewardCalendarDay.h"
+#include "game/menu/RewardCalendarWindow.h"
 #include "game/menu/RotateCamera.h"
 #include "game/menu/ScrollReset.h"
 #include "game/menu/ScrollbarIncrementer.h"
@@ -59,6 +62,9 @@ constexpr engine::BindFunction kGameTypes[] = {
     ScrollReset::Bind,
     PopUpMngr::Bind,
     RotateCamera::Bind,
+    RewardCalendar::Bind,
+    RewardCalendarWindow::Bind,
+    RewardCalendarDay::Bind,
     // sound
     SoundMngr::Bind,
     AudioSourceCheck::Bind,

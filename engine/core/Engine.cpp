@@ -18,6 +18,8 @@ Engine::Engine(EngineConfig config) : m_config(std::move(config)) {
         m_clock = std::make_unique<SteadyClock>();
     }
     m_lastClock = m_clock->Now();
+    m_platform.deviceClock().UseRealTime([clock = m_clock.get()] { return clock->Now(); },
+                                         m_virtualClock == nullptr);
     m_random.Seed(m_config.randomSeed);
     const auto folder =
         m_config.storeFolder.empty() ? PersistentStore::DefaultFolder() : m_config.storeFolder;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/net/UrlOpener.h"
+#include "engine/platform/DeviceClock.h"
 
 namespace engine {
 
@@ -40,11 +41,18 @@ public:
     void SetResolution(int width, int height, bool fullScreen);
 
     UrlOpener& urls() { return m_urls; }
+    /// The device's date and time (settable in headless runs).
+    DeviceClock& deviceClock() { return m_deviceClock; }
+    const DeviceClock& deviceClock() const { return m_deviceClock; }
+    /// Address of the network time service this run uses (the build's own, or `--time-server`); empty
+    /// when there is none, and the device clock serves.
+    std::string timeServerUrl;
 
 private:
     Resolution m_resolution;
     bool m_fullScreen = true;
     UrlOpener m_urls;
+    DeviceClock m_deviceClock;
 };
 
 }  // namespace engine

@@ -189,6 +189,13 @@ bool PersistentStore::HasKey(std::string_view key) const {
     return m_entries.find(key) != m_entries.end();
 }
 
+void PersistentStore::DeleteKey(std::string_view key) {
+    const auto it = m_entries.find(key);
+    if (it == m_entries.end()) return;
+    m_entries.erase(it);
+    m_dirty = true;
+}
+
 void PersistentStore::DeleteAll() {
     if (m_entries.empty()) return;
     m_entries.clear();

@@ -68,6 +68,9 @@ public:
     /// True if `key` holds a value of either kind.
     bool HasKey(std::string_view key) const;
 
+    /// Removes `key` (nothing when it is absent). The removal reaches the disk with the next flush.
+    void DeleteKey(std::string_view key);
+
     /// Removes every key. The removal reaches the disk with the next flush.
     void DeleteAll();
 

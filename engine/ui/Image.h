@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <glm/vec4.hpp>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,11 @@ public:
     void SetFillAmount(float fill) { m_fillAmount = std::clamp(fill, 0.0f, 1.0f); }
     /// Name of the picture shown (an asset name or a downloaded picture's address).
     std::string sprite;
+    /// Tint the picture is drawn in (white: as it is); bound as "#RRGGBBAA".
+    glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
+    /// `color` as "#RRGGBBAA", and back (false for any other text).
+    std::string ColorText() const;
+    bool SetColorText(std::string_view text);
     /// The pixels of a picture made at run time (a download); none for the named pictures of the scene.
     std::shared_ptr<const Picture> picture;
 

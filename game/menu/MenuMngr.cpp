@@ -12,6 +12,7 @@
 #include "game/ads/AdsService.h"
 #include "game/ads/StoreLinks.h"
 #include "game/gameplay/SoundMngr.h"
+#include "game/menu/RewardCalendarWindow.h"
 #include "game/promo/CrossPromoService.h"
 
 namespace game {
@@ -258,8 +259,7 @@ void MenuMngr::MoreGames() {
 }
 
 void MenuMngr::OpenDailyReward() {
-    // The daily-reward calendar's window is not part of this menu yet (its scene data binds no button
-    // to this operation); with no window there is nothing to show.
+    if (RewardCalendarWindow* window = RewardCalendarWindow::instance.Get()) Show(window->canvas, true);
 }
 
 void MenuMngr::ShowRewardedAdPopup() {

@@ -11,6 +11,9 @@ struct RewardCalendarEntry {
     int reward = 0;
     /// Name of the picture shown for the day.
     std::string sprite;
+
+    /// The entry as the calendar's log writes it: "250 Coins", or the unit alone for the truck reward.
+    std::string ToString() const { return reward > 0 ? std::to_string(reward) + " " + unit : unit; }
 };
 
 }  // namespace game

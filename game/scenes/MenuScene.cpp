@@ -23,6 +23,7 @@
 #include "game/promo/PromoAddresses.h"
 #include "game/scenes/GameSounds.h"
 #include "game/scenes/OptionsPanel.h"
+#include "game/scenes/RewardCalendarScene.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/TruckTemplates.h"
 #include "kits/tween/TweenAnimation.h"
@@ -260,12 +261,14 @@ void BuildMenu(engine::Scene& scene) {
     textBar.AddComponent<ScrollReset>();
     CloseButton(info, "CloseButton", info);
     ButtonTo(mainMenu, "HowToPlayButton", popup, "ShowPopup");
+    ButtonTo(mainMenu, "DailyRewardButton", menu, "OpenDailyReward");
 
     GameObject& loading = Child(canvas, "LoadingPanel", false);
     Label(loading, "Loading", "LOADING...");
     menu.loadingPanel = loading;
 
     menu.truckRewardSprite = Picture(canvas, "TruckRewardPicture", "truck_longhorn");
+    BuildRewardCalendar(scene);
 
     // The debug options ship switched off.
     menu.giveMoney = 0;

@@ -66,7 +66,18 @@ INSTANTIATE_TEST_SUITE_P(
              "start GameMenu\ncall GameMngr.LevelFail\nexpect log fail\nexpect nolog pass\nexpect logprefix "
              "fa\n",
              0, ""},
-        Case{"EmptyLabel", "start GameMenu\nexpect label GameMngr.levelRewardText \"\"\n", 0, ""}),
+        Case{"EmptyLabel", "start GameMenu\nexpect label GameMngr.levelRewardText \"\"\n", 0, ""},
+        Case{"ClockNeedsADate", "clock set tomorrow\n", 2, "clock set takes a date and time"},
+        Case{"ClockAdvanceNeedsHours", "clock advance soon\n", 2, "clock advance HOURS"},
+        Case{"TimeServerNeedsADate", "timeserver noon\n", 2, "timeserver takes a date and time"},
+        Case{"AppGoesBackgroundOrForeground", "app sideways\n", 2, "app background|foreground"},
+        Case{"ClockSetInShortForms",
+             "clock set 2026-12-23T14:05Z\nclock set 2026-12-23T14:05:09+01:00\nclock set 2026-12-23\nclock "
+             "advance -1.5\n",
+             0, ""},
+        Case{"QuotedLogTextKeepsItsBlanks",
+             "start GameMenu\ncall GameMngr.LevelFail\nexpect log \"fail\"\nexpect nolog \"fail \"\n", 0,
+             ""}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

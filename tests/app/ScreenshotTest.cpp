@@ -16,6 +16,8 @@
 #include <stb/stb_image.h>
 
 #include "engine/core/Engine.h"
+#include "engine/store/PersistentStore.h"
+#include "engine/time/DateTime.h"
 #include "game/core/PlayerMngr.h"
 #include "game/gameplay/GameMngr.h"
 #include "tests/support/TempFolder.h"
@@ -126,6 +128,10 @@ TEST(GarageScreenshot, TheSelectedTruckStandsInTheMiddleBetweenTheControls) {
     app::ScreenshotOptions options;
     options.scene = "Menu";
     options.out = ShotPath(folder, "Garage");
+    // Today's daily reward is claimed already, so its window stays shut and the garage shows.
+    options.storeFolder = folder.path() / "store";
+    engine::PersistentStore(options.storeFolder)
+        .SetString("LastRewardTime", engine::DateTime::SystemNow().ToRoundTrip());
     options.after = 3.0;  // the garage opens after two seconds of loading
     options.prepare = [](engine::Engine& e) {
         engine::Component* menu = e.FindComponentByType("MenuMngr");

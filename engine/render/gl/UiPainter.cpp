@@ -217,7 +217,9 @@ void UiPainter::Draw(const CanvasLayout& layout, glm::ivec2 viewport) {
             } else {
                 // The game ships no pictures yet: a tile in a colour of the picture's own, and on
                 // a picture-sized tile (not an icon) the picture's name.
-                Rect(r.x, r.y, r.w * fill, r.h, SpriteTint(image->sprite));
+                // An image given a tint of its own (a calendar row's state) shows in that colour.
+                const bool tinted = image->color != glm::vec4(1.0f);
+                Rect(r.x, r.y, r.w * fill, r.h, tinted ? image->color : SpriteTint(image->sprite));
                 Frame(r.x, r.y, r.w, r.h, edge, glm::vec4(0, 0, 0, 0.5f));
                 const float scale = layout.scale();
                 if (r.w > 200 * scale && r.h > 80 * scale &&
