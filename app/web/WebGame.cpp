@@ -37,6 +37,8 @@ float StartScale() {
 // clang-format off
 EM_JS(char*, haulroad_user_agent, (), { return stringToNewUTF8(navigator.userAgent || ""); });
 EM_JS(int, haulroad_touch_points, (), { return navigator.maxTouchPoints | 0; });
+/// A render scale the page pins (its address's ?scale=, for comparable screenshots); 0 for none.
+EM_JS(double, haulroad_fixed_scale, (), { return Number(Module.haulroadFixedScale) || 0; });
 EM_JS(void, haulroad_save_store, (), { if (Module.haulroadSaveStore) Module.haulroadSaveStore(); });
 // clang-format on
 
@@ -70,7 +72,9 @@ const char* ControlName(kits::MobileController c) {
 std::unique_ptr<WebGame> WebGame::Start(const std::filesystem::path& storeFolder, std::string& error) {
     std::unique_ptr<WebGame> g(new WebGame());
     engine::WindowConfig windowConfig;
-    windowConfig.renderScale = StartScale();
+    const double fixed = haulroad_fixed_scale();
+    g->m_fixedScale = fixed > 0;
+    windowConfig.renderScale = g->m_fixedScale ? static_cast<float>(fixed) : StartScale();
     g->m_window = engine::GameWindow::Open(windowConfig, error);
     if (g->m_window == nullptr) return nullptr;
     g->m_scale.Reset(windowConfig.renderScale);
@@ -115,7 +119,7 @@ void WebGame::Frame() {
     // The whole frame's cost, the GPU's included, shows in the interval between animation frames.
     m_intervalMs = m_intervalMs == 0 ? static_cast<float>(interval)
                                      : m_intervalMs * 0.95f + static_cast<float>(interval) * 0.05f;
-    if (m_scale.Frame(static_cast<float>(interval))) m_window->SetRenderScale(m_scale.scale());
+    if (!m_fixedScale && m_scale.Frame(static_cast<float>(interval))) m_window->SetRenderScale(m_scale.scale());
 
     m_events.clear();
     m_window->PollEvents(m_events);

@@ -63,6 +63,7 @@ private:
     std::unique_ptr<WindowControls> m_controls;
     std::vector<engine::InputEvent> m_events;
     engine::RenderScale m_scale;
+    bool m_fixedScale = false;
     engine::DevicePlatform m_platform = engine::DevicePlatform::Other;
     double m_last = 0;
     /// The game's own work per frame and the interval between frames, smoothed, in milliseconds.

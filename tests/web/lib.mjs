@@ -169,6 +169,23 @@ export class Game {
     await this.tap('ContinueButton', 10000);
     await this.waitScene('Menu', 30000);
     await this.waitButton('PlayButton', 10000);
+    await this.dismissCalendar();
+  }
+
+  /// The daily-reward calendar opens by itself on the first visit of a day: claim, collect, close.
+  async dismissCalendar() {
+    try {
+      await this.waitFor('the calendar', async () => (await this.button('ClaimButton')) || (await this.button('XButton')), 4000);
+    } catch {
+      return;
+    }
+    for (const step of ['ClaimButton', 'CollectButton', 'XButton']) {
+      try {
+        await this.tap(step, 3000);
+      } catch { /* the calendar may skip a step */ }
+      await sleep(400);
+    }
+    await this.waitFor('the calendar to close', async () => !(await this.button('XButton')), 5000);
   }
 
   async toLevel(index = 0) {

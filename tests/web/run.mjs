@@ -320,12 +320,13 @@ test('a reload with the network cut starts the game (service worker)', 90, async
 });
 
 test('screenshots of the menu and of level 0 match the references', 120, async ({ browser, url, shots }) => {
-  const game = await openGame(browser, url);
+  // A pinned render scale: the pictures must not depend on how fast this machine draws.
+  const game = await openGame(browser, url + '?scale=0.5');
   await game.toMenu();
   await sleep(2000);
   const shots_ = { menu: await game.screenshotPng() };
   await game.toLevel(0);
-  await sleep(1500);  // the level's first second: the truck stands at the start
+  await sleep(6000);  // the checkpoint message typed out whole; the truck stands at the start
   shots_.level0 = await game.screenshotPng();
   const update = process.env.HAULROAD_WEB_UPDATE_REFERENCES === '1';
   const failures = [];
