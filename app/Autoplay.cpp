@@ -11,11 +11,13 @@
 #include "app/PlayerTrip.h"
 #include "engine/bindings/FieldPath.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/StopSignal.h"
 #include "engine/store/PersistentStore.h"
 #include "engine/ui/Button.h"
 #include "game/GameBindings.h"
 #include "game/gameplay/GameMngr.h"
 #include "game/gameplay/LevelMngr.h"
+#include "game/scenes/CareerFile.h"
 #include "kits/vehicle/Autopilot.h"
 #include "kits/vehicle/VehicleController.h"
 
@@ -101,16 +103,34 @@ int RunAutoplay(const AutoplayOptions& options) {
         if (mkdtemp(templ.data()) != nullptr) temp = templ;
         folder = temp;
     }
+    struct RemoveTemp {
+        const std::filesystem::path& path;
+        ~RemoveTemp() {
+            std::error_code ec;
+            if (!path.empty()) std::filesystem::remove_all(path, ec);
+        }
+    } removeTemp{temp};
     int completed = 0;
     const int requested = options.lastLevel - options.firstLevel + 1;
     double gameSeconds = 0;
     bool tripFailed = false;
+    bool saveFailed = false;
     {
         engine::EngineConfig config;
         config.storeFolder = folder;
         engine::Engine e(config);
         e.log().SetEcho(options.echoLog, engine::LogLevel::Error);
         game::Boot(e);
+        if (e.store().LockedOut()) {
+            std::printf(
+                "autoplay: another instance of the game is using the store folder %s; nothing played\n",
+                folder.c_str());
+            return 1;
+        }
+        if (const std::string problem = game::scenes::CareerFileProblem(); !problem.empty()) {
+            std::printf("autoplay: the career levels cannot be played: %s\n", problem.c_str());
+            return 1;
+        }
         options.device.ApplyTo(e);
         if (options.prepare) options.prepare(e);
         PlayerTrip trip(e);
@@ -163,19 +183,23 @@ int RunAutoplay(const AutoplayOptions& options) {
             }
         }
         if (onTrack) onTrack = trip.MenuAgreesWithTheSavedState();
-        if (!onTrack) {
+        if (engine::StopSignal::Received()) {
+            std::printf("autoplay: stopped by signal %d\n", engine::StopSignal::Number());
+        } else if (!onTrack) {
             std::printf("autoplay: stuck: %s\n", trip.failure().c_str());
             tripFailed = true;
+        }
+        e.store().Flush();
+        if (e.store().FailedSaves() > 0) {
+            std::printf("autoplay: progress could not be saved (%d failed saves): %s\n",
+                        e.store().FailedSaves(), e.store().LastSaveError().c_str());
+            saveFailed = true;
         }
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::printf("autoplay: %d/%d levels completed in %.1f s of game time (%.2f s wall)\n", completed,
                 requested, gameSeconds, wall);
-    if (!temp.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(temp, ec);
-    }
-    return completed == requested && !tripFailed ? 0 : 1;
+    return completed == requested && !tripFailed && !saveFailed ? 0 : 1;
 }
 
 }  // namespace app

@@ -42,7 +42,7 @@ void GameView::Render(engine::Engine& engine, glm::ivec2 viewport, double realDt
     } else if (sameScene) {
         scene.camera = *m_lastCamera;
     }
-    m_scene.Draw(scene, viewport);
+    m_scene.Draw(scene, viewport, [&engine](const std::string& message) { engine.log().LogError(message); });
     m_layout.Update(engine, glm::vec2(viewport));
     m_ui.Draw(m_layout, viewport);
     std::vector<engine::StickDrawing> sticks;

@@ -37,6 +37,8 @@ public:
     /// snapping; 0 (a screenshot) or a new scene puts it there at once.
     void Render(engine::Engine& engine, glm::ivec2 viewport, double realDt = 0);
     const engine::CanvasLayout& layout() const { return m_layout; }
+    /// Draw calls and triangles of the last drawn world.
+    const engine::RenderStats& worldStats() const { return m_scene.lastStats(); }
 
 private:
     GameView() = default;

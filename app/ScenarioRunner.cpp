@@ -7,17 +7,19 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <glm/geometric.hpp>
-#include <sstream>
 
 #include "app/LocalHttpServer.h"
+#include "app/ScenarioScript.h"
 #include "engine/bindings/FieldPath.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/DeviceClock.h"
+#include "engine/platform/RegularFile.h"
+#include "engine/platform/StopSignal.h"
 #include "engine/store/PersistentStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -36,49 +38,19 @@ constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kMalformed = 2;
 
-std::vector<std::string> Tokenize(const std::string& text, bool& ok) {
-    std::vector<std::string> out;
-    ok = true;
-    size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-        if (i >= text.size()) break;
-        if (text[i] == '"') {
-            const size_t close = text.find('"', i + 1);
-            if (close == std::string::npos) {
-                ok = false;
-                return out;
-            }
-            out.push_back(text.substr(i, close - i + 1));  // keeps the quotes: "" is the empty text
-            i = close + 1;
-        } else {
-            size_t j = i;
-            while (j < text.size() && text[j] != ' ' && text[j] != '\t') ++j;
-            out.push_back(text.substr(i, j - i));
-            i = j;
-        }
-    }
-    return out;
-}
+constexpr size_t kMaxScriptBytes = 16u << 20;
 
-bool IsQuoted(const std::string& s) {
-    return s.size() >= 2 && s.front() == '"' && s.back() == '"';
-}
-std::string Unquote(const std::string& s) {
-    return IsQuoted(s) ? s.substr(1, s.size() - 2) : s;
-}
+const std::string kWaitUsage = "wait SECONDS takes 0 to " + std::to_string(scenario_script::kMaxRunSeconds);
+const std::string kDriveUsage =
+    "drive [SECONDS] takes 0 to " + std::to_string(scenario_script::kMaxRunSeconds);
+const std::string kFramesUsage =
+    "frames N takes a whole number from 0 to " + std::to_string(scenario_script::kMaxFrames);
 
-bool ParseInt(const std::string& s, int64_t& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
-}
-
-bool ParseDouble(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return end == s.c_str() + s.size() && std::isfinite(out);
-}
+using scenario_script::IsQuoted;
+using scenario_script::ParseDouble;
+using scenario_script::ParseInt;
+using scenario_script::ParseIntIn;
+using scenario_script::Unquote;
 
 /// A literal of a script line: integers, decimals, yes/no, none, "quoted text" or a bare word.
 engine::Value ParseValue(const std::string& s) {
@@ -153,8 +125,8 @@ void DriveWithAutopilot(engine::Engine& e, double seconds) {
     constexpr double kFrame = 1.0 / 60.0;
     kits::Autopilot pilot(e);
     bool hadControl = false;
-    const auto frames = static_cast<long>(std::llround(seconds * 60.0));
-    for (long i = 0; i < frames && !e.quitRequested(); ++i) {
+    const auto frames = static_cast<int64_t>(std::llround(seconds * 60.0));
+    for (int64_t i = 0; i < frames && !e.quitRequested(); ++i) {
         kits::VehicleController* v = kits::VehicleSceneManager::Of(e).activePlayerVehicle.Get();
         if (v != nullptr && v->canControl) hadControl = true;
         if (v != nullptr && hadControl && !v->canControl) break;
@@ -183,21 +155,7 @@ void WalkCowIn(engine::Engine& e, double seconds) {
 
 }  // namespace
 
-struct ScenarioRunner::Line {
-    int number;
-    std::string text;
-    std::vector<std::string> words;
-    /// The rest of the line after the first `n` words and one space, exactly as written.
-    std::string RestAfter(size_t n) const {
-        size_t pos = 0;
-        for (size_t w = 0; w < n; ++w) {
-            while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
-            while (pos < text.size() && text[pos] != ' ' && text[pos] != '\t') ++pos;
-        }
-        if (pos < text.size()) ++pos;
-        return pos <= text.size() ? text.substr(pos) : std::string();
-    }
-};
+struct ScenarioRunner::Line : scenario_script::ScriptLine {};
 
 ScenarioRunner::ScenarioRunner(Options options) : m_options(std::move(options)) {
     report = [](const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); };
@@ -235,64 +193,73 @@ LocalHttpServer& ScenarioRunner::server() {
 }
 
 int ScenarioRunner::RunFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
-        report("cannot read scenario " + file.string());
-        return kMalformed;
+    engine::RegularFile::Options options;
+    options.maxBytes = kMaxScriptBytes;
+    std::string text;
+    std::string error;
+    switch (engine::RegularFile::Read(file, options, text, error)) {
+        case engine::RegularFile::Status::Missing:
+            report("cannot read scenario " + file.string() + ": no such file");
+            return kMalformed;
+        case engine::RegularFile::Status::Failed:
+            report("cannot read scenario: " + error);
+            return kMalformed;
+        case engine::RegularFile::Status::Ok:
+            break;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
     m_scriptFolder = file.parent_path();
-    return RunText(ss.str(), file.string());
+    return RunText(text, file.string());
 }
 
 int ScenarioRunner::RunText(const std::string& text, const std::string& name) {
-    std::istringstream in(text);
-    std::string raw;
-    int number = 0;
-    while (std::getline(in, raw)) {
-        ++number;
-        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-        std::string body = raw;
-        // A '#' outside quotes starts a comment.
-        bool quoted = false;
-        for (size_t i = 0; i < body.size(); ++i) {
-            if (body[i] == '"') quoted = !quoted;
-            if (body[i] == '#' && !quoted) {
-                body = body.substr(0, i);
-                break;
-            }
-        }
-        while (!body.empty() && (body.back() == ' ' || body.back() == '\t')) body.pop_back();
-        size_t lead = 0;
-        while (lead < body.size() && (body[lead] == ' ' || body[lead] == '\t')) ++lead;
-        body = body.substr(lead);
-        if (body.empty()) continue;
+    scenario_script::SplitResult script = scenario_script::Split(text);
+    if (script.lines.empty() && script.error.empty()) {
+        report(name + ": no commands: an empty script checks nothing");
+        return kMalformed;
+    }
+    for (scenario_script::ScriptLine& scriptLine : script.lines) {
+        Line line{std::move(scriptLine)};
         // $SERVER stands for the runner's own server ("http://127.0.0.1:PORT/") in any argument.
-        for (size_t at = body.find("$SERVER"); at != std::string::npos; at = body.find("$SERVER", at)) {
-            const std::string base = server().baseUrl();
-            body.replace(at, 7, base);
-            at += base.size();
-        }
-        bool ok = true;
-        Line line{number, body, Tokenize(body, ok)};
-        if (!ok) {
-            report(name + ":" + std::to_string(number) + ": malformed: " + raw + "\n  unclosed quote");
-            return kMalformed;
+        if (line.text.find("$SERVER") != std::string::npos) {
+            for (size_t at = line.text.find("$SERVER"); at != std::string::npos;
+                 at = line.text.find("$SERVER", at)) {
+                const std::string base = server().baseUrl();
+                line.text.replace(at, 7, base);
+                at += base.size();
+            }
+            scenario_script::Tokenize(line.text, line.words);
         }
         const int result = RunLine(line);
         if (result != kOk) return result;
+        if (engine::StopSignal::Received()) {
+            report(name + ": stopped by signal " + std::to_string(engine::StopSignal::Number()) +
+                   " at line " + std::to_string(line.number));
+            return engine::StopSignal::ExitStatus();
+        }
+    }
+    if (!script.error.empty()) {
+        report(name + ":" + std::to_string(script.errorLine) + ": malformed: " + script.error);
+        return kMalformed;
+    }
+    engine::PersistentStore& store = m_engine->store();
+    store.Flush();
+    if (store.FailedSaves() > 0) {
+        report(name + ": progress could not be saved (" + std::to_string(store.FailedSaves()) +
+               " failed saves): " + store.LastSaveError());
+        return kFailed;
     }
     return kOk;
 }
 
 int ScenarioRunner::Malformed(const Line& line, const std::string& why) {
-    report("line " + std::to_string(line.number) + ": malformed: " + line.text + "\n  " + why);
+    report("line " + std::to_string(line.number) + ": malformed: " + scenario_script::Shorten(line.text) +
+           "\n  " + why);
     return kMalformed;
 }
 
 int ScenarioRunner::Failed(const Line& line, const std::string& found) {
-    report("line " + std::to_string(line.number) + ": expected: " + line.text + "\n  found: " + found);
+    report("line " + std::to_string(line.number) + ": expected: " + scenario_script::Shorten(line.text) +
+           "\n  found: " + found);
     return kFailed;
 }
 
@@ -317,7 +284,8 @@ int ScenarioRunner::RunCommand(const Line& line) {
         if (w.size() < 4) return malformed("store int KEY N | store text KEY TEXT | store clear");
         if (w[1] == "int") {
             int64_t n = 0;
-            if (w.size() != 4 || !ParseInt(w[3], n)) return malformed("store int KEY N needs an integer");
+            if (w.size() != 4 || !ParseIntIn(w[3], INT32_MIN, INT32_MAX, n))
+                return malformed("store int KEY N needs a whole number from -2147483648 to 2147483647");
             e.store().SetInt(w[2], static_cast<int32_t>(n));
             return kOk;
         }
@@ -338,19 +306,25 @@ int ScenarioRunner::RunCommand(const Line& line) {
         }
         if (w[2] == "slow") {
             double seconds = 0;
-            if (w.size() != 4 || !ParseDouble(w[3], seconds) || seconds < 0)
-                return malformed("serve PATH slow SECONDS");
+            if (w.size() != 4 || !ParseDouble(w[3], seconds) || seconds < 0 ||
+                seconds > scenario_script::kMaxRunSeconds)
+                return malformed("serve PATH slow SECONDS (0 to " +
+                                 std::to_string(scenario_script::kMaxRunSeconds) + ")");
             server().Slow(path, seconds);
             return kOk;
         }
         if (w.size() != 3) return malformed("serve PATH FILE|down|slow SECONDS");
         std::filesystem::path file = Unquote(w[2]);
         if (file.is_relative() && !m_scriptFolder.empty()) file = m_scriptFolder / file;
-        std::ifstream in(file, std::ios::binary);
-        if (!in) return malformed("cannot read " + file.string());
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        server().Serve(path, bytes.str());
+        engine::RegularFile::Options options;
+        options.maxBytes = kMaxScriptBytes;
+        std::string bytes;
+        std::string error;
+        const auto status = engine::RegularFile::Read(file, options, bytes, error);
+        if (status != engine::RegularFile::Status::Ok)
+            return malformed("cannot read " +
+                             (status == engine::RegularFile::Status::Missing ? file.string() : error));
+        server().Serve(path, bytes);
         return kOk;
     }
     if (cmd == "clock") {
@@ -411,7 +385,8 @@ int ScenarioRunner::RunCommand(const Line& line) {
     }
     if (cmd == "memory") {
         int64_t mb = 0;
-        if (w.size() != 2 || !ParseInt(w[1], mb) || mb <= 0) return malformed("memory MB");
+        if (w.size() != 2 || !ParseIntIn(w[1], 1, INT32_MAX, mb))
+            return malformed("memory MB needs a whole number from 1 to 2147483647");
         if (m_started) return malformed("memory must come before start");
         e.platform().systemMemorySize = static_cast<int>(mb);
         return kOk;
@@ -432,16 +407,19 @@ int ScenarioRunner::RunCommand(const Line& line) {
     }
     if (cmd == "wait") {
         double seconds = 0;
-        if (w.size() != 2 || !ParseDouble(w[1], seconds) || seconds < 0) return malformed("wait SECONDS");
+        if (w.size() != 2 || !ParseDouble(w[1], seconds) || seconds < 0 ||
+            seconds > scenario_script::kMaxRunSeconds)
+            return malformed(kWaitUsage);
         if (!needRunning()) return malformed("wait before start");
-        const auto frames = static_cast<long>(std::llround(seconds * 60.0));
-        for (long i = 0; i < frames; ++i) e.RunFrame(1.0 / 60.0);
+        const auto frames = static_cast<int64_t>(std::llround(seconds * 60.0));
+        for (int64_t i = 0; i < frames && !e.quitRequested(); ++i) e.RunFrame(1.0 / 60.0);
         return kOk;
     }
     if (cmd == "drive") {
         double seconds = 300;
-        if (w.size() > 2 || (w.size() == 2 && (!ParseDouble(w[1], seconds) || seconds < 0)))
-            return malformed("drive [SECONDS]");
+        if (w.size() > 2 || (w.size() == 2 && (!ParseDouble(w[1], seconds) || seconds < 0 ||
+                                               seconds > scenario_script::kMaxRunSeconds)))
+            return malformed(kDriveUsage);
         if (!needRunning()) return malformed("drive before start");
         DriveWithAutopilot(e, seconds);
         return kOk;
@@ -469,9 +447,10 @@ int ScenarioRunner::RunCommand(const Line& line) {
     }
     if (cmd == "frames") {
         int64_t n = 0;
-        if (w.size() != 2 || !ParseInt(w[1], n) || n < 0) return malformed("frames N");
+        if (w.size() != 2 || !ParseIntIn(w[1], 0, scenario_script::kMaxFrames, n))
+            return malformed(kFramesUsage);
         if (!needRunning()) return malformed("frames before start");
-        for (int64_t i = 0; i < n; ++i) e.RunFrame(1.0 / 60.0);
+        for (int64_t i = 0; i < n && !e.quitRequested(); ++i) e.RunFrame(1.0 / 60.0);
         return kOk;
     }
     if (cmd == "set") {

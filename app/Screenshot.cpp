@@ -62,6 +62,11 @@ ScreenshotResult TakeScreenshot(const ScreenshotOptions& options) {
         options.prepare(e);
     }
     e.RunFor(std::max(0.0, options.after));
+    if (options.beforeDraw) {
+        options.beforeDraw(e);
+        e.RunFrame();  // what the call changed takes effect, as on the next frame a player sees
+    }
+    if (e.quitRequested()) return {S::Failed, "stopped before the frame was drawn"};
 
     std::unique_ptr<GameView> view = GameView::Create(error);
     if (view == nullptr) return {S::Failed, error};

@@ -24,6 +24,9 @@ struct ScreenshotOptions {
     std::filesystem::path storeFolder;
     /// Runs after the scene's first frame, before the `after` seconds: a test taps its way somewhere.
     std::function<void(engine::Engine&)> prepare;
+    /// Runs after the `after` seconds, just before the frame is drawn: a test closes a panel that
+    /// opened meanwhile.
+    std::function<void(engine::Engine&)> beforeDraw;
     DeviceSettings device;
 };
 

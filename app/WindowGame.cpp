@@ -9,6 +9,7 @@
 #include "app/WindowControls.h"
 #include "engine/core/Engine.h"
 #include "engine/render/sdl/GameWindow.h"
+#include "engine/store/PersistentStore.h"
 #include "game/GameBindings.h"
 
 namespace app {
@@ -31,6 +32,7 @@ int RunPlay(const PlayOptions& options) {
     config.virtualClock = false;
     engine::Engine e(config);
     e.log().SetEcho(options.echoLog, engine::LogLevel::Error);
+    e.store().SetBackgroundSaves(true);  // a save's fsync must not hold up a frame
     game::Boot(e);
     options.device.ApplyTo(e);
     const std::string first = options.scene.empty() ? e.buildOrder().front().name : options.scene;
@@ -49,6 +51,7 @@ int RunPlay(const PlayOptions& options) {
     constexpr auto kMinFrame = std::chrono::microseconds(16000);
     auto last = Clock::now();
     bool open = true;
+    int presented = 0;
     while (open && !e.quitRequested()) {
         const auto frameStart = Clock::now();
         events.clear();
@@ -64,6 +67,7 @@ int RunPlay(const PlayOptions& options) {
         if (size.x > 0 && size.y > 0) {  // nothing to draw into while minimised
             view->Render(e, size, dt);
             window->Present();
+            if (++presented == options.frames) break;
         }
         // Where the driver gives no vsync (a virtual display) keep to about 60 frames a second.
         const auto spent = Clock::now() - frameStart;

@@ -18,6 +18,8 @@ struct PlayOptions {
     /// Sound: the device is always opened (a missing one is one warning line); a recording is optional.
     AudioOutputOptions audio;
     DeviceSettings device;
+    /// Quits after this many frames have been presented (0: plays on); for timing the start.
+    int frames = 0;
 };
 
 /// The game in a window: boots at the first scene of the build order (or `scene`) and runs on the real

@@ -1,11 +1,20 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/AudioOutput.h"
 #include "app/Autoplay.h"
 #include "app/ScenarioRunner.h"
+#include "app/ScenarioScript.h"
+#include "engine/platform/StopSignal.h"
 #ifdef HAULROAD_WINDOW
 #include "app/Screenshot.h"
 #include "app/WindowGame.h"
@@ -16,7 +25,7 @@ namespace {
 void Usage() {
     std::fprintf(
         stderr,
-        "usage: haulroad [play [--scene NAME] | autoplay [--levels A-B] | scenario FILE |\n"
+        "usage: haulroad [play [--scene NAME] [--frames N] | autoplay [--levels A-B] | scenario FILE |\n"
         "                screenshot --scene NAME [--after SECONDS] --out FILE.png] [--store DIR] "
         "[--verbose]\n"
         "                [--record-audio FILE.wav] [--time-server URL]\n"
@@ -31,29 +40,50 @@ void Usage() {
         "  --time-server URL    the daily rewards' network time service (instead of the build's)\n");
 }
 
+/// "A" or "A-B", each a whole number written in digits only.
 bool ParseLevels(const std::string& text, int& first, int& last) {
+    namespace ss = app::scenario_script;
     const size_t dash = text.find('-');
-    try {
-        if (dash == std::string::npos) {
-            first = last = std::stoi(text);
-        } else {
-            first = std::stoi(text.substr(0, dash));
-            last = std::stoi(text.substr(dash + 1));
-        }
-    } catch (...) {
+    const std::string a = dash == std::string::npos ? text : text.substr(0, dash);
+    const std::string b = dash == std::string::npos ? text : text.substr(dash + 1);
+    int64_t x = 0;
+    int64_t y = 0;
+    if (a.empty() || b.empty() || a[0] == '-' || b[0] == '-' || !ss::ParseIntIn(a, 0, 15, x) ||
+        !ss::ParseIntIn(b, 0, 15, y) || x > y)
+        return false;
+    first = static_cast<int>(x);
+    last = static_cast<int>(y);
+    return true;
+}
+
+/// Longest --after a screenshot may ask for, in seconds of game time.
+constexpr double kMaxAfterSeconds = 3600;
+
+/// True when `file` can be written; says why not on stderr. Creates nothing that stays behind.
+bool CanWrite(const std::filesystem::path& file) {
+    const bool existed = std::filesystem::exists(file);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd < 0) {
+        std::fprintf(stderr, "haulroad: --record-audio %s: %s\n", file.c_str(), std::strerror(errno));
         return false;
     }
-    return first >= 0 && last <= 15 && first <= last;
+    ::close(fd);
+    if (!existed) ::unlink(file.c_str());
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::StopSignal::Install();
     std::vector<std::string> args(argv + 1, argv + argc);
+    bool haveCommand = false;
     std::string command;
     std::string file;
     std::string store;
     std::string levels;
+    bool levelsGiven = false;
+    int frames = 0;  // play: quit after this many frames (0: play on)
     bool verbose = false;
     std::string scene;
     std::string out;
@@ -77,16 +107,26 @@ int main(int argc, char** argv) {
             store = args[++i];
         } else if (a == "--levels" && i + 1 < args.size()) {
             levels = args[++i];
+            levelsGiven = true;
         } else if (a == "--scene" && i + 1 < args.size()) {
             scene = args[++i];
         } else if (a == "--out" && i + 1 < args.size()) {
             out = args[++i];
         } else if (a == "--after" && i + 1 < args.size()) {
-            try {
-                after = std::stod(args[++i]);
-            } catch (...) {
-                after = -1;
+            if (!app::scenario_script::ParseDouble(args[++i], after) || after < 0 ||
+                after > kMaxAfterSeconds) {
+                std::fprintf(stderr, "haulroad: --after takes seconds from 0 to %.0f, not \"%s\"\n",
+                             kMaxAfterSeconds, args[i].c_str());
+                return 2;
             }
+        } else if (a == "--frames" && i + 1 < args.size()) {
+            int64_t count = 0;
+            if (!app::scenario_script::ParseIntIn(args[++i], 1, 1000000, count)) {
+                std::fprintf(stderr, "haulroad: --frames takes a count from 1 to 1000000, not \"%s\"\n",
+                             args[i].c_str());
+                return 2;
+            }
+            frames = static_cast<int>(count);
         } else if (a == "--record-audio" && i + 1 < args.size()) {
             audio.recordFile = args[++i];
         } else if (a == "--verbose") {
@@ -94,7 +134,12 @@ int main(int argc, char** argv) {
         } else if (a == "-h" || a == "--help") {
             Usage();
             return 0;
-        } else if (command.empty()) {
+        } else if (a.size() > 1 && a[0] == '-') {
+            std::fprintf(stderr, "haulroad: unknown option or missing value: \"%s\"\n", a.c_str());
+            Usage();
+            return 2;
+        } else if (!haveCommand) {
+            haveCommand = true;
             command = a;
         } else if (command == "scenario" && file.empty()) {
             file = a;
@@ -103,7 +148,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (command.empty()) command = std::getenv("DISPLAY") != nullptr ? "play" : "autoplay";
+    if (!haveCommand) command = std::getenv("DISPLAY") != nullptr ? "play" : "autoplay";
+    if (!audio.recordFile.empty() && !CanWrite(audio.recordFile)) return 2;
 
     if (command == "scenario") {
         if (file.empty()) {
@@ -112,10 +158,12 @@ int main(int argc, char** argv) {
         }
         app::ScenarioRunner runner({store, verbose, device});
         if (!app::SetUpAudioOutput(runner.engine(), audio)) return 2;
-        return runner.RunFile(file);
+        const int status = runner.RunFile(file);
+        return engine::StopSignal::Received() ? engine::StopSignal::ExitStatus() : status;
     }
 #ifdef HAULROAD_WINDOW
-    if (command == "play") return app::RunPlay({store, verbose, scene, audio, device});
+    // Closing the window and SIGINT/SIGTERM both end play normally, after the store is flushed.
+    if (command == "play") return app::RunPlay({store, verbose, scene, audio, device, frames});
     if (command == "screenshot") {
         if (scene.empty() || out.empty() || after < 0) {
             Usage();
@@ -128,6 +176,11 @@ int main(int argc, char** argv) {
         options.storeFolder = store;
         options.device = device;
         const app::ScreenshotResult result = app::TakeScreenshot(options);
+        if (engine::StopSignal::Received()) {
+            std::fprintf(stderr, "haulroad: screenshot: stopped by signal %d\n",
+                         engine::StopSignal::Number());
+            return engine::StopSignal::ExitStatus();
+        }
         if (result.status != app::ScreenshotResult::Status::Written) {
             std::fprintf(stderr, "haulroad: screenshot: %s\n", result.message.c_str());
             return 1;
@@ -154,13 +207,15 @@ int main(int argc, char** argv) {
         options.device = device;
         bool audioReady = true;
         options.prepare = [&](engine::Engine& e) { audioReady = app::SetUpAudioOutput(e, audio); };
-        if (!levels.empty() && !ParseLevels(levels, options.firstLevel, options.lastLevel)) {
+        if (levelsGiven && !ParseLevels(levels, options.firstLevel, options.lastLevel)) {
             std::fprintf(stderr, "haulroad: --levels takes A-B with 0 <= A <= B <= 15\n");
             return 2;
         }
         const int status = app::RunAutoplay(options);
+        if (engine::StopSignal::Received()) return engine::StopSignal::ExitStatus();
         return audioReady ? status : 2;
     }
+    std::fprintf(stderr, "haulroad: unknown command \"%s\"\n", command.c_str());
     Usage();
     return 2;
 }

@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 #include <cmath>
 #include <memory>
 #include <filesystem>
@@ -98,6 +100,39 @@ void BM_AutopilotRun(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_AutopilotRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A minute of driving while the game saves (a coin counter changes every frame, so the store
+// flushes every 5 s): the longest frame, which a save makes, and the 99th percentile.
+void BM_DrivingMinuteWithSaves(benchmark::State& state) {
+    const auto folder = TempStore();
+    double longest = 0, p99 = 0;
+    for (auto _ : state) {
+        engine::Engine e({folder, true});
+        e.store().SetBackgroundSaves(state.range(0) != 0);
+        testing_support::SteadyDrive drive;
+        if (!drive.Prepare(e, 3)) {
+            state.SkipWithError("no player vehicle");
+            return;
+        }
+        for (int i = 0; i < testing_support::SteadyDrive::kWarmUpFrames; ++i) drive.Frame();
+        std::vector<double> frames;
+        frames.reserve(3600);
+        for (int i = 0; i < 3600; ++i) {
+            e.store().SetInt("BenchOdometer", i);
+            const auto start = std::chrono::steady_clock::now();
+            drive.Frame();
+            frames.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        }
+        std::sort(frames.begin(), frames.end());
+        longest = std::max(longest, frames.back());
+        p99 = std::max(p99, frames[frames.size() * 99 / 100]);
+    }
+    state.counters["longest_frame_us"] = longest;
+    state.counters["p99_frame_us"] = p99;
+    std::filesystem::remove_all(folder);
+}
+// Arg 0: saves in the frame; 1: saves on the store's worker thread, as the window build has them.
+BENCHMARK(BM_DrivingMinuteWithSaves)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Floor: a bare Bullet truck on a plane, one frame.
 void BM_FloorBareTruckFrame(benchmark::State& state) {

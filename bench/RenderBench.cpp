@@ -38,6 +38,8 @@ void RenderScene(benchmark::State& state, const char* sceneName) {
         view->Render(e, size);
         glFinish();
     }
+    state.counters["draws"] = view->worldStats().drawCalls;
+    state.counters["triangles"] = static_cast<double>(view->worldStats().triangles);
     state.SetLabel(window->renderer());
 }
 

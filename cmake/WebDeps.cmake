@@ -1,5 +1,5 @@
 # The libraries of the browser build. Emscripten has its own system root, so the Debian headers come
-# through a folder of links (HAULROAD_WEB_INCLUDE: glm, nlohmann, fmt, stb) and Bullet is the one
+# through a folder of links (HAULROAD_WEB_INCLUDE: glm, nlohmann, fmt, stb, tiny_gltf.h) and Bullet is the one
 # tools/build-web.sh compiled from source (HAULROAD_WEB_BULLET: include/bullet, lib/*.a).
 if(NOT EMSCRIPTEN)
   message(FATAL_ERROR "HAULROAD_WEB needs emscripten's toolchain: run tools/build-web.sh")

@@ -1,10 +1,13 @@
 #include "game/GameBindings.h"
 
+#include <cstdio>
+
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/GameTypes.h"
 #include "game/promo/PromoAddresses.h"
 #include "game/scenes/BuildOrder.h"
+#include "game/scenes/CareerFile.h"
 #include "kits/KitTypes.h"
 
 #ifndef HAULROAD_TIME_SERVER
@@ -23,6 +26,11 @@ void Boot(engine::Engine& engine) {
     // The daily rewards' network time service is a setting of the build; without one they use the
     // device clock. A run may name another (`--time-server`) after booting.
     if (engine.platform().timeServerUrl.empty()) engine.platform().timeServerUrl = HAULROAD_TIME_SERVER;
+    // A broken level file is said at once, in every mode, not when a level fails to build.
+    if (const std::string problem = scenes::CareerFileProblem(); !problem.empty()) {
+        engine.log().LogError("career: " + problem);
+        std::fprintf(stderr, "haulroad: %s\n", problem.c_str());
+    }
 }
 
 }  // namespace game

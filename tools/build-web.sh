@@ -16,7 +16,7 @@ sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 
 # --- packages -----------------------------------------------------------------------------------
-packages=(emscripten chromium cmake ninja-build libglm-dev nlohmann-json3-dev libfmt-dev libstb-dev
+packages=(emscripten chromium cmake ninja-build libglm-dev nlohmann-json3-dev libfmt-dev libstb-dev libtinygltf-dev
           dpkg-dev xz-utils fonts-dejavu-core)
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
@@ -79,7 +79,7 @@ fi
 # --- header-only libraries through a folder of links (never -I/usr/include) -------------------------
 inc="$deps/include"
 mkdir -p "$inc"
-for d in glm nlohmann fmt stb; do ln -sfn "/usr/include/$d" "$inc/$d"; done
+for d in glm nlohmann fmt stb tiny_gltf.h; do ln -sfn "/usr/include/$d" "$inc/$d"; done
 
 # --- the game ------------------------------------------------------------------------------------
 emcmake cmake -S . -B build/web-build -G Ninja -DCMAKE_BUILD_TYPE=Release -DHAULROAD_WEB=ON \

@@ -1,30 +1,52 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of tests/fuzz with clang and runs each for a bounded time on a copy of
-# its seed corpus (tests/fuzz/corpus/NAME or tests/fuzz/NAME). Usage: bash tools/fuzz.sh [SECONDS_PER_TARGET] (default 30).
-# Exits non-zero when a target finds a crash; the input is left in build/fuzz/findings/.
+# Builds the libFuzzer targets once (preset "fuzz": clang, ASan + UBSan) and runs each for SECONDS
+# (default 60) or FUZZ_MAX_RUNS inputs (default 2000000), whichever comes first.
+#
+#   bash tools/fuzz.sh [SECONDS] [NAME...]     NAME: store_format, career_file, ... (default: all)
+#
+# A target is tests/fuzz/NAME_fuzz.cpp (LLVMFuzzerTestOneInput) with its seed corpus in
+# tests/fuzz/NAME/; nothing else needs listing. Inputs found along the way collect in
+# build/fuzz/corpus/NAME (the seeds in the tree are never written to); a crash is kept in
+# build/fuzz/artifacts/NAME/ and makes the script exit 1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds="${1:-30}"
-build=build/fuzz
+seconds="${1:-60}"
+shift || true
+max_runs="${FUZZ_MAX_RUNS:-2000000}"
 
-cmake -S tests/fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"${FUZZ_JOBS:-4}"
+bash tools/deps.sh
 
-mkdir -p "$build/findings"
-status=0
-for target in date_time_fuzz world_clock_answer_fuzz promo_feed_fuzz promo_integer_fuzz; do
-  name="${target%_fuzz}"
-  work="$(mktemp -d)"
-  for seeds in "tests/fuzz/corpus/$name" "tests/fuzz/$name"; do
-    if [ -d "$seeds" ]; then cp "$seeds"/* "$work"/; fi
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "${FUZZ_BUILD_JOBS:-4}"
+
+names=("$@")
+if [ "${#names[@]}" -eq 0 ]; then
+  for source in tests/fuzz/*_fuzz.cpp; do
+    base="$(basename "$source" .cpp)"
+    names+=("${base%_fuzz}")
   done
-  echo "fuzz: $target for ${seconds} s"
-  if ! "$build/$target" -max_total_time="$seconds" -max_len=4096 -timeout=10 -print_final_stats=0 \
-      -artifact_prefix="$build/findings/${target}-" "$work" 2> "$build/$target.log"; then
-    echo "fuzz: $target failed; see $build/$target.log and $build/findings/"
-    tail -n 30 "$build/$target.log"
+fi
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+status=0
+for name in "${names[@]}"; do
+  program="build/fuzz/tests/fuzz/fuzz_$name"
+  seeds="tests/fuzz/$name"
+  corpus="build/fuzz/corpus/$name"
+  artifacts="build/fuzz/artifacts/$name"
+  mkdir -p "$corpus" "$artifacts"
+  [ -x "$program" ] || { echo "fuzz: no program $program" >&2; status=1; continue; }
+  [ -d "$seeds" ] || { echo "fuzz: no seed corpus $seeds" >&2; status=1; continue; }
+  echo "fuzz: $name for ${seconds} s or $max_runs inputs"
+  if ! "$program" -max_total_time="$seconds" -runs="$max_runs" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" "$seeds" 2>"build/fuzz/$name.log"; then
+    echo "fuzz: $name FAILED; see build/fuzz/$name.log and $artifacts/" >&2
+    tail -n 40 "build/fuzz/$name.log" >&2
     status=1
+  else
+    grep -E '^stat::number_of_executed_units|^stat::average_exec_per_sec|Done [0-9]+ runs' \
+      "build/fuzz/$name.log" || true
   fi
-  rm -rf "$work"
 done
-exit $status
+exit "$status"

@@ -1,8 +1,9 @@
 #include "engine/audio/WavFile.h"
 
 #include <cstring>
-#include <fstream>
 #include <vector>
+
+#include "engine/platform/RegularFile.h"
 
 namespace engine {
 
@@ -32,18 +33,21 @@ std::shared_ptr<AudioClip> Silent(const std::string& name) {
 
 AudioClipRef WavFile::Load(const std::filesystem::path& file, std::string& error) {
     const std::string name = file.stem().string();
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) {
-        error = "sound file " + file.string() + ": cannot be opened";
-        return Silent(name);
+    RegularFile::Options options;
+    options.maxBytes = kMaxFileBytes;
+    std::string data;
+    std::string readError;
+    switch (RegularFile::Read(file, options, data, readError)) {
+        case RegularFile::Status::Missing:
+            error = "sound file " + file.string() + ": cannot be opened";
+            return Silent(name);
+        case RegularFile::Status::Failed:
+            error = "sound file " + file.string() + ": " + readError;
+            return Silent(name);
+        case RegularFile::Status::Ok:
+            break;
     }
-    const std::streamoff size = in.tellg();
-    std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        error = "sound file " + file.string() + ": cannot be read";
-        return Silent(name);
-    }
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(data.data()), data.size());
     AudioClipRef clip = Parse(bytes, name, error);
     if (!error.empty()) error = "sound file " + file.string() + ": " + error;
     return clip;

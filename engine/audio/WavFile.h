@@ -15,6 +15,9 @@ namespace engine {
 /// says what was wrong, naming the file. Thread-safe (no shared state).
 class WavFile {
 public:
+    /// Largest sound file read (a few minutes of 48 kHz stereo); a bigger one is an error and silence.
+    static constexpr size_t kMaxFileBytes = 64u << 20;
+    /// Only a regular file is read: a folder, FIFO or device gives an error and silence.
     /// Loads `file`; the clip is named after the file without its extension ("click").
     static AudioClipRef Load(const std::filesystem::path& file, std::string& error);
     /// Parses the bytes of a whole file; `name` names the clip and the file in `error`.

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/EngineTypes.h"
 #include "engine/net/HttpClient.h"
+#include "engine/platform/StopSignal.h"
 #include "engine/store/PersistentStore.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -25,6 +29,18 @@ Engine::Engine(EngineConfig config) : m_config(std::move(config)) {
         m_config.storeFolder.empty() ? PersistentStore::DefaultFolder() : m_config.storeFolder;
     m_store = std::make_unique<PersistentStore>(
         folder, [this](LogLevel level, std::string_view line) { m_log.Write(level, line); });
+    // What went wrong while opening the store reaches the player's terminal in every mode, even before
+    // anyone turns the log's echo on.
+    m_log.ShowPending(LogLevel::Warning);
+    m_store->onSaveFailed = [this](const std::string& reason) {
+        const std::string line = std::string(kSaveNoticePrefix) + reason;
+        m_log.LogError(line);
+        std::fprintf(stderr, "haulroad: %s\n", line.c_str());
+        m_pendingSaveNotice = line;
+    };
+    if (m_store->LockedOut())
+        m_pendingSaveNotice = std::string(kSaveNoticePrefix) + "another instance of the game is using '" +
+                              m_store->Folder().string() + "'";
     m_scheduler.onError = [this](const std::string& what) { m_log.LogError("routine failed: " + what); };
     m_platform.urls().onError = [this](std::string_view line) { m_log.LogError(line); };
     m_survivors = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
@@ -113,7 +129,30 @@ void Engine::RunFrame(double realDt) {
     ForEachLive(m_lateUpdaters, [](Component& c) { c.LateUpdate(); });
     for (auto& s : m_systems) s->FrameEnd(real);
     m_store->Tick(real);
+    if (!m_pendingSaveNotice.empty()) ShowSaveNotice();
+    if (m_saveNotice && (m_saveNoticeLeft -= real) <= 0) {
+        DestroyImmediate(*m_saveNotice);
+        m_saveNotice = {};
+    }
     EndOfFrame();
+    if (StopSignal::Received() && !m_quitRequested) {
+        m_log.LogWarning("stopping: signal " + std::to_string(StopSignal::Number()) + " received");
+        Quit();
+    }
+}
+
+void Engine::ShowSaveNotice() {
+    if (m_saveNotice) DestroyImmediate(*m_saveNotice);
+    GameObject& notice = CreateObject("SaveNotice");
+    DontDestroyOnLoad(notice);
+    auto& layout = notice.AddComponent<RectLayout>();
+    layout.Pin({0.5f, 1.0f}, {1000.0f, 48.0f}, {0.0f, -12.0f});
+    auto& text = notice.AddComponent<Text>();
+    text.text = std::move(m_pendingSaveNotice);
+    text.fontSize = 28;
+    m_pendingSaveNotice.clear();
+    m_saveNotice = Handle<GameObject>(notice);
+    m_saveNoticeLeft = kSaveNoticeSeconds;
 }
 
 void Engine::RunFor(double seconds, double frameDt) {
@@ -217,6 +256,8 @@ void Engine::ApplySceneLoad(int buildIndex) {
         PurgeDead();
         old.reset();
     }
+    // The weather belongs to the scene that made it; the sky stays as the game last set it.
+    m_renderSettings.rain = 0.0f;
     const SceneDefinition& def = m_buildOrder[static_cast<size_t>(buildIndex)];
     m_activeScene = std::make_unique<Scene>(*this, def.name, buildIndex);
     Scene& scene = *m_activeScene;

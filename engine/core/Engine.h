@@ -143,6 +143,15 @@ public:
     void Quit();
     bool quitRequested() const { return m_quitRequested; }
 
+    /// Text of the notice shown when saving fails ("Progress cannot be saved: <reason>").
+    static constexpr std::string_view kSaveNoticePrefix = "Progress cannot be saved: ";
+    /// Seconds of real time the notice stays on screen.
+    static constexpr double kSaveNoticeSeconds = 8.0;
+    /// The on-screen save notice while it shows (a surviving object named "SaveNotice"), else none.
+    /// It appears at the frame after the first failed save of a run of failures, once per run; the
+    /// line also goes to the log as an error and to stderr.
+    Handle<GameObject> saveNotice() const { return m_saveNotice; }
+
     /// Called after every scene load, once the new scene's objects are awake.
     std::function<void(Scene&)> onSceneLoaded;
 
@@ -164,6 +173,7 @@ private:
     std::unique_ptr<GameObject> Detach(GameObject& object);
     void RunPendingStarts();
     void EndOfFrame();
+    void ShowSaveNotice();
     void ApplySceneLoad(int buildIndex);
     template <typename F>
     void ForEachLive(const std::vector<Component*>& list, F&& hook);
@@ -209,6 +219,9 @@ private:
     std::vector<std::function<void()>> m_posted;
     std::vector<std::function<void()>> m_running;  // the posted work being run, its buffer reused
     bool m_quitRequested = false;
+    std::string m_pendingSaveNotice;
+    Handle<GameObject> m_saveNotice;
+    double m_saveNoticeLeft = 0;
     // Last: its worker posts into m_posted, so it stops before the queue goes.
     std::unique_ptr<HttpClient> m_http;
 };

@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/ModelRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
@@ -36,6 +37,7 @@ constexpr BindFunction kEngineTypes[] = {
     ScrollRect::Bind,
     Camera::Bind,
     Light::Bind,
+    ModelRenderer::Bind,
     Animator::Bind,
     Animation::Bind,
     CharacterController::Bind,

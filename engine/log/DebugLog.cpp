@@ -5,14 +5,36 @@
 
 namespace engine {
 
+namespace {
+
+void Echo(LogLevel level, std::string_view text) {
+    const char* tag = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+    std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(text.size()), text.data());
+}
+
+}  // namespace
+
 void DebugLog::Write(LogLevel level, std::string_view text) {
-    m_lines.push_back(Line{level, std::string(text)});
-    if (m_echo && level >= m_echoLevel) {
-        const char* tag = level == LogLevel::Error     ? "error: "
-                          : level == LogLevel::Warning ? "warning: "
-                                                       : "";
-        std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(text.size()), text.data());
-    }
+    Write(level, text, level);
+}
+
+void DebugLog::Write(LogLevel level, std::string_view text, LogLevel echoAs) {
+    m_lines.push_back(Line{level, std::string(text), echoAs});
+    if (!m_echo) return;
+    if (echoAs >= m_echoLevel) Echo(echoAs, text);
+    m_shown = m_lines.size();
+}
+
+void DebugLog::SetEcho(bool on, LogLevel level) {
+    m_echo = on;
+    m_echoLevel = level;
+    if (on) ShowPending(level);
+}
+
+void DebugLog::ShowPending(LogLevel level) {
+    for (size_t i = m_shown; i < m_lines.size(); ++i)
+        if (m_lines[i].echoAs >= level) Echo(m_lines[i].echoAs, m_lines[i].text);
+    m_shown = m_lines.size();
 }
 
 bool DebugLog::Contains(std::string_view text) const {

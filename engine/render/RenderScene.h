@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <string>
 #include <vector>
 
 #include "engine/render/SkyMaterial.h"
@@ -18,6 +19,27 @@ struct RenderBox {
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 size{1.0f};
     glm::vec4 color{1.0f};
+};
+
+/// A wheel of a drawn vehicle: where its hub is in the vehicle's space, and how far it is steered
+/// (about the vehicle's up axis) and rolled (about its axle), radians. The renderer turns each wheel
+/// part of the vehicle's model with the wheel nearest to it.
+struct RenderWheel {
+    glm::vec3 position{0.0f};
+    float steer = 0.0f;
+    float spin = 0.0f;
+};
+
+/// A model to draw: the name of its file under assets/models (without ".glb"), its pose and scale, its
+/// paint (negative: the model's own colour) and, for a vehicle, its wheels.
+struct RenderModel {
+    std::string model;
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+    glm::vec3 paint{-1.0f};
+    bool castsShadow = true;
+    std::vector<RenderWheel> wheels;
 };
 
 /// A directional light: the direction it shines in (world space, unit length) and its colour
@@ -48,6 +70,9 @@ struct RenderScene {
     /// default view, which a window may replace by the last placed one so a pause does not jump.
     bool cameraPlaced = false;
     std::vector<RenderBox> boxes;
+    std::vector<RenderModel> models;
+    /// How wet the weather is, 0 (dry) to 1 (rain): greys the sky, dims the sun, thickens the fog.
+    float rain = 0.0f;
     /// Objects whose colliders a contributor already drew in its own way (a vehicle's hull); the
     /// gatherer skips the colliders on these objects (not those of their children: cargo with a
     /// collider of its own is still drawn).

@@ -8,6 +8,7 @@
 #include "engine/render/BoxRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/ModelRenderer.h"
 
 namespace engine {
 
@@ -37,6 +38,7 @@ RenderScene SceneGatherer::Gather(Engine& engine) const {
     RenderScene scene;
     scene.sky = engine.renderSettings().skybox;
     scene.ambient = 0.35f * scene.sky.horizon + glm::vec3(0.2f);
+    scene.rain = std::clamp(engine.renderSettings().rain, 0.0f, 1.0f);
 
     std::vector<BoxCollider*> colliders;
     for (Component* c : engine.AllComponents()) {
@@ -48,6 +50,19 @@ RenderScene SceneGatherer::Gather(Engine& engine) const {
             scene.lights.push_back({glm::normalize(dir), light->color * light->intensity});
         } else if (auto* box = dynamic_cast<BoxCollider*>(c)) {
             colliders.push_back(box);
+        } else if (auto* model = dynamic_cast<ModelRenderer*>(c)) {
+            if (model->model.empty()) continue;
+            const GameObject& g = model->gameObject();
+            RenderModel m;
+            m.model = model->model;
+            m.position = g.position();
+            m.rotation = g.rotation();
+            m.scale = g.lossyScale();
+            m.paint = model->paint;
+            m.castsShadow = model->castShadows;
+            scene.models.push_back(std::move(m));
+            // The model shows the object: its colliders are not drawn as boxes.
+            scene.claimed.push_back(&g);
         } else if (auto* shown = dynamic_cast<BoxRenderer*>(c)) {
             const GameObject& g = shown->gameObject();
             const glm::vec3 scale = g.lossyScale();

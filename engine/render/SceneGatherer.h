@@ -12,10 +12,11 @@ class Engine;
 /// Builds the RenderScene of a frame from what the engine holds: the sky from the render settings, the
 /// active lights, and a box for every enabled box collider on an object active in the hierarchy
 /// (solid ones in a colour picked from their object's name, triggers translucent) and every enabled
-/// BoxRenderer in its own colour, seen through the
+/// BoxRenderer in its own colour, every enabled ModelRenderer as a model (whose object's colliders are
+/// then not drawn), seen through the
 /// main camera (Camera::Main) or, without one, from a fixed point above the origin. Layers above the
 /// engine add what only they know (vehicles, traffic, a follow camera) through contributors, which run
-/// after the lights and the default camera and before the colliders, in the order they were added.
+/// after the lights, models and the default camera and before the colliders, in the order they were added.
 ///
 /// Light direction is the light object's forward axis; a light left unrotated by its scene data shines
 /// down at a sun's angle instead of skimming the ground, so an unposed sun still lights the scene; a

@@ -12,9 +12,11 @@ struct SkyMaterial {
     glm::vec3 horizon{0.8f, 0.9f, 1.0f};
 };
 
-/// The scene-wide render settings the game changes: the global sky material.
+/// The scene-wide render settings the game changes: the global sky material and the weather.
 struct RenderSettings {
     SkyMaterial skybox;
+    /// 0 dry, 1 raining (see RenderScene::rain).
+    float rain = 0.0f;
 };
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/platform/RegularFile.h"
+
 namespace engine::file_ops {
 
 namespace {
@@ -39,30 +41,19 @@ int FsyncRetrying(int fd) {
 }  // namespace
 
 ReadStatus ReadWholeFile(const std::filesystem::path& path, std::string& bytes, std::string& error) {
-    bytes.clear();
-    const int fd = OpenRetrying(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return ReadStatus::Missing;
-        error = Describe("open", path, errno);
-        return ReadStatus::Failed;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<size_t>(info.st_size));
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            bytes.append(buffer, static_cast<size_t>(n));
-        } else if (n == 0) {
+    RegularFile::Options options;
+    options.maxBytes = kMaxStoreFileBytes;
+    options.noFollow =
+        true;  // the store's own names are never links; /dev/zero behind one would be read forever
+    switch (RegularFile::Read(path, options, bytes, error)) {
+        case RegularFile::Status::Ok:
+            return ReadStatus::Ok;
+        case RegularFile::Status::Missing:
+            return ReadStatus::Missing;
+        case RegularFile::Status::Failed:
             break;
-        } else if (errno != EINTR) {
-            error = Describe("read", path, errno);
-            ::close(fd);
-            return ReadStatus::Failed;
-        }
     }
-    ::close(fd);
-    return ReadStatus::Ok;
+    return ReadStatus::Failed;
 }
 
 bool WriteFileSynced(const std::filesystem::path& path, std::string_view bytes, std::string& error) {

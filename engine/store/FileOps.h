@@ -10,7 +10,11 @@ namespace engine::file_ops {
 
 enum class ReadStatus { Ok, Missing, Failed };
 
-/// Reads the whole file at `path` into `bytes`. Missing means the path does not exist.
+/// Largest store file read: far above what the game saves, far below what would exhaust memory.
+inline constexpr size_t kMaxStoreFileBytes = 64u << 20;
+
+/// Reads the whole file at `path` into `bytes`. Missing means the path does not exist. Only a regular
+/// file of at most kMaxStoreFileBytes is read; a link, folder, FIFO or device is Failed, at once.
 ReadStatus ReadWholeFile(const std::filesystem::path& path, std::string& bytes, std::string& error);
 
 /// Creates or truncates `path` with mode 0644, writes `bytes`, fsyncs and closes it. On failure the partly

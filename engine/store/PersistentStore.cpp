@@ -1,7 +1,14 @@
 #include "engine/store/PersistentStore.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -71,10 +78,63 @@ PersistentStore::PersistentStore(std::filesystem::path dir, LogFn log)
 
 PersistentStore::~PersistentStore() {
     try {
+        FinishBackgroundSave(true);
         if (m_dirty) Flush();
     } catch (...) {
         // A destructor must not throw; Flush has already logged what it could.
     }
+    if (m_lockFd >= 0) ::close(m_lockFd);  // releases the folder's lock
+}
+
+bool PersistentStore::LockFolder() {
+    const std::filesystem::path lockFile = m_folder / "store.lock";
+    do {
+        m_lockFd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    } while (m_lockFd < 0 && errno == EINTR);
+    if (m_lockFd < 0) {
+        // Without a lock file (a read-only folder, say) saving fails anyway and says so then.
+        Log(LogLevel::Warning, "cannot open 'store.lock': " + std::string(std::strerror(errno)));
+        return true;
+    }
+    int rc = -1;
+    do {
+        rc = ::flock(m_lockFd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc == 0) return true;
+    const int err = errno;
+    ::close(m_lockFd);
+    m_lockFd = -1;
+    if (err != EWOULDBLOCK) {
+        Log(LogLevel::Warning, "cannot lock 'store.lock': " + std::string(std::strerror(err)));
+        return true;
+    }
+    m_lockedOut = true;
+    Log(LogLevel::Error,
+        "another instance of the game is using '" + m_folder.string() + "'; this one runs without saving");
+    return false;
+}
+
+bool PersistentStore::ClearWay(const std::filesystem::path& file, Notes& notes) {
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return true;
+    // A folder or anything else under a name the store writes would make every save fail.
+    std::string error;
+    const auto kept = MoveAside(file, error);
+    if (!kept) {
+        notes.emplace_back(LogLevel::Error,
+                           "'" + file.filename().string() + "' is not a file and cannot be moved aside: " + error);
+        return false;
+    }
+    notes.emplace_back(LogLevel::Warning, "'" + file.filename().string() + "' was not a file; moved aside as '" +
+                                              kept->filename().string() + "'");
+    return true;
+}
+
+bool PersistentStore::ClearWayNow(const std::filesystem::path& file) {
+    Notes notes;
+    const bool ok = ClearWay(file, notes);
+    for (const auto& [level, line] : notes) Log(level, line);
+    return ok;
 }
 
 void PersistentStore::Load() {
@@ -85,8 +145,13 @@ void PersistentStore::Load() {
                                  "); changes stay in memory until a save succeeds");
         return;
     }
+    LockFolder();
+    if (!m_lockedOut) {
+        ClearWayNow(m_tempFile);
+        ClearWayNow(m_backupFile);
+    }
 
-    if (file_ops::Exists(m_tempFile)) {
+    if (!m_lockedOut && file_ops::Exists(m_tempFile)) {
         std::string error;
         if (file_ops::RemoveFile(m_tempFile, error)) {
             Log(LogLevel::Warning, "removed 'store.dat.tmp' left by an interrupted save");
@@ -112,8 +177,8 @@ void PersistentStore::Load() {
             m_dirty = true;
             Log(LogLevel::Warning, "'store.dat' is missing; loaded the last good copy from 'store.dat.bak'");
         } else if (backup == LoadOutcome::Unusable) {
-            std::string moveError;
-            const auto kept = MoveAside(m_backupFile, moveError);
+            std::string moveError = "another instance owns the folder";
+            const auto kept = m_lockedOut ? std::nullopt : MoveAside(m_backupFile, moveError);
             Log(LogLevel::Error, "'store.dat' is missing and 'store.dat.bak' is damaged (" + backupProblem +
                                      "); starting with an empty store; damaged file " +
                                      KeptNote(kept, m_backupFile, moveError));
@@ -123,8 +188,8 @@ void PersistentStore::Load() {
         return;
     }
 
-    std::string moveError;
-    const auto keptMain = MoveAside(m_mainFile, moveError);
+    std::string moveError = "another instance owns the folder";
+    const auto keptMain = m_lockedOut ? std::nullopt : MoveAside(m_mainFile, moveError);
     std::string line = "'store.dat' is damaged (" + mainProblem + "); ";
     if (backup == LoadOutcome::Loaded) {
         // The recovered data is not in store.dat any more; the next flush puts it back.
@@ -134,8 +199,8 @@ void PersistentStore::Load() {
     } else if (backup == LoadOutcome::Missing) {
         line += "there is no backup; starting with an empty store";
     } else {
-        std::string backupError;
-        const auto keptBackup = MoveAside(m_backupFile, backupError);
+        std::string backupError = "another instance owns the folder";
+        const auto keptBackup = m_lockedOut ? std::nullopt : MoveAside(m_backupFile, backupError);
         line += "'store.dat.bak' is damaged too (" + backupProblem +
                 "); starting with an empty store; backup " + KeptNote(keptBackup, m_backupFile, backupError);
     }
@@ -203,15 +268,85 @@ void PersistentStore::DeleteAll() {
 }
 
 bool PersistentStore::Flush() {
+    FinishBackgroundSave(true);
     if (!m_dirty) return true;
     m_secondsSinceFlush = 0.0;
-    std::string error;
-    if (!WriteDurably(error)) {
-        Log(LogLevel::Error, "save failed, changes kept in memory: " + error);
+    if (m_lockedOut) return false;  // said once at opening; the other instance's saves win
+    SaveJob job = Snapshot();
+    return Apply(Save(job));
+}
+
+PersistentStore::SaveJob PersistentStore::Snapshot() {
+    SaveJob job{m_folder, m_mainFile, m_backupFile, m_tempFile, store_format::Encode(m_entries), m_mainFileGood};
+    m_dirty = false;  // set again if the save fails or the game changes something meanwhile
+    return job;
+}
+
+bool PersistentStore::Apply(const SaveResult& result) {
+    for (const auto& [level, line] : result.notes) Log(level, line);
+    m_mainFileGood = result.mainFileGood;
+    if (!result.ok) {
+        m_dirty = true;
+        Log(LogLevel::Error, "save failed, changes kept in memory: " + result.error);
+        ++m_failedSaves;
+        m_lastSaveError = result.error;
+        if (!m_failing) {
+            m_failing = true;
+            if (onSaveFailed) onSaveFailed(result.error);
+        }
         return false;
     }
-    m_dirty = false;
-    return true;
+    if (m_failing) {
+        m_failing = false;
+        Log(LogLevel::Info, "saving works again");
+    }
+    return !m_dirty;
+}
+
+void PersistentStore::SetBackgroundSaves(bool on) {
+    if (!on) FinishBackgroundSave(true);
+    m_backgroundSaves = on;
+}
+
+void PersistentStore::WaitForSave() {
+    FinishBackgroundSave(true);
+}
+
+void PersistentStore::StartBackgroundSave() {
+    m_inFlight = true;
+    m_saver = std::thread([this, job = Snapshot()]() mutable {
+        SaveResult result = Save(job);
+        std::lock_guard lock(m_saveMutex);
+        m_finished = std::move(result);
+    });
+}
+
+void PersistentStore::FinishBackgroundSave(bool wait) {
+    if (!m_inFlight) return;
+    {
+        std::lock_guard lock(m_saveMutex);
+        if (!wait && !m_finished) return;
+    }
+    m_saver.join();
+    m_inFlight = false;
+    std::optional<SaveResult> result;
+    {
+        std::lock_guard lock(m_saveMutex);
+        result.swap(m_finished);
+    }
+    if (result) Apply(*result);
+}
+
+bool PersistentStore::LockedOut() const {
+    return m_lockedOut;
+}
+
+int PersistentStore::FailedSaves() const {
+    return m_failedSaves;
+}
+
+const std::string& PersistentStore::LastSaveError() const {
+    return m_lastSaveError;
 }
 
 // A save goes through these steps:
@@ -228,46 +363,59 @@ bool PersistentStore::Flush() {
 // by something else (a disk fault, a bad copy, a tool writing into it). A store.dat that failed to load is
 // never made the backup: it is moved aside as damaged instead, so the good store.dat.bak survives until a new
 // good store.dat exists.
-bool PersistentStore::WriteDurably(std::string& error) {
-    std::error_code ec;
-    std::filesystem::create_directories(m_folder, ec);  // The folder may be gone, or never have been made.
-    if (ec) {
-        error = "cannot create folder '" + m_folder.string() + "' (" + ec.message() + ")";
-        return false;
-    }
-    const std::string image = store_format::Encode(m_entries);
-    if (!file_ops::WriteFileSynced(m_tempFile, image, error)) return false;
-    std::string ignored;
-    if (!PrepareForReplace(error)) {
-        file_ops::RemoveFile(m_tempFile, ignored);
-        return false;
-    }
-    if (!file_ops::Rename(m_tempFile, m_mainFile, error)) {
-        file_ops::RemoveFile(m_tempFile, ignored);
-        return false;
-    }
-    m_mainFileGood = true;
-    return file_ops::SyncFolder(m_folder, error);
+PersistentStore::SaveResult PersistentStore::Save(const SaveJob& job) {
+    SaveResult r;
+    r.mainFileGood = job.mainFileGood;
+    r.ok = WriteDurably(job, r);
+    return r;
 }
 
-bool PersistentStore::PrepareForReplace(std::string& error) {
-    if (m_mainFileGood) {
-        if (!file_ops::RemoveFile(m_backupFile, error)) return false;
-        if (file_ops::HardLink(m_mainFile, m_backupFile, error)) return true;
-        if (!file_ops::Exists(m_mainFile)) return true;  // Removed behind our back: nothing left to keep.
+bool PersistentStore::WriteDurably(const SaveJob& job, SaveResult& r) {
+    std::error_code ec;
+    std::filesystem::create_directories(job.folder, ec);  // The folder may be gone, or never have been made.
+    if (ec) {
+        r.error = "cannot create folder '" + job.folder.string() + "' (" + ec.message() + ")";
+        return false;
+    }
+    if (!ClearWay(job.tempFile, r.notes) || !ClearWay(job.backupFile, r.notes)) {
+        r.error = "a folder or other non-file stands in the way of 'store.dat.tmp' or 'store.dat.bak'";
+        return false;
+    }
+    if (!file_ops::WriteFileSynced(job.tempFile, job.image, r.error)) return false;
+    std::string ignored;
+    if (!PrepareForReplace(job, r)) {
+        file_ops::RemoveFile(job.tempFile, ignored);
+        return false;
+    }
+    if (!file_ops::Rename(job.tempFile, job.mainFile, r.error)) {
+        file_ops::RemoveFile(job.tempFile, ignored);
+        return false;
+    }
+    r.mainFileGood = true;
+    return file_ops::SyncFolder(job.folder, r.error);
+}
+
+bool PersistentStore::PrepareForReplace(const SaveJob& job, SaveResult& r) {
+    std::string& error = r.error;
+    if (r.mainFileGood) {
+        if (!file_ops::RemoveFile(job.backupFile, error)) return false;
+        if (file_ops::HardLink(job.mainFile, job.backupFile, error)) return true;
+        if (!file_ops::Exists(job.mainFile)) return true;  // Removed behind our back: nothing left to keep.
         // No hard links on this file system: move store.dat to the backup name instead. Until the rename in
         // WriteDurably, store.dat is missing and store.dat.bak alone holds the good copy; Load accepts that.
         std::string linkError = std::move(error);
-        if (file_ops::Rename(m_mainFile, m_backupFile, error)) return true;
+        error.clear();
+        if (file_ops::Rename(job.mainFile, job.backupFile, error)) return true;
         error = linkError + "; " + error;
         return false;
     }
-    if (!file_ops::Exists(m_mainFile)) return true;
+    if (!file_ops::Exists(job.mainFile)) return true;
     // A store.dat this store could not load, and could not move aside when it opened: keep it, never
     // overwrite it.
-    const auto kept = MoveAside(m_mainFile, error);
+    const auto kept = MoveAside(job.mainFile, error);
     if (!kept) return false;
-    Log(LogLevel::Warning, "moved an unusable 'store.dat' aside as '" + kept->filename().string() + "'");
+    r.notes.emplace_back(LogLevel::Warning,
+                         "moved an unusable 'store.dat' aside as '" + kept->filename().string() + "'");
     return true;
 }
 
@@ -276,9 +424,17 @@ bool PersistentStore::IsDirty() const {
 }
 
 void PersistentStore::Tick(double realSeconds) {
+    FinishBackgroundSave(false);
     if (!std::isfinite(realSeconds) || realSeconds < 0.0) return;
     m_secondsSinceFlush += realSeconds;
-    if (m_dirty && m_secondsSinceFlush >= kFlushInterval) Flush();
+    if (!m_dirty || m_secondsSinceFlush < kFlushInterval) return;
+    if (!m_backgroundSaves || m_lockedOut) {
+        Flush();
+        return;
+    }
+    if (m_inFlight) return;  // the next frame looks again
+    m_secondsSinceFlush = 0.0;
+    StartBackgroundSave();
 }
 
 void PersistentStore::OnApplicationPause(bool paused) {

@@ -3,8 +3,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/log/LogLevel.h"
 #include "engine/store/StoreFormat.h"
@@ -28,9 +33,18 @@ namespace engine {
 /// damaged file is never read as an empty store: the store falls back to the backup, and moves a file it
 /// cannot use aside as `<name>.damaged-N` instead of deleting it.
 ///
-/// Threading: main thread only; no member may be called concurrently. Lifetime: one instance per folder at a
-/// time; neither copyable nor movable. The log callback is called synchronously from the member doing the
-/// work and must outlive the store.
+/// One instance per folder: the store holds an exclusive lock (flock on `store.lock`) while open. A second
+/// store on a locked folder loads what is there, says so in an Error line, and never writes (LockedOut).
+/// A failed save is an Error line each time; the first of a run of failures also calls onSaveFailed, and
+/// the timed flushes keep retrying every kFlushInterval seconds.
+///
+/// Only regular files are read (see file_ops::ReadWholeFile); a folder or other non-file under the
+/// backup's or the temporary file's name is moved aside as `<name>.damaged-N` so saving can go on.
+///
+/// Threading: one thread only (the main thread); no member may be called concurrently. Background saves
+/// (SetBackgroundSaves) use a worker thread of the store's own that touches no member but its result
+/// slot. Lifetime: one instance per folder at a time; neither copyable nor movable. The log callback is
+/// called from the member doing the work (never from the worker) and must outlive the store.
 class PersistentStore {
 public:
     /// Receives one finished line per event (no trailing newline).
@@ -82,10 +96,30 @@ public:
     /// True when memory holds changes that have not reached the disk.
     bool IsDirty() const;
 
+    /// True when another instance holds the folder's lock: this store never writes.
+    bool LockedOut() const;
+    /// Saves that failed since the store opened (a locked-out store's skipped saves do not count).
+    int FailedSaves() const;
+    /// Why the last failed save failed; empty when none did.
+    const std::string& LastSaveError() const;
+    /// Called with the reason when a save fails after the store was saving fine (or never saved), so a
+    /// run of failures is reported once; called on the store's thread from Flush or Tick.
+    std::function<void(const std::string&)> onSaveFailed;
+
     /// Call once per frame with the real (unscaled, unpaused) seconds since the previous call. Flushes when
     /// the store is dirty and kFlushInterval seconds have passed since the last flush or flush attempt.
-    /// Negative or non-finite values are ignored.
+    /// Negative or non-finite values are ignored. With background saves on, such a timed flush takes a
+    /// snapshot here and leaves the writing to a worker thread; a later Tick (or any Flush) takes its
+    /// outcome, logs it and reports a failure there, on the calling thread.
     void Tick(double realSeconds);
+
+    /// Background saves (off by default): the timed flushes of Tick write, sync and rename on a worker
+    /// thread, so that a frame never waits for the disk. The steps and their crash safety are those of
+    /// Flush; one save is in flight at a time. Flush, OnApplicationPause, OnQuit and destruction wait
+    /// for a save in flight and then save in the calling thread. Turning them off waits too.
+    void SetBackgroundSaves(bool on);
+    /// Waits for a background save in flight, if any, and takes its outcome.
+    void WaitForSave();
 
     /// Flushes when `paused` is true (the platform may kill a paused game without warning).
     void OnApplicationPause(bool paused);
@@ -101,10 +135,34 @@ public:
     static std::filesystem::path DefaultFolder();
 
 private:
+    using Notes = std::vector<std::pair<LogLevel, std::string>>;
+    /// Everything a save needs, copied on the store's thread, so the worker shares nothing.
+    struct SaveJob {
+        std::filesystem::path folder, mainFile, backupFile, tempFile;
+        std::string image;
+        bool mainFileGood = false;
+    };
+    struct SaveResult {
+        bool ok = false;
+        bool mainFileGood = false;
+        std::string error;
+        Notes notes;  // lines to log once back on the store's thread
+    };
+
     void Load();
-    bool WriteDurably(std::string& error);
-    bool PrepareForReplace(std::string& error);
+    SaveJob Snapshot();
+    static SaveResult Save(const SaveJob& job);
+    static bool WriteDurably(const SaveJob& job, SaveResult& result);
+    static bool PrepareForReplace(const SaveJob& job, SaveResult& result);
+    static bool ClearWay(const std::filesystem::path& file, Notes& notes);
+    /// Takes a save's outcome: logs, marks the store dirty again and reports a failure. True when clean.
+    bool Apply(const SaveResult& result);
+    void StartBackgroundSave();
+    /// Takes the outcome of a background save in flight; with `wait`, waits for it.
+    void FinishBackgroundSave(bool wait);
     void Log(LogLevel level, std::string_view line) const;
+    bool LockFolder();
+    bool ClearWayNow(const std::filesystem::path& file);
 
     std::filesystem::path m_folder;
     std::filesystem::path m_mainFile;
@@ -116,6 +174,16 @@ private:
     // True when store.dat holds a complete file this store loaded or wrote, so it may become the backup.
     bool m_mainFileGood = false;
     double m_secondsSinceFlush = 0.0;
+    int m_lockFd = -1;
+    bool m_lockedOut = false;
+    bool m_failing = false;
+    int m_failedSaves = 0;
+    std::string m_lastSaveError;
+    bool m_backgroundSaves = false;
+    bool m_inFlight = false;
+    std::thread m_saver;
+    std::mutex m_saveMutex;
+    std::optional<SaveResult> m_finished;  // guarded by m_saveMutex
 };
 
 }  // namespace engine

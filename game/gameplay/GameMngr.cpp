@@ -135,6 +135,7 @@ void GameMngr::RollWeather() {
     const bool rainy = random().Range(0, 4) <= 1;
     Show(rain, rainy);
     Show(backgroundSound, !rainy);
+    engine().renderSettings().rain = rainy ? 1.0f : 0.0f;
 }
 
 void GameMngr::ApplySoundToAmbientSources() {

@@ -1,5 +1,6 @@
 #include "game/gameplay/RadioManager.h"
 
+#include <cstdint>
 #include <string>
 
 #include "engine/bindings/Bindings.h"
@@ -45,7 +46,9 @@ void RadioManager::Next() {
         log().LogError("RadioManager: no stations to step through");
         return;
     }
-    MusicIndex = (MusicIndex + 1) % static_cast<int>(AudioClip_Music.size());
+    // In 64 bits: scene data or a test may set MusicIndex to the largest int.
+    MusicIndex = static_cast<int>((static_cast<int64_t>(MusicIndex) + 1) %
+                                  static_cast<int64_t>(AudioClip_Music.size()));
     PlayStation();
 }
 
@@ -54,7 +57,7 @@ void RadioManager::Previous() {
         log().LogError("RadioManager: no stations to step through");
         return;
     }
-    MusicIndex = MusicIndex - 1 < 0 ? static_cast<int>(AudioClip_Music.size()) - 1 : MusicIndex - 1;
+    MusicIndex = MusicIndex <= 0 ? static_cast<int>(AudioClip_Music.size()) - 1 : MusicIndex - 1;
     PlayStation();
 }
 

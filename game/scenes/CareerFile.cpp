@@ -1,12 +1,15 @@
 #include "game/scenes/CareerFile.h"
 
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "engine/platform/AssetFolder.h"
+#include "engine/platform/RegularFile.h"
 
 namespace game::scenes {
 
@@ -50,6 +53,9 @@ public:
     int Integer(const std::string& field, int min, int max) const {
         const json& v = Need(field);
         if (!v.is_number_integer()) Fail(field, "expected a whole number, found " + Describe(v));
+        if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(max))
+            Fail(field, std::to_string(v.get<uint64_t>()) + " is outside " + std::to_string(min) + " to " +
+                            std::to_string(max));
         const auto i = v.get<int64_t>();
         if (i < min || i > max)
             Fail(field,
@@ -67,12 +73,12 @@ public:
         const json& v = Need(field);
         if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
             Fail(field, "expected [x, z], found " + Describe(v));
-        const float x = v[0].get<float>();
-        const float z = v[1].get<float>();
+        const double x = v[0].get<double>();
+        const double z = v[1].get<double>();
         if (!std::isfinite(x) || !std::isfinite(z) || std::abs(x) > kWorldHalfSize ||
             std::abs(z) > kWorldHalfSize)
             Fail(field, "lies outside the map (" + Format(kWorldHalfSize) + " m from its centre)");
-        return {x, 0.0f, z};
+        return {static_cast<float>(x), 0.0f, static_cast<float>(z)};
     }
     const json& Array(const std::string& field, bool allowEmpty) const {
         const json& v = Need(field);
@@ -85,7 +91,7 @@ public:
         return Reader(m_node.at(field)[i], Join(field) + "[" + std::to_string(i) + "]");
     }
 
-    static constexpr float kWorldHalfSize = 5000.0f;
+    static constexpr double kWorldHalfSize = CareerFile::kMapHalfSize;
 
 private:
     static std::string Format(double d) {
@@ -137,10 +143,11 @@ CareerFile::Level ReadLevel(const Reader& r) {
     CareerFile::Level l;
     l.name = r.Text("name");
     l.spawn = ReadPlace(r.Object("spawn"));
-    l.fuelConsumptionRate = static_cast<float>(r.Number("fuelConsumptionRate", 0.0, 100.0));
+    l.fuelConsumptionRate =
+        static_cast<float>(r.Number("fuelConsumptionRate", 0.0, CareerFile::kMaxFuelConsumptionRate));
     l.waitToComplete = static_cast<float>(r.Number("waitToComplete", 0.0, 60.0));
-    l.completeReward = r.Integer("completeReward", 0, 1000000);
-    l.timeReward = r.Integer("timeReward", 0, 1000000);
+    l.completeReward = r.Integer("completeReward", 0, CareerFile::kMaxReward);
+    l.timeReward = r.Integer("timeReward", 0, CareerFile::kMaxReward);
     const json& list = r.Array("checkpoints", false);
     for (size_t i = 0; i < list.size(); ++i)
         l.checkpoints.push_back(ReadCheckpoint(r.Element("checkpoints", i)));
@@ -169,6 +176,16 @@ std::shared_ptr<const kits::RoadGraph> ReadRoads(const Reader& r) {
     return graph;
 }
 
+/// A model's name: letters, digits and underscores only, so it can only name a file of the models
+/// folder.
+std::string ModelName(const Reader& r, const std::string& field) {
+    std::string name = r.Text(field);
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+            r.Fail(field, "\"" + name + "\" is not a model name (letters, digits and _ only)");
+    return name;
+}
+
 }  // namespace
 
 std::filesystem::path CareerFile::DefaultPath() {
@@ -176,21 +193,46 @@ std::filesystem::path CareerFile::DefaultPath() {
 }
 
 std::optional<CareerFile> CareerFile::Load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
-        return std::nullopt;
+    engine::RegularFile::Options options;
+    options.maxBytes = kMaxFileBytes;
+    std::string text;
+    std::string readError;
+    switch (engine::RegularFile::Read(file, options, text, readError)) {
+        case engine::RegularFile::Status::Missing:
+            error = file.string() + ": cannot be read";
+            return std::nullopt;
+        case engine::RegularFile::Status::Failed:
+            error = file.filename().string() + ": cannot be read: " + readError;
+            return std::nullopt;
+        case engine::RegularFile::Status::Ok:
+            break;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.filename().string(), error);
+    return Parse(text, file.filename().string(), error);
 }
 
 std::optional<CareerFile> CareerFile::Parse(const std::string& text, const std::string& fileName,
                                             std::string& error) {
-    const json doc = json::parse(text, nullptr, false);
+    // nlohmann keeps the last of two equal keys without a word; a level file with one is refused.
+    std::vector<std::set<std::string>> keysOpen;
+    std::string duplicate;
+    const json::parser_callback_t noDuplicates = [&](int, json::parse_event_t event, json& parsed) {
+        if (event == json::parse_event_t::object_start) {
+            keysOpen.emplace_back();
+        } else if (event == json::parse_event_t::object_end) {
+            if (!keysOpen.empty()) keysOpen.pop_back();
+        } else if (event == json::parse_event_t::key && !keysOpen.empty() && duplicate.empty()) {
+            const std::string key = parsed.get<std::string>();
+            if (!keysOpen.back().insert(key).second) duplicate = key;
+        }
+        return true;
+    };
+    const json doc = json::parse(text, noDuplicates, false);
     if (doc.is_discarded()) {
         error = fileName + ": not valid JSON";
+        return std::nullopt;
+    }
+    if (!duplicate.empty()) {
+        error = fileName + ": the key \"" + duplicate + "\" appears twice in one object";
         return std::nullopt;
     }
     CareerFile out;
@@ -209,15 +251,30 @@ std::optional<CareerFile> CareerFile::Parse(const std::string& text, const std::
             const json& list = root.Array("obstacles", true);
             for (size_t i = 0; i < list.size(); ++i) {
                 const Reader o = root.Element("obstacles", i);
-                Obstacle obstacle{o.Text("name"), o.Ground("at"), {}, 0.0f};
+                Obstacle obstacle{o.Text("name"), o.Ground("at"), {}, 0.0f, {}};
                 const json& size = o.Need("size");
                 if (!size.is_array() || size.size() != 3 || !size[0].is_number() || !size[1].is_number() ||
-                    !size[2].is_number() || size[0].get<float>() <= 0 || size[1].get<float>() <= 0 ||
-                    size[2].get<float>() <= 0)
-                    o.Fail("size", "expected [width, height, depth] above 0");
-                obstacle.size = {size[0].get<float>(), size[1].get<float>(), size[2].get<float>()};
+                    !size[2].is_number())
+                    o.Fail("size", "expected [width, height, depth]");
+                for (size_t k = 0; k < 3; ++k) {
+                    const double d = size[k].get<double>();
+                    if (!std::isfinite(d) || d <= 0 || d > kMaxObstacleSize)
+                        o.Fail("size", "expected [width, height, depth] above 0 and at most " +
+                                           std::to_string(static_cast<int>(kMaxObstacleSize)) + " m");
+                    obstacle.size[static_cast<int>(k)] = static_cast<float>(d);
+                }
                 if (o.Has("yaw")) obstacle.yaw = static_cast<float>(o.Number("yaw", -360, 360));
+                if (o.Has("model")) obstacle.model = ModelName(o, "model");
                 out.obstacles.push_back(std::move(obstacle));
+            }
+        }
+        if (root.Has("landmarks")) {
+            const json& list = root.Array("landmarks", true);
+            for (size_t i = 0; i < list.size(); ++i) {
+                const Reader l = root.Element("landmarks", i);
+                Landmark landmark{l.Text("name"), ModelName(l, "model"), l.Ground("at"), 0.0f};
+                if (l.Has("yaw")) landmark.yaw = static_cast<float>(l.Number("yaw", -360, 360));
+                out.landmarks.push_back(std::move(landmark));
             }
         }
         const json& levels = root.Array("levels", false);
@@ -240,6 +297,12 @@ std::optional<CareerFile> CareerFile::Parse(const std::string& text, const std::
         return std::nullopt;
     }
     return out;
+}
+
+std::string CareerFileProblem() {
+    std::string error;
+    if (CareerFile::Load(CareerFile::DefaultPath(), error)) return {};
+    return error;
 }
 
 }  // namespace game::scenes

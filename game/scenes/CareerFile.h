@@ -14,13 +14,23 @@
 namespace game::scenes {
 
 /// The career map and its 16 levels as read from a level file (assets/levels/career.json): the road
-/// network, fuel stations, roadside obstacles and, per level, the truck's spawn point, fuel rate,
-/// completion delay, rewards and chain of cargo zones. Load and Parse check every field and reject
+/// network, fuel stations, roadside obstacles, landmarks (buildings) and, per level, the truck's spawn point,
+/// fuel rate, completion delay, rewards and chain of cargo zones. Load and Parse check every field and reject
 /// the whole file at the first fault, with an error naming the file, the level and the field.
 /// Positions in the file are [x, z] on the ground; yaw is in degrees from +z towards +x.
 class CareerFile {
 public:
     static constexpr int kLevelCount = 16;
+    /// Every position lies within this many metres of the map's centre, on both axes.
+    static constexpr double kMapHalfSize = 5000.0;
+    /// Largest side of a roadside obstacle, in metres.
+    static constexpr double kMaxObstacleSize = 500.0;
+    /// Largest completion or time reward of a level, in coins.
+    static constexpr int kMaxReward = 1000000;
+    /// Largest fuel consumption rate of a level.
+    static constexpr double kMaxFuelConsumptionRate = 100.0;
+    /// Largest level file read.
+    static constexpr size_t kMaxFileBytes = 16u << 20;
 
     struct Place {
         glm::vec3 position{0.0f};
@@ -54,11 +64,22 @@ public:
         glm::vec3 at{0.0f};
         glm::vec3 size{1.0f};
         float yaw = 0.0f;
+        /// The model it is drawn as (assets/models); empty draws its collider's box.
+        std::string model;
+    };
+    /// A building or a yard beside the road, drawn as its model; it has no collider, so it never
+    /// stands in a truck's way.
+    struct Landmark {
+        std::string name;
+        std::string model;
+        glm::vec3 at{0.0f};
+        float yaw = 0.0f;
     };
 
     std::shared_ptr<const kits::RoadGraph> roads;
     std::vector<Station> stations;
     std::vector<Obstacle> obstacles;
+    std::vector<Landmark> landmarks;
     std::vector<Level> levels;
 
     /// The career file of the game's assets.
@@ -69,5 +90,8 @@ public:
     static std::optional<CareerFile> Parse(const std::string& text, const std::string& fileName,
                                            std::string& error);
 };
+
+/// Why the game's career file cannot be used, or empty when it can: reads and checks it.
+std::string CareerFileProblem();
 
 }  // namespace game::scenes

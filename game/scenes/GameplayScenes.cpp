@@ -1,12 +1,17 @@
 #include "game/scenes/GameplayScenes.h"
 
+#include <cmath>
+#include <glm/trigonometric.hpp>
+
 #include "engine/anim/AnimationEvent.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/BoxRenderer.h"
 #include "engine/render/Light.h"
+#include "engine/render/ModelRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/PersistentStore.h"
 #include "engine/ui/Image.h"
@@ -49,10 +54,14 @@ void BuildTraffic(GameObject& container) {
     static const Loop kLoops[] = {{{{0, 0, -200}, {200, 0, -200}, {200, 0, 0}, {0, 0, 0}}, 12},
                                   {{{0, 0, 0}, {200, 0, 0}, {300, 0, 200}, {0, 0, 200}}, 9},
                                   {{{200, 0, 0}, {450, 0, 0}, {450, 0, -250}, {200, 0, -200}}, 14}};
+    static const glm::vec3 kPaints[] = {{0.85f, 0.2f, 0.15f}, {0.95f, 0.85f, 0.25f}, {0.9f, 0.9f, 0.92f}};
     int n = 0;
     for (const Loop& loop : kLoops) {
         GameObject& car = container.CreateChild("TrafficCar" + std::to_string(n++));
         auto& t = car.AddComponent<kits::TrafficCar>();
+        auto& look = car.AddComponent<engine::ModelRenderer>();
+        look.model = "traffic_car";
+        look.paint = kPaints[static_cast<size_t>(n - 1) % std::size(kPaints)];
         t.waypoints = loop.corners;
         t.speed = loop.speed;
         car.transform().localPosition = t.waypoints[0];
@@ -204,6 +213,30 @@ void BuildWorld(engine::Scene& scene, const CareerFile& career, GameMngr& gm) {
         auto& box = g.AddComponent<engine::BoxCollider>();
         box.size = o.size;
         box.center = {0, o.size.y / 2, 0};
+        if (!o.model.empty()) g.AddComponent<engine::ModelRenderer>().model = o.model;
+    }
+    // The buildings, yards and hills: drawn only, with no colliders, beside the roads.
+    GameObject& landmarks = Child(world, "Landmarks");
+    for (const auto& l : career.landmarks)
+        Point(landmarks, l.name, l.at.x, l.at.y, l.at.z, l.yaw).AddComponent<engine::ModelRenderer>().model =
+            l.model;
+    // Asphalt along every road of the map, with square ends that cover the junctions.
+    if (career.roads != nullptr) {
+        GameObject& roads = Child(world, "Roads");
+        constexpr float kRoadWidth = 9.0f;
+        for (const auto& edge : career.roads->edges()) {
+            const glm::vec3 a = career.roads->node(edge.a);
+            const glm::vec3 b = career.roads->node(edge.b);
+            const glm::vec3 d = b - a;
+            const float length = std::sqrt(d.x * d.x + d.z * d.z);
+            if (length < 0.01f) continue;
+            GameObject& strip = Point(roads, "Road", (a.x + b.x) * 0.5f, 0, (a.z + b.z) * 0.5f,
+                                      glm::degrees(std::atan2(d.x, d.z)));
+            auto& look = strip.AddComponent<engine::BoxRenderer>();
+            look.size = {kRoadWidth, 0.04f, length + kRoadWidth};
+            look.center = {0, 0.02f, 0};
+            look.color = {0.24f, 0.24f, 0.26f};
+        }
     }
     GameObject& stations = Child(world, "FuelStations");
     for (const auto& s : career.stations) {

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ModelRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
@@ -89,25 +90,38 @@ void BuildLevelSelection(GameObject& canvas, MenuMngr& menu) {
 
 void BuildGarage(engine::Scene& scene, GameObject& canvas, MenuMngr& menu) {
     GameObject& garage = scene.CreateObject("Garage");
-    // Showroom models, turned three-quarters to the garage camera, each in its own paint, right of the
-    // main menu's column.
-    const glm::vec3 paints[] = {
-        {0.93f, 0.45f, 0.08f}, {0.8f, 0.12f, 0.1f}, {0.15f, 0.35f, 0.75f}, {0.2f, 0.55f, 0.25f}};
-    size_t paint = 0;
+    // Showroom models, each its own truck in its own paint, turned three-quarters to the garage camera.
+    constexpr glm::vec3 kShowroom{2.0f, 0, 6.0f};
+    const std::vector<TruckLook> looks = TruckLooks();
+    size_t index = 0;
     for (const engine::Prefab& truck : TruckTemplates()) {
         GameObject& model = Child(garage, truck.name, false);
-        model.transform().localPosition = {2.0f, 0, 6.0f};
-        model.transform().localRotation = engine::EulerDegrees(0, -125, 0);
-        model.AddComponent<kits::VehicleBody>().paint = paints[paint++ % std::size(paints)];
+        model.transform().localPosition = kShowroom;
+        model.transform().localRotation = engine::EulerDegrees(0, -145, 0);
+        auto& body = model.AddComponent<kits::VehicleBody>();
+        if (index < looks.size()) {
+            body.model = looks[index].model;
+            body.paint = looks[index].paint;
+        }
+        ++index;
         menu.vehicles.emplace_back(model);
     }
     menu.vehiclePrices.assign(std::begin(kTruckPrices), std::end(kTruckPrices));
+    // The showroom round the truck: its turntable, the yard and the workshop behind.
+    Point(garage, "Showroom", kShowroom.x, kShowroom.y, kShowroom.z)
+        .AddComponent<engine::ModelRenderer>()
+        .model = "garage";
 
-    GameObject& cameraObject = Child(garage, "GarageCamera");
+    // Dragging orbits the view round the truck: the drag turns a pivot in the truck's middle, and the
+    // camera, its child, looks at the pivot from a few metres off, a little from above.
+    GameObject& pivot = Child(garage, "GaragePivot");
+    pivot.transform().localPosition = kShowroom + glm::vec3(0, 1.6f, 0);
+    pivot.transform().localRotation = engine::EulerDegrees(14, 0, 0);
+    pivot.AddComponent<RotateCamera>();
+    GameObject& cameraObject = Child(pivot, "GarageCamera");
     cameraObject.SetTag("MainCamera");
-    cameraObject.transform().localPosition = {0, 2.5f, -7.0f};
-    cameraObject.AddComponent<engine::Camera>();
-    cameraObject.AddComponent<RotateCamera>();
+    cameraObject.transform().localPosition = {0, 0, -11.5f};
+    cameraObject.AddComponent<engine::Camera>().fieldOfView = 50.0f;
 
     GameObject& panel = Child(canvas, "VehicleSelectionPanel", false);
     menu.vehicleSelectionPanel = panel;

@@ -3,13 +3,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/BoxRenderer.h"
+#include "engine/render/ModelRenderer.h"
 #include "game/cargo/Car_Manager.h"
 #include "game/cargo/CustomWheel.h"
 #include "game/cargo/DirectionalArrow.h"
 #include "game/core/PlayerMngr.h"
 #include "game/scenes/SceneKit.h"
 #include "kits/nav/PathLine.h"
+#include "kits/vehicle/VehicleBody.h"
 #include "kits/vehicle/VehicleController.h"
 #include "kits/vehicle/WheelCollider.h"
 
@@ -23,6 +24,7 @@ struct TruckSpec {
     float startUpTime;
     /// Peak torque, scaled with the engine's revolutions so every truck pulls about the same.
     float torqueShare;
+    TruckLook look;
 };
 
 /// A six-wheeled rigid truck: steered front axle, two driven rear axles; the object's origin is on
@@ -43,13 +45,11 @@ void AddChassis(engine::GameObject& root, kits::VehicleController& vehicle, cons
     vehicle.maxEngineTorque = 430.0f * spec.torqueShare * 6000.0f / spec.maxEngineRPM;
 }
 
-/// A load on the bed, hidden until picked up; the window build shows it as a box of its colour.
-engine::GameObject& Cargo(engine::GameObject& bed, std::string name, glm::vec3 size, glm::vec3 color) {
+/// A load on the bed, hidden until picked up; the window build shows it as its model, standing on
+/// the bed.
+engine::GameObject& Cargo(engine::GameObject& bed, std::string name, const char* model) {
     engine::GameObject& load = Child(bed, std::move(name), false);
-    auto& look = load.AddComponent<engine::BoxRenderer>();
-    look.size = size;
-    look.center = {0, size.y * 0.5f, 0};
-    look.color = color;
+    load.AddComponent<engine::ModelRenderer>().model = model;
     return load;
 }
 
@@ -63,16 +63,19 @@ engine::Prefab MakeTruck(const TruckSpec& spec) {
             vehicle.fuelTank = 100.0f;
             vehicle.fuelTankCapacity = 100.0f;
             AddChassis(root, vehicle, spec);
+            auto& body = root.AddComponent<kits::VehicleBody>();
+            body.model = spec.look.model;
+            body.paint = spec.look.paint;
 
             auto& record = root.AddComponent<PlayerMngr>();
             engine::GameObject& bed = Child(root, "Bed");
             bed.transform().localPosition = {0, 1.4f, -1.8f};
-            record.wood = Cargo(bed, "Wood", {2.0f, 0.9f, 4.2f}, {0.55f, 0.36f, 0.18f});
-            record.rocks = Cargo(bed, "Rocks", {1.8f, 0.8f, 3.2f}, {0.52f, 0.5f, 0.47f});
-            record.barrels = Cargo(bed, "Barrels", {2.0f, 1.1f, 3.6f}, {0.2f, 0.36f, 0.72f});
-            record.haystacks = Cargo(bed, "Haystacks", {2.1f, 1.3f, 4.0f}, {0.86f, 0.75f, 0.32f});
-            record.pipes = Cargo(bed, "Pipes", {1.9f, 0.7f, 4.6f}, {0.7f, 0.72f, 0.76f});
-            record.cows = Cargo(bed, "Cows", {1.6f, 1.4f, 2.6f}, {0.27f, 0.21f, 0.18f});
+            record.wood = Cargo(bed, "Wood", "cargo_logs");
+            record.rocks = Cargo(bed, "Rocks", "cargo_rocks");
+            record.barrels = Cargo(bed, "Barrels", "cargo_barrels");
+            record.haystacks = Cargo(bed, "Haystacks", "cargo_hay");
+            record.pipes = Cargo(bed, "Pipes", "cargo_pipes");
+            record.cows = Cargo(bed, "Cows", "cargo_cows");
             record.PointLIne = Child(root, "PathLine").AddComponent<kits::PathLine>();
             record.HeadLightRight = Point(root, "HeadLightRight", 0.8f, 1.0f, 3.0f);
             record.HeadLightLeft = Point(root, "HeadLightLeft", -0.8f, 1.0f, 3.0f);
@@ -94,15 +97,24 @@ engine::Prefab MakeTruck(const TruckSpec& spec) {
         }};
 }
 
+/// Four trucks, each its own model: a bonneted flatbed, a cab-over tipper, a twin-steer heavy and an
+/// American long-nose.
+const TruckSpec kTrucks[] = {
+    {"Hauler", 6000.0f, 0.6f, 1.0f, {"truck_hauler", {0.91f, 0.45f, 0.10f}}},
+    {"Ridgeback", 6500.0f, 0.5f, 1.04f, {"truck_ridgeback", {0.78f, 0.20f, 0.17f}}},
+    {"Titan", 7000.0f, 0.5f, 1.08f, {"truck_titan", {0.18f, 0.42f, 0.72f}}},
+    {"Longhorn", 7500.0f, 0.4f, 1.12f, {"truck_longhorn", {0.24f, 0.56f, 0.29f}}},
+};
+
 }  // namespace
 
+std::vector<TruckLook> TruckLooks() {
+    std::vector<TruckLook> out;
+    for (const auto& spec : kTrucks) out.push_back(spec.look);
+    return out;
+}
+
 std::vector<engine::Prefab> TruckTemplates() {
-    static const TruckSpec kTrucks[] = {
-        {"Hauler", 6000.0f, 0.6f, 1.0f},
-        {"Ridgeback", 6500.0f, 0.5f, 1.04f},
-        {"Titan", 7000.0f, 0.5f, 1.08f},
-        {"Longhorn", 7500.0f, 0.4f, 1.12f},
-    };
     std::vector<engine::Prefab> out;
     for (const auto& spec : kTrucks) out.push_back(MakeTruck(spec));
     return out;

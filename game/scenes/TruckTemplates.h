@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <vector>
 
 #include "engine/scene/Prefab.h"
@@ -8,5 +9,12 @@ namespace game::scenes {
 
 /// The player trucks in garage order. The menu's garage shows them in the same order.
 std::vector<engine::Prefab> TruckTemplates();
+
+/// How each truck looks, in garage order: its model (assets/models) and its paint.
+struct TruckLook {
+    const char* model;
+    glm::vec3 paint;
+};
+std::vector<TruckLook> TruckLooks();
 
 }  // namespace game::scenes

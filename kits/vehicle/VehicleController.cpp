@@ -179,6 +179,12 @@ bool VehicleController::EnsureVehicle() {
     return true;
 }
 
+VehicleController::WheelPose VehicleController::wheelPose(size_t index) const {
+    if (m_vehicle == nullptr || index >= static_cast<size_t>(m_vehicle->getNumWheels())) return {};
+    const btWheelInfo& info = m_vehicle->getWheelInfo(static_cast<int>(index));
+    return {info.m_steering, info.m_rotation};
+}
+
 void VehicleController::Drive(double dt) {
     if (!EnsureVehicle()) return;
     auto* rb = GetComponent<engine::Rigidbody>();

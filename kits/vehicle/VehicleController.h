@@ -96,6 +96,14 @@ public:
     float wheelBase() const;
     /// The steering lock at the current speed, degrees.
     float steerLockNow() const;
+    /// How a wheel stands, as of the last physics step: its steering angle about the vehicle's up
+    /// axis and how far it has rolled about its axle (forward positive), radians. Zeros for a wheel
+    /// index out of range or before the vehicle is on the physics world.
+    struct WheelPose {
+        float steer = 0.0f;
+        float spin = 0.0f;
+    };
+    WheelPose wheelPose(size_t index) const;
 
     VehicleController();
     ~VehicleController() override;

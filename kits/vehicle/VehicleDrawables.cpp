@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/ModelRenderer.h"
 #include "kits/traffic/TrafficCar.h"
 #include "kits/vehicle/VehicleBody.h"
 #include "kits/vehicle/VehicleController.h"
@@ -80,6 +81,26 @@ void AddTruck(engine::RenderScene& scene, const engine::GameObject& g, bool play
             Part(scene, pose, {hullCenter.x + side * hull.x * 0.45f, r, z}, {0.45f, 2 * r, 2 * r}, kTyre);
 }
 
+/// A truck with a model of its own: the model at the object's pose in its body's paint, its wheels
+/// as the physics wheels stand (a parked model keeps them straight).
+void AddTruckModel(engine::RenderScene& scene, const engine::GameObject& g, const VehicleBody& body,
+                   const VehicleController* vehicle) {
+    const engine::Pose pose = g.pose();
+    engine::RenderModel m;
+    m.model = body.model;
+    m.position = pose.position;
+    m.rotation = pose.rotation;
+    m.scale = g.lossyScale();
+    m.paint = body.paint;
+    if (vehicle != nullptr) {
+        for (size_t i = 0; i < vehicle->wheels.size(); ++i) {
+            const VehicleController::WheelPose wheel = vehicle->wheelPose(i);
+            m.wheels.push_back({vehicle->wheels[i].position, wheel.steer, wheel.spin});
+        }
+    }
+    scene.models.push_back(std::move(m));
+}
+
 void AddRoads(engine::RenderScene& scene, const TrafficCar& car) {
     const auto& w = car.waypoints;
     for (size_t i = 0; i < w.size() && w.size() >= 2; ++i) {
@@ -109,17 +130,26 @@ void VehicleDrawables::Contribute(engine::Engine& engine, engine::RenderScene& s
     for (engine::Component* c : engine.AllComponents()) {
         if (auto* vehicle = dynamic_cast<VehicleController*>(c)) {
             if (!vehicle->gameObject().activeInHierarchy()) continue;
-            AddTruck(scene, vehicle->gameObject(), vehicle == player);
+            const auto* body = vehicle->GetComponent<VehicleBody>();
+            if (body != nullptr && !body->model.empty())
+                AddTruckModel(scene, vehicle->gameObject(), *body, vehicle);
+            else
+                AddTruck(scene, vehicle->gameObject(), vehicle == player);
             scene.claimed.push_back(&vehicle->gameObject());
         } else if (auto* body = dynamic_cast<VehicleBody*>(c)) {
             // A parked model; a body on a driven vehicle is drawn with the vehicle above.
             if (!body->gameObject().activeInHierarchy() || body->GetComponent<VehicleController>() != nullptr)
                 continue;
-            AddTruck(scene, body->gameObject(), false);
+            if (!body->model.empty())
+                AddTruckModel(scene, body->gameObject(), *body, nullptr);
+            else
+                AddTruck(scene, body->gameObject(), false);
             scene.claimed.push_back(&body->gameObject());
         } else if (auto* car = dynamic_cast<TrafficCar*>(c)) {
             AddRoads(scene, *car);
             if (!car->gameObject().activeInHierarchy()) continue;
+            // A car with a model of its own is drawn by it.
+            if (car->GetComponent<engine::ModelRenderer>() != nullptr) continue;
             const engine::Pose pose = car->gameObject().pose();
             const glm::vec4 paint = kCarPaints[carIndex++ % std::size(kCarPaints)];
             Part(scene, pose, {0, 0.55f, 0}, {1.9f, 0.8f, 4.2f}, paint);

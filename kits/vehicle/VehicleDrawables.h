@@ -9,9 +9,11 @@ class Engine;
 namespace kits {
 
 /// What the vehicle and traffic kits put into a rendered frame (a SceneGatherer contributor): every
-/// vehicle active in the hierarchy as a body and a cab on six wheels (sized from its hull collider when
-/// it has one, whose collider it then claims; painted by its VehicleBody), every parked VehicleBody the
-/// same way, every traffic car as a small box, the roads the traffic
+/// vehicle active in the hierarchy as its VehicleBody's model in its paint, with each wheel of the
+/// model turned and steered as the nearest physics wheel stands (without a model: a body and a cab on
+/// six wheels, sized from its hull collider when it has one; its collider is claimed either way),
+/// every parked VehicleBody the same way with straight wheels, every traffic car without a model of
+/// its own as a small box, the roads the traffic
 /// loops drive on as asphalt strips, and, while the active player vehicle is shown, a camera behind and
 /// above it looking ahead. Main thread only.
 class VehicleDrawables {

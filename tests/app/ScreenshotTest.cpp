@@ -71,12 +71,14 @@ TEST_P(ScreenshotTest, RendersTheScreenWithSkyGroundAndSomethingInTheMiddle) {
     options.scene = screen.scene;
     options.after = 1.0;
     options.out = ShotPath(folder, screen.name);
-    if (screen.op != nullptr)
-        options.prepare = [&screen](engine::Engine& e) {
-            engine::Component* c = e.FindComponentByType(screen.type);
-            ASSERT_NE(c, nullptr) << screen.type;
-            EXPECT_TRUE(e.CallOperation(*c, screen.op));
-        };
+    options.prepare = [&screen](engine::Engine& e) {
+        // Dry weather, whatever the level rolled: a rainy sky is grey, and the checks want blue.
+        e.renderSettings().rain = 0.0f;
+        if (screen.op == nullptr) return;
+        engine::Component* c = e.FindComponentByType(screen.type);
+        ASSERT_NE(c, nullptr) << screen.type;
+        EXPECT_TRUE(e.CallOperation(*c, screen.op));
+    };
     const app::ScreenshotResult result = app::TakeScreenshot(options);
     if (result.status == app::ScreenshotResult::Status::NoGraphics)
         GTEST_SKIP() << "no GL ES 3.0 context can be made here: " << result.message;

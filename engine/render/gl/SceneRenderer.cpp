@@ -3,6 +3,8 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
@@ -13,7 +15,11 @@ namespace {
 
 constexpr int kMaxLights = 4;
 constexpr float kGroundExtent = 6000.0f;
-constexpr float kFar = 3000.0f;
+/// The draw distance: the fog is all but complete there in clear weather.
+constexpr float kFar = 1400.0f;
+constexpr int kShadowSize = 1024;
+/// Half the side of the square the shadow map covers, metres, around where the camera looks.
+constexpr float kShadowRadius = 40.0f;
 
 const char* kSkyVertex = R"(#version 300 es
 layout(location = 0) in vec2 a_pos;
@@ -21,6 +27,7 @@ out vec2 v_ndc;
 void main() { v_ndc = a_pos; gl_Position = vec4(a_pos, 1.0, 1.0); }
 )";
 
+// The dome: the colour of each view direction, from the horizon up to the zenith, with the sun's glow.
 const char* kSkyFragment = R"(#version 300 es
 precision highp float;
 in vec2 v_ndc;
@@ -28,67 +35,118 @@ uniform mat4 u_invViewProj;
 uniform vec3 u_eye;
 uniform vec3 u_zenith;
 uniform vec3 u_horizon;
+uniform vec3 u_sunDir;
+uniform vec3 u_sunColor;
+uniform float u_rain;
 out vec4 o_color;
 void main() {
     vec4 far = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - u_eye);
     float up = clamp(dir.y, 0.0, 1.0);
-    o_color = vec4(mix(u_horizon, u_zenith, pow(up, 0.55)), 1.0);
+    vec3 color = mix(u_horizon, u_zenith, pow(up, 0.5));
+    // The sun's disc and a glow round it, from powers made of products (cheap on any GPU).
+    float s = max(dot(dir, -u_sunDir), 0.0);
+    float s4 = s * s;
+    s4 *= s4;
+    float glow = s4 * s4 * s4;
+    float disc = smoothstep(0.9993, 0.9997, s);
+    color += u_sunColor * (disc * 1.5 + glow * 0.18) * (1.0 - u_rain);
+    float grey = dot(color, vec3(0.3, 0.59, 0.11));
+    color = mix(color, vec3(grey * 0.75 + 0.08), u_rain * 0.85);
+    o_color = vec4(color, 1.0);
 }
+)";
+
+const char* kDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_pos;
+uniform mat4 u_lightViewProj;
+uniform mat4 u_model;
+void main() { gl_Position = u_lightViewProj * (u_model * vec4(a_pos, 1.0)); }
+)";
+
+const char* kDepthFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
 )";
 
 const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_color;
 uniform mat4 u_viewProj;
+uniform mat4 u_lightViewProj;
 uniform mat4 u_model;
 uniform mat3 u_normalMatrix;
+uniform vec4 u_color;
+uniform vec3 u_paint;
 out vec3 v_normal;
 out vec3 v_world;
+out vec4 v_color;
+out vec4 v_shadow;
 void main() {
     vec4 world = u_model * vec4(a_pos, 1.0);
     v_world = world.xyz;
     v_normal = u_normalMatrix * a_normal;
+    // Alpha 0 marks paint: the vertex colour is then tinted by the object's paint.
+    v_color = vec4(a_color.rgb * mix(u_paint, vec3(1.0), a_color.a), 1.0) * u_color;
+    v_shadow = u_lightViewProj * world;
     gl_Position = u_viewProj * world;
 }
 )";
 
 const char* kLitFragment = R"(#version 300 es
 precision highp float;
+precision highp sampler2DShadow;
 in vec3 v_normal;
 in vec3 v_world;
-uniform vec4 u_color;
+in vec4 v_color;
+in vec4 v_shadow;
 uniform int u_lightCount;
 uniform vec3 u_lightDir[4];
 uniform vec3 u_lightColor[4];
 uniform vec3 u_ambient;
 uniform vec3 u_fog;
+uniform float u_fogDensity;
 uniform vec3 u_eye;
 uniform int u_ground;
+uniform sampler2DShadow u_shadowMap;
 out vec4 o_color;
+
+float Shadow(vec3 n) {
+    vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float slope = 1.0 - abs(dot(n, -u_lightDir[0]));
+    p.z -= 0.0006 + 0.0025 * slope;
+    // One filtered lookup: the comparison is blended over the four nearest texels.
+    float s = texture(u_shadowMap, p);
+    // Fade the shadow out towards the edge of the map, so its end does not show as a line.
+    vec2 edge = abs(p.xy - 0.5) * 2.0;
+    return mix(s, 1.0, smoothstep(0.8, 1.0, max(edge.x, edge.y)));
+}
+
 void main() {
     vec3 n = normalize(v_normal);
-    vec3 base = u_color.rgb;
+    vec3 base = v_color.rgb;
     if (u_ground == 1) {
-        // Grass with a faint 10 m grid and a larger checker, so motion over the ground reads.
-        // The lines are about a pixel wide whatever the distance, and fade out far away where they
-        // would only shimmer.
-        vec2 cell = v_world.xz / 10.0;
-        vec2 g = abs(fract(cell - 0.5) - 0.5) / max(fwidth(cell), vec2(1e-4));
-        float line = (1.0 - min(min(g.x, g.y), 1.0)) * clamp(1.0 - length(v_world - u_eye) / 400.0, 0.0, 1.0);
-        float checker = mod(floor(cell.x / 4.0) + floor(cell.y / 4.0), 2.0);
-        base = mix(base, base * 0.9, checker);
-        base = mix(base, base * 0.72, line);
+        // Grass in broad patches and mown bands, so motion over the field reads without a grid.
+        vec2 q = v_world.xz;
+        float patches = sin(q.x * 0.021 + q.y * 0.009) * sin(q.y * 0.017 - q.x * 0.006);
+        float bands = step(0.5, fract(q.x / 24.0 + q.y / 60.0));
+        base *= 0.93 + 0.07 * patches + 0.025 * bands;
     }
-    vec3 light = u_ambient;
+    // Sky-lit ambient, brighter on faces that look up.
+    vec3 light = u_ambient * (0.72 + 0.28 * n.y);
     for (int i = 0; i < 4; ++i) {
         if (i >= u_lightCount) break;
-        light += u_lightColor[i] * max(dot(n, -u_lightDir[i]), 0.0);
+        float d = max(dot(n, -u_lightDir[i]), 0.0);
+        if (i == 0 && d > 0.0) d *= Shadow(n);
+        light += u_lightColor[i] * d;
     }
-    vec3 color = base * light;
-    float dist = length(v_world - u_eye);
-    float fog = 1.0 - exp(-dist * 0.0022);
-    o_color = vec4(mix(color, u_fog, clamp(fog, 0.0, 1.0)), u_color.a);
+    // A little below one, so a sunlit face keeps its colour instead of washing out.
+    vec3 color = base * light * 0.8;
+    // Fog from nothing at the camera to all at the draw distance (closer in rain), easing in and out.
+    float t = clamp(length(v_world - u_eye) * u_fogDensity, 0.0, 1.0);
+    o_color = vec4(mix(color, u_fog, t * t * (3.0 - 2.0 * t)), v_color.a);
 }
 )";
 
@@ -114,16 +172,56 @@ std::vector<float> MeshData() {
     return v;
 }
 
+/// The part of a model that `wheels` turns: the wheel nearest to the part's hub, sideways first.
+const RenderWheel* NearestWheel(const std::vector<RenderWheel>& wheels, const glm::vec3& hub) {
+    const RenderWheel* best = nullptr;
+    float bestDistance = 0.0f;
+    for (const RenderWheel& w : wheels) {
+        const glm::vec3 d = w.position - hub;
+        const float distance = d.x * d.x * 4.0f + d.z * d.z;
+        if (best == nullptr || distance < bestDistance) best = &w, bestDistance = distance;
+    }
+    return best;
+}
+
+glm::mat4 ModelMatrix(const RenderModel& m) {
+    return glm::translate(glm::mat4(1), m.position) * glm::mat4_cast(m.rotation) *
+           glm::scale(glm::mat4(1), m.scale);
+}
+
+glm::mat4 PartMatrix(const glm::mat4& model, const GpuModel::Part& part, const RenderModel& m) {
+    glm::mat4 matrix = model * part.transform;
+    if (part.wheel && !m.wheels.empty()) {
+        if (const RenderWheel* w = NearestWheel(m.wheels, glm::vec3(part.transform[3]))) {
+            matrix = matrix * glm::rotate(glm::mat4(1), w->steer, glm::vec3(0, 1, 0)) *
+                     glm::rotate(glm::mat4(1), w->spin, glm::vec3(1, 0, 0));
+        }
+    }
+    return matrix;
+}
+
+float Radius(const GpuModel& g, const glm::vec3& scale) {
+    const float s = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+    return 0.5f * glm::length(g.boundsMax - g.boundsMin) * s;
+}
+
+glm::vec3 Center(const GpuModel& g, const glm::mat4& model) {
+    return glm::vec3(model * glm::vec4((g.boundsMin + g.boundsMax) * 0.5f, 1.0f));
+}
+
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
     if (m_vbo != 0) glDeleteBuffers(1, &m_vbo);
     if (m_vao != 0) glDeleteVertexArrays(1, &m_vao);
     if (m_skyVao != 0) glDeleteVertexArrays(1, &m_skyVao);
+    if (m_shadowFbo != 0) glDeleteFramebuffers(1, &m_shadowFbo);
+    if (m_shadowMap != 0) glDeleteTextures(1, &m_shadowMap);
 }
 
 bool SceneRenderer::Init(std::string& error) {
-    if (!m_sky.Build(kSkyVertex, kSkyFragment, error) || !m_lit.Build(kLitVertex, kLitFragment, error))
+    if (!m_sky.Build(kSkyVertex, kSkyFragment, error) || !m_lit.Build(kLitVertex, kLitFragment, error) ||
+        !m_depth.Build(kDepthVertex, kDepthFragment, error))
         return false;
     const std::vector<float> mesh = MeshData();
     glGenVertexArrays(1, &m_vao);
@@ -150,6 +248,31 @@ bool SceneRenderer::Init(std::string& error) {
     glBindVertexArray(0);
     // The array keeps the buffer alive; the name can go.
     glDeleteBuffers(1, &skyVbo);
+
+    // The shadow map: a depth texture compared in the shader, filtered for soft edges.
+    glGenTextures(1, &m_shadowMap);
+    glBindTexture(GL_TEXTURE_2D, m_shadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &m_shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadowMap, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const GLenum complete = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (complete != GL_FRAMEBUFFER_COMPLETE) {
+        error = "the shadow map's framebuffer is incomplete (" + std::to_string(complete) + ")";
+        return false;
+    }
     const GLenum status = glGetError();
     if (status != GL_NO_ERROR) {
         error = "GL error " + std::to_string(status) + " while creating the scene meshes";
@@ -158,74 +281,229 @@ bool SceneRenderer::Init(std::string& error) {
     return true;
 }
 
-void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport) {
-    glViewport(0, 0, viewport.x, viewport.y);
-    glClearColor(scene.sky.horizon.r, scene.sky.horizon.g, scene.sky.horizon.b, 1.0f);
-    glClearDepthf(1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const ErrorSink& errors) {
+    m_stats = {};
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
 
     // A minimised window reports a zero size; the projection still needs a positive aspect.
     const float aspect =
         static_cast<float>(std::max(viewport.x, 1)) / static_cast<float>(std::max(viewport.y, 1));
     const RenderCamera& cam = scene.camera;
-    glm::vec3 target = cam.target;
-    if (glm::length(target - cam.position) < 1e-3f) target = cam.position + glm::vec3(0, 0, 1);
-    const glm::mat4 view = glm::lookAt(cam.position, target, glm::vec3(0, 1, 0));
+    glm::vec3 lookAt = cam.target;
+    if (glm::length(lookAt - cam.position) < 1e-3f) lookAt = cam.position + glm::vec3(0, 0, 1);
+    const glm::mat4 view = glm::lookAt(cam.position, lookAt, glm::vec3(0, 1, 0));
+    // The field of view spans the screen's narrower side: a phone held upright sees as much across as
+    // one held sideways, and more above and below.
+    const float fovY = aspect >= 1.0f
+                           ? glm::radians(cam.fieldOfView)
+                           : 2.0f * std::atan(std::tan(glm::radians(cam.fieldOfView) * 0.5f) / aspect);
     // The world's axes are left-handed (+x is an object's right, yaw turns +z towards +x): the
     // mirrored projection puts +x on the screen's right, so what turns right is seen turning right.
-    const glm::mat4 proj = glm::scale(glm::mat4(1), glm::vec3(-1, 1, 1)) *
-                           glm::perspective(glm::radians(cam.fieldOfView), aspect, 0.3f, kFar);
+    const glm::mat4 proj =
+        glm::scale(glm::mat4(1), glm::vec3(-1, 1, 1)) * glm::perspective(fovY, aspect, 0.3f, kFar);
     const glm::mat4 viewProj = proj * view;
 
-    // World.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);  // the mirror turns the boxes' outward faces clockwise on screen
-    m_lit.Use();
-    glBindVertexArray(m_vao);
-    glUniformMatrix4fv(m_lit.Uniform("u_viewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(m_lit.Uniform("u_eye"), 1, glm::value_ptr(cam.position));
-    glUniform3fv(m_lit.Uniform("u_ambient"), 1, glm::value_ptr(scene.ambient));
-    glUniform3fv(m_lit.Uniform("u_fog"), 1, glm::value_ptr(scene.sky.horizon));
+    const float rain = std::clamp(scene.rain, 0.0f, 1.0f);
     const int lightCount = static_cast<int>(std::min<size_t>(scene.lights.size(), kMaxLights));
     glm::vec3 dirs[kMaxLights]{}, colors[kMaxLights]{};
     for (int i = 0; i < lightCount; ++i) {
         dirs[i] = scene.lights[static_cast<size_t>(i)].direction;
-        colors[i] = scene.lights[static_cast<size_t>(i)].color;
+        // Clouds take most of the direct light away.
+        colors[i] = scene.lights[static_cast<size_t>(i)].color * (1.0f - 0.55f * rain);
     }
+    const glm::vec3 sunDir = lightCount > 0 ? dirs[0] : glm::vec3(0, -1, 0);
+    const glm::vec3 ambient = scene.ambient * (1.0f - 0.15f * rain);
+    const float grey = glm::dot(scene.sky.horizon, glm::vec3(0.3f, 0.59f, 0.11f));
+    const glm::vec3 fogColor = glm::mix(scene.sky.horizon, glm::vec3(grey * 0.75f + 0.08f), rain * 0.85f);
+    // Clear weather fogs out at the draw distance; rain closes it in to a few hundred metres.
+    const float fogDensity = glm::mix(1.0f / (0.95f * kFar), 1.0f / 420.0f, rain);
+
+    // What to draw, resolved once for both passes.
+    struct Item {
+        const GpuModel* gpu;
+        const RenderModel* model;
+        glm::mat4 matrix;
+        glm::vec3 center;
+        float radius;
+    };
+    std::vector<Item> items;
+    items.reserve(scene.models.size());
+    for (const RenderModel& m : scene.models) {
+        const GpuModel& gpu = m_models.Get(m.model, errors);
+        const glm::mat4 matrix = ModelMatrix(m);
+        items.push_back({&gpu, &m, matrix, Center(gpu, matrix), Radius(gpu, m.scale)});
+    }
+
+    // The shadow map covers a square round the point on the ground the camera looks at, snapped to
+    // its texels so the shadows' edges do not crawl as the camera moves.
+    glm::vec3 focus = lookAt;
+    {
+        const glm::vec3 d = lookAt - cam.position;
+        if (d.y < -0.01f)
+            focus = cam.position + d * std::min((cam.position.y - scene.groundHeight) / -d.y, 1.0f);
+        focus = glm::mix(cam.position, focus, 0.6f);
+        focus.y = scene.groundHeight;
+    }
+    const glm::vec3 lightUp = std::abs(sunDir.y) > 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    glm::mat4 lightView = glm::lookAt(focus - sunDir * 200.0f, focus, lightUp);
+    {
+        const float texel = 2.0f * kShadowRadius / static_cast<float>(kShadowSize);
+        glm::vec4 origin = lightView * glm::vec4(focus, 1.0f);
+        const glm::vec2 snapped = glm::floor(glm::vec2(origin) / texel) * texel;
+        lightView = glm::translate(glm::mat4(1), glm::vec3(snapped - glm::vec2(origin), 0.0f)) * lightView;
+    }
+    const glm::mat4 lightProj =
+        glm::ortho(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 1.0f, 420.0f);
+    const glm::mat4 lightViewProj = lightProj * lightView;
+
+    auto drawPart = [&](const GpuModel::Part& part) {
+        glDrawArrays(GL_TRIANGLES, part.first, part.count);
+        ++m_stats.drawCalls;
+        m_stats.triangles += static_cast<size_t>(part.count / 3);
+    };
+    auto boxMatrix = [](const RenderBox& b) {
+        return glm::translate(glm::mat4(1), b.center) * glm::mat4_cast(b.rotation) *
+               glm::scale(glm::mat4(1), b.size);
+    };
+
+    // Shadow pass: what casts a shadow within reach of the map.
+    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glClearDepthf(1.0f);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);  // both faces: thin parts cast, and the lit side does not shadow itself
+    m_depth.Use();
+    glUniformMatrix4fv(m_depth.Uniform("u_lightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    const int uDepthModel = m_depth.Uniform("u_model");
+    const float reach = kShadowRadius * 1.5f;
+    const bool shadows = lightCount > 0;
+    if (shadows) {
+        for (const Item& item : items) {
+            // Something far larger than the shadowed square (the hills round the map) receives shadows
+            // but casts none: its own would only darken slopes facing away from the sun.
+            if (!item.model->castsShadow || item.radius > 4.0f * kShadowRadius) continue;
+            const glm::vec3 d = item.center - focus;
+            if (glm::length(glm::vec2(d.x, d.z)) > reach + item.radius) continue;
+            glBindVertexArray(item.gpu->vao);
+            for (const GpuModel::Part& part : item.gpu->parts) {
+                const glm::mat4 m = PartMatrix(item.matrix, part, *item.model);
+                glUniformMatrix4fv(uDepthModel, 1, GL_FALSE, glm::value_ptr(m));
+                drawPart(part);
+            }
+        }
+        glBindVertexArray(m_vao);
+        for (const RenderBox& b : scene.boxes) {
+            if (b.color.a < 1.0f || b.size.y < 0.1f) continue;  // glass and road strips cast nothing
+            const glm::vec3 d = b.center - focus;
+            if (glm::length(glm::vec2(d.x, d.z)) > reach + glm::length(b.size)) continue;
+            glUniformMatrix4fv(uDepthModel, 1, GL_FALSE, glm::value_ptr(boxMatrix(b)));
+            glDrawArrays(GL_TRIANGLES, 0, 36);
+            ++m_stats.drawCalls;
+            m_stats.triangles += 12;
+        }
+    }
+
+    // Main pass.
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, viewport.x, viewport.y);
+    glClearColor(fogColor.r, fogColor.g, fogColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // the mirror turns outward faces clockwise on screen
+    m_lit.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_shadowMap);
+    glUniform1i(m_lit.Uniform("u_shadowMap"), 0);
+    glUniformMatrix4fv(m_lit.Uniform("u_viewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    // Without a light the map is never drawn into: aim the lookup outside it, where it reads as lit.
+    const glm::mat4 noShadow = glm::translate(glm::mat4(1), glm::vec3(10.0f, 10.0f, 0.0f)) *
+                               glm::scale(glm::mat4(1), glm::vec3(0.0f));
+    glUniformMatrix4fv(m_lit.Uniform("u_lightViewProj"), 1, GL_FALSE,
+                       glm::value_ptr(shadows ? lightViewProj : noShadow));
+    glUniform3fv(m_lit.Uniform("u_eye"), 1, glm::value_ptr(cam.position));
+    glUniform3fv(m_lit.Uniform("u_ambient"), 1, glm::value_ptr(ambient));
+    glUniform3fv(m_lit.Uniform("u_fog"), 1, glm::value_ptr(fogColor));
+    glUniform1f(m_lit.Uniform("u_fogDensity"), fogDensity);
     glUniform1i(m_lit.Uniform("u_lightCount"), lightCount);
     glUniform3fv(m_lit.Uniform("u_lightDir"), kMaxLights, glm::value_ptr(dirs[0]));
     glUniform3fv(m_lit.Uniform("u_lightColor"), kMaxLights, glm::value_ptr(colors[0]));
     const int uModel = m_lit.Uniform("u_model");
     const int uNormal = m_lit.Uniform("u_normalMatrix");
     const int uColor = m_lit.Uniform("u_color");
+    const int uPaint = m_lit.Uniform("u_paint");
     const int uGround = m_lit.Uniform("u_ground");
 
-    // Ground: a large quad under the camera, snapped to the grid so the pattern does not swim.
-    const glm::vec3 groundCenter{std::floor(cam.position.x / 40.0f) * 40.0f, scene.groundHeight,
+    // Boxes and the ground have no colour attribute: the constant white lets u_color through.
+    glBindVertexArray(m_vao);
+    glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
+    glUniform3f(uPaint, 1.0f, 1.0f, 1.0f);
+
+    auto drawBox = [&](const RenderBox& b) {
+        const glm::mat4 model = boxMatrix(b);
+        glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(glm::mat3(glm::mat4_cast(b.rotation))));
+        glUniform4fv(uColor, 1, glm::value_ptr(b.color));
+        glDrawArrays(GL_TRIANGLES, 0, 36);
+        ++m_stats.drawCalls;
+        m_stats.triangles += 12;
+    };
+    for (const RenderBox& b : scene.boxes)
+        if (b.color.a >= 1.0f) drawBox(b);
+
+    // Models, each part with its own matrix; beyond the draw distance they are left out.
+    glUniform4f(uColor, 1.0f, 1.0f, 1.0f, 1.0f);
+    const glm::vec3 forward = glm::normalize(lookAt - cam.position);
+    const float halfFov = fovY * 0.5f;
+    const float cone = std::cos(std::atan(std::tan(halfFov) * std::max(aspect, 1.0f) * 1.45f));
+    // Within the draw distance and not behind the camera nor well outside the view cone.
+    auto visible = [&](const glm::vec3& center, float radius) {
+        const glm::vec3 d = center - cam.position;
+        const float distance = glm::length(d);
+        if (distance - radius > kFar) return false;
+        return distance <= radius || glm::dot(d, forward) >= distance * cone - radius;
+    };
+    for (const Item& item : items) {
+        if (!visible(item.center, item.radius)) continue;
+        const glm::vec3 paint =
+            glm::any(glm::lessThan(item.model->paint, glm::vec3(0.0f))) ? item.gpu->paint : item.model->paint;
+        glUniform3fv(uPaint, 1, glm::value_ptr(paint));
+        glBindVertexArray(item.gpu->vao);
+        const float scale = std::max(
+            {std::abs(item.model->scale.x), std::abs(item.model->scale.y), std::abs(item.model->scale.z)});
+        for (const GpuModel::Part& part : item.gpu->parts) {
+            const glm::mat4 m = PartMatrix(item.matrix, part, *item.model);
+            if (item.gpu->parts.size() > 1 &&
+                !visible(glm::vec3(m * glm::vec4(part.center, 1.0f)), part.radius * scale))
+                continue;
+            glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(m));
+            glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(glm::inverseTranspose(glm::mat3(m))));
+            drawPart(part);
+        }
+    }
+
+    glBindVertexArray(m_vao);
+    glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
+    glUniform3f(uPaint, 1.0f, 1.0f, 1.0f);
+    // Ground after what stands on it, so the depth test spares the field's shading under the hills and
+    // buildings: a large quad under the camera, a hand's breadth below the terrain's flat parts.
+    const glm::vec3 groundCenter{std::floor(cam.position.x / 40.0f) * 40.0f, scene.groundHeight - 0.03f,
                                  std::floor(cam.position.z / 40.0f) * 40.0f};
     const glm::mat4 groundModel =
         glm::scale(glm::translate(glm::mat4(1), groundCenter), glm::vec3(kGroundExtent, 1, kGroundExtent));
     glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(groundModel));
     glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(glm::mat3(1)));
-    glUniform4f(uColor, 0.36f, 0.55f, 0.25f, 1.0f);
+    glUniform4f(uColor, 0.44f, 0.64f, 0.27f, 1.0f);
     glUniform1i(uGround, 1);
     glDrawArrays(GL_TRIANGLES, 36, 6);
+    ++m_stats.drawCalls;
+    m_stats.triangles += 2;
     glUniform1i(uGround, 0);
-
-    auto drawBox = [&](const RenderBox& b) {
-        const glm::mat4 rot = glm::mat4_cast(b.rotation);
-        const glm::mat4 model =
-            glm::translate(glm::mat4(1), b.center) * rot * glm::scale(glm::mat4(1), b.size);
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model));
-        glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(glm::mat3(rot)));
-        glUniform4fv(uColor, 1, glm::value_ptr(b.color));
-        glDrawArrays(GL_TRIANGLES, 0, 36);
-    };
-    for (const RenderBox& b : scene.boxes)
-        if (b.color.a >= 1.0f) drawBox(b);
 
     // Sky after the solid world, only where nothing was drawn (depth still at the far plane), so the
     // ground and buildings cost no sky shading beneath them.
@@ -238,11 +516,18 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport) {
     glUniform3fv(m_sky.Uniform("u_eye"), 1, glm::value_ptr(cam.position));
     glUniform3fv(m_sky.Uniform("u_zenith"), 1, glm::value_ptr(scene.sky.zenith));
     glUniform3fv(m_sky.Uniform("u_horizon"), 1, glm::value_ptr(scene.sky.horizon));
+    glUniform3fv(m_sky.Uniform("u_sunDir"), 1, glm::value_ptr(sunDir));
+    glUniform3fv(m_sky.Uniform("u_sunColor"), 1, glm::value_ptr(lightCount > 0 ? colors[0] : glm::vec3(0)));
+    glUniform1f(m_sky.Uniform("u_rain"), rain);
     glBindVertexArray(m_skyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++m_stats.drawCalls;
+    ++m_stats.triangles;
     glDepthMask(GL_TRUE);
     m_lit.Use();
     glBindVertexArray(m_vao);
+    glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
+    glUniform3f(uPaint, 1.0f, 1.0f, 1.0f);
 
     // Translucent boxes last, without writing depth, so what stands behind and inside shows through.
     glEnable(GL_BLEND);
@@ -254,6 +539,7 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport) {
     glDepthMask(GL_TRUE);
     glFrontFace(GL_CCW);
     glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 }  // namespace engine

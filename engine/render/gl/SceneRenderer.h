@@ -1,35 +1,57 @@
 #pragma once
 
+#include <functional>
 #include <glm/vec2.hpp>
 #include <string>
 
 #include "engine/render/RenderScene.h"
+#include "engine/render/gl/ModelLibrary.h"
 #include "engine/render/gl/ShaderProgram.h"
 
 namespace engine {
 
-/// Draws a RenderScene with OpenGL ES 3.0: the sky as a gradient from horizon to zenith, an endless
-/// ground field with a faint 10 m grid, then the solid boxes and the translucent ones, all flat-shaded
-/// by the scene's lights and fading into the horizon colour with distance. Needs a current GL context
-/// from Init to destruction, on that context's thread.
+/// What the last drawn frame cost: GL draw calls and triangles, the shadow pass included.
+struct RenderStats {
+    int drawCalls = 0;
+    size_t triangles = 0;
+};
+
+/// Draws a RenderScene with OpenGL ES 3.0: a shadow map of the first light around where the camera
+/// looks, then an endless grass field, the models (vertex-coloured, their wheels turned and steered
+/// as the scene's wheels stand) and the solid boxes, flat-shaded by the lights and a sky-tinted
+/// ambient term, with shadows, fading into the fog towards the draw distance; then the sky as a
+/// gradient dome with a glow round the sun, and the translucent boxes last. Rain greys the sky, dims
+/// the light and brings the fog in. Models are read on first use (ModelLibrary): an unreadable one is
+/// one error line through the error sink and a stand-in crate in the picture. The camera's field of
+/// view spans the viewport's narrower side.
+/// Needs a current GL context from Init to destruction, on that context's thread.
 class SceneRenderer {
 public:
+    using ErrorSink = ModelLibrary::ErrorSink;
+
     SceneRenderer() = default;
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    /// Builds the shaders and meshes; false with a message when the context cannot.
+    /// Builds the shaders, meshes and the shadow map; false with a message when the context cannot.
     bool Init(std::string& error);
-    /// Clears and draws `scene` into the bound framebuffer's `viewport`.
-    void Draw(const RenderScene& scene, glm::ivec2 viewport);
+    /// Clears and draws `scene` into the bound framebuffer's `viewport`; model load errors go to
+    /// `errors` (once per model).
+    void Draw(const RenderScene& scene, glm::ivec2 viewport, const ErrorSink& errors = {});
+    const RenderStats& lastStats() const { return m_stats; }
 
 private:
     ShaderProgram m_sky;
     ShaderProgram m_lit;
+    ShaderProgram m_depth;
+    ModelLibrary m_models;
+    RenderStats m_stats;
     unsigned m_vao = 0;
     unsigned m_vbo = 0;
     unsigned m_skyVao = 0;
+    unsigned m_shadowFbo = 0;
+    unsigned m_shadowMap = 0;
 };
 
 }  // namespace engine

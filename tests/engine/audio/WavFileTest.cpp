@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -140,6 +142,38 @@ TEST(WavFileTest, LoadNamesTheFileInItsErrors) {
     std::ofstream(broken) << "RIFF----WAVEjunk";
     engine::WavFile::Load(broken, error);
     EXPECT_EQ(error, "sound file " + broken.string() + ": no format chunk");
+}
+
+// A folder used to abort the game at start-up (a buffer of tellg()'s 2^63 bytes), a FIFO hung it and
+// /dev/zero filled memory: each is now one error naming the file, and silence.
+TEST(WavFileTest, AnythingButAFileOfSaneSizeIsOneErrorAndSilence) {
+    testing_support::TempFolder folder;
+    const auto dir = folder.path() / "dir.wav";
+    std::filesystem::create_directories(dir);
+    const auto fifo = folder.path() / "fifo.wav";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const auto zero = folder.path() / "zero.wav";
+    std::filesystem::create_symlink("/dev/zero", zero);
+    const auto huge = folder.path() / "huge.wav";
+    { std::ofstream touch(huge); }
+    std::filesystem::resize_file(huge, engine::WavFile::kMaxFileBytes + 1);
+    const struct {
+        std::filesystem::path file;
+        std::string says;
+    } cases[] = {
+        {dir, "'" + dir.string() + "' is a folder, not a file"},
+        {fifo, "'" + fifo.string() + "' is a FIFO, not a file"},
+        {zero, "'" + zero.string() + "' is a device, not a file"},
+        {huge, "'" + huge.string() + "' is larger than " + std::to_string(engine::WavFile::kMaxFileBytes) +
+                   " bytes"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto clip = engine::WavFile::Load(c.file, error);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_TRUE(clip->samples.empty()) << c.file;
+        EXPECT_EQ(error, "sound file " + c.file.string() + ": " + c.says);
+    }
 }
 
 TEST(WavFileTest, ARecordingReadsBackAsItsMonoMix) {

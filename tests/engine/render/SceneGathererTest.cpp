@@ -4,11 +4,14 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/BoxRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/ModelRenderer.h"
 #include "engine/render/SceneGatherer.h"
 #include "kits/traffic/TrafficCar.h"
+#include "kits/vehicle/VehicleBody.h"
 #include "kits/vehicle/VehicleController.h"
 #include "kits/vehicle/VehicleDrawables.h"
 #include "tests/support/TempFolder.h"
@@ -91,6 +94,42 @@ TEST_F(SceneGathererTest, BoxRenderersAreDrawnInTheirColourWhileEnabled) {
     EXPECT_NEAR(scene.boxes[0].size.z, 4.0f, 1e-5f);
     EXPECT_NEAR(scene.boxes[0].color.r, 0.9f, 1e-5f);
     EXPECT_FLOAT_EQ(scene.boxes[0].color.a, 1.0f);
+}
+
+TEST_F(SceneGathererTest, ModelsAreDrawnInsteadOfTheirObjectsCollidersAndTrucksBringTheirWheels) {
+    e.renderSettings().rain = 1.0f;
+    const auto scene = Gather([](engine::Scene& s) {
+        GameObject& barn = s.CreateObject("Barn");
+        barn.transform().localPosition = {5, 0, 7};
+        barn.transform().localRotation = engine::EulerDegrees(0, 90, 0);
+        barn.AddComponent<engine::BoxCollider>().size = {12, 7, 9};
+        auto& look = barn.AddComponent<engine::ModelRenderer>();
+        look.model = "barn";
+        look.paint = {0.1f, 0.2f, 0.3f};
+        s.CreateObject("Off").AddComponent<engine::ModelRenderer>().SetEnabled(false);
+        s.CreateObject("Nameless").AddComponent<engine::ModelRenderer>();
+        GameObject& truck = s.CreateObject("Truck");
+        truck.AddComponent<engine::Rigidbody>();
+        auto& vehicle = truck.AddComponent<kits::VehicleController>();
+        vehicle.wheels = {{{-1, 0.5f, 2}, 0.5f, true, false}, {{1, 0.5f, 2}, 0.5f, true, false}};
+        auto& body = truck.AddComponent<kits::VehicleBody>();
+        body.model = "truck_titan";
+        body.paint = {0.2f, 0.4f, 0.7f};
+    });
+    EXPECT_FLOAT_EQ(scene.rain, 0.0f) << "the weather is reset when a scene loads";
+    ASSERT_EQ(scene.models.size(), 2u);
+    const engine::RenderModel& barn = scene.models[0];
+    EXPECT_EQ(barn.model, "barn");
+    EXPECT_NEAR(barn.position.x, 5.0f, 1e-5f);
+    EXPECT_NEAR(barn.paint.b, 0.3f, 1e-5f);
+    EXPECT_NEAR((barn.rotation * glm::vec3(0, 0, 1)).x, 1.0f, 1e-4f);
+    EXPECT_TRUE(barn.wheels.empty());
+    EXPECT_TRUE(scene.boxes.empty()) << "the barn's collider and the truck's hull are not drawn as boxes";
+    const engine::RenderModel& truck = scene.models[1];
+    EXPECT_EQ(truck.model, "truck_titan");
+    ASSERT_EQ(truck.wheels.size(), 2u);
+    EXPECT_NEAR(truck.wheels[1].position.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(truck.paint.g, 0.4f, 1e-5f);
 }
 
 TEST_F(SceneGathererTest, ActiveLightsAndTheMainCameraAreUsed) {

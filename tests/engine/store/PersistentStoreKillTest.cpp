@@ -45,9 +45,12 @@ struct Report {
     int32_t generation;
 };
 
-[[noreturn]] void RunWriter(const std::filesystem::path& folder, int reportFd) {
+/// `background`: each generation is saved as the window build saves, by a timed flush on the store's
+/// worker thread (which the kill may catch in the middle of writing); otherwise by Flush.
+[[noreturn]] void RunWriter(const std::filesystem::path& folder, int reportFd, bool background) {
     ::alarm(60);  // Never outlive a parent that died without killing us.
     PersistentStore store(folder);
+    store.SetBackgroundSaves(background);
     int32_t generation = store.GetInt("generation");
     for (;;) {
         ++generation;
@@ -58,18 +61,24 @@ struct Report {
             store.SetString(TextKey(i), TextValue(generation, i));
         }
         store.SetInt("generation", generation);
-        if (!store.Flush()) ::_exit(3);
+        if (background) {
+            store.Tick(PersistentStore::kFlushInterval);
+            store.WaitForSave();
+            if (store.IsDirty()) ::_exit(3);
+        } else if (!store.Flush()) {
+            ::_exit(3);
+        }
         const Report finished{Report::Finished, generation};
         if (::write(reportFd, &finished, sizeof finished) != sizeof finished) ::_exit(2);
     }
 }
 
-class KillTest : public StoreTest {};
+class KillTest : public StoreTest, public ::testing::WithParamInterface<bool> {};
 
 // The child saves generation after generation of the dataset; the parent SIGKILLs it at a random moment,
 // reopens the store and demands exactly one whole generation: the last one the child finished, or the one it
 // was writing if that save got as far as its rename.
-TEST_F(KillTest, SigkillAtAnyMomentLeavesExactlyOneWholeGeneration) {
+TEST_P(KillTest, SigkillAtAnyMomentLeavesExactlyOneWholeGeneration) {
     std::mt19937 random(kSeed);
     std::uniform_int_distribution<int> delayMicros(0, kMaxKillDelayMicros);
     int32_t onDisk = 0;
@@ -86,7 +95,7 @@ TEST_F(KillTest, SigkillAtAnyMomentLeavesExactlyOneWholeGeneration) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::close(fds[0]);
-            RunWriter(m_folder, fds[1]);
+            RunWriter(m_folder, fds[1], GetParam());
         }
         ::close(fds[1]);
         ::usleep(static_cast<useconds_t>(delay));
@@ -141,6 +150,11 @@ TEST_F(KillTest, SigkillAtAnyMomentLeavesExactlyOneWholeGeneration) {
               << " kills after a rename but before the report, " << leftoverTemp
               << " with a half-done temp file\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(SaveMode, KillTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "BackgroundSaves" : "Flush";
+                         });
 
 }  // namespace
 }  // namespace engine::test

@@ -343,23 +343,19 @@ void MakeFile(const std::filesystem::path& path) {
     StoreTest::WriteBytes(path, "not a folder");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Breakages, FlushFailureTest,
-    ::testing::Values(FailureCase{"ParentIsAFileFromTheStart", true,
-                                  [](const auto& f) { MakeFile(f.parent_path()); },
-                                  [](const auto& f) { std::filesystem::remove(f.parent_path()); }},
-                      FailureCase{"FolderReplacedByAFile", false,
-                                  [](const auto& f) {
-                                      std::filesystem::remove_all(f);
-                                      MakeFile(f);
-                                  },
-                                  [](const auto& f) { std::filesystem::remove(f); }},
-                      FailureCase{"TempNameTakenByAFolder", false,
-                                  [](const auto& f) {
-                                      std::filesystem::create_directories(f / "store.dat.tmp" / "inside");
-                                  },
-                                  [](const auto& f) { std::filesystem::remove_all(f / "store.dat.tmp"); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Breakages, FlushFailureTest,
+                         ::testing::Values(FailureCase{"ParentIsAFileFromTheStart", true,
+                                                       [](const auto& f) { MakeFile(f.parent_path()); },
+                                                       [](const auto& f) {
+                                                           std::filesystem::remove(f.parent_path());
+                                                       }},
+                                           FailureCase{"FolderReplacedByAFile", false,
+                                                       [](const auto& f) {
+                                                           std::filesystem::remove_all(f);
+                                                           MakeFile(f);
+                                                       },
+                                                       [](const auto& f) { std::filesystem::remove(f); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Default folder --------------------------------------------------------------------------------------
 

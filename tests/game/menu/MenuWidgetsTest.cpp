@@ -192,5 +192,36 @@ TEST_F(RotateCameraTest, RollIsAlwaysDropped) {
     EXPECT_NEAR(right.y, 0.0f, 1e-5) << "the horizontal axis stays level";
 }
 
+/// The garage as built: dragging turns the pivot at the truck, and the camera, its child, goes round
+/// the truck at the same distance, always looking at it.
+TEST_F(MenuTest, DraggingInTheGarageOrbitsTheCameraRoundTheTruck) {
+    MenuMngr& menu = StartMenu();
+    menu.GotoVehicleSelection();
+    e.RunFrame();
+    engine::Camera* camera = engine::Camera::Main(e);
+    ASSERT_NE(camera, nullptr);
+    engine::GameObject* truck = e.Find("Hauler");
+    ASSERT_NE(truck, nullptr);
+    const glm::vec3 middle = truck->position() + glm::vec3(0, 1.6f, 0);
+    auto looksAtTheTruck = [&] {
+        const engine::GameObject& view = camera->gameObject();
+        const glm::vec3 toTruck = glm::normalize(middle - view.position());
+        return glm::dot(view.forward(), toTruck);
+    };
+    const float distance = glm::length(camera->gameObject().position() - middle);
+    EXPECT_GT(looksAtTheTruck(), 0.999f);
+    const glm::vec3 before = camera->gameObject().position();
+
+    auto& input = engine::Input::Of(e);
+    input.SetAxis("Mouse X", 1.0f);
+    e.RunFor(1);  // 80 degrees round
+    input.Reset();
+    e.RunFrame();
+    EXPECT_GT(looksAtTheTruck(), 0.999f) << "the truck stays in the middle of the view";
+    EXPECT_NEAR(glm::length(camera->gameObject().position() - middle), distance, 1e-3f);
+    EXPECT_GT(glm::length(camera->gameObject().position() - before), distance * 0.9f)
+        << "the camera moved round";
+}
+
 }  // namespace
 }  // namespace game::test

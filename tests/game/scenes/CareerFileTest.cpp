@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/platform/AssetFolder.h"
 #include "game/gameplay/GameMngr.h"
 #include "game/scenes/CareerFile.h"
 #include "kits/nav/PathLine.h"
@@ -91,6 +92,24 @@ TEST(CareerFileTest, ZonesAndStationsSitOnTheRoadsAndObstaclesStandClearOfThem) 
     EXPECT_GE(c.obstacles.size(), 20u);
 }
 
+TEST(CareerFileTest, LandmarksStandBesideTheRoadsAndEveryModelNamedExists) {
+    const CareerFile c = Shipped();
+    std::set<std::string> models;
+    for (const auto& o : c.obstacles) models.insert(o.model);
+    for (const auto& l : c.landmarks) {
+        models.insert(l.model);
+        // The fuel stations' canopies span the road by design, and the hills lie round the whole map.
+        if (l.model == "fuel_station") {
+            EXPECT_LT(c.roads->DistanceToRoad(l.at), 1.0f) << l.name;
+        } else if (l.model != "terrain") {
+            EXPECT_GT(c.roads->DistanceToRoad(l.at), 14.0f) << l.name;
+        }
+    }
+    EXPECT_GE(c.landmarks.size(), 40u);
+    for (const std::string& m : models)
+        EXPECT_TRUE(std::filesystem::exists(engine::AssetFolder::Resolve("models/" + m + ".glb"))) << m;
+}
+
 struct BrokenCase {
     const char* name;
     std::function<void(json&)> breakIt;
@@ -160,12 +179,46 @@ INSTANTIATE_TEST_SUITE_P(
                        d["roads"]["edges"][0] = {"town", "town"};
                    },
                    "career.json: roads.edges[0]: a road must join two different nodes"},
-        BrokenCase{"ObstacleWithoutSize",
+        BrokenCase{
+            "ObstacleWithoutSize",
+            [](json& d) {
+                d["obstacles"][3]["size"] = {1, 0, 1};
+            },
+            "career.json: obstacles[3].size: expected [width, height, depth] above 0 and at most 500 m"},
+        // 1e30 blocked level 0 without a word and 1e39 became an infinite box.
+        BrokenCase{
+            "HugeObstacle",
+            [](json& d) {
+                d["obstacles"][0]["size"] = {2, 1e30, 2};
+            },
+            "career.json: obstacles[0].size: expected [width, height, depth] above 0 and at most 500 m"},
+        BrokenCase{
+            "ObstacleBeyondFloat",
+            [](json& d) {
+                d["obstacles"][0]["size"] = {1e39, 1, 1};
+            },
+            "career.json: obstacles[0].size: expected [width, height, depth] above 0 and at most 500 m"},
+        BrokenCase{"PointBeyondFloat",
                    [](json& d) {
-                       d["obstacles"][3]["size"] = {1, 0, 1};
+                       d["stations"][0]["at"] = {1e39, 0};
                    },
-                   "career.json: obstacles[3].size: expected [width, height, depth] above 0"},
-        BrokenCase{"NoRoads", [](json& d) { d.erase("roads"); }, "career.json: roads: missing"}),
+                   "career.json: stations[0].at: lies outside the map (5000 m from its centre)"},
+        // Read as a signed number this was "-1 is outside 0 to 1000000".
+        BrokenCase{"RewardBeyondInt64",
+                   [](json& d) { d["levels"][9]["completeReward"] = 18446744073709551615ull; },
+                   "career.json: level 9 (\"Oil for the harbour\"): completeReward: 18446744073709551615 is "
+                   "outside 0 to 1000000"},
+        BrokenCase{
+            "FuelRateTooHigh", [](json& d) { d["levels"][2]["fuelConsumptionRate"] = 1e300; },
+            "career.json: level 2 (\"Logs for the sawmill\"): fuelConsumptionRate: 1e+300 is outside 0 to "
+            "100"},
+        BrokenCase{"NoRoads", [](json& d) { d.erase("roads"); }, "career.json: roads: missing"},
+        BrokenCase{
+            "ModelOutsideTheFolder", [](json& d) { d["landmarks"][2]["model"] = "../../secret"; },
+            "career.json: landmarks[2].model: \"../../secret\" is not a model name (letters, digits and _ "
+            "only)"},
+        BrokenCase{"LandmarkWithoutModel", [](json& d) { d["landmarks"][0].erase("model"); },
+                   "career.json: landmarks[0].model: missing"}),
     [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 TEST(CareerFileTest, TextThatIsNotJsonOrAMissingFileIsReported) {
@@ -174,6 +227,27 @@ TEST(CareerFileTest, TextThatIsNotJsonOrAMissingFileIsReported) {
     EXPECT_EQ(error, "career.json: not valid JSON");
     EXPECT_FALSE(CareerFile::Load("/nonexistent/career.json", error));
     EXPECT_EQ(error, "/nonexistent/career.json: cannot be read");
+}
+
+TEST(CareerFileTest, DuplicateKeysAreRefusedNotSilentlyMerged) {
+    std::string text = ShippedText();
+    const size_t at = text.find("\"fuelConsumptionRate\"");
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at, "\"fuelConsumptionRate\": 99, ");
+    std::string error;
+    EXPECT_FALSE(CareerFile::Parse(text, "career.json", error));
+    EXPECT_EQ(error, "career.json: the key \"fuelConsumptionRate\" appears twice in one object");
+}
+
+TEST(CareerFileTest, AFolderOrADeviceIsNotReadAsALevelFile) {
+    testing_support::TempFolder folder;
+    std::filesystem::create_directories(folder.path() / "career.json");
+    std::string error;
+    EXPECT_FALSE(CareerFile::Load(folder.path() / "career.json", error));
+    EXPECT_EQ(error, "career.json: cannot be read: '" + (folder.path() / "career.json").string() +
+                         "' is a folder, not a file");
+    EXPECT_FALSE(CareerFile::Load("/dev/zero", error));
+    EXPECT_EQ(error, "zero: cannot be read: '/dev/zero' is a device, not a file");
 }
 
 /// The "GameMenu" scene over a level file of the test's choosing.

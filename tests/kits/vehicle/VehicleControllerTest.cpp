@@ -96,6 +96,27 @@ TEST_F(TruckFixture, TurnsOnATwelveMetreCircleAtLowSpeed) {
     EXPECT_GT(maxX, -minX);
 }
 
+TEST_F(TruckFixture, WheelsRollForwardAndOnlyTheFrontOnesSteer) {
+    EXPECT_FLOAT_EQ(v->wheelPose(99).spin, 0.0f);
+    const glm::vec3 start = truck->position();
+    v->input.steer = 1;
+    for (int i = 0; i < 60 * 3; ++i) {
+        v->input.throttle = Speed() < 10.0f ? 0.5f : 0.0f;
+        e.RunFrame();
+    }
+    const float travelled = glm::length(truck->position() - start);
+    ASSERT_GT(travelled, 2.0f);
+    for (size_t i = 0; i < v->wheels.size(); ++i) {
+        const auto pose = v->wheelPose(i);
+        // Rolled forward by about the distance over the radius (the path is a curve, so roughly).
+        EXPECT_GT(pose.spin, 0.5f * travelled / v->wheels[i].radius) << i;
+        if (v->wheels[i].steered)
+            EXPECT_GT(pose.steer, 0.1f) << i << ": steering right turns the wheel towards +x";
+        else
+            EXPECT_FLOAT_EQ(pose.steer, 0.0f) << i;
+    }
+}
+
 TEST_F(TruckFixture, PlayerInputCountsOnlyWithControl) {
     v->canControl = false;
     v->input.throttle = 1;

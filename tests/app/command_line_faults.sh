@@ -1,0 +1,107 @@
+#!/bin/sh
+# Bad arguments, bad files and bad folders against the haulroad executable: each gives a clear
+# one-line error and the right exit status, nothing hangs or reports success for a failure.
+# Usage: command_line_faults.sh HAULROAD ASSETS_DIR
+haulroad="$1"
+assets="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# expect NAME STATUS TEXT -- COMMAND...: runs COMMAND (20 s at most), wants STATUS and TEXT in its output.
+expect() {
+  name="$1" want="$2" text="$3"
+  shift 4
+  timeout -s KILL 20 "$@" >"$work/out" 2>&1
+  got=$?
+  if [ "$got" -ne "$want" ] || { [ -n "$text" ] && ! grep -qF -- "$text" "$work/out"; }; then
+    echo "FAIL $name: exit $got (wanted $want), output:"
+    head -c 2000 "$work/out"
+    echo
+    failures=$((failures + 1))
+  else
+    echo "ok   $name"
+  fi
+}
+
+printf 'start Menu\nexpect scene Menu\n' >"$work/menu.txt"
+: >"$work/empty.txt"
+mkdir "$work/folder"
+echo "not a folder" >"$work/file"
+
+expect empty-command 2 'unknown command ""' -- "$haulroad" ""
+expect levels-trailing-text 2 "--levels takes A-B" -- "$haulroad" autoplay --levels 3x-4y
+expect levels-plus-signs 2 "--levels takes A-B" -- "$haulroad" autoplay --levels +1-+1
+expect levels-empty 2 "--levels takes A-B" -- "$haulroad" autoplay --levels ""
+expect after-too-long 2 "--after takes seconds from 0 to 3600" -- \
+  "$haulroad" screenshot --scene Menu --after 1e12 --out "$work/x.png"
+expect missing-value 2 'unknown option or missing value: "--store"' -- "$haulroad" scenario "$work/menu.txt" --store
+expect scenario-folder 2 "is a folder, not a file" -- "$haulroad" scenario "$work/folder"
+expect scenario-empty 2 "no commands: an empty script checks nothing" -- "$haulroad" scenario "$work/empty.txt"
+expect record-audio-unwritable 2 "--record-audio $work/nowhere/x.wav: No such file or directory" -- \
+  "$haulroad" scenario "$work/menu.txt" --record-audio "$work/nowhere/x.wav"
+printf 'store int Coins 5\nexpect int Coins 5\n' >"$work/coins.txt"
+expect store-is-a-file 1 "progress could not be saved" -- "$haulroad" scenario "$work/coins.txt" --store "$work/file"
+expect autoplay-store-is-a-file 1 "autoplay: progress could not be saved" -- \
+  "$haulroad" autoplay --levels 0-0 --store "$work/file"
+
+# A FIFO used to hang the start for ever; now it is set aside, said on stderr, and the run goes on.
+mkdir "$work/fifo"
+mkfifo "$work/fifo/store.dat"
+expect store-fifo 0 "'$work/fifo/store.dat' is a FIFO, not a file" -- \
+  "$haulroad" scenario "$work/menu.txt" --store "$work/fifo"
+
+# A second instance on the same folder.
+mkdir "$work/shared"
+flock "$work/shared/store.lock" sleep 30 &
+holder=$!
+sleep 0.3
+expect second-autoplay 1 "autoplay: another instance of the game is using the store folder" -- \
+  "$haulroad" autoplay --levels 0-0 --store "$work/shared"
+expect second-scenario 0 "another instance of the game is using '$work/shared'; this one runs without saving" -- \
+  "$haulroad" scenario "$work/menu.txt" --store "$work/shared"
+kill "$holder" 2>/dev/null
+
+# A broken career file is said at once without --verbose, and the autoplay plays nothing.
+cp -r "$assets" "$work/assets"
+printf '{"levels": [' >"$work/assets/levels/career.json"
+HAULROAD_ASSETS="$work/assets" expect broken-career 1 "career.json: not valid JSON" -- "$haulroad" autoplay
+cp "$assets/levels/career.json" "$work/assets/levels/career.json"
+
+# A sound file that is a folder aborted the game at start-up; now it is one error line and silence.
+rm "$work/assets/sounds/click.wav"
+mkdir "$work/assets/sounds/click.wav"
+printf 'start\nframes 30\nexpect logprefix sound file %s: %s\n' "$work/assets/sounds/click.wav" \
+  "'$work/assets/sounds/click.wav' is a folder, not a file" >"$work/sound.txt"
+HAULROAD_ASSETS="$work/assets" expect sound-folder 0 "" -- "$haulroad" scenario "$work/sound.txt"
+
+# SIGTERM and SIGINT end a long run at once, after flushing, with 128 + the signal's number.
+printf 'store int Coins 7\nstart Menu\nwait 3600\n' >"$work/long.txt"
+for sig in TERM INT; do
+  mkdir "$work/sig$sig"
+  "$haulroad" scenario "$work/long.txt" --store "$work/sig$sig" >"$work/out" 2>&1 &
+  pid=$!
+  sleep 1
+  kill -s "$sig" "$pid"
+  waited=0
+  while kill -0 "$pid" 2>/dev/null && [ $waited -lt 50 ]; do sleep 0.1; waited=$((waited + 1)); done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "FAIL signal-$sig: still running 5 s after SIG$sig"
+    kill -KILL "$pid"
+    failures=$((failures + 1))
+  else
+    wait "$pid"
+    status=$?
+    want=143
+    [ "$sig" = INT ] && want=130
+    if [ $status -ne $want ] || [ ! -s "$work/sig$sig/store.dat" ] || ! grep -q "stopped by signal" "$work/out"; then
+      echo "FAIL signal-$sig: exit $status (wanted $want), store.dat $(ls "$work/sig$sig")"
+      cat "$work/out"
+      failures=$((failures + 1))
+    else
+      echo "ok   signal-$sig"
+    fi
+  fi
+done
+
+[ $failures -eq 0 ] || { echo "$failures failed"; exit 1; }
