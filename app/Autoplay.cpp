@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/AdViewer.h"
 #include "app/CowWalker.h"
 #include "app/PlayerTrip.h"
 #include "engine/bindings/FieldPath.h"
@@ -15,6 +16,7 @@
 #include "engine/store/PersistentStore.h"
 #include "engine/ui/Button.h"
 #include "game/GameBindings.h"
+#include "game/ads/AdsService.h"
 #include "game/gameplay/GameMngr.h"
 #include "game/gameplay/LevelMngr.h"
 #include "game/scenes/CareerFile.h"
@@ -56,7 +58,7 @@ kits::VehicleController* PlayerVehicle() {
 /// Plays the level that the saved state selects until its result panel shows or the limit passes:
 /// closes each checkpoint message, takes the local refuel offer and otherwise lets the autopilot
 /// drive towards the current checkpoint.
-LevelOutcome PlayLevel(engine::Engine& e, double limit) {
+LevelOutcome PlayLevel(engine::Engine& e, double limit, AdViewer& ads) {
     LevelOutcome out;
     kits::Autopilot pilot(e);
     CowWalker walker(e);
@@ -64,6 +66,11 @@ LevelOutcome PlayLevel(engine::Engine& e, double limit) {
     kits::VehicleController* vehicle = PlayerVehicle();
     float lastFuel = vehicle != nullptr ? vehicle->fuelTank : 0.0f;
     while (e.time().time() - start < limit && !e.quitRequested()) {
+        ads.Tick();
+        // Once in the run, a while into a level, the tank runs dry and the refuel offer by ad is taken.
+        if (ads.refuelWanted() && e.time().time() - start > 20 && game::AdsService::Live() != nullptr &&
+            game::AdsService::Live()->IsRewardedAvailable())
+            ads.RefuelByAd();
         // On foot the thumb walks the cows in; in the truck the autopilot drives.
         if (!ClickOpenPanel(e, "CheckpointMngr.checkpointContainer") &&
             !ClickOpenPanel(e, "GameMngr.LocalFuelFillingConatiner") &&
@@ -134,6 +141,7 @@ int RunAutoplay(const AutoplayOptions& options) {
         options.device.ApplyTo(e);
         if (options.prepare) options.prepare(e);
         PlayerTrip trip(e);
+        AdViewer ads(e);
         e.onSceneLoaded = [&trip](engine::Scene& scene) {
             trip.SceneLoaded();
             std::printf("scene %s\n", scene.name().c_str());
@@ -149,6 +157,11 @@ int RunAutoplay(const AutoplayOptions& options) {
         // pause panel. After the last level the trip ends in the menu, whose balance and level buttons
         // must agree with what the levels paid and opened.
         bool onTrack = trip.BootToMenu();
+        if (onTrack) {
+            ads.LeaveAndReturn();  // an app-open ad on the way back
+            ads.TakeMenuCoins();
+        }
+        bool doubled = false;
         bool inLevel = false;
         for (int level = options.firstLevel; onTrack && level <= options.lastLevel; ++level) {
             if (!inLevel && level > e.store().GetInt("UnlockedLevelsGame")) {
@@ -157,7 +170,7 @@ int RunAutoplay(const AutoplayOptions& options) {
             }
             if (!inLevel && !(onTrack = trip.EnterLevel(level))) break;
             const int cashBefore = e.store().GetInt("TotalCash");
-            const LevelOutcome outcome = PlayLevel(e, options.levelTimeLimit);
+            const LevelOutcome outcome = PlayLevel(e, options.levelTimeLimit, ads);
             gameSeconds += outcome.gameSeconds;
             const bool more = level < options.lastLevel;
             if (!outcome.completed) {
@@ -175,6 +188,7 @@ int RunAutoplay(const AutoplayOptions& options) {
                         outcome.cowsWalked > 0
                             ? (", cows walked in " + std::to_string(outcome.cowsWalked)).c_str()
                             : "");
+            if (!doubled) doubled = ads.DoubleReward();
             if (more && !trip.NextTruckAffordable()) {
                 onTrack = inLevel = trip.NextLevel();
             } else {
@@ -183,6 +197,7 @@ int RunAutoplay(const AutoplayOptions& options) {
             }
         }
         if (onTrack) onTrack = trip.MenuAgreesWithTheSavedState();
+        ads.PrintShown();
         if (engine::StopSignal::Received()) {
             std::printf("autoplay: stopped by signal %d\n", engine::StopSignal::Number());
         } else if (!onTrack) {

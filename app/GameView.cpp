@@ -3,21 +3,36 @@
 #include <cmath>
 #include <vector>
 
+#include "app/DrivingHud.h"
+#include "app/GuidanceOverlays.h"
+#include "app/WindowControls.h"
 #include "engine/core/Engine.h"
 #include "app/JoystickOnScreen.h"
+#include "engine/platform/AssetFolder.h"
 #include "kits/input/Joystick.h"
 #include "kits/vehicle/VehicleDrawables.h"
 
 namespace app {
 
+GameView::Preparation GameView::Prepare() {
+    const std::string text = engine::AssetFolder::Resolve(kFontFile).string();
+    const std::string icons = engine::AssetFolder::Resolve(kIconFile).string();
+    Preparation p;
+    p.text = std::async(std::launch::async, [text] { return engine::FontAtlas::Bake(text); });
+    p.icons = std::async(std::launch::async, [icons] { return engine::UiPainter::BakeIcons(icons); });
+    return p;
+}
+
 std::unique_ptr<GameView> GameView::Create(std::string& error) {
+    return Create(Prepare(), error);
+}
+
+std::unique_ptr<GameView> GameView::Create(Preparation preparation, std::string& error) {
     std::unique_ptr<GameView> view(new GameView());
     if (!view->m_scene.Init(error)) return nullptr;
+    if (!view->m_overlays.Init(error)) return nullptr;
     if (!view->m_sticks.Init(error)) return nullptr;
-    if (!view->m_ui.Init(kFontFile, error)) {
-        error += " (Debian: apt-get install fonts-dejavu-core)";
-        return nullptr;
-    }
+    if (!view->m_ui.Init(preparation.text.get(), preparation.icons.get(), error)) return nullptr;
     const engine::FontAtlas* font = &view->m_ui.font();
     // Canvas units at a font size measure the same as pixels at that pixel size.
     view->m_layout =
@@ -43,8 +58,15 @@ void GameView::Render(engine::Engine& engine, glm::ivec2 viewport, double realDt
         scene.camera = *m_lastCamera;
     }
     m_scene.Draw(scene, viewport, [&engine](const std::string& message) { engine.log().LogError(message); });
+    m_time += realDt;
+    m_overlays.Draw(GatherGuidance(engine, static_cast<float>(m_time)), scene.camera, viewport);
     m_layout.Update(engine, glm::vec2(viewport));
-    m_ui.Draw(m_layout, viewport);
+    const WindowControls* controls = m_controls;
+    m_ui.Draw(m_layout, viewport, [controls](const engine::Button& b) {
+        return controls != nullptr && controls->IsPressed(b);
+    });
+    DrivingHud::Draw(engine, m_layout, m_ui,
+                     controls != nullptr && controls->touchShown() ? &controls->touch() : nullptr, viewport);
     std::vector<engine::StickDrawing> sticks;
     for (const kits::Joystick* stick : kits::Joystick::Shown(engine)) {
         const JoystickOnScreen at = JoystickOnScreen::Of(*stick, m_layout);
@@ -57,6 +79,7 @@ void GameView::Render(engine::Engine& engine, glm::ivec2 viewport, double realDt
         sticks.push_back(d);
     }
     m_sticks.Draw(sticks, viewport);
+    m_coins.Draw(engine, m_layout, m_ui, viewport, m_time);
 }
 
 }  // namespace app

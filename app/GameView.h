@@ -1,11 +1,14 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/CoinShower.h"
 #include "engine/render/SceneGatherer.h"
+#include "engine/render/gl/OverlayRenderer.h"
 #include "engine/render/gl/SceneRenderer.h"
 #include "engine/render/gl/StickPainter.h"
 #include "engine/render/gl/UiPainter.h"
@@ -17,6 +20,8 @@ class Engine;
 
 namespace app {
 
+class WindowControls;
+
 /// The game as a player sees it: the world (with the vehicle kit's trucks, traffic and follow camera)
 /// and the UI over it with the on-screen joysticks that show, drawn into the current GL context. When nothing places the camera (the truck is
 /// hidden by a pause) the view holds the last placed camera of the same scene. The UI layout it keeps is the
@@ -24,12 +29,22 @@ namespace app {
 /// context.
 class GameView {
 public:
-    /// The font the UI is drawn with (Debian's fonts-dejavu-core).
-    static constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    /// The fonts the UI is drawn with, under the assets folder (Roboto and the Material icons).
+    static constexpr const char* kFontFile = "fonts/Roboto-Medium.ttf";
+    static constexpr const char* kIconFile = "fonts/MaterialIcons-Regular.ttf";
 
     /// Builds the renderers in the current context; nullptr with a one-line reason when it cannot
     /// (shaders the driver refuses, a missing font).
     static std::unique_ptr<GameView> Create(std::string& error);
+
+    /// The part of a view's creation that needs no GL context (baking the fonts), started on worker
+    /// threads at once so that it runs while the window opens. Pass it to Create on the GL thread.
+    struct Preparation {
+        std::future<engine::FontAtlas::Baked> text;
+        std::future<engine::FontAtlas::Baked> icons;
+    };
+    static Preparation Prepare();
+    static std::unique_ptr<GameView> Create(Preparation preparation, std::string& error);
 
     /// Lays out the UI and draws one frame of `engine` into a framebuffer of `viewport` pixels.
     /// `realDt` is the real time since the last drawn frame: the camera eases towards where it is
@@ -39,16 +54,24 @@ public:
     const engine::CanvasLayout& layout() const { return m_layout; }
     /// Draw calls and triangles of the last drawn world.
     const engine::RenderStats& worldStats() const { return m_scene.lastStats(); }
+    /// The screen's density (pixels per inch, 0 unknown) and safe-area insets the UI is laid out for.
+    void SetScreen(float dpi, engine::UiInsets safe) { m_layout.SetScreen(dpi, safe); }
+    /// The player's controls, for the on-screen driving controls and pressed buttons; may be null.
+    void SetControls(const WindowControls* controls) { m_controls = controls; }
 
 private:
     GameView() = default;
     engine::SceneGatherer m_gatherer;
     engine::SceneRenderer m_scene;
+    engine::OverlayRenderer m_overlays;
+    CoinShower m_coins;
+    double m_time = 0;
     engine::UiPainter m_ui;
     engine::StickPainter m_sticks;
     engine::CanvasLayout m_layout;
     std::optional<engine::RenderCamera> m_lastCamera;
     std::string m_lastCameraScene;
+    const WindowControls* m_controls = nullptr;
 };
 
 }  // namespace app

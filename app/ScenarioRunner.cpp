@@ -24,6 +24,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/GameBindings.h"
+#include "kits/ads/AdNetwork.h"
 #include "game/menu/WorldClockAnswer.h"
 #include "kits/vehicle/Autopilot.h"
 #include "kits/vehicle/VehicleController.h"
@@ -360,14 +361,18 @@ int ScenarioRunner::RunCommand(const Line& line) {
     }
     if (cmd == "app") {
         // app background | app foreground: the player leaves the game and comes back.
+        // The ad network reports the same moves as the platform's application-state event.
+        auto* network = e.FindSystem<kits::AdNetwork>();
         if (w.size() == 2 && w[1] == "background") {
             e.SetApplicationFocus(false);
             e.SetApplicationPaused(true);
+            if (network != nullptr) network->SetAppState(kits::AppState::Background);
             return kOk;
         }
         if (w.size() == 2 && w[1] == "foreground") {
             e.SetApplicationPaused(false);
             e.SetApplicationFocus(true);
+            if (network != nullptr) network->SetAppState(kits::AppState::Foreground);
             return kOk;
         }
         return malformed("app background|foreground");
@@ -391,6 +396,7 @@ int ScenarioRunner::RunCommand(const Line& line) {
         e.platform().systemMemorySize = static_cast<int>(mb);
         return kOk;
     }
+    if (cmd == "ads") return RunAdsCommand(line);
     if (cmd == "start") {
         if (w.size() > 2) return malformed("start [SCENE]");
         std::string scene =
@@ -492,6 +498,61 @@ int ScenarioRunner::RunCommand(const Line& line) {
     return malformed("unknown command \"" + cmd + "\"");
 }
 
+int ScenarioRunner::RunAdsCommand(const Line& line) {
+    auto& e = *m_engine;
+    const auto& w = line.words;
+    auto malformed = [&](const std::string& why) { return Malformed(line, why); };
+    kits::AdNetwork* network = e.FindSystem<kits::AdNetwork>();
+    if (network == nullptr) return Failed(line, "no ad network in this game");
+    kits::AdNetworkSettings& settings = network->settings();
+    const std::string sub = w.size() >= 2 ? w[1] : "";
+    if (sub == "adapters") {
+        if (m_started) return malformed("ads adapters must come before start");
+        std::vector<kits::AdapterStatus> adapters;
+        for (size_t i = 2; i < w.size(); ++i) {
+            const size_t eq = w[i].find('=');
+            const std::string state = eq == std::string::npos ? "" : w[i].substr(eq + 1);
+            if (eq == 0 || (state != "ready" && state != "notready"))
+                return malformed("ads adapters NAME=ready|notready ...");
+            adapters.push_back({w[i].substr(0, eq),
+                                state == "ready" ? kits::AdapterState::Ready : kits::AdapterState::NotReady});
+        }
+        settings.adapters = std::move(adapters);
+        return kOk;
+    }
+    if (sub == "fill") {
+        kits::AdFormat format{};
+        const bool all = w.size() == 4 && w[2] == "all";
+        if (w.size() != 4 || (!all && !kits::ParseAdFormat(w[2], format)) || (w[3] != "yes" && w[3] != "no"))
+            return malformed("ads fill banner|mrec|interstitial|rewarded|appopen|all yes|no");
+        const double rate = w[3] == "yes" ? 1.0 : 0.0;
+        if (all)
+            settings.fill.fill(rate);
+        else
+            settings.fill[static_cast<size_t>(format)] = rate;
+        return kOk;
+    }
+    if (sub == "latency") {
+        double seconds = 0;
+        if (w.size() != 3 || !ParseDouble(w[2], seconds) || seconds < 0) return malformed("ads latency SECONDS");
+        settings.latency = seconds;
+        return kOk;
+    }
+    if (w.size() == 2 && (sub == "watch" || sub == "close")) {
+        if (!m_started) return malformed("ads " + sub + " before start");
+        if (sub == "watch")
+            network->WatchOnScreen();
+        else
+            network->CloseOnScreen();
+        return kOk;
+    }
+    if (w.size() == 2 && sub == "showfail") {
+        ++settings.failingShows;
+        return kOk;
+    }
+    return malformed("ads adapters|fill|latency|watch|close|showfail ...");
+}
+
 int ScenarioRunner::RunExpectation(const Line& line) {
     auto& e = *m_engine;
     const auto& w = line.words;
@@ -512,6 +573,25 @@ int ScenarioRunner::RunExpectation(const Line& line) {
         const auto& opened = e.platform().urls().opened();
         if (std::find(opened.begin(), opened.end(), Unquote(w[2])) == opened.end())
             return failed(opened.empty() ? "nothing opened" : "last opened " + opened.back());
+        return kOk;
+    }
+    if (what == "shown" || what == "loads" || what == "onscreen") {
+        kits::AdFormat format{};
+        if (w.size() != 4 || !kits::ParseAdFormat(w[2], format))
+            return malformed("expect " + what + " banner|mrec|interstitial|rewarded|appopen " +
+                             (what == "onscreen" ? "yes|no" : "N"));
+        kits::AdNetwork* network = e.FindSystem<kits::AdNetwork>();
+        if (network == nullptr) return failed("no ad network in this game");
+        if (what == "onscreen") {
+            if (w[3] != "yes" && w[3] != "no") return malformed("expect onscreen FORMAT yes|no");
+            const bool up = network->IsOnScreen(format);
+            if (up != (w[3] == "yes")) return failed(up ? "yes" : "no");
+            return kOk;
+        }
+        int64_t n = 0;
+        if (!ParseInt(w[3], n)) return malformed("expect " + what + " FORMAT N");
+        const int count = what == "shown" ? network->shown(format) : network->loads(format);
+        if (count != n) return failed(std::to_string(count));
         return kOk;
     }
     if (what == "int") {

@@ -46,6 +46,8 @@ private:
     int RunLine(const Line& line);
     int RunCommand(const Line& line);
     int RunExpectation(const Line& line);
+    /// The `ads ...` commands: the simulated ad network's settings and the viewer's actions.
+    int RunAdsCommand(const Line& line);
     /// Report a line that cannot be run (exit 2) or an expectation that does not hold (exit 1).
     int Malformed(const Line& line, const std::string& why);
     int Failed(const Line& line, const std::string& found);

@@ -1,14 +1,17 @@
 #include "app/WindowControls.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "app/JoystickOnScreen.h"
-
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/CanvasLayout.h"
+#include "game/gameplay/GameMngr.h"
+#include "kits/ads/AdNetwork.h"
 #include "kits/vehicle/VehicleController.h"
 #include "kits/vehicle/VehicleSceneManager.h"
+#include "kits/vehicle/VehicleSettings.h"
 
 namespace app {
 
@@ -16,6 +19,8 @@ namespace {
 
 /// Unity-like pointer axes: a tenth of a unit per reference pixel moved.
 constexpr float kAxisPerPixel = 0.1f;
+/// The desktop's tilt stand-in: the mouse at a window edge tilts this many degrees.
+constexpr float kMouseTiltRange = 30.0f;
 
 }  // namespace
 
@@ -25,30 +30,44 @@ bool WindowControls::Handle(const engine::InputEvent& event, const engine::Canva
         case T::Quit:
             return false;
         case T::PointerDown:
+            if (m_touchShown && m_touch.Handle(event)) break;
+            m_held[event.pointer] = true;
             m_pointerHeld = true;
-            m_pressed = layout.ButtonAt(event.position);
-            if (!m_pressed)
+            m_pressed[event.pointer] = layout.ButtonAt(event.position);
+            if (!m_pressed[event.pointer])
                 for (kits::Joystick* stick : kits::Joystick::Shown(m_engine)) {
                     const JoystickOnScreen at = JoystickOnScreen::Of(*stick, layout);
                     if (!stick->Contains(at.Offset(event.position))) continue;
                     m_stick = stick;
+                    m_stickPointer = event.pointer;
                     stick->Drag(at.Offset(event.position));
                     break;
                 }
             break;
         case T::PointerMove:
-            if (kits::Joystick* stick = m_stick.Get())
+            if (m_touch.Handle(event)) break;
+            if (event.pointer == engine::InputEvent::kMousePointer && m_window.x > 0)
+                m_mouseTilt = (event.position.x / m_window.x * 2.0f - 1.0f) * kMouseTiltRange;
+            if (kits::Joystick* stick = m_stick.Get(); stick != nullptr && event.pointer == m_stickPointer)
                 stick->Drag(JoystickOnScreen::Of(*stick, layout).Offset(event.position));
-            else if (m_pointerHeld)
+            else if (m_held.count(event.pointer) != 0)
                 m_drag += event.delta;
             break;
-        case T::PointerUp: {
-            m_pointerHeld = false;
-            if (kits::Joystick* stick = m_stick.Get()) stick->Release();  // the knob springs back
-            m_stick.Reset();
-            engine::Button* pressed = m_pressed.Get();
-            m_pressed.Reset();
-            if (pressed != nullptr && layout.ButtonAt(event.position) == pressed) pressed->Click();
+        case T::PointerUp:
+        case T::PointerCancel: {
+            if (m_touch.Handle(event)) break;
+            m_held.erase(event.pointer);
+            m_pointerHeld = !m_held.empty();
+            if (kits::Joystick* stick = m_stick.Get(); stick != nullptr && event.pointer == m_stickPointer) {
+                stick->Release();  // the knob springs back
+                m_stick.Reset();
+            }
+            auto it = m_pressed.find(event.pointer);
+            if (it == m_pressed.end()) break;
+            engine::Button* pressed = it->second.Get();
+            m_pressed.erase(it);
+            if (event.type == T::PointerUp && pressed != nullptr && layout.ButtonAt(event.position) == pressed)
+                pressed->Click();
             break;
         }
         case T::KeyDown:
@@ -60,6 +79,10 @@ bool WindowControls::Handle(const engine::InputEvent& event, const engine::Canva
         case T::FocusLost:
             // Keys released while another window has the focus never arrive here.
             m_driver.ReleaseAll();
+            m_touch.ReleaseAll();
+            m_pressed.clear();
+            m_held.clear();
+            m_pointerHeld = false;
             if (kits::Joystick* stick = m_stick.Get()) stick->Release();
             m_stick.Reset();
             m_engine.SetApplicationFocus(false);
@@ -69,9 +92,12 @@ bool WindowControls::Handle(const engine::InputEvent& event, const engine::Canva
             break;
         case T::Hidden:
             m_engine.SetApplicationPaused(true);
+            // The ad network reports the move as the platform's application-state event.
+            if (auto* ads = m_engine.FindSystem<kits::AdNetwork>()) ads->SetAppState(kits::AppState::Background);
             break;
         case T::Shown:
             m_engine.SetApplicationPaused(false);
+            if (auto* ads = m_engine.FindSystem<kits::AdNetwork>()) ads->SetAppState(kits::AppState::Foreground);
             break;
     }
     return true;
@@ -127,7 +153,37 @@ void WindowControls::Horn() {
     }
 }
 
-void WindowControls::BeginFrame(const engine::CanvasLayout& layout) {
+bool WindowControls::IsPressed(const engine::Button& button) const {
+    for (const auto& [id, h] : m_pressed)
+        if (h.Get() == &button) return true;
+    return false;
+}
+
+bool WindowControls::DrivingShown() const {
+    auto* gm = dynamic_cast<game::GameMngr*>(m_engine.FindComponentByType("GameMngr"));
+    if (gm == nullptr) return false;
+    const engine::GameObject* drive = gm->CanvesDrive.Get();
+    if (drive == nullptr || !drive->activeInHierarchy() || m_engine.time().timeScale() <= 0) return false;
+    auto* manager =
+        dynamic_cast<kits::VehicleSceneManager*>(m_engine.FindComponentByType("VehicleSceneManager"));
+    const kits::VehicleController* vehicle = manager != nullptr ? manager->activePlayerVehicle.Get() : nullptr;
+    return vehicle != nullptr && vehicle->canControl;
+}
+
+void WindowControls::BeginFrame(const engine::CanvasLayout& layout, double realDt,
+                                std::optional<float> sensorTilt, kits::SafeInsets safe) {
+    m_window = layout.canvasSize() * layout.scale();
+    const bool shown = DrivingShown();
+    if (!shown && m_touchShown) m_touch.ReleaseAll();
+    m_touchShown = shown;
+    m_touch.Arrange(m_window, layout.scale(), safe, kits::VehicleSettings::Of(m_engine).mobileController);
+    // On a desktop the mouse stands in for the device's tilt, except while it holds a control.
+    const bool mouseOnControl = m_touch.HeldBy(engine::InputEvent::kMousePointer);
+    if (sensorTilt)
+        m_touch.SetTilt(*sensorTilt);
+    else if (!mouseOnControl)
+        m_touch.SetTilt(m_mouseTilt);
+    m_touch.Update(realDt);
     engine::Input& input = engine::Input::Of(m_engine);
     const float perPixel = kAxisPerPixel / layout.scale();
     input.SetAxis("Mouse X", m_drag.x * perPixel);
@@ -155,8 +211,9 @@ bool WindowControls::KeysOnJoystick() {
 }
 
 void WindowControls::Drive() {
-    // Leave the vehicle to other input sources unless keys are (or were just) held.
-    const bool driving = m_driver.anyHeld();
+    // Leave the vehicle to other input sources unless keys or touch controls are (or were just) held.
+    const bool touching = m_touchShown && m_touch.active();
+    const bool driving = m_driver.anyHeld() || touching;
     if (!driving && !m_wasDriving) return;
     m_wasDriving = driving;
     auto* manager =
@@ -164,7 +221,20 @@ void WindowControls::Drive() {
     kits::VehicleController* vehicle = manager != nullptr ? manager->activePlayerVehicle.Get() : nullptr;
     if (vehicle == nullptr || !vehicle->canControl) return;
     // On the frame the last key is let go this writes an idle input, handing the vehicle back.
-    vehicle->input = m_driver.CommandFor(vehicle->speed);
+    vehicle->input = m_driver.anyHeld() || !touching ? m_driver.CommandFor(vehicle->speed)
+                                                     : m_touch.CommandFor(vehicle->speed);
+    // Keys steer over an idle touch steering; the pedals held by a finger still count.
+    if (m_driver.anyHeld() && touching) {
+        const kits::VehicleInput touch = m_touch.CommandFor(vehicle->speed);
+        if (!m_driver.held(kits::DriveControl::SteerLeft) && !m_driver.held(kits::DriveControl::SteerRight))
+            vehicle->input.steer = touch.steer;
+        if (!m_driver.held(kits::DriveControl::Throttle) && !m_driver.held(kits::DriveControl::Brake) &&
+            !m_driver.held(kits::DriveControl::Handbrake)) {
+            vehicle->input.throttle = touch.throttle;
+            vehicle->input.brake = std::max(vehicle->input.brake, touch.brake);
+            vehicle->input.reverse = touch.reverse;
+        }
+    }
 }
 
 }  // namespace app

@@ -1,6 +1,9 @@
 #include "app/WindowGame.h"
 
 #include <chrono>
+#include <cmath>
+#include <glm/trigonometric.hpp>
+#include <optional>
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -11,17 +14,23 @@
 #include "engine/render/sdl/GameWindow.h"
 #include "engine/store/PersistentStore.h"
 #include "game/GameBindings.h"
+#include "kits/ads/AdNetwork.h"
 
 namespace app {
 
 int RunPlay(const PlayOptions& options) {
     std::string error;
-    std::unique_ptr<engine::GameWindow> window = engine::GameWindow::Open(engine::WindowConfig{}, error);
+    GameView::Preparation preparation = GameView::Prepare();  // fonts bake while the window opens
+    engine::WindowConfig windowConfig;
+    windowConfig.width = options.width;
+    windowConfig.height = options.height;
+    windowConfig.fullscreen = options.fullscreen;
+    std::unique_ptr<engine::GameWindow> window = engine::GameWindow::Open(windowConfig, error);
     if (window == nullptr) {
         std::fprintf(stderr, "haulroad: %s; without a display use `haulroad autoplay`\n", error.c_str());
         return 1;
     }
-    std::unique_ptr<GameView> view = GameView::Create(error);
+    std::unique_ptr<GameView> view = GameView::Create(std::move(preparation), error);
     if (view == nullptr) {
         std::fprintf(stderr, "haulroad: %s\n", error.c_str());
         return 1;
@@ -35,6 +44,8 @@ int RunPlay(const PlayOptions& options) {
     e.store().SetBackgroundSaves(true);  // a save's fsync must not hold up a frame
     game::Boot(e);
     options.device.ApplyTo(e);
+    // In the window the ad network calls back from its own threads, as a real ads SDK does.
+    if (auto* network = e.FindSystem<kits::AdNetwork>()) network->settings().threaded = true;
     const std::string first = options.scene.empty() ? e.buildOrder().front().name : options.scene;
     if (e.BuildIndexOf(first) < 0) {
         std::fprintf(stderr, "haulroad: unknown scene \"%s\"\n", first.c_str());
@@ -42,10 +53,13 @@ int RunPlay(const PlayOptions& options) {
     }
     AudioOutputOptions audio = options.audio;
     audio.device = true;
-    if (!SetUpAudioOutput(e, audio)) return 2;
     e.LoadSceneNow(first);
 
     WindowControls controls(e);
+    const float inset = options.safeInset;
+    const engine::UiInsets safe{inset, inset, inset, inset};
+    view->SetScreen(options.dpi > 0 ? options.dpi : window->displayDpi(), safe);
+    view->SetControls(&controls);
     std::vector<engine::InputEvent> events;
     using Clock = std::chrono::steady_clock;
     constexpr auto kMinFrame = std::chrono::microseconds(16000);
@@ -58,16 +72,24 @@ int RunPlay(const PlayOptions& options) {
         window->PollEvents(events);
         for (const engine::InputEvent& event : events) open = controls.Handle(event, view->layout()) && open;
         if (!open) break;
-        controls.BeginFrame(view->layout());
         const auto now = Clock::now();
         const double dt = std::chrono::duration<double>(now - last).count();
+        std::optional<float> tilt;
+        if (window->hasAccelerometer()) {
+            // Gravity in the screen's plane: the angle a phone held level turns away from upright.
+            const glm::vec3 g = window->acceleration();
+            tilt = glm::degrees(std::atan2(g.x, g.y));
+        }
+        controls.BeginFrame(view->layout(), dt, tilt, safe);
         e.RunFrame(dt);
         last = now;
         const glm::ivec2 size = window->drawableSize();
         if (size.x > 0 && size.y > 0) {  // nothing to draw into while minimised
             view->Render(e, size, dt);
             window->Present();
-            if (++presented == options.frames) break;
+            // The sound device opens once the first picture is up: opening it can take a while.
+            if (++presented == 1 && !SetUpAudioOutput(e, audio)) return 2;
+            if (presented == options.frames) break;
         }
         // Where the driver gives no vsync (a virtual display) keep to about 60 frames a second.
         const auto spent = Clock::now() - frameStart;

@@ -18,6 +18,14 @@ struct PlayOptions {
     /// Sound: the device is always opened (a missing one is one warning line); a recording is optional.
     AudioOutputOptions audio;
     DeviceSettings device;
+    /// The window's size in pixels, the whole screen instead, the screen density to lay the UI out
+    /// for (pixels per inch; 0 asks the system) and a safe-area inset on every edge (pixels), so a
+    /// desktop previews a phone.
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    float dpi = 0;
+    float safeInset = 0;
     /// Quits after this many frames have been presented (0: plays on); for timing the start.
     int frames = 0;
 };

@@ -28,7 +28,9 @@ void Usage() {
         "usage: haulroad [play [--scene NAME] [--frames N] | autoplay [--levels A-B] | scenario FILE |\n"
         "                screenshot --scene NAME [--after SECONDS] --out FILE.png] [--store DIR] "
         "[--verbose]\n"
-        "                [--record-audio FILE.wav] [--time-server URL]\n"
+        "                [--record-audio FILE.wav] [--time-server URL] [--size WxH] [--dpi N] [--safe-inset PX] [--fullscreen]\n"
+        "                screenshot also: [--control wheel|buttons|tilt] [--call TYPE.OPERATION]\n"
+        "                [--settle SECONDS] [--size WxH] [--dpi N] [--safe-inset PX]\n"
         "  play       the game in a window (default when a display is present)\n"
         "  autoplay   plays the career headless and prints what happens (default without a display)\n"
         "  scenario   runs a scenario script headless; exit 1 on a failed expectation, 2 on a bad line\n"
@@ -77,6 +79,30 @@ bool CanWrite(const std::filesystem::path& file) {
 int main(int argc, char** argv) {
     engine::StopSignal::Install();
     std::vector<std::string> args(argv + 1, argv + argc);
+#ifdef HAULROAD_WINDOW
+    if (!args.empty() && args[0] == "screenshot") {
+        // The screenshot's own words, shared with the golden-image list.
+        app::ScreenshotOptions options;
+        std::string error;
+        if (!app::ParseScreenshotArgs({args.begin() + 1, args.end()}, options, error) || options.scene.empty() ||
+            options.out.empty()) {
+            if (!error.empty()) std::fprintf(stderr, "haulroad: screenshot: %s\n", error.c_str());
+            Usage();
+            return 2;
+        }
+        const app::ScreenshotResult result = app::TakeScreenshot(options);
+        if (engine::StopSignal::Received()) {
+            std::fprintf(stderr, "haulroad: screenshot: stopped by signal %d\n", engine::StopSignal::Number());
+            return engine::StopSignal::ExitStatus();
+        }
+        if (result.status != app::ScreenshotResult::Status::Written) {
+            std::fprintf(stderr, "haulroad: screenshot: %s\n", result.message.c_str());
+            return 1;
+        }
+        std::printf("wrote %s\n", result.message.c_str());
+        return 0;
+    }
+#endif
     bool haveCommand = false;
     std::string command;
     std::string file;
@@ -86,8 +112,9 @@ int main(int argc, char** argv) {
     int frames = 0;  // play: quit after this many frames (0: play on)
     bool verbose = false;
     std::string scene;
-    std::string out;
-    double after = 1.0;
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    float dpi = 0, safeInset = 0;
     app::AudioOutputOptions audio;
     app::DeviceSettings device;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -110,13 +137,12 @@ int main(int argc, char** argv) {
             levelsGiven = true;
         } else if (a == "--scene" && i + 1 < args.size()) {
             scene = args[++i];
-        } else if (a == "--out" && i + 1 < args.size()) {
-            out = args[++i];
-        } else if (a == "--after" && i + 1 < args.size()) {
-            if (!app::scenario_script::ParseDouble(args[++i], after) || after < 0 ||
-                after > kMaxAfterSeconds) {
-                std::fprintf(stderr, "haulroad: --after takes seconds from 0 to %.0f, not \"%s\"\n",
-                             kMaxAfterSeconds, args[i].c_str());
+        } else if ((a == "--out" || a == "--after") && i + 1 < args.size()) {
+            ++i;  // a screenshot's, in a build without the window (it says so below)
+        } else if (a == "--size" && i + 1 < args.size()) {
+            if (std::sscanf(args[++i].c_str(), "%dx%d", &width, &height) != 2 || width < 64 || height < 64 ||
+                width > 8192 || height > 8192) {
+                std::fprintf(stderr, "haulroad: --size takes WxH, each 64..8192\n");
                 return 2;
             }
         } else if (a == "--frames" && i + 1 < args.size()) {
@@ -127,6 +153,20 @@ int main(int argc, char** argv) {
                 return 2;
             }
             frames = static_cast<int>(count);
+        } else if (a == "--dpi" && i + 1 < args.size()) {
+            dpi = std::strtof(args[++i].c_str(), nullptr);
+            if (!(dpi >= 50 && dpi <= 1200)) {
+                std::fprintf(stderr, "haulroad: --dpi takes a density of 50..1200 pixels per inch\n");
+                return 2;
+            }
+        } else if (a == "--safe-inset" && i + 1 < args.size()) {
+            safeInset = std::strtof(args[++i].c_str(), nullptr);
+            if (!(safeInset >= 0 && safeInset <= 400)) {
+                std::fprintf(stderr, "haulroad: --safe-inset takes 0..400 pixels\n");
+                return 2;
+            }
+        } else if (a == "--fullscreen") {
+            fullscreen = true;
         } else if (a == "--record-audio" && i + 1 < args.size()) {
             audio.recordFile = args[++i];
         } else if (a == "--verbose") {
@@ -163,34 +203,19 @@ int main(int argc, char** argv) {
     }
 #ifdef HAULROAD_WINDOW
     // Closing the window and SIGINT/SIGTERM both end play normally, after the store is flushed.
-    if (command == "play") return app::RunPlay({store, verbose, scene, audio, device, frames});
-    if (command == "screenshot") {
-        if (scene.empty() || out.empty() || after < 0) {
-            Usage();
-            return 2;
-        }
-        app::ScreenshotOptions options;
-        options.scene = scene;
-        options.after = after;
-        options.out = out;
-        options.storeFolder = store;
-        options.device = device;
-        const app::ScreenshotResult result = app::TakeScreenshot(options);
-        if (engine::StopSignal::Received()) {
-            std::fprintf(stderr, "haulroad: screenshot: stopped by signal %d\n",
-                         engine::StopSignal::Number());
-            return engine::StopSignal::ExitStatus();
-        }
-        if (result.status != app::ScreenshotResult::Status::Written) {
-            std::fprintf(stderr, "haulroad: screenshot: %s\n", result.message.c_str());
-            return 1;
-        }
-        std::printf("wrote %s\n", result.message.c_str());
-        return 0;
+    if (command == "play") {
+        app::PlayOptions play{store, verbose, scene, audio, device};
+        play.width = width;
+        play.height = height;
+        play.fullscreen = fullscreen;
+        play.dpi = dpi;
+        play.safeInset = safeInset;
+        play.frames = frames;
+        return app::RunPlay(play);
     }
 #else
     if (command == "screenshot") {
-        (void)after;
+        (void)width, (void)height, (void)fullscreen, (void)dpi, (void)safeInset;
         std::fprintf(stderr,
                      "haulroad: this build has no window (it needs SDL2 and GL ES), so no screenshots\n");
         return 1;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/GameView.h"
+#include "app/WindowControls.h"
 #include "engine/core/Engine.h"
 #include "engine/render/sdl/GameWindow.h"
 #include "game/GameBindings.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-void RenderScene(benchmark::State& state, const char* sceneName) {
+void RenderScene(benchmark::State& state, const char* sceneName, bool touchControls = false) {
     engine::WindowConfig config;
     config.offscreen = true;
     config.vsync = false;
@@ -34,6 +35,14 @@ void RenderScene(benchmark::State& state, const char* sceneName) {
     e.LoadSceneNow(sceneName);
     e.RunFor(1.0);
     const glm::ivec2 size = window->drawableSize();
+    // With the player's controls the driving HUD draws the on-screen wheel and pedals too.
+    app::WindowControls controls(e);
+    if (touchControls) {
+        if (engine::Component* c = e.FindComponentByType("CheckpointMngr")) e.CallOperation(*c, "HideCheckpointMessage");
+        view->SetControls(&controls);
+        view->Render(e, size);
+        controls.BeginFrame(view->layout());
+    }
     for (auto _ : state) {
         view->Render(e, size);
         glFinish();
@@ -46,6 +55,9 @@ void RenderScene(benchmark::State& state, const char* sceneName) {
 void BM_RenderGameMenu(benchmark::State& state) {
     RenderScene(state, "GameMenu");
 }
+void BM_RenderGameMenuTouch(benchmark::State& state) {
+    RenderScene(state, "GameMenu", true);
+}
 void BM_RenderMenu(benchmark::State& state) {
     RenderScene(state, "Menu");
 }
@@ -53,5 +65,6 @@ void BM_RenderMenu(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_RenderGameMenu)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderGameMenuTouch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderMenu)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

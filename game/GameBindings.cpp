@@ -9,6 +9,7 @@
 #include "game/scenes/BuildOrder.h"
 #include "game/scenes/CareerFile.h"
 #include "kits/KitTypes.h"
+#include "kits/ads/AdNetwork.h"
 
 #ifndef HAULROAD_TIME_SERVER
 #define HAULROAD_TIME_SERVER ""
@@ -19,6 +20,7 @@ namespace game {
 void Boot(engine::Engine& engine) {
     if (engine::PhysicsWorld::Of(engine) == nullptr)
         engine.AddSystem(std::make_unique<engine::PhysicsWorld>(engine));
+    if (engine.FindSystem<kits::AdNetwork>() == nullptr) engine.AddSystem(std::make_unique<kits::AdNetwork>());
     kits::RegisterKitTypes(engine.bindings());
     RegisterGameTypes(engine.bindings());
     PromoAddresses::Of(engine);

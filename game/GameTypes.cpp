@@ -1,6 +1,8 @@
 #include "game/GameTypes.h"
 
 #include "engine/bindings/Bindings.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/RewardPopup.h"
 #include "game/cargo/AnimalAnimationController.h"
 #include "game/cargo/CameraLookAt.h"
 #include "game/cargo/Car_Manager.h"
@@ -29,6 +31,7 @@
 #include "game/gameplay/SoundMngr.h"
 #include "game/gameplay/TextWriterWithAnimation.h"
 #include "game/menu/MenuMngr.h"
+#include "game/menu/GarageCard.h"
 #include "game/menu/MngrSettingPause.h"
 #include "game/menu/PopUpMngr.h"
 #include "game/menu/Rating.h"
@@ -56,6 +59,7 @@ constexpr engine::BindFunction kGameTypes[] = {
     GraphicsManager::Bind,
     // menu
     MenuMngr::Bind,
+    GarageCard::Bind,
     MngrSettingPause::Bind,
     Rating::Bind,
     ScrollbarIncrementer::Bind,
@@ -78,6 +82,9 @@ constexpr engine::BindFunction kGameTypes[] = {
     Drive_FuelStation::Bind,
     PlayerMngr::Bind,
     LevelFailWatch::Bind,
+    // advertising
+    AdsManager::Bind,
+    RewardPopup::Bind,
     // cargo
     DirectionalArrow::Bind,
     PickupSystem::Bind,

@@ -1,6 +1,7 @@
 #include "kits/KitTypes.h"
 
 #include "engine/bindings/Bindings.h"
+#include "kits/ads/AdOverlay.h"
 #include "kits/images/ImageDownloader.h"
 #include "kits/input/Joystick.h"
 #include "kits/nav/Minimap.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr engine::BindFunction kKitTypes[] = {
     VehicleController::Bind, VehicleSceneManager::Bind, VehicleSettings::Bind, Minimap::Bind,
     PathLine::Bind,          TrafficCar::Bind,          TweenAnimation::Bind,  ImageDownloader::Bind,
-    Joystick::Bind,          WheelCollider::Bind,
+    Joystick::Bind,          WheelCollider::Bind,       AdOverlay::Bind,
 };
 
 }  // namespace

@@ -12,8 +12,9 @@
 #     clicks, a gap in a song, a wrong format, wrong length, an effect that
 #     starts with a click) and make sure each one is rejected, and that clean
 #     ones pass; a checker that passes everything is a fault too;
-#  3. check the committed sounds: every file the game loads is there, 16-bit
-#     mono WAV at 22050 Hz, its length in range, not silent, not clipped,
+#  3. check the committed sounds: every file the game loads is there, mono
+#     Ogg Vorbis at 22050 Hz (decoded, and the decoded sound checked: the
+#     encoding must not spoil a loop), its length in range, not silent, not clipped,
 #     one-shots start and end near zero, loops join end to start without a
 #     jump, songs have no silent gap; total size within budget;
 #  4. tell whether the committed files still match a fresh build.
@@ -46,27 +47,27 @@ TMP="$(mktemp -d)"
 trap 'rm -rf "$TMP"' EXIT
 
 RATE=22050
-# Whole-file budget. 16-bit mono at 22050 Hz is 44.1 kB a second; six songs of
-# at least 20 s each come to about 5.3 MB, plus the effects.
-BUDGET=$((6800 * 1024))
+# Whole-file budget. Vorbis at quality 8 takes about 10 kB a second of these
+# sounds; six songs of at least 20 s each come to about 1.3 MB, plus the effects.
+BUDGET=$((1700 * 1024))
 
 # name  min_s  max_s  loop  (loop: 1 = must join end to start without a click)
 SOUNDS="
-click.wav          0.03  0.06  0
-victory.wav        1.3   1.8   0
-loss.wav           1.0   1.5   0
-gas.wav            0.6   1.0   0
-refuel_loop.wav    1.9   2.5   1
-popup.wav          0.18  0.35  0
-coins_falling.wav  1.0   1.5   0
-reward.wav         0.8   1.3   0
-horn.wav           0.7   1.1   0
-menu_music.wav     20    40    1
-radio_1.wav        20    40    1
-radio_2.wav        20    40    1
-radio_3.wav        20    40    1
-radio_4.wav        20    40    1
-radio_5.wav        20    40    1
+click.ogg          0.03  0.06  0
+victory.ogg        1.3   1.8   0
+loss.ogg           1.0   1.5   0
+gas.ogg            0.6   1.0   0
+refuel_loop.ogg    1.9   2.5   1
+popup.ogg          0.18  0.35  0
+coins_falling.ogg  1.0   1.5   0
+reward.ogg         0.8   1.3   0
+horn.ogg           0.7   1.1   0
+menu_music.ogg     20    40    1
+radio_1.ogg        20    40    1
+radio_2.ogg        20    40    1
+radio_3.ogg        20    40    1
+radio_4.ogg        20    40    1
+radio_5.ogg        20    40    1
 "
 
 # Limits (full scale = 1.0)
@@ -96,6 +97,22 @@ check_file() {
     return 1
   fi
   local type rate ch bits enc
+  # A compressed sound is checked for its format, then as the game hears it: decoded.
+  if [[ $f == *.ogg ]]; then
+    type=$(soxi -t "$f" 2>/dev/null || echo "?")
+    rate=$(soxi -r "$f" 2>/dev/null || echo "?")
+    ch=$(soxi -c "$f" 2>/dev/null || echo "?")
+    if [[ $type != vorbis || $rate != "$RATE" || $ch != 1 ]]; then
+      echo "  FAIL $name: format is $type $rate Hz, $ch ch (want vorbis $RATE Hz, 1 ch)"
+      return 1
+    fi
+    mkdir -p "$TMP/decoded"
+    if ! sox "$f" -b 16 -e signed-integer "$TMP/decoded/${name%.ogg}.wav" 2>/dev/null; then
+      echo "  FAIL $name: does not decode"
+      return 1
+    fi
+    f="$TMP/decoded/${name%.ogg}.wav"
+  fi
   type=$(soxi -t "$f" 2>/dev/null || echo "?")
   rate=$(soxi -r "$f" 2>/dev/null || echo "?")
   ch=$(soxi -c "$f" 2>/dev/null || echo "?")
@@ -218,7 +235,7 @@ check_dir() {
 if ((BUILD)); then
   echo "== build: tools/make_sounds.sh into a scratch folder"
   if "$HERE/make_sounds.sh" "$TMP/build" >"$TMP/build.log" 2>&1; then
-    built=("$TMP/build"/*.wav)
+    built=("$TMP/build"/*.ogg)
     echo "  ok   built ${#built[@]} files"
     echo "== check the fresh build"
     check_dir "$TMP/build"
@@ -286,6 +303,15 @@ expect fail gap_song.wav 20 40 1 "a song with a 3 s hole"
 expect fail stereo_44k.wav 0.3 0.8 0 "a stereo 44.1 kHz file"
 expect fail 8bit.wav 0.3 0.8 0 "an 8-bit file"
 expect fail no_such.wav 0.3 0.8 0 "a missing file"
+# The committed form: Ogg Vorbis, checked after decoding.
+sox -R "$F/good_loop.wav" -C 4 "$F/good_loop.ogg" 2>/dev/null
+sox -R "$F/click_loop.wav" -C 4 "$F/click_loop.ogg" 2>/dev/null
+sox -R "$F/stereo_44k.wav" -C 4 "$F/stereo_44k.ogg" 2>/dev/null
+head -c 2000 "$F/good_loop.ogg" >"$F/truncated.ogg"
+expect pass good_loop.ogg 1.9 2.5 1 "an encoded loop of whole periods"
+expect fail click_loop.ogg 1.9 2.5 1 "an encoded loop cut mid-wave"
+expect fail stereo_44k.ogg 0.3 0.8 0 "an encoded stereo 44.1 kHz file"
+expect fail truncated.ogg 1.9 2.5 1 "a truncated Ogg file"
 
 # ------------------------------------------------------- 3. committed sounds
 echo "== check $DIR"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the level ambience loops with sox synthesis (no recordings): a dry-weather background, rain,
-# a market crowd, birds and machinery. 16-bit mono WAV at 22050 Hz, 6 s each, in assets/ambience/
+# a market crowd, birds and machinery. Ogg Vorbis, mono, 22050 Hz, 6 s each, in assets/ambience/
 # (or the folder given as the first argument), then checks each one.
 #
 #   tools/make_ambience.sh            # writes assets/ambience/
@@ -33,7 +33,7 @@ FMT=(-r "$RATE" -c 1 -b 16)
 check() {
   local f stats len mx mn rms dc fail=0
   for f in background rain market machinery birds; do
-    stats="$(sox "$OUT/$f.wav" -n stat 2>&1 || true)"
+    stats="$(sox "$OUT/$f.ogg" -n stat 2>&1 || true)"
     len=$(awk '/^Length/ {print $3}' <<<"$stats")
     mx=$(awk '/^Maximum amplitude/ {print $3}' <<<"$stats")
     mn=$(awk '/^Minimum amplitude/ {print $3}' <<<"$stats")
@@ -41,9 +41,9 @@ check() {
     dc=$(awk '/^Mean +amplitude/ {print $3}' <<<"$stats")
     if [[ -n $len ]] && awk -v l="$len" -v mx="$mx" -v mn="$mn" -v r="$rms" -v d="$dc" -v want="$LEN" \
       'BEGIN { exit !(l > want - 0.01 && l < want + 0.01 && mx < 0.99 && mn > -0.99 && r > 0.005 && d < 0.02 && d > -0.02) }'; then
-      echo "  ok   $f.wav  ${len} s  peak $mx/$mn  rms $rms"
+      echo "  ok   $f.ogg  ${len} s  peak $mx/$mn  rms $rms"
     else
-      echo "  FAIL $f.wav: length ${len:-?} peak ${mx:-?}/${mn:-?} rms ${rms:-?} offset ${dc:-?}" >&2
+      echo "  FAIL $f.ogg: length ${len:-?} peak ${mx:-?}/${mn:-?} rms ${rms:-?} offset ${dc:-?}" >&2
       fail=1
     fi
   done
@@ -103,4 +103,10 @@ for spec in "0.40 c1" "0.08 c1" "0.90 c2" "0.05 c3" "0.05 c3" "1.60 c1" "0.10 c2
 done
 sox -R -n "${FMT[@]}" "$TMP/tail.wav" trim 0 2
 sox -R "${parts[@]}" "$TMP/tail.wav" "${FMT[@]}" "$OUT/birds.wav" trim 0 "$LEN" gain -n -10
+# The committed loops are Ogg Vorbis, made from the WAVs above (Vorbis keeps the exact sample count,
+# so each loop stays whole).
+for f in background rain market machinery birds; do
+  sox -R "$OUT/$f.wav" -C 4 "$OUT/$f.ogg"
+  rm "$OUT/$f.wav"
+done
 check

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds every sound of Haulroad from scratch with sox synthesis: no samples,
-# no recordings. Output: 16-bit mono WAV, 22050 Hz, in assets/sounds/ (or in
-# the folder given as the first argument), plus assets/sounds/README.md.
+# no recordings. Output: Ogg Vorbis, mono, 22050 Hz (made from 16-bit WAVs in a
+# scratch folder), in assets/sounds/ (or in the folder given as the first
+# argument), plus assets/sounds/README.md.
 #
 #   tools/make_sounds.sh            # writes assets/sounds/
 #   tools/make_sounds.sh /tmp/out   # writes somewhere else (used by the checks)
@@ -35,7 +36,10 @@ mkdir -p "$OUT"
 OUT="$(cd "$OUT" && pwd)"
 TMP="$(mktemp -d)"
 trap 'rm -rf "$TMP"' EXIT
-mkdir -p "$TMP/notes"
+mkdir -p "$TMP/notes" "$TMP/wav"
+# Vorbis quality of the committed files: transparent for these sounds, and
+# loops still join without a click (at 4 and 6 some songs click at the seam).
+OGG_QUALITY=8
 
 # Intermediate audio is headerless 32-bit float mono: it concatenates with cat.
 RAW=(-t f32 -r "$RATE" -c 1)
@@ -311,10 +315,17 @@ loopfx() {
   ((got == len)) || { echo "make_sounds: loop effects gave $got samples, wanted $len" >&2; exit 1; }
 }
 
-# finish IN NAME PEAK_DB: normalise to a peak level and write the WAV.
+# encode NAME.wav: the scratch WAV becomes the committed NAME.ogg. Vorbis keeps
+# the exact sample count, so loops stay whole numbers of samples.
+encode() {
+  sx "$TMP/wav/$1" -C "$OGG_QUALITY" "$OUT/${1%.wav}.ogg"
+}
+
+# finish IN NAME PEAK_DB: normalise to a peak level and write the sound.
 finish() {
-  sx "${RAW[@]}" "$1" -r "$RATE" -c 1 -b 16 -e signed-integer "$OUT/$2" gain -n "$3"
-  echo "  $2"
+  sx "${RAW[@]}" "$1" -r "$RATE" -c 1 -b 16 -e signed-integer "$TMP/wav/$2" gain -n "$3"
+  encode "$2"
+  echo "  ${2%.wav}.ogg"
 }
 
 # finish_music IN NAME: bring every song to the same loudness (RMS -16 dBFS)
@@ -330,8 +341,9 @@ finish_music() {
       g = -16 - 20 * log(rms) / log(10); lim = -1 - 20 * log(pk) / log(10)
       printf "%.2f", (g < lim ? g : lim)
     }')
-  sx "${RAW[@]}" "$1" -r "$RATE" -c 1 -b 16 -e signed-integer "$OUT/$2" gain "$g"
-  echo "  $2 (gain $g dB)"
+  sx "${RAW[@]}" "$1" -r "$RATE" -c 1 -b 16 -e signed-integer "$TMP/wav/$2" gain "$g"
+  encode "$2"
+  echo "  ${2%.wav}.ogg (gain $g dB)"
 }
 
 # song NAME BPM_STEP BARS MASTER_EFFECTS... -- voices are made beforehand by
@@ -636,17 +648,17 @@ describe() {
   echo "# Sounds"
   echo
   echo "Every file here is synthesised by \`tools/make_sounds.sh\` with sox (no"
-  echo "recordings or samples); \`tools/check_sounds.sh\` checks them. 16-bit mono"
-  echo "WAV, 22050 Hz. Files marked \"loops\" join end to start without a click."
+  echo "recordings or samples); \`tools/check_sounds.sh\` checks them. Ogg Vorbis,"
+  echo "mono, 22050 Hz. Files marked \"loops\" join end to start without a click."
   echo "Do not edit these files by hand: change the script and run it again."
   echo
   echo "| File | What it is | Length | How it was made |"
   echo "| --- | --- | --- | --- |"
   for f in click victory loss gas refuel_loop popup coins_falling reward horn \
     menu_music radio_1 radio_2 radio_3 radio_4 radio_5; do
-    secs=$(soxi -D "$OUT/$f.wav")
+    secs=$(soxi -D "$OUT/$f.ogg")
     IFS='|' read -r what how <<<"$(describe "$f.wav")"
-    printf '| `%s` | %s | %.2f s | %s |\n' "$f.wav" "$what" "$secs" "$how"
+    printf '| `%s` | %s | %.2f s | %s |\n' "$f.ogg" "$what" "$secs" "$how"
   done
 } >"$OUT/README.md"
 echo "  README.md"

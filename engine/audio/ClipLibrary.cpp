@@ -1,5 +1,6 @@
 #include "engine/audio/ClipLibrary.h"
 
+#include "engine/audio/OggFile.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/AssetFolder.h"
@@ -14,7 +15,8 @@ ClipLibrary& ClipLibrary::Of(Engine& engine) {
 AudioClipRef ClipLibrary::Get(std::string_view relative) {
     if (auto it = m_clips.find(relative); it != m_clips.end()) return it->second;
     std::string error;
-    AudioClipRef clip = WavFile::Load(AssetFolder::Resolve(relative), error);
+    const std::filesystem::path file = AssetFolder::Resolve(relative);
+    AudioClipRef clip = file.extension() == ".ogg" ? OggFile::Load(file, error) : WavFile::Load(file, error);
     if (!error.empty()) m_engine.log().LogError(error);
     if (!decodeSamples && clip != nullptr && !clip->samples.empty()) {
         auto lean = std::make_shared<AudioClip>();

@@ -22,7 +22,8 @@ public:
     /// The library of `engine`, added to it on first use.
     static ClipLibrary& Of(Engine& engine);
 
-    /// The clip in `relative` under the asset folder ("sounds/click.wav").
+    /// The clip in `relative` under the asset folder ("sounds/click.ogg"): Ogg Vorbis for a name
+    /// ending in .ogg, else WAV.
     AudioClipRef Get(std::string_view relative);
     size_t loadedCount() const { return m_clips.size(); }
 

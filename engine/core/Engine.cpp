@@ -244,6 +244,7 @@ void Engine::LoadSceneNow(std::string_view name) {
     }
     m_pendingLoad.reset();
     ApplySceneLoad(index);
+    PurgeDead();  // what the new scene's wake destroyed leaves the frame loop before its memory goes
     m_graveyard.clear();
     m_componentGraveyard.clear();
 }

@@ -8,6 +8,15 @@
 
 extern char** environ;
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+namespace {
+// clang-format off
+EM_JS(void, OpenInBrowser, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
+// clang-format on
+}  // namespace
+#endif
+
 namespace engine {
 
 bool UrlOpener::IsAllowed(std::string_view url) {
@@ -38,6 +47,11 @@ bool UrlOpener::Open(std::string_view url) {
     m_opened.emplace_back(url);
     if (m_mode == Mode::Record) return true;
 
+#ifdef __EMSCRIPTEN__
+    // In the browser the page opens it, in a new tab that cannot reach back into the game's page.
+    OpenInBrowser(std::string(url).c_str());
+    return true;
+#else
     std::vector<std::string> args = m_command;
     args.emplace_back(url);
     std::vector<char*> argv;
@@ -52,6 +66,7 @@ bool UrlOpener::Open(std::string_view url) {
     int status = 0;
     waitpid(pid, &status, 0);
     return true;
+#endif
 }
 
 }  // namespace engine

@@ -12,7 +12,10 @@ namespace engine {
 namespace {
 
 std::string Quoted(const std::filesystem::path& path) {
-    return "'" + path.string() + "'";
+    std::string quoted(1, '\'');  // built by appending: GCC 12 warns falsely on "'" + text at -O3
+    quoted += path.string();
+    quoted += '\'';
+    return quoted;
 }
 
 const char* KindOf(mode_t mode) {

@@ -25,6 +25,7 @@ bool Button::Click() {
 void Button::Bind(BindingRegistry& r) {
     r.Type<Button>()
         .Field("interactable", &Button::interactable)
+        .Field("looksDisabled", &Button::looksDisabled)
         .Custom("enabled", EnabledField())
         .Op("Click", &Button::Click);
 }

@@ -18,6 +18,9 @@ public:
     /// Registers the fields and operations that scene data and scenarios reach by name.
     static void Bind(BindingRegistry& registry);
     bool interactable = true;
+    /// Drawn as unavailable while still taking clicks (a buy button short of money, whose tap
+    /// explains why).
+    bool looksDisabled = false;
 
     void AddListener(std::function<void()> listener) { m_listeners.push_back(std::move(listener)); }
     /// Calls operation `op` of `target` with `args`, if the target still exists.

@@ -5,7 +5,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ModalPanel.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
 
@@ -24,10 +26,24 @@ constexpr float kTextWrap = 560.0f;
 constexpr float kCompactButtonWidth = 160.0f;
 constexpr float kCompactButtonHeight = 56.0f;
 constexpr float kLineHeight = 1.25f;  // line height in font sizes
+constexpr float kIconButton = 76.0f;
+
+/// A button that shows an icon and no words: laid out as a square.
+bool IconOnly(const GameObject& g) {
+    if (g.GetComponent<Button>() == nullptr) return false;
+    const Text* t = g.GetComponentInChildren<Text>();
+    if (t != nullptr && !t->text.empty()) return false;
+    return g.GetComponentInChildren<Image>() != nullptr;
+}
 
 bool IsWidget(const GameObject& g) {
     return g.GetComponent<Button>() != nullptr || g.GetComponent<Image>() != nullptr ||
            g.GetComponent<Text>() != nullptr;
+}
+
+const GridLayout* GridOf(const GameObject& g) {
+    const GridLayout* grid = g.GetComponent<GridLayout>();
+    return grid != nullptr && grid->enabled() ? grid : nullptr;
 }
 
 const RectLayout* LayoutOf(const GameObject& g) {
@@ -44,6 +60,9 @@ struct Node {
     GameObject* object = nullptr;
     bool widget = false;
     bool backdrop = false;
+    bool scrim = false;
+    bool modal = false;  // inside a modal panel: drawn after everything else
+    const GridLayout* grid = nullptr;  // a grid of tiles: its widget children are its cells
     int frame = -1;  // node whose rect this one is placed in (-1: the canvas)
     const RectLayout* layout = nullptr;
     bool placed = false;  // rect set by the automatic layout
@@ -56,6 +75,7 @@ struct Group {
     int frame = -1;  // a group inside a rect is laid out in that rect; -1: placed on the screen
     std::vector<int> items;
     int backdrop = -1;
+    int card = -1;  // a modal panel's own backdrop, over its screen-wide veil
     bool panel = false;
     bool hud = false;  // a row of controls along the bottom of the screen
 };
@@ -66,8 +86,10 @@ public:
 
     /// `host` is the group a plain object's widgets join instead of forming their own: a panel's
     /// plain containers (a scroll view's content, a text view) are laid out within the panel.
-    void Visit(GameObject& g, int frame, bool insideWidget, int host = -1) {
+    void Visit(GameObject& g, int frame, bool insideWidget, int host = -1, bool modal = false) {
         if (!g.IsAlive() || !g.activeInHierarchy()) return;
+        const ModalPanel* marker = g.GetComponent<ModalPanel>();
+        modal = modal || (marker != nullptr && marker->enabled());
         const RectLayout* layout = LayoutOf(g);
         const bool widget = IsWidget(g);
         int self = -1;
@@ -78,11 +100,25 @@ public:
             n.widget = widget;
             n.frame = frame;
             n.layout = layout;
+            n.modal = modal;
             m_nodes.push_back(n);
         }
         if (widget) {
             for (size_t i = 0; i < g.childCount(); ++i)
-                if (GameObject* child = g.GetChild(i)) Visit(*child, self, true);
+                if (GameObject* child = g.GetChild(i)) Visit(*child, self, true, -1, modal);
+            return;
+        }
+        if (const GridLayout* grid = GridOf(g); grid != nullptr && layout == nullptr) {
+            // One item of its host's column; its tiles are placed in it once it is placed.
+            self = static_cast<int>(m_nodes.size());
+            Node n;
+            n.object = &g;
+            n.frame = frame;
+            n.modal = modal;
+            n.grid = grid;
+            m_nodes.push_back(n);
+            for (size_t i = 0; i < g.childCount(); ++i)
+                if (GameObject* child = g.GetChild(i)) Visit(*child, self, true, -1, modal);
             return;
         }
         // Widget children of a plain object form a group laid out together, or join the host's.
@@ -98,6 +134,14 @@ public:
                 Node b;
                 b.object = &g;
                 b.backdrop = true;
+                b.modal = modal;
+                if (marker != nullptr && marker->enabled()) {
+                    Node veil = b;
+                    veil.scrim = true;
+                    veil.placed = true;
+                    m_nodes.push_back(veil);
+                    m_groups.back().card = static_cast<int>(m_nodes.size());
+                }
                 m_groups.back().backdrop = static_cast<int>(m_nodes.size());
                 m_nodes.push_back(b);
             }
@@ -113,9 +157,9 @@ public:
         for (size_t i = 0; i < g.childCount(); ++i) {
             GameObject* child = g.GetChild(i);
             if (child == nullptr || !child->IsAlive() || !child->activeInHierarchy()) continue;
-            const bool childIsItem = IsWidget(*child) && LayoutOf(*child) == nullptr;
+            const bool childIsItem = (IsWidget(*child) || GridOf(*child) != nullptr) && LayoutOf(*child) == nullptr;
             const int first = static_cast<int>(m_nodes.size());
-            Visit(*child, self >= 0 ? self : frame, insideWidget, childHost);
+            Visit(*child, self >= 0 ? self : frame, insideWidget, childHost, modal);
             if (childIsItem && first < static_cast<int>(m_nodes.size()))
                 m_groups[static_cast<size_t>(groupIndex)].items.push_back(first);
         }
@@ -124,17 +168,30 @@ public:
     /// Size a widget asks for in the automatic layout.
     glm::vec2 Intrinsic(Node& n, float wrap) const {
         GameObject& g = *n.object;
+        if (n.grid != nullptr) {
+            int cells = 0;
+            for (size_t i = 0; i < g.childCount(); ++i)
+                if (const GameObject* c = g.GetChild(i); c != nullptr && c->activeInHierarchy() && IsWidget(*c)) ++cells;
+            const float cell = n.grid->cellSize, gap = n.grid->spacing;
+            const int cols = std::max(1, std::min(cells, static_cast<int>((m_gridWidth + gap) / (cell + gap))));
+            const int rows = (cells + cols - 1) / cols;
+            return {cols * cell + (cols - 1) * gap, std::max(0, rows) * cell + std::max(0, rows - 1) * gap};
+        }
+        if (IconOnly(g)) return {kIconButton, kIconButton};
         if (g.GetComponent<Button>() != nullptr) {
             float label = 0;
             if (const Text* t = g.GetComponentInChildren<Text>()) label = TextWidth(*t, wrap);
-            return {std::max(kButtonWidth, std::min(label + 48.0f, wrap)), kButtonHeight};
+            // As wide as the column allows, never wider.
+            return {std::min(std::max(kButtonWidth, label + 48.0f), wrap), kButtonHeight};
         }
         if (const Text* t = g.GetComponent<Text>()) {
             n.wrap = wrap;
             const float size = static_cast<float>(t->fontSize);
             const auto lines = WrapRuns(SplitColorRuns(t->text, glm::vec4(1)), size, wrap, m_measure);
             if (lines.size() == 1 && lines[0].empty()) return {0, 0};
-            return {std::min(TextWidth(*t, wrap), wrap),
+            // Room for an icon that follows the words (a coin after a balance).
+            const float icon = g.GetComponentInChildren<Image>() != nullptr ? 2.0f * size : 0.0f;
+            return {std::min(TextWidth(*t, wrap) + icon, wrap),
                     static_cast<float>(lines.size()) * size * kLineHeight};
         }
         const Image* image = g.GetComponent<Image>();
@@ -206,10 +263,12 @@ private:
         m_barBottom = rowHeight > 0 ? top - rowHeight : m_canvas.y - kMargin;
     }
 
-    /// Rows of compact controls from the bottom left, wrapping upwards; the panels keep above them.
+    /// Rows of compact controls at the top right, under the top bar, wrapping downwards, so the
+    /// bottom corners stay free for the driving controls.
     void PlaceHud() {
-        float x = kMargin;
-        float bottom = kMargin;
+        const float right = m_canvas.x - kMargin;
+        float x = right;
+        float top = m_barBottom - kGap;
         float rowHeight = 0;
         for (Group& group : m_groups) {
             if (group.frame >= 0 || !group.hud) continue;
@@ -217,24 +276,26 @@ private:
             for (size_t k = 0; k < sizes.size(); ++k) {
                 glm::vec2& size = sizes[k];
                 Node& n = m_nodes[static_cast<size_t>(group.items[k])];
-                if (n.object->GetComponent<Button>() != nullptr) {
+                if (IconOnly(*n.object)) {
+                    size = {kIconButton, kIconButton};
+                } else if (n.object->GetComponent<Button>() != nullptr) {
                     const Text* label = n.object->GetComponentInChildren<Text>();
-                    size = {std::max(kCompactButtonWidth, (label ? TextWidth(*label, kTextWrap) : 0) + 32.0f),
-                            kCompactButtonHeight};
+                    const float text = label != nullptr && !label->text.empty() ? TextWidth(*label, kTextWrap) + 32.0f : 0;
+                    size = {std::max(kCompactButtonWidth, text), kCompactButtonHeight};
                 }
-                if (x > kMargin && x + size.x > m_canvas.x - kMargin) {
-                    x = kMargin;
-                    bottom += rowHeight + kGap;
+                if (x < right && x - size.x < kMargin) {
+                    x = right;
+                    top -= rowHeight + kGap;
                     rowHeight = 0;
                 }
-                n.rect = {x, bottom, size.x, size.y};
+                n.rect = {x - size.x, top - size.y, size.x, size.y};
                 n.placed = true;
-                x += size.x + kGap;
+                x -= size.x + kGap;
                 rowHeight = std::max(rowHeight, size.y);
             }
-            x += kBarGroupGap - kGap;
+            x -= kBarGroupGap - kGap;
         }
-        m_hudTop = rowHeight > 0 ? bottom + rowHeight : 0.0f;
+        m_hudTop = 0.0f;
     }
 
     void PlacePanels() {
@@ -255,19 +316,40 @@ private:
                           block.h + 2 * kPanelPadding};
                 b.placed = true;
             }
+            if (panels[p]->card >= 0) {
+                // The veil goes before the panel's backdrop; it is sized to the window when emitted.
+                m_nodes[static_cast<size_t>(panels[p]->card) - 1].rect = {0, 0, m_canvas.x, m_canvas.y};
+            }
         }
     }
 
     /// Stacks the group's items top to bottom, centred in `area` (inset by `inset`), starting a new
     /// column when one is full; returns the rect the items cover.
     UiRect Column(Group& group, const UiRect& area, float wrap, float inset) {
-        const auto sizes = Sizes(group, wrap);
+        // A grid may use the whole width of its area, not just the text's.
+        m_gridWidth = std::max(wrap, area.w - 2 * inset - 2 * kPanelPadding);
+        auto sizes = Sizes(group, wrap);
         const float maxHeight = std::max(1.0f, area.h - 2 * inset);
+        // Too tall for one column and too narrow for two: buttons give up their spare height
+        // (down to the smallest target) and wide ones their spare width, before a second column.
+        float widest = 0, tall = 0;
+        for (const auto& sz : sizes) {
+            widest = std::max(widest, sz.x);
+            tall += sz.y + kGap;
+        }
+        if (tall - kGap > maxHeight && 2 * widest + kGap > area.w - 2 * inset)
+            for (size_t k = 0; k < sizes.size(); ++k)
+                if (m_nodes[static_cast<size_t>(group.items[k])].object->GetComponent<Button>() != nullptr)
+                    sizes[k].y = std::min(sizes[k].y, CanvasLayout::kMinTarget);
         // As many columns as the height needs, then filled evenly so the last is not a straggler.
         float total = 0;
         for (const auto& sz : sizes) total += sz.y + kGap;
-        const float needed = std::max(1.0f, std::ceil(total / (maxHeight + kGap)));
-        const float target = std::min(maxHeight, total / needed + kGap);
+        // No more columns than the width holds: past that the column runs long rather than off the side.
+        float itemWidth = 0;
+        for (const auto& sz : sizes) itemWidth = std::max(itemWidth, sz.x);
+        const float fits = std::max(1.0f, std::floor((area.w - 2 * inset + kGap) / (itemWidth + kGap)));
+        const float needed = std::min(fits, std::max(1.0f, std::ceil(total / (maxHeight + kGap))));
+        const float target = needed <= 1.0f ? total + maxHeight : std::min(maxHeight, total / needed + kGap);
         std::vector<std::vector<size_t>> columns(1);
         std::vector<glm::vec2> extents(1, glm::vec2(0));
         for (size_t k = 0; k < sizes.size(); ++k) {
@@ -310,18 +392,42 @@ private:
         for (size_t i = 0; i < m_nodes.size(); ++i) {
             Node& n = m_nodes[i];
             const UiRect parent = n.frame >= 0 ? m_nodes[static_cast<size_t>(n.frame)].rect : canvas;
+            if (n.grid != nullptr && !n.placed) n.rect = parent;
+            if (n.grid != nullptr) PlaceCells(i);
             if (n.layout != nullptr)
-                n.rect = n.layout->Resolve(parent);
+                n.rect = n.layout->Resolve(parent, m_canvas.y > m_canvas.x);
             else if (!n.placed && !n.backdrop && n.frame >= 0)
                 n.rect = parent;  // a widget inside a widget covers it
+            // A card (a panel placed by its own rect) keeps its words off its edges.
+            const bool card = !n.widget && n.layout != nullptr && EndsWith(n.object->name(), "Panel");
+            const float inset = card ? kPanelPadding : 0.0f;
             for (Group& group : m_groups)
                 if (group.frame == static_cast<int>(i) && !group.items.empty())
-                    Column(group, n.rect, std::min(kTextWrap, n.rect.w), 0);
+                    Column(group, n.rect, std::min(kTextWrap, n.rect.w - 2 * inset), inset);
+        }
+    }
+
+    /// The tiles of grid node `g`, row by row from the top left of its rect.
+    void PlaceCells(size_t g) {
+        const Node& grid = m_nodes[g];
+        const float cell = grid.grid->cellSize, gap = grid.grid->spacing;
+        const int cols = std::max(1, static_cast<int>((grid.rect.w + gap + 0.5f) / (cell + gap)));
+        int k = 0;
+        for (size_t j = g + 1; j < m_nodes.size(); ++j) {
+            Node& n = m_nodes[j];
+            if (n.frame != static_cast<int>(g) || !n.widget) continue;
+            const int row = k / cols, col = k % cols;
+            n.rect = {grid.rect.x + static_cast<float>(col) * (cell + gap),
+                      grid.rect.y + grid.rect.h - static_cast<float>(row + 1) * cell - static_cast<float>(row) * gap, cell,
+                      cell};
+            n.placed = true;
+            ++k;
         }
     }
 
     const MeasureText& m_measure;
     glm::vec2 m_canvas;
+    float m_gridWidth = kTextWrap;
     float m_barBottom = 0;
     float m_hudTop = 0;
     std::vector<Node> m_nodes;
@@ -336,8 +442,13 @@ CanvasLayout::CanvasLayout(MeasureText measure)
 void CanvasLayout::Update(Engine& engine, glm::vec2 windowPixels) {
     m_elements.clear();
     const glm::vec2 window = glm::max(windowPixels, glm::vec2(1.0f));
-    m_scale = std::min(window.x / kReferenceWidth, window.y / kReferenceHeight);
-    m_canvas = window / m_scale;
+    const glm::vec2 safe = glm::max(window - glm::vec2(m_safe.left + m_safe.right, m_safe.top + m_safe.bottom),
+                                    glm::vec2(1.0f));
+    const float fit = std::min(safe.x / kReferenceWidth, safe.y / kReferenceHeight);
+    // 48 dp for the smallest control, whatever the pixel count says.
+    const float physical = pixelsPerDp() * 48.0f / kMinTarget;
+    m_scale = std::max(fit, physical);
+    m_canvas = safe / m_scale;
 
     Builder builder(m_measure, m_canvas);
     for (Scene* scene : {engine.activeScene(), &engine.survivors()}) {
@@ -347,17 +458,24 @@ void CanvasLayout::Update(Engine& engine, glm::vec2 windowPixels) {
     }
     builder.Place();
 
+    // Modal panels go last, so they are drawn over the rest and hit first.
+    for (int pass = 0; pass < 2; ++pass)
     for (const Node& n : builder.nodes()) {
-        if (!n.widget && !n.backdrop) continue;
+        if (n.modal != (pass == 1)) continue;
+        // A panel placed by its own rect is drawn as a card behind its widgets.
+        const bool card = !n.widget && n.layout != nullptr && EndsWith(n.object->name(), "Panel");
+        if (!n.widget && !n.backdrop && !card) continue;
         if (n.backdrop && n.rect.w <= 0) continue;
         if (n.rect.w <= 0 || n.rect.h <= 0) continue;
         UiElement e;
         e.object = Handle<GameObject>(n.object);
-        e.backdrop = n.backdrop;
+        e.backdrop = n.backdrop || card;
+        e.scrim = n.scrim;
         e.wrapWidth = n.wrap;
-        // Canvas (y up from the bottom) to window pixels (y down from the top).
-        e.rect = {n.rect.x * m_scale, (m_canvas.y - n.rect.y - n.rect.h) * m_scale, n.rect.w * m_scale,
-                  n.rect.h * m_scale};
+        // Canvas (y up from the bottom) to window pixels (y down from the top), inside the safe area.
+        e.rect = {m_safe.left + n.rect.x * m_scale, m_safe.top + (m_canvas.y - n.rect.y - n.rect.h) * m_scale,
+                  n.rect.w * m_scale, n.rect.h * m_scale};
+        if (n.scrim) e.rect = {0, 0, window.x, window.y};
         m_elements.push_back(e);
     }
 }

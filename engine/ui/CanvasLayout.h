@@ -22,6 +22,9 @@ struct UiElement {
     UiRect rect;
     /// A panel backdrop (no object behind it besides the panel it frames).
     bool backdrop = false;
+    /// A modal panel's screen-wide veil (a backdrop too): it covers the whole window and catches
+    /// every tap that misses the panel's own buttons.
+    bool scrim = false;
     /// Width at which the element's text wraps, in canvas units.
     float wrapWidth = 0;
 };
@@ -39,8 +42,11 @@ struct UiElement {
 /// when several are open; larger groups of bare controls (the driving buttons) are compact rows along
 /// the bottom, below the panels. Plain containers
 /// inside a panel (a scroll view's content) add their widgets to the panel's column. Inactive objects
-/// take no space. Draw order is hierarchy order; hit testing goes the other way, so the topmost
-/// widget wins.
+/// take no space. A panel whose object carries a ModalPanel is modal: drawn over everything else
+/// on a veil covering the whole window, so only its own buttons can be tapped. Draw order is
+/// hierarchy order (modal panels last); hit testing goes the other way, so the topmost widget wins.
+/// Bare control rows sit at the top right, under the top bar, leaving the bottom corners to the
+/// driving controls.
 /// Main thread; reads the scene graph only while Update runs.
 class CanvasLayout {
 public:
@@ -48,6 +54,24 @@ public:
     static constexpr float kReferenceHeight = 720.0f;
 
     explicit CanvasLayout(MeasureText measure = EstimateTextWidth);
+
+    /// Smallest touch target the automatic layout makes, canvas units; the scale keeps it 48 dp.
+    static constexpr float kMinTarget = 56.0f;
+
+    /// The screen the canvas is shown on: its density (pixels per inch; 0 when unknown, taken as a
+    /// phone's 160 dp baseline) and the insets a notch or rounded corners hide. The canvas scales
+    /// to fit the safe area, but never so small that a kMinTarget control is under 48 dp
+    /// (9 mm on a 6-inch phone): a dense or narrow screen gets a smaller canvas instead.
+    void SetScreen(float dpi, UiInsets safe = {}) {
+        m_dpi = dpi;
+        m_safe = safe;
+    }
+    float dpi() const { return m_dpi; }
+    const UiInsets& safeInsets() const { return m_safe; }
+    /// Pixels per density-independent pixel (dpi / 160).
+    float pixelsPerDp() const { return (m_dpi > 0 ? m_dpi : 160.0f) / 160.0f; }
+    /// Whether the canvas is taller than wide: the portrait layout.
+    bool portrait() const { return m_canvas.y > m_canvas.x; }
 
     /// Lays out what is active now for a window of `windowPixels`.
     void Update(Engine& engine, glm::vec2 windowPixels);
@@ -70,6 +94,8 @@ public:
 private:
     MeasureText m_measure;
     float m_scale = 1.0f;
+    float m_dpi = 0;
+    UiInsets m_safe;
     glm::vec2 m_canvas{kReferenceWidth, kReferenceHeight};
     std::vector<UiElement> m_elements;
 };

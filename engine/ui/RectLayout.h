@@ -23,6 +23,30 @@ public:
     glm::vec2 sizeDelta{300.0f, 64.0f};
     glm::vec2 anchoredPosition{0.0f, 0.0f};
 
+    /// Where the object sits on a portrait canvas (taller than wide), when that differs: the same
+    /// five values, used instead of the ones above while `portraitSet` is on.
+    struct Placement {
+        glm::vec2 anchorMin{0.5f, 0.5f};
+        glm::vec2 anchorMax{0.5f, 0.5f};
+        glm::vec2 pivot{0.5f, 0.5f};
+        glm::vec2 sizeDelta{300.0f, 64.0f};
+        glm::vec2 anchoredPosition{0.0f, 0.0f};
+    };
+    bool portraitSet = false;
+    Placement portrait;
+
+    /// The object's rect inside `parent` (both y up), on a portrait canvas when `onPortrait`.
+    UiRect Resolve(const UiRect& parent, bool onPortrait) const {
+        if (!onPortrait || !portraitSet) return Resolve(parent);
+        RectLayout p;
+        p.anchorMin = portrait.anchorMin;
+        p.anchorMax = portrait.anchorMax;
+        p.pivot = portrait.pivot;
+        p.sizeDelta = portrait.sizeDelta;
+        p.anchoredPosition = portrait.anchoredPosition;
+        return p.Resolve(parent);
+    }
+
     /// The object's rect inside `parent` (both y up).
     UiRect Resolve(const UiRect& parent) const {
         const glm::vec2 lo{parent.x + parent.w * anchorMin.x, parent.y + parent.h * anchorMin.y};

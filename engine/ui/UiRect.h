@@ -16,4 +16,12 @@ struct UiRect {
     glm::vec2 center() const { return {x + w * 0.5f, y + h * 0.5f}; }
 };
 
+/// Insets from each edge of a window, in pixels: what a notch or rounded corners hide.
+struct UiInsets {
+    float left = 0;
+    float top = 0;
+    float right = 0;
+    float bottom = 0;
+};
+
 }  // namespace engine

@@ -10,7 +10,6 @@
 #include "engine/store/PersistentStore.h"
 #include "engine/ui/Button.h"
 #include "game/ads/AdsService.h"
-#include "game/ads/StoreLinks.h"
 #include "game/gameplay/SoundMngr.h"
 #include "game/menu/RewardCalendarWindow.h"
 #include "game/promo/CrossPromoService.h"
@@ -240,22 +239,15 @@ void MenuMngr::RateUs() {
     if (auto* ads = AdsService::Live()) ads->ShowMREC();
 }
 
-// The links are plain addresses, not ads: without an advertising controller the menu opens the build's
-// own pages itself instead of leaving the buttons dead.
+// The links belong to the advertising controller, which knows the build's account.
 void MenuMngr::PrivacyPolicy() {
     ButtonClick();
-    if (auto* ads = AdsService::Live())
-        ads->PrivacyPolicy();
-    else
-        StoreLinks::OpenPrivacyPolicy(engine());
+    if (auto* ads = AdsService::Live()) ads->PrivacyPolicy();
 }
 
 void MenuMngr::MoreGames() {
     ButtonClick();
-    if (auto* ads = AdsService::Live())
-        ads->MoreGames();
-    else
-        StoreLinks::OpenMoreGames(engine());
+    if (auto* ads = AdsService::Live()) ads->MoreGames();
 }
 
 void MenuMngr::OpenDailyReward() {

@@ -4,7 +4,6 @@
 #include "engine/bindings/Bindings.h"
 #include "engine/core/Engine.h"
 #include "game/ads/AdsService.h"
-#include "game/ads/StoreLinks.h"
 #include "game/gameplay/SoundMngr.h"
 #include "game/promo/CrossPromoService.h"
 #include "kits/tween/TweenAnimation.h"
@@ -31,10 +30,7 @@ void Rating::StarSelected(int i) {
 void Rating::RateUs() {
     CloseRateUs();
     ButtonClick();
-    if (auto* ads = AdsService::Live())
-        ads->RateUs();
-    else
-        StoreLinks::OpenAppDetails(engine());
+    if (auto* ads = AdsService::Live()) ads->RateUs();
 }
 
 void Rating::CloseRateUs() {

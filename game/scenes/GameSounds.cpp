@@ -15,24 +15,24 @@ std::vector<engine::AudioClipRef> EffectClips(engine::Engine& engine) {
                                          "popup", "coins_falling", "reward", "horn"};
     auto& library = engine::ClipLibrary::Of(engine);
     std::vector<engine::AudioClipRef> clips;
-    for (const char* file : kFiles) clips.push_back(library.Get("sounds/" + std::string(file) + ".wav"));
+    for (const char* file : kFiles) clips.push_back(library.Get("sounds/" + std::string(file) + ".ogg"));
     return clips;
 }
 
 engine::AudioClipRef MenuMusic(engine::Engine& engine) {
-    return engine::ClipLibrary::Of(engine).Get("sounds/menu_music.wav");
+    return engine::ClipLibrary::Of(engine).Get("sounds/menu_music.ogg");
 }
 
 std::vector<engine::AudioClipRef> RadioStations(engine::Engine& engine) {
     auto& library = engine::ClipLibrary::Of(engine);
     std::vector<engine::AudioClipRef> stations;
     for (int i = 1; i <= 5; ++i)
-        stations.push_back(library.Get("sounds/radio_" + std::to_string(i) + ".wav"));
+        stations.push_back(library.Get("sounds/radio_" + std::to_string(i) + ".ogg"));
     return stations;
 }
 
 engine::AudioClipRef AmbienceClip(engine::Engine& engine, std::string_view name) {
-    return engine::ClipLibrary::Of(engine).Get("ambience/" + std::string(name) + ".wav");
+    return engine::ClipLibrary::Of(engine).Get("ambience/" + std::string(name) + ".ogg");
 }
 
 SoundMngr& AddSoundMngr(engine::Scene& scene) {

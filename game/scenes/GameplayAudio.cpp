@@ -56,11 +56,11 @@ void DressGameplayAudio(engine::Scene& scene, GameMngr& gm) {
         auto& radio = radioPanel.AddComponent<RadioManager>();
         if (music != nullptr) radio.AudioManager = music->GetComponent<engine::AudioSource>();
         radio.AudioClip_Music = stations;
-        ButtonTo(radioPanel, "StationButton", radio, "play");
-        ButtonTo(radioPanel, "NextButton", radio, "Next");
-        ButtonTo(radioPanel, "PreviousButton", radio, "Previous");
-        ButtonTo(radioPanel, "MusicButton", gm, "ToggleMusic");
-        ButtonTo(*drive, "HornButton", gm, "HornSound");
+        IconButtonTo(radioPanel, "StationButton", "radio", radio, "play");
+        IconButtonTo(radioPanel, "NextButton", "skip_next", radio, "Next");
+        IconButtonTo(radioPanel, "PreviousButton", "skip_previous", radio, "Previous");
+        IconButtonTo(radioPanel, "MusicButton", "music_note", gm, "ToggleMusic");
+        IconButtonTo(*drive, "HornButton", "campaign", gm, "HornSound");
     }
     // The refuelling display loops the refuelling sound while it shows (1.5 s). The manager survives
     // from the first scene, so the events find it by type when they fire. The stop comes a little

@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/PersistentStore.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ModalPanel.h"
 #include "game/cargo/PickupSystem.h"
 #include "game/gameplay/CheckpointMngr.h"
 #include "game/gameplay/Drive_FuelStation.h"
@@ -23,6 +24,7 @@
 #include "game/gameplay/LevelMngr.h"
 #include "game/gameplay/TextWriterWithAnimation.h"
 #include "game/gameplay/LevelFailWatch.h"
+#include "game/scenes/AdsObjects.h"
 #include "game/scenes/CareerFile.h"
 #include "game/scenes/CowYard.h"
 #include "game/scenes/GameplayAudio.h"
@@ -70,6 +72,7 @@ void BuildTraffic(GameObject& container) {
 
 /// Everything both gameplay scenes share: the controller, its panels, the ambience, the cameras.
 GameMngr& BuildCommon(engine::Scene& scene) {
+    AddAdsManager(scene);  // a start straight into a level still has ads; after a load it is a duplicate
     GameObject& root = scene.CreateObject("GameManager");
     GameMngr& gm = root.AddComponent<GameMngr>();
     gm.playerVehicles = TruckTemplates();
@@ -78,19 +81,25 @@ GameMngr& BuildCommon(engine::Scene& scene) {
 
     GameObject& canvas = scene.CreateObject("Canvas");
     GameObject& pauseGroup = Child(canvas, "PauseButtonContainer", false);
-    ButtonTo(pauseGroup, "PauseButton", gm, "LevelPause");
+    IconButtonTo(pauseGroup, "PauseButton", "pause", gm, "LevelPause");
     gm.PauseButtonContainer = pauseGroup;
 
     GameObject& pause = Child(canvas, "PausePanel", false);
+    pause.AddComponent<engine::ModalPanel>();
     ButtonTo(pause, "ResumeButton", gm, "LevelResume");
     ButtonTo(pause, "RestartButton", gm, "LevelRestart");
     ButtonTo(pause, "MenuButton", gm, "GotoMainMenu");
     gm.pausePanel = pause;
 
     GameObject& complete = Child(canvas, "CompletePanel", false);
+    complete.AddComponent<engine::ModalPanel>();
     Label(complete, "Title", "LEVEL COMPLETE");
+    // Each figure under its caption; the level fills in the figures.
+    Label(complete, "LevelRewardCaption", "Delivery reward").fontSize = 24;
     gm.levelRewardText = Label(complete, "LevelReward");
+    Label(complete, "TimeRewardCaption", "Time bonus").fontSize = 24;
     gm.timeRewardText = Label(complete, "TimeReward");
+    Label(complete, "TotalCaption", "Coins in the bank").fontSize = 24;
     gm.completeTotalAmountText = Label(complete, "TotalAmount");
     gm.completeDoubleReward = ButtonTo(complete, "DoubleRewardButton", gm, "ShowDoubleReward").gameObject();
     ButtonTo(complete, "NextButton", gm, "LevelNext");
@@ -101,7 +110,9 @@ GameMngr& BuildCommon(engine::Scene& scene) {
     gm.completePanel = complete;
 
     GameObject& fail = Child(canvas, "FailPanel", false);
+    fail.AddComponent<engine::ModalPanel>();
     Label(fail, "Title", "LEVEL FAILED");
+    Label(fail, "TotalCaption", "Coins in the bank").fontSize = 24;
     gm.failTotalAmountText = Label(fail, "TotalAmount");
     ButtonTo(fail, "RestartButton", gm, "LevelRestart");
     ButtonTo(fail, "MenuButton", gm, "GotoMainMenu");
@@ -120,6 +131,8 @@ GameMngr& BuildCommon(engine::Scene& scene) {
     GameObject& drive = Child(canvas, "CanvesDrive", false);
     GameObject& gauge = Child(drive, "FuelGauge");
     gm.fuelGuage = gauge.AddComponent<engine::Image>();
+    // The pump beside the bar (the row runs from the right) says what it measures.
+    Child(drive, "FuelIcon").AddComponent<engine::Image>().sprite = "icon:local_gas_station";
     GameObject& refill = ButtonTo(drive, "RefillButton", gm, "FuellRefill").gameObject();
     refill.SetActive(false);
     gm.refillButton = refill;
@@ -193,6 +206,11 @@ GameMngr& BuildCommon(engine::Scene& scene) {
 void BuildCheckpointPanel(engine::Scene& scene) {
     GameObject& canvas = scene.CreateObject("CheckpointCanvas");
     GameObject& panel = Child(canvas, "CheckpointPanel", false);
+    // A card at the side (landscape) or along the top over the sky (portrait), so the road ahead,
+    // the route and the arrow stay in sight.
+    engine::RectLayout& card = Place(panel, {1.0f, 0.5f}, {460, 300}, {-20, 40});
+    card.portraitSet = true;
+    card.portrait = {{0, 1}, {1, 1}, {0.5f, 1}, {-32, 300}, {0, -104}};
     GameObject& root = scene.CreateObject("CheckpointMngr");
     auto& mngr = root.AddComponent<CheckpointMngr>();
     mngr.checkpointContainer = panel;

@@ -8,6 +8,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ModelRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/GridLayout.h"
+#include "game/menu/GarageCard.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
@@ -22,6 +24,7 @@
 #include "game/promo/CrossPromotionReloaded.h"
 #include "game/promo/InterstitialOnEnable.h"
 #include "game/promo/PromoAddresses.h"
+#include "game/scenes/AdsObjects.h"
 #include "game/scenes/GameSounds.h"
 #include "game/scenes/OptionsPanel.h"
 #include "game/scenes/RewardCalendarScene.h"
@@ -73,17 +76,21 @@ void BuildLevelSelection(GameObject& canvas, MenuMngr& menu) {
     scroll.scrollbar = bar;
     auto& stepper = panel.AddComponent<ScrollbarIncrementer>();
     stepper.Target = bar;
-    ButtonTo(panel, "ScrollForward", stepper, "Increment");
-    ButtonTo(panel, "ScrollBack", stepper, "Decrement");
+    IconButtonTo(panel, "ScrollForward", "chevron_right", stepper, "Increment");
+    IconButtonTo(panel, "ScrollBack", "chevron_left", stepper, "Decrement");
 
     GameObject& content = Child(view, "Content");
+    content.AddComponent<engine::GridLayout>();  // numbered tiles, row by row
     for (int i = 0; i < kLevelCount; ++i) {
         // Built by hand: child 0 must be the open face and child 1 the lock.
         GameObject& button = content.CreateChild("Level" + std::to_string(i));
         button.AddComponent<engine::Button>().AddListener(engine::Handle<engine::Component>(menu),
                                                           "LevelSelect", {int64_t{i}});
-        Label(button, "Open", std::to_string(i + 1));
-        Child(button, "Lock", false).AddComponent<engine::Image>().sprite = "lock";
+        Label(button, "Open", std::to_string(i + 1)).fontSize = 40;
+        GameObject& lock = Child(button, "Lock", false);
+        lock.AddComponent<engine::Image>().sprite = "lock";
+        // A locked tile still says which level it is.
+        Label(lock, "Number", std::to_string(i + 1)).fontSize = 40;
         menu.levels.emplace_back(button);
     }
 }
@@ -126,15 +133,39 @@ void BuildGarage(engine::Scene& scene, GameObject& canvas, MenuMngr& menu) {
     GameObject& panel = Child(canvas, "VehicleSelectionPanel", false);
     menu.vehicleSelectionPanel = panel;
     // The truck stands in the middle of the screen; the controls go round it.
-    Place(ButtonTo(panel, "NextButton", menu, "NextVehicle").gameObject(), {1, 0.5f}, {200, 72}, {-30, 0});
-    Place(ButtonTo(panel, "PrevButton", menu, "PrevVehicle").gameObject(), {0, 0.5f}, {200, 72}, {30, 0});
+    // In portrait the controls stack along the bottom, under the truck.
+    PlacePortrait(Place(IconButtonTo(panel, "NextButton", "chevron_right", menu, "NextVehicle").gameObject(),
+                        {1, 0.5f}, {120, 96}, {-30, 0}),
+                  {1, 0}, {96, 80}, {-16, 100});
+    PlacePortrait(Place(IconButtonTo(panel, "PrevButton", "chevron_left", menu, "PrevVehicle").gameObject(),
+                        {0, 0.5f}, {120, 96}, {30, 0}),
+                  {0, 0}, {96, 80}, {16, 100});
     menu.vehicleLockButton = ButtonTo(panel, "BuyButton", menu, "BuyVehicle").gameObject();
-    Place(*menu.vehicleLockButton, {0.5f, 0}, {300, 72}, {0, 40});
+    // Buy and select take the same place: a bar along the bottom in portrait.
+    const engine::RectLayout::Placement bottomBar{{0, 0}, {1, 0}, {0.5f, 0}, {-32, 72}, {0, 16}};
+    engine::RectLayout& buy = Place(*menu.vehicleLockButton, {0.5f, 0}, {300, 72}, {0, 40});
+    buy.portraitSet = true;
+    buy.portrait = bottomBar;
     menu.vehicleSelectButton = ButtonTo(panel, "SelectButton", menu, "VehicleSelect").gameObject();
-    Place(*menu.vehicleSelectButton, {0.5f, 0}, {300, 72}, {0, 40});
+    engine::RectLayout& select = Place(*menu.vehicleSelectButton, {0.5f, 0}, {300, 72}, {0, 40});
+    select.portraitSet = true;
+    select.portrait = bottomBar;
     menu.vehiclePrice = Label(panel, "Price");
-    Place(menu.vehiclePrice->gameObject(), {0.5f, 0}, {400, 48}, {0, 124});
-    Place(ButtonTo(panel, "BackButton", menu, "GotoMainMenu").gameObject(), {0, 0}, {200, 64}, {30, 40});
+    Child(menu.vehiclePrice->gameObject(), "Coin").AddComponent<engine::Image>().sprite = "icon:monetization_on";
+    // The truck's name and figures over it, and the buy button greyed while the balance is short.
+    auto& card = panel.AddComponent<GarageCard>();
+    card.nameText = Label(panel, "TruckName");
+    card.nameText->fontSize = 44;
+    Place(card.nameText->gameObject(), {0.5f, 1}, {600, 60}, {0, -110});
+    card.figuresText = Label(panel, "TruckFigures");
+    card.figuresText->fontSize = 28;
+    Place(card.figuresText->gameObject(), {0.5f, 1}, {600, 44}, {0, -170});
+    card.buyButton = menu.vehicleLockButton->GetComponent<engine::Button>();
+    card.trucks = TruckFigures();
+    PlacePortrait(Place(menu.vehiclePrice->gameObject(), {0.5f, 0}, {400, 48}, {0, 124}), {0.5f, 0}, {140, 48},
+                  {0, 116});
+    PlacePortrait(Place(ButtonTo(panel, "BackButton", menu, "GotoMainMenu").gameObject(), {0, 0}, {200, 64}, {30, 40}),
+                  {0, 1}, {120, 64}, {16, -100});
 }
 
 void BuildRatingPrompt(GameObject& canvas, MenuMngr& menu) {
@@ -200,6 +231,7 @@ void BuildCrossPromotion(engine::Scene& scene, GameObject& canvas, GameObject& m
 }  // namespace
 
 void BuildMenu(engine::Scene& scene) {
+    AddAdsManager(scene);  // a start straight into the menu still has ads; after the splash it is a duplicate
     GameObject& root = scene.CreateObject("MenuManager");
     MenuMngr& menu = root.AddComponent<MenuMngr>();
 
@@ -217,10 +249,20 @@ void BuildMenu(engine::Scene& scene) {
     GameObject& canvas = scene.CreateObject("Canvas");
     GameObject& topBar = Child(canvas, "TopBar");
     menu.totalCashHolder = Label(topBar, "TotalCash");
+    Child(menu.totalCashHolder->gameObject(), "Coin").AddComponent<engine::Image>().sprite = "icon:monetization_on";
     ButtonTo(topBar, "FreeCoinsButton", menu, "ShowRewardedAdPopup");
 
     GameObject& mainMenu = Child(canvas, "MainMenuPanel", false);
-    Place(mainMenu, {0, 0.5f}, {340, 600}, {40, -30});
+    // A column down the left, between the top bar and the bottom edge, however short the screen.
+    engine::RectLayout& column = mainMenu.AddComponent<engine::RectLayout>();
+    column.anchorMin = {0, 0};
+    column.anchorMax = {0, 1};
+    column.pivot = {0, 0.5f};
+    column.sizeDelta = {340, -116};
+    column.anchoredPosition = {40, -48};
+    // In portrait a sheet along the bottom, the truck on show above it.
+    column.portraitSet = true;
+    column.portrait = {{0, 0}, {1, 0}, {0.5f, 0}, {-32, 600}, {0, 16}};
     menu.mainMenuPanel = mainMenu;
     ButtonTo(mainMenu, "PlayButton", menu, "GotoVehicleSelection");
     ButtonTo(mainMenu, "SettingsButton", menu, "GotoSettings");

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
 #include "game/menu/MngrSettingPause.h"
 #include "game/scenes/SceneKit.h"
 
@@ -11,21 +12,29 @@ MngrSettingPause& BuildOptionsPanel(engine::GameObject& parent, engine::AudioSou
                                     engine::AudioSource* sound) {
     engine::GameObject& options = Child(parent, "Options");
     auto& settings = options.AddComponent<MngrSettingPause>();
-    // The markers start hidden; the panel shows the saved choice whenever it is shown.
+    // The markers (a tick before the option's words) start hidden; the panel shows the saved choice
+    // whenever it is shown.
+    auto marker = [](engine::GameObject& button) -> engine::GameObject& {
+        engine::GameObject& selected = Child(button, "Selected", false);
+        selected.AddComponent<engine::Image>().sprite = "icon:check";
+        return selected;
+    };
     settings.steeringSelection =
-        Child(ButtonTo(options, "SteeringWheel", settings, "SetControl", {int64_t{0}}).gameObject(),
-              "Selected", false);
+        marker(ButtonTo(options, "SteeringWheel", settings, "SetControl", {int64_t{0}}).gameObject());
     settings.touchSelection =
-        Child(ButtonTo(options, "TouchButtons", settings, "SetControl", {int64_t{1}}).gameObject(),
-              "Selected", false);
-    settings.tiltSelection = Child(
-        ButtonTo(options, "Tilt", settings, "SetControl", {int64_t{2}}).gameObject(), "Selected", false);
+        marker(ButtonTo(options, "TouchButtons", settings, "SetControl", {int64_t{1}}).gameObject());
+    settings.tiltSelection = marker(ButtonTo(options, "Tilt", settings, "SetControl", {int64_t{2}}).gameObject());
     engine::GameObject& soundSwitch = ButtonTo(options, "Sound", settings, "SetSound").gameObject();
-    settings.soundOn = Child(soundSwitch, "On");
-    settings.soundOff = Child(soundSwitch, "Off", false);
+    auto face = [](engine::GameObject& button, const char* name, const char* icon, bool shown) -> engine::GameObject& {
+        engine::GameObject& g = Child(button, name, shown);
+        g.AddComponent<engine::Image>().sprite = std::string("icon:") + icon;
+        return g;
+    };
+    settings.soundOn = face(soundSwitch, "On", "volume_up", true);
+    settings.soundOff = face(soundSwitch, "Off", "volume_off", false);
     engine::GameObject& musicSwitch = ButtonTo(options, "Music", settings, "SetMusic").gameObject();
-    settings.musicOn = Child(musicSwitch, "On");
-    settings.musicOff = Child(musicSwitch, "Off", false);
+    settings.musicOn = face(musicSwitch, "On", "music_note", true);
+    settings.musicOff = face(musicSwitch, "Off", "music_off", false);
     settings.musicSource = music;
     settings.SoundSource = sound;
     return settings;

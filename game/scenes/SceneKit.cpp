@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "engine/ui/Image.h"
+
 namespace game::scenes {
 
 engine::GameObject& Child(engine::GameObject& parent, std::string name, bool active) {
@@ -42,6 +44,14 @@ engine::Button& ButtonTo(engine::GameObject& parent, std::string name, engine::C
     return b;
 }
 
+engine::Button& IconButtonTo(engine::GameObject& parent, std::string name, std::string icon,
+                             engine::Component& target, std::string op, std::vector<engine::Value> args) {
+    engine::Button& b = ButtonTo(parent, std::move(name), target, std::move(op), std::move(args));
+    if (auto* label = b.gameObject().GetComponentInChildren<engine::Text>(true)) label->text.clear();
+    b.gameObject().CreateChild("Icon").AddComponent<engine::Image>().sprite = "icon:" + icon;
+    return b;
+}
+
 engine::GameObject& Point(engine::GameObject& parent, std::string name, float x, float y, float z,
                           float yawDegrees) {
     engine::GameObject& g = parent.CreateChild(std::move(name));
@@ -54,6 +64,17 @@ engine::RectLayout& Place(engine::GameObject& object, glm::vec2 anchor, glm::vec
     engine::RectLayout& layout = object.AddComponent<engine::RectLayout>();
     layout.Pin(anchor, size, offset);
     return layout;
+}
+
+void PlacePortrait(engine::RectLayout& layout, glm::vec2 anchor, glm::vec2 size, glm::vec2 offset) {
+    layout.portraitSet = true;
+    layout.portrait = {anchor, anchor, anchor, size, offset};
+}
+
+void StretchPortrait(engine::RectLayout& layout, float left, float bottom, float right, float top) {
+    layout.portraitSet = true;
+    layout.portrait = {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-(left + right), -(bottom + top)},
+                       {(left - right) * 0.5f, (bottom - top) * 0.5f}};
 }
 
 }  // namespace game::scenes

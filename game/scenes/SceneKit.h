@@ -25,6 +25,10 @@ std::string ButtonCaption(std::string_view name);
 /// A button under `parent`, captioned from its name, whose click calls `op` on `target` with `args`.
 engine::Button& ButtonTo(engine::GameObject& parent, std::string name, engine::Component& target,
                          std::string op, std::vector<engine::Value> args = {});
+/// A button showing the Material icon `icon` instead of words (its label stays, empty, for code
+/// that names it).
+engine::Button& IconButtonTo(engine::GameObject& parent, std::string name, std::string icon,
+                             engine::Component& target, std::string op, std::vector<engine::Value> args = {});
 /// A placement point under `parent` at `position`, turned `yawDegrees` about the vertical.
 engine::GameObject& Point(engine::GameObject& parent, std::string name, float x, float y, float z,
                           float yawDegrees = 0);
@@ -33,5 +37,11 @@ engine::GameObject& Point(engine::GameObject& parent, std::string name, float x,
 /// the matching corner or edge of the object `offset` away from that point.
 engine::RectLayout& Place(engine::GameObject& object, glm::vec2 anchor, glm::vec2 size,
                           glm::vec2 offset = {0, 0});
+
+/// On a portrait canvas, places the object by its `pivot` at `offset` from `anchor` of its parent,
+/// `size` units; the landscape placement stays as it was.
+void PlacePortrait(engine::RectLayout& layout, glm::vec2 anchor, glm::vec2 size, glm::vec2 offset = {0, 0});
+/// On a portrait canvas, stretches the object over its parent less the given margins (units).
+void StretchPortrait(engine::RectLayout& layout, float left, float bottom, float right, float top);
 
 }  // namespace game::scenes

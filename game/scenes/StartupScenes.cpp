@@ -7,6 +7,7 @@
 #include "game/core/LoadingPercentage.h"
 #include "game/core/LogoScript.h"
 #include "game/core/MngrSplash.h"
+#include "game/scenes/AdsObjects.h"
 #include "game/scenes/GameSounds.h"
 #include "game/scenes/SceneKit.h"
 
@@ -18,6 +19,7 @@ constexpr double kSplashLoadSeconds = 10;
 
 void BuildLogo(engine::Scene& scene) {
     AddSoundMngr(scene);
+    AddAdsManager(scene);
     scene.CreateObject("GraphicsManager").AddComponent<GraphicsManager>();
     engine::GameObject& logo = scene.CreateObject("Logo");
     logo.AddComponent<LogoScript>();
@@ -28,6 +30,7 @@ void BuildLogo(engine::Scene& scene) {
 
 void BuildSplash(engine::Scene& scene) {
     AddSoundMngr(scene);  // a start straight into the splash still has sound; after the logo it yields
+    AddAdsManager(scene);  // and ads; after the logo this one is a duplicate and removes itself
     engine::GameObject& root = scene.CreateObject("SplashManager");
     MngrSplash& splash = root.AddComponent<MngrSplash>();
 

@@ -120,4 +120,16 @@ std::vector<engine::Prefab> TruckTemplates() {
     return out;
 }
 
+std::vector<GarageCard::Figures> TruckFigures() {
+    std::vector<GarageCard::Figures> out;
+    kits::VehicleController tuning;  // the kit's defaults the templates keep: top speed
+    for (const auto& spec : kTrucks) {
+        // Power at peak revolutions: torque (as AddChassis sets it) times the engine's angular speed.
+        const float torque = 430.0f * spec.torqueShare * 6000.0f / spec.maxEngineRPM;
+        const float kw = torque * spec.maxEngineRPM * 2.0f * 3.14159265f / 60.0f / 1000.0f;
+        out.push_back({spec.name, static_cast<int>(tuning.topSpeed), static_cast<int>(kw + 0.5f), 8.0f});
+    }
+    return out;
+}
+
 }  // namespace game::scenes

@@ -83,7 +83,8 @@ TEST_F(AudioOutputTest, TheRecordingHoldsWhatWasPlayed) {
         else
             loudHorn = std::max(loudHorn, a);
     }
-    EXPECT_EQ(quietStart, 0.0f);
+    // Silent before the horn, but for the compressed horn's first decoded samples (below -46 dBFS).
+    EXPECT_LT(quietStart, 0.005f);
     EXPECT_GT(loudHorn, 0.2f);
 
     EXPECT_FALSE(app::SetUpAudioOutput(e, {false, folder.path() / "missing" / "mix.wav"}));

@@ -16,10 +16,13 @@
 #include <stb/stb_image.h>
 
 #include "engine/core/Engine.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/RewardPopup.h"
 #include "engine/store/PersistentStore.h"
 #include "engine/time/DateTime.h"
 #include "game/core/PlayerMngr.h"
 #include "game/gameplay/GameMngr.h"
+#include "kits/ads/AdNetwork.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -56,6 +59,8 @@ struct Screen {
     const char* scene;
     const char* type = nullptr;
     const char* op = nullptr;
+    /// A modal panel veils the whole screen: no sky or ground to see.
+    bool veiled = false;
 };
 
 void PrintTo(const Screen& s, std::ostream* os) {
@@ -92,6 +97,11 @@ TEST_P(ScreenshotTest, RendersTheScreenWithSkyGroundAndSomethingInTheMiddle) {
     // The sky: bluish at the top (blue clearly above red), in the middle of the top row away from
     // the corner widgets.
     const glm::ivec3 sky = pic.At(pic.width / 2, 2);
+    if (screen.veiled) {
+        // Dimmed, but the world still shows through the veil.
+        EXPECT_LT(sky.x + sky.y + sky.z, 3 * 150) << "the veil does not dim the world";
+        return;
+    }
     EXPECT_GT(sky.z, sky.x + 40) << "top centre is not sky: " << sky.x << "," << sky.y << "," << sky.z;
 
     // The ground differs from the sky: the bottom row is not sky-coloured.
@@ -116,9 +126,9 @@ TEST_P(ScreenshotTest, RendersTheScreenWithSkyGroundAndSomethingInTheMiddle) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenshotTest,
                          ::testing::Values(Screen{"GameMenu", "GameMenu"}, Screen{"Menu", "Menu"},
-                                           Screen{"PausePanel", "GameMenu", "GameMngr", "LevelPause"},
-                                           Screen{"CompletePanel", "GameMenu", "GameMngr", "LevelComplete"},
-                                           Screen{"FailPanel", "GameMenu", "GameMngr", "LevelFail"},
+                                           Screen{"PausePanel", "GameMenu", "GameMngr", "LevelPause", true},
+                                           Screen{"CompletePanel", "GameMenu", "GameMngr", "LevelComplete", true},
+                                           Screen{"FailPanel", "GameMenu", "GameMngr", "LevelFail", true},
                                            Screen{"Settings", "Menu", "MenuMngr", "GotoSettings"},
                                            Screen{"HowToPlay", "Menu", "PopUpMngr", "ShowPopup"},
                                            Screen{"LevelSelection", "Menu", "MenuMngr",
@@ -230,3 +240,48 @@ TEST(ScreenshotErrors, AnUnknownSceneIsReportedByName) {
 }
 
 }  // namespace
+
+// A person at a break sees the test creative over the whole game, and after a watched rewarded ad the
+// reward popup.
+TEST(AdScreenshot, TheTestCreativeCoversThePauseAndTheRewardPopupFollowsARewardedAd) {
+    testing_support::TempFolder folder;
+    app::ScreenshotOptions pause;
+    pause.scene = "GameMenu";
+    pause.out = ShotPath(folder, "InterstitialAtPause");
+    pause.after = 0.1;
+    pause.prepare = [](engine::Engine& e) {
+        e.RunFor(3);
+        e.CallOperation(*e.FindComponentByType("GameMngr"), "LevelPause");
+        e.RunFor(1.2);
+        EXPECT_TRUE(e.FindSystem<kits::AdNetwork>()->IsOnScreen(kits::AdFormat::Interstitial));
+    };
+    const app::ScreenshotResult shot = app::TakeScreenshot(pause);
+    if (shot.status == app::ScreenshotResult::Status::NoGraphics) GTEST_SKIP() << shot.message;
+    ASSERT_EQ(shot.status, app::ScreenshotResult::Status::Written) << shot.message;
+    const Picture pic = Load(pause.out);
+    ASSERT_NE(pic.pixels, nullptr);
+    // The creative's one fill at the top, the side and the bottom: neither sky nor ground shows.
+    const glm::ivec3 top = pic.At(pic.width / 2, 4);
+    EXPECT_LT(Distance(top, pic.At(20, pic.height / 2)), 12);
+    EXPECT_LT(Distance(top, pic.At(pic.width / 2, pic.height - 4)), 12);
+
+    app::ScreenshotOptions reward;
+    reward.scene = "Menu";
+    reward.out = ShotPath(folder, "RewardPopup");
+    reward.after = 0.1;
+    reward.prepare = [](engine::Engine& e) {
+        e.RunFor(1);
+        auto* ads = dynamic_cast<game::AdsManager*>(e.FindComponentByType("AdsManager"));
+        ASSERT_NE(ads, nullptr);
+        ads->RequestAdmobRewardedAd();
+        e.RunFor(1);
+        ads->FetchAndCheckRewardedAd("Coins200");
+        e.FindSystem<kits::AdNetwork>()->WatchOnScreen();
+        e.RunFor(0.1);
+        auto* popup = dynamic_cast<game::RewardPopup*>(e.FindComponentByType("RewardPopup"));
+        ASSERT_NE(popup, nullptr);
+        EXPECT_TRUE(popup->PopupPanel->activeInHierarchy());
+    };
+    const app::ScreenshotResult second = app::TakeScreenshot(reward);
+    ASSERT_EQ(second.status, app::ScreenshotResult::Status::Written) << second.message;
+}

@@ -69,10 +69,10 @@ HAULROAD_ASSETS="$work/assets" expect broken-career 1 "career.json: not valid JS
 cp "$assets/levels/career.json" "$work/assets/levels/career.json"
 
 # A sound file that is a folder aborted the game at start-up; now it is one error line and silence.
-rm "$work/assets/sounds/click.wav"
-mkdir "$work/assets/sounds/click.wav"
-printf 'start\nframes 30\nexpect logprefix sound file %s: %s\n' "$work/assets/sounds/click.wav" \
-  "'$work/assets/sounds/click.wav' is a folder, not a file" >"$work/sound.txt"
+rm "$work/assets/sounds/click.ogg"
+mkdir "$work/assets/sounds/click.ogg"
+printf 'start\nframes 30\nexpect logprefix sound file %s: %s\n' "$work/assets/sounds/click.ogg" \
+  "'$work/assets/sounds/click.ogg' is a folder, not a file" >"$work/sound.txt"
 HAULROAD_ASSETS="$work/assets" expect sound-folder 0 "" -- "$haulroad" scenario "$work/sound.txt"
 
 # SIGTERM and SIGINT end a long run at once, after flushing, with 128 + the signal's number.

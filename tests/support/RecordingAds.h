@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "game/ads/AdsManager.h"
 #include "game/ads/AdsService.h"
 
 namespace testing_support {
@@ -34,5 +36,10 @@ public:
         return static_cast<int>(std::count(calls.begin(), calls.end(), call));
     }
 };
+
+/// Removes the scenes' own advertising controller, so that a stand-in registered next is the live one.
+inline void RemoveAdsController(engine::Engine& e) {
+    if (game::AdsManager* real = game::AdsManager::instance.Get()) e.DestroyImmediate(real->gameObject());
+}
 
 }  // namespace testing_support

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <unordered_map>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
-#include <memory>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/gl/FontAtlas.h"
@@ -14,49 +18,89 @@
 
 namespace engine {
 
+class Button;
 class CanvasLayout;
 struct UiElement;
 
-/// Draws the UI a CanvasLayout laid out, over whatever the framebuffer holds: panel backdrops, buttons
-/// (dimmed while not interactable), images (a downloaded picture as a texture, a picture's tile, a veil named
-/// by its picture when it overlays a button, a gauge's bar filled to its fill amount) and labels in their
-/// colour runs, centred in their rects and wrapped to them, with a soft shadow so they read over the sky and
-/// the ground. A button without any label shows its object's name, dimmed. Needs a current GL context from
-/// Init to destruction.
+/// Draws the UI a CanvasLayout laid out, over whatever the framebuffer holds: rounded cards behind
+/// panels (and a veil over the whole screen behind a modal one), rounded buttons with a drop shadow
+/// (darker and pressed in while held, grey while not interactable), images (a Material icon for a
+/// picture named "icon:NAME", a gauge's rounded bar filled to its fill amount, a lock over a button,
+/// the picture assets/ui/NAME.png for a picture named NAME (a screen-filling one covers the screen,
+/// others keep their proportions), a downloaded picture as a texture, a tinted tile for a picture
+/// the game does not ship) and labels in their colour runs, centred in their rects and
+/// wrapped to them, with a soft shadow so they read over the sky and the ground. Shapes are signed
+/// distance fields, so edges stay smooth at any size. The same primitives (rounded rects, rings,
+/// lines, text, icons) are open to the window build's own overlays between Begin and End. Needs a
+/// current GL context from Init to destruction.
 class UiPainter {
 public:
+    /// Whether a button is held down this moment (drawn pressed).
+    using PressedTest = std::function<bool(const Button&)>;
+
     UiPainter() = default;
     ~UiPainter();
     UiPainter(const UiPainter&) = delete;
     UiPainter& operator=(const UiPainter&) = delete;
 
-    /// Builds the shader and loads `fontFile`; false with a message when either fails.
-    bool Init(const std::string& fontFile, std::string& error);
+    /// Builds the shader and loads the text font and the icon font; false with a message when any fails.
+    bool Init(const std::string& fontFile, const std::string& iconFile, std::string& error);
+    /// The same with the two fonts baked beforehand (FontAtlas::Bake, e.g. on a worker thread).
+    bool Init(FontAtlas::Baked text, FontAtlas::Baked icons, std::string& error);
+    /// Bakes the icon font with the glyphs the painter draws; any thread, no GL.
+    static FontAtlas::Baked BakeIcons(const std::string& iconFile);
     const FontAtlas& font() const { return m_font; }
     /// Draws every element of `layout` into a framebuffer of `viewport` pixels.
-    void Draw(const CanvasLayout& layout, glm::ivec2 viewport);
+    void Draw(const CanvasLayout& layout, glm::ivec2 viewport, const PressedTest& pressed = {});
+
+    /// Own drawing: Begin, any primitives (window pixels, origin top left), End draws them.
+    void Begin() { m_vertices.clear(); }
+    void End(glm::ivec2 viewport) { Flush(viewport); }
+    /// A rounded rect; with `ring` > 0 only an outline that wide.
+    void RoundRect(const UiRect& r, float radius, glm::vec4 color, float ring = 0);
+    void Circle(glm::vec2 center, float radius, glm::vec4 color, float ring = 0);
+    /// A line with round ends.
+    void Line(glm::vec2 a, glm::vec2 b, float width, glm::vec4 color);
+    /// One line of text centred on `center`, `px` pixels high, with a soft shadow.
+    void Text(std::string_view text, glm::vec2 center, float px, glm::vec4 color);
+    /// A Material icon by name centred on `center`; false when the name is not in the set.
+    bool Icon(std::string_view name, glm::vec2 center, float px, glm::vec4 color);
 
 private:
-    void Rect(float x, float y, float w, float h, glm::vec4 color);
-    void Frame(float x, float y, float w, float h, float t, glm::vec4 color);
+    struct SpriteTexture {
+        unsigned texture = 0;
+        int width = 0, height = 0;
+    };
+    /// The picture `sprite` names (assets/ui/SPRITE.png), loaded once; null when there is none.
+    const SpriteTexture* PictureFor(const std::string& sprite);
+    /// Draws a picture into `r`: covering it (cropped) or contained in it, `fill` of it from the left.
+    void DrawPicture(const SpriteTexture& p, const UiRect& r, float fill, bool cover, glm::ivec2 viewport);
+    /// A downloaded picture, uploaded as a texture the first time it is drawn, shown with its own
+    /// proportions in `r`.
+    void DrawDownloaded(const std::shared_ptr<const Picture>& picture, const UiRect& r, glm::ivec2 viewport);
+    void Vertex(glm::vec2 p, glm::vec2 uv, glm::vec2 local, glm::vec2 half, float radius, float ring,
+                glm::vec4 c, float kind);
+    void Glyph(const FontAtlas::Quad& q, glm::vec4 c, float kind, float offset = 0);
     void Label(const UiElement& e, const CanvasLayout& layout);
     void Label(const UiElement& e, const CanvasLayout& layout, const std::string& label, float size,
                glm::vec4 color);
-    /// A downloaded picture, uploaded as a texture the first time it is drawn.
-    void DrawPicture(const std::shared_ptr<const Picture>& picture, const UiRect& r, glm::ivec2 viewport);
-    void Flush(glm::ivec2 viewport, unsigned picture = 0);
+    void Flush(glm::ivec2 viewport);
 
     FontAtlas m_font;
+    FontAtlas m_icons;
     ShaderProgram m_program;
     unsigned m_vao = 0;
     unsigned m_vbo = 0;
-    std::vector<float> m_vertices;  // x, y, s, t, r, g, b, a; s < 0 marks a solid fill
+    // x, y, s, t, local x, local y, half w, half h, radius, ring, r, g, b, a, kind
+    std::vector<float> m_vertices;
     std::vector<FontAtlas::Quad> m_quads;
-    struct PictureTexture {
+    std::filesystem::path m_pictureFolder;
+    std::map<std::string, SpriteTexture> m_pictures;
+    struct DownloadTexture {
         std::weak_ptr<const Picture> picture;
         unsigned texture = 0;
     };
-    std::unordered_map<const Picture*, PictureTexture> m_pictures;
+    std::unordered_map<const Picture*, DownloadTexture> m_downloads;
 };
 
 }  // namespace engine

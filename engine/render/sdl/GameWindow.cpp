@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace engine {
@@ -68,6 +69,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowConfig& config, std::st
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= config.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
+    if (config.fullscreen && !config.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, config.width, config.height, flags);
     if (window == nullptr) {
@@ -89,12 +91,23 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowConfig& config, std::st
     w->m_driver = driverName;
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     w->m_renderer = renderer != nullptr ? renderer : "?";
+    // A phone's accelerometer steers in tilt mode; a desktop has none and the game uses a stand-in.
+    if (!config.offscreen && SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
+        w->m_sensorOpen = true;
+        for (int i = 0; i < SDL_NumSensors(); ++i)
+            if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
+                w->m_accelerometer = SDL_SensorOpen(i);
+                if (w->m_accelerometer != nullptr) break;
+            }
+    }
     return w;
 }
 
 GameWindow::GameWindow(SDL_Window* window, void* context) : m_window(window), m_context(context) {}
 
 GameWindow::~GameWindow() {
+    if (m_accelerometer != nullptr) SDL_SensorClose(static_cast<SDL_Sensor*>(m_accelerometer));
+    if (m_sensorOpen) SDL_QuitSubSystem(SDL_INIT_SENSOR);
     SDL_GL_DeleteContext(m_context);
     SDL_DestroyWindow(m_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -104,6 +117,17 @@ glm::ivec2 GameWindow::drawableSize() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(m_window, &w, &h);
     return {w, h};
+}
+
+float GameWindow::displayDpi() const {
+    float ddpi = 0, hdpi = 0, vdpi = 0;
+    const int display = SDL_GetWindowDisplayIndex(m_window);
+    if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, &hdpi, &vdpi) != 0 || hdpi <= 0) return 0;
+    // The window's framebuffer may be denser than its points (a high-density screen).
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(m_window, &ww, &wh);
+    const glm::ivec2 d = drawableSize();
+    return hdpi * static_cast<float>(d.x) / static_cast<float>(std::max(ww, 1));
 }
 
 glm::vec2 GameWindow::ToPixels(float x, float y) const {
@@ -130,6 +154,7 @@ void GameWindow::PollEvents(std::vector<InputEvent>& out) {
                 ev.type =
                     e.type == SDL_MOUSEBUTTONDOWN ? InputEventType::PointerDown : InputEventType::PointerUp;
                 ev.position = ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                ev.pointer = InputEvent::kMousePointer;
                 m_lastMouse = ev.position;
                 out.push_back(ev);
                 break;
@@ -147,6 +172,9 @@ void GameWindow::PollEvents(std::vector<InputEvent>& out) {
                           : e.type == SDL_FINGERUP ? InputEventType::PointerUp
                                                    : InputEventType::PointerMove;
                 ev.position = {e.tfinger.x * drawable.x, e.tfinger.y * drawable.y};
+                // SDL numbers fingers from 0; kept clear of the mouse's id whatever a driver does.
+                ev.pointer = e.tfinger.fingerId == InputEvent::kMousePointer ? 1LL << 40
+                                                                             : static_cast<long long>(e.tfinger.fingerId);
                 ev.delta = {e.tfinger.dx * drawable.x, e.tfinger.dy * drawable.y};
                 out.push_back(ev);
                 break;
@@ -168,6 +196,11 @@ void GameWindow::PollEvents(std::vector<InputEvent>& out) {
                         continue;
                 }
                 out.push_back(ev);
+                break;
+            case SDL_SENSORUPDATE:
+                if (m_accelerometer != nullptr &&
+                    e.sensor.which == SDL_SensorGetInstanceID(static_cast<SDL_Sensor*>(m_accelerometer)))
+                    m_acceleration = {e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]};
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:

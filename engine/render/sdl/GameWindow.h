@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ struct WindowConfig {
     /// display server is needed.
     bool offscreen = false;
     bool vsync = true;
+    /// The whole screen, as a phone shows a game (the desktop's resolution, no mode change).
+    bool fullscreen = false;
 };
 
 /// A window with an OpenGL ES 3.0 context on SDL2, current on the thread that opened it, and the
@@ -43,6 +46,12 @@ public:
     void PollEvents(std::vector<InputEvent>& out);
     /// Shows the frame drawn since the last call (waits for vsync when it is on).
     void Present();
+    /// The screen's density in framebuffer pixels per inch as the system reports it; 0 when unknown.
+    float displayDpi() const;
+    /// Whether the device has an accelerometer (phones; desktops have none), and its last reading
+    /// in m/s² along the device's x (right), y (up) and z (out of the screen) axes.
+    bool hasAccelerometer() const { return m_accelerometer != nullptr; }
+    glm::vec3 acceleration() const { return m_acceleration; }
     /// The video driver in use ("x11", "wayland", "offscreen") and the GL renderer's name.
     const std::string& driver() const { return m_driver; }
     const std::string& renderer() const { return m_renderer; }
@@ -56,6 +65,9 @@ private:
     std::string m_driver;
     std::string m_renderer;
     glm::vec2 m_lastMouse{0.0f};
+    void* m_accelerometer = nullptr;  // SDL_Sensor
+    bool m_sensorOpen = false;
+    glm::vec3 m_acceleration{0.0f, 9.81f, 0.0f};
 };
 
 }  // namespace engine

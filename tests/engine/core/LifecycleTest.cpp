@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -190,6 +192,38 @@ TEST_F(LifecycleTest, ARootLeavingItsSceneInAwakeDoesNotKeepTheNextRootAsleep) {
     e.LoadSceneNow("First");
     EXPECT_EQ(Take(), (std::vector<std::string>{"next:Awake", "next:OnEnable"}));
     EXPECT_EQ(e.survivors().roots().size(), 1u);
+}
+
+/// Destroys its own object at once when it wakes, as a duplicate controller does.
+class DestroysItselfInAwake : public Component {
+public:
+    std::string_view TypeName() const override { return "DestroysItselfInAwake"; }
+    void Awake() override { engine().DestroyImmediate(gameObject()); }
+    void Update() override { ++updates; }
+    int updates = 0;
+    char ballast[2048] = {};  // as big as a real controller: its memory goes back to the heap
+};
+
+// A scene loaded at once whose wake destroys objects: their memory goes at the end of the load, so
+// they must have left the frame loop by then (a stale entry would be called on freed memory).
+TEST_F(LifecycleTest, ObjectsDestroyedWhileASceneLoadsAtOnceNeverReachTheFrameLoop) {
+    e.SetBuildOrder({{"Dup", [&](engine::Scene& s) {
+                          s.CreateObject("Duplicate").AddComponent<DestroysItselfInAwake>();
+                          Make(s.CreateObject("Stays"), "stays");
+                      }}});
+    for (int load = 0; load < 3; ++load) {
+        e.LoadSceneNow("Dup");
+        // Whatever comes next reuses the freed memory; these bytes read as a live component's flags.
+        std::vector<std::unique_ptr<char[]>> reuse;
+        for (int i = 0; i < 16; ++i) {
+            reuse.emplace_back(new char[sizeof(DestroysItselfInAwake)]);
+            std::memset(reuse.back().get(), 0x0B, sizeof(DestroysItselfInAwake));
+        }
+        Take();
+        e.RunFrame();
+        const auto calls = Take();
+        EXPECT_NE(std::find(calls.begin(), calls.end(), "stays:Update"), calls.end());
+    }
 }
 
 TEST_F(LifecycleTest, PhysicsStepsAreFixedAndStopAtTimeScaleZero) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fstream>
 #include <glm/geometric.hpp>
 #include <vector>
@@ -66,7 +68,7 @@ TEST(ModelFileTest, BadFilesAreOneLineErrorsNeverACrash) {
     };
     // Malformed: the JSON chunk garbled in place, and the binary chunk's length made a lie.
     std::vector<unsigned char> garbled = truck;
-    for (size_t i = 30; i < 120; ++i) garbled[i] = '{';
+    std::fill(garbled.begin() + 30, garbled.begin() + 120, static_cast<unsigned char>('{'));
     cases.push_back({"garbled JSON", garbled});
     std::vector<unsigned char> lying = truck;
     lying[8] = 0xFF;  // the total length

@@ -104,15 +104,21 @@ TEST_F(CanvasLayoutTest, TheReferenceCanvasScalesToTheWindowAndAnchorsFollowItsE
         pause.AddComponent<engine::Button>();
         Pin(pause, {1, 1}, {100, 50});
     });
+    // A screen of unknown density counts as 160 dpi; the smallest control (56 units) never falls
+    // under 48 dp, so a narrow or dense screen gets a smaller canvas instead of smaller controls.
     struct Case {
         glm::vec2 window;
+        float dpi;
         float scale;
         glm::vec2 canvas;
-    } cases[] = {{{1280, 720}, 1.0f, {1280, 720}},
-                 {{1920, 1080}, 1.5f, {1280, 720}},
-                 {{2560, 720}, 1.0f, {2560, 720}},
-                 {{640, 720}, 0.5f, {1280, 1440}}};
+    } cases[] = {{{1280, 720}, 0, 1.0f, {1280, 720}},
+                 {{1920, 1080}, 0, 1.5f, {1280, 720}},
+                 {{2560, 720}, 0, 1.0f, {2560, 720}},
+                 {{640, 720}, 0, 48.0f / 56.0f, {640 * 56.0f / 48.0f, 720 * 56.0f / 48.0f}},
+                 {{720, 1280}, 400, 2.5f * 48.0f / 56.0f, {720 / (2.5f * 48.0f / 56.0f), 1280 / (2.5f * 48.0f / 56.0f)}},
+                 {{2400, 1080}, 400, 2.5f * 48.0f / 56.0f, {2400 / (2.5f * 48.0f / 56.0f), 1080 / (2.5f * 48.0f / 56.0f)}}};
     for (const Case& c : cases) {
+        layout.SetScreen(c.dpi);
         layout.Update(e, c.window);
         EXPECT_FLOAT_EQ(layout.scale(), c.scale);
         EXPECT_FLOAT_EQ(layout.canvasSize().x, c.canvas.x);
@@ -217,7 +223,7 @@ TEST_F(CanvasLayoutTest, PanelsWithoutLayoutStackInACentredColumnAndSmallGroupsG
     EXPECT_NE(layout.ButtonAt(play->rect.center()), nullptr);
 }
 
-TEST_F(CanvasLayoutTest, ControlsWithoutAMessageRunAlongTheBottomAndKeepTheMiddleFree) {
+TEST_F(CanvasLayoutTest, ControlsWithoutAMessageRunAlongTheTopRightAndKeepTheBottomFree) {
     Build([](engine::Scene& s) {
         GameObject& drive = s.CreateObject("Canvas").CreateChild("CanvesDrive");
         drive.CreateChild("FuelGauge").AddComponent<engine::Image>();
@@ -228,7 +234,9 @@ TEST_F(CanvasLayoutTest, ControlsWithoutAMessageRunAlongTheBottomAndKeepTheMiddl
     for (const char* name : {"FuelGauge", "Horn", "Radio", "Refill"}) {
         const auto* el = ElementOf(name);
         ASSERT_NE(el, nullptr) << name;
-        EXPECT_GT(el->rect.y, 720.0f * 0.75f) << name << " is not along the bottom";
+        // The bottom corners are the driving controls'.
+        EXPECT_LT(el->rect.y + el->rect.h, 720.0f * 0.3f) << name << " is not along the top";
+        EXPECT_GT(el->rect.x, 1280.0f * 0.3f) << name << " is not on the right";
     }
     for (const auto& el : layout.elements()) EXPECT_FALSE(el.backdrop) << "controls are no dialog";
 }

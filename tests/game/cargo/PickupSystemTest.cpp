@@ -201,7 +201,7 @@ TEST_F(PickupSystemTest, AnEntryWithAMissingReferenceLogsOneErrorAndLeavesTheZon
     zone.OnTriggerEnter(*truckCollider);
     Run(4.0);
     EXPECT_TRUE(volume.enabled());
-    EXPECT_EQ(e.log().ErrorCount(), 3u);
+    EXPECT_EQ(testing_support::ErrorsBesidesAdapterLines(e.log()), 3u);
 }
 
 }  // namespace

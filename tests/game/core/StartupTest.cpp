@@ -50,15 +50,10 @@ TEST(GraphicsManagerTest, ResolutionByMemorySizeWithItsLogLine) {
 
 class StartupTest : public testing_support::GameFixture {};
 
-TEST_F(StartupTest, TheSplashAsksForItsAdsOnlyWhenThereIsAnAdController) {
-    Load("Splash");
-    e.RunFrame();
-    e.Find("ContinueButton")->GetComponent<engine::Button>()->Click();  // no controller: skipped
-    EXPECT_TRUE(e.Find("Loading") != nullptr);
-
-    engine::GameObject& controller = e.CreateObject("Ads");
+TEST_F(StartupTest, TheSplashAsksTheLiveAdControllerForTheBannerThenTheMediumRectangle) {
+    // A stand-in registered first is the live controller; the splash's own controller stays idle.
+    engine::GameObject& controller = e.survivors().CreateObject("Ads");
     auto& ads = controller.AddComponent<testing_support::RecordingAds>();
-    e.DontDestroyOnLoad(controller);
     game::AdsService::Register(ads);
     Load("Splash");
     e.RunFrame();

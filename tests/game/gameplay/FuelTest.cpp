@@ -83,6 +83,7 @@ TEST_F(FuelTest, TheLocalOfferRefuelsHalfASecondAfterItsButtonAndTheDisplayClose
 }
 
 TEST_F(FuelTest, AReadyRewardedAdIsOfferedInsteadAndAlsoWhenItBecomesReadyDuringTheLocalOffer) {
+    testing_support::RemoveAdsController(e);
     auto& ads = e.activeScene()->CreateObject("Ads").AddComponent<testing_support::RecordingAds>();
     game::AdsService::Register(ads);
     Run(1.0);
@@ -101,6 +102,7 @@ TEST_F(FuelTest, AReadyRewardedAdIsOfferedInsteadAndAlsoWhenItBecomesReadyDuring
 }
 
 TEST_F(FuelTest, TheAdOfferPanelIsShownByItsOperationAndItsButtonAsksNothingWithoutAds) {
+    testing_support::RemoveAdsController(e);
     gm->NotEnoughMoneyToRefill();
     EXPECT_TRUE(Active(gm->notEnoughMoneyToRefill));
     ASSERT_TRUE(gm->notEnoughMoneyToRefill->GetChild(1)->GetComponent<engine::Button>()->Click());

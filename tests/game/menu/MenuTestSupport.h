@@ -34,8 +34,9 @@ protected:
         return menu;
     }
 
-    /// A surviving advertising controller, registered as the live one.
+    /// A surviving advertising controller, registered as the live one in place of the scene's own.
     RecordingAds& AddAds() {
+        testing_support::RemoveAdsController(e);
         engine::GameObject& holder = e.survivors().CreateObject("Ads");
         auto& ads = holder.AddComponent<RecordingAds>();
         AdsService::Register(ads);

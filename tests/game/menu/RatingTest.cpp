@@ -82,6 +82,7 @@ TEST_F(RatingTest, ClosingRestoresTheOpeningLook) {
 }
 
 TEST_F(RatingTest, RateButtonOpensTheStorePageWhateverTheStars) {
+    e.platform().platform = engine::RuntimePlatform::Android;
     const std::string page =
         "https://play.google.com/store/apps/details?id=" + e.platform().applicationIdentifier;
     for (int star = 0; star < 5; ++star) {

@@ -433,7 +433,7 @@ TEST_P(NetworkTimeFailureTest, IsRetriedAndThenReportedWithoutOpening) {
     const std::string reported = InitError();
     EXPECT_NE(reported.find("after 3 attempt(s)"), std::string::npos) << reported;
     EXPECT_NE(reported.find(GetParam().said), std::string::npos) << reported;
-    EXPECT_EQ(e.log().ErrorCount(), 1u);
+    EXPECT_EQ(testing_support::ErrorsBesidesAdapterLines(e.log()), 1u);
     EXPECT_EQ(calendar.availableReward, 0) << "nothing is claimable without a clock";
     EXPECT_FALSE(Active(Window().canvas));
     EXPECT_EQ(Label(Window().textTimeDue), "The time could not be checked. Try again later.");

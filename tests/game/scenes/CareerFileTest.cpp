@@ -312,7 +312,7 @@ TEST_F(CareerSceneTest, TheSelectedLevelsRewardsAndRoadsReachTheScene) {
     const auto& line = gm.PathDraw->points();
     ASSERT_GT(line.size(), 3u) << "the route follows the roads";
     for (size_t i = 1; i + 1 < line.size(); ++i) EXPECT_LT(c.roads->DistanceToRoad(line[i]), 0.01f);
-    EXPECT_EQ(e.log().ErrorCount(), 0u);
+    EXPECT_EQ(testing_support::ErrorsBesidesAdapterLines(e.log()), 0u);
 }
 
 }  // namespace

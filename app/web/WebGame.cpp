@@ -1,0 +1,250 @@
+#include "app/web/WebGame.h"
+
+#include <emscripten.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/web/WebAudioOutput.h"
+#include "engine/bindings/FieldPath.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/log/DebugLog.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/PersistentStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/GameBindings.h"
+#include "kits/vehicle/VehicleController.h"
+#include "kits/vehicle/VehicleSceneManager.h"
+#include "kits/vehicle/VehicleSettings.h"
+
+namespace app {
+
+namespace {
+
+/// The start of the drawing buffer: a phone's full resolution is costly to fill, and most
+/// screens are sharp enough at two pixels per CSS pixel.
+float StartScale() {
+    const double ratio = emscripten_get_device_pixel_ratio();
+    return ratio > 2.0 ? static_cast<float>(2.0 / ratio) : 1.0f;
+}
+
+// clang-format off
+EM_JS(char*, haulroad_user_agent, (), { return stringToNewUTF8(navigator.userAgent || ""); });
+EM_JS(int, haulroad_touch_points, (), { return navigator.maxTouchPoints | 0; });
+/// A render scale the page pins (its address's ?scale=, for comparable screenshots); 0 for none.
+EM_JS(double, haulroad_fixed_scale, (), { return Number(Module.haulroadFixedScale) || 0; });
+EM_JS(void, haulroad_save_store, (), { if (Module.haulroadSaveStore) Module.haulroadSaveStore(); });
+// clang-format on
+
+engine::DevicePlatform ReadPlatform() {
+    char* ua = haulroad_user_agent();
+    const int touchPoints = haulroad_touch_points();
+    const engine::DevicePlatform platform = engine::PlatformFromUserAgent(ua != nullptr ? ua : "", touchPoints);
+    std::free(ua);
+    return platform;
+}
+
+kits::VehicleController* PlayerVehicle(engine::Engine& e) {
+    auto* manager = dynamic_cast<kits::VehicleSceneManager*>(e.FindComponentByType("VehicleSceneManager"));
+    return manager != nullptr ? manager->activePlayerVehicle.Get() : nullptr;
+}
+
+const char* ControlName(kits::MobileController c) {
+    switch (c) {
+        case kits::MobileController::Gyro:
+            return "tilt";
+        case kits::MobileController::SteeringWheel:
+            return "wheel";
+        case kits::MobileController::TouchScreen:
+            break;
+    }
+    return "buttons";
+}
+
+}  // namespace
+
+std::unique_ptr<WebGame> WebGame::Start(const std::filesystem::path& storeFolder, std::string& error) {
+    std::unique_ptr<WebGame> g(new WebGame());
+    engine::WindowConfig windowConfig;
+    const double fixed = haulroad_fixed_scale();
+    g->m_fixedScale = fixed > 0;
+    windowConfig.renderScale = g->m_fixedScale ? static_cast<float>(fixed) : StartScale();
+    g->m_window = engine::GameWindow::Open(windowConfig, error);
+    if (g->m_window == nullptr) return nullptr;
+    g->m_scale.Reset(windowConfig.renderScale);
+    g->m_view = GameView::Create(error);
+    if (g->m_view == nullptr) return nullptr;
+
+    engine::EngineConfig config;
+    config.storeFolder = storeFolder;
+    config.virtualClock = false;
+    g->m_storeFile = storeFolder / "store.dat";
+    g->m_engine = std::make_unique<engine::Engine>(config);
+    engine::Engine& e = *g->m_engine;
+    e.log().SetEcho(true, engine::LogLevel::Error);
+    game::Boot(e);
+    e.platform().urls().SetMode(engine::UrlOpener::Mode::System);
+    g->m_platform = ReadPlatform();
+    e.log().Log(std::string("platform: ") + engine::DevicePlatformName(g->m_platform));
+    if (auto output = engine::WebAudioOutput::Open())
+        engine::AudioMixer::Of(e).AddSink(std::move(output));
+    else
+        e.log().LogWarning("audio: this browser has no Web Audio; playing silently");
+    e.LoadSceneNow(e.buildOrder().front().name);
+    g->m_controls = std::make_unique<WindowControls>(e);
+    // A hidden page may get no frame again: the store flushes and its copy goes to IndexedDB right
+    // away; the game itself pauses on the Hidden event of the next frame, if there is one.
+    WebGame* self = g.get();
+    g->m_window->onHidden = [self] {
+        self->m_engine->store().Flush();
+        self->CopyStoreIfFlushed();
+    };
+    g->m_last = emscripten_get_now();
+    return g;
+}
+
+void WebGame::Frame() {
+    engine::Engine& e = *m_engine;
+    const double start = emscripten_get_now();
+    // A page coming back from the background resumes where it was rather than jumping ahead.
+    const double interval = start - m_last;
+    const double dt = std::clamp(interval / 1000.0, 0.0, 0.1);
+    m_last = start;
+    // The whole frame's cost, the GPU's included, shows in the interval between animation frames.
+    m_intervalMs = m_intervalMs == 0 ? static_cast<float>(interval)
+                                     : m_intervalMs * 0.95f + static_cast<float>(interval) * 0.05f;
+    if (!m_fixedScale && m_scale.Frame(static_cast<float>(interval))) m_window->SetRenderScale(m_scale.scale());
+
+    m_events.clear();
+    m_window->PollEvents(m_events);
+    for (const engine::InputEvent& event : m_events) m_controls->Handle(event, m_view->layout());
+    m_controls->BeginFrame(m_view->layout());
+    // Tilt as a phone's accelerometer reads it: the sine of the turn, -1..1, positive to the right.
+    const float tilt = std::sin(m_window->tiltDegrees() * 3.14159265f / 180.0f);
+    engine::Input::Of(e).SetAxis("Tilt", tilt);
+
+    e.RunFrame(dt);
+    const glm::ivec2 size = m_window->drawableSize();
+    if (size.x != e.platform().currentResolution().width || size.y != e.platform().currentResolution().height)
+        e.platform().SetResolution(size.x, size.y, true);
+    m_view->Render(e, size, dt);
+    CopyStoreIfFlushed();
+
+    const float ms = static_cast<float>(emscripten_get_now() - start);
+    m_frameMs = m_frameMs == 0 ? ms : m_frameMs * 0.95f + ms * 0.05f;
+}
+
+void WebGame::CopyStoreIfFlushed() {
+    // Every flush replaces the store's file; its new time stamp is the sign to copy it to IndexedDB.
+    std::error_code ec;
+    const auto time = std::filesystem::last_write_time(m_storeFile, ec);
+    const long long stamp = ec ? -1 : static_cast<long long>(time.time_since_epoch().count());
+    if (stamp == m_storeStamp) return;
+    m_storeStamp = stamp;
+    haulroad_save_store();
+}
+
+std::string WebGame::Stats() const {
+    engine::Engine& e = *m_engine;
+    nlohmann::json j;
+    j["scene"] = e.activeScene() != nullptr ? e.activeScene()->name() : "";
+    j["frameMs"] = m_frameMs;
+    j["intervalMs"] = m_intervalMs;
+    j["renderScale"] = m_window->renderScale();
+    j["buffer"] = {m_window->drawableSize().x, m_window->drawableSize().y};
+    j["css"] = {m_window->cssSize().x, m_window->cssSize().y};
+    j["platform"] = engine::DevicePlatformName(m_platform);
+    j["control"] = ControlName(kits::VehicleSettings::Of(e).mobileController);
+    j["tilt"] = m_window->tiltDegrees();
+    return j.dump();
+}
+
+std::string WebGame::Ui() const {
+    const float perCss = m_window->pixelsPerCss();
+    nlohmann::json list = nlohmann::json::array();
+    for (const engine::UiElement& element : m_view->layout().elements()) {
+        const engine::GameObject* object = element.object.Get();
+        if (object == nullptr || element.backdrop) continue;
+        nlohmann::json item;
+        item["name"] = object->name();
+        item["x"] = element.rect.x / perCss;
+        item["y"] = element.rect.y / perCss;
+        item["w"] = element.rect.w / perCss;
+        item["h"] = element.rect.h / perCss;
+        const auto* button = object->GetComponent<engine::Button>();
+        item["button"] = button != nullptr;
+        item["interactable"] = button != nullptr && button->interactable;
+        const auto* text = object->GetComponent<engine::Text>();
+        item["text"] = text != nullptr ? text->text : "";
+        list.push_back(std::move(item));
+    }
+    return list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string WebGame::Controls() const {
+    nlohmann::json j;
+    j["shown"] = false;
+    j["mode"] = ControlName(kits::VehicleSettings::Of(*m_engine).mobileController);
+    j["items"] = nlohmann::json::array();
+    return j.dump();
+}
+
+std::string WebGame::Field(const std::string& path) {
+    std::string error;
+    const auto r = engine::FieldPath::Resolve(*m_engine, path, error);
+    if (!r) return "error: " + error;
+    return engine::ToString(r->value);
+}
+
+
+std::string WebGame::Vehicle() const {
+    nlohmann::json j;
+    kits::VehicleController* v = PlayerVehicle(*m_engine);
+    j["present"] = v != nullptr;
+    if (v != nullptr) {
+        j["throttle"] = v->input.throttle;
+        j["brake"] = v->input.brake;
+        j["steer"] = v->input.steer;
+        j["reverse"] = v->input.reverse;
+        j["speed"] = v->speed;
+        j["canControl"] = v->canControl;
+    }
+    return j.dump();
+}
+
+std::string WebGame::Advice() {
+    nlohmann::json j;
+    kits::VehicleController* v = PlayerVehicle(*m_engine);
+    if (m_advisor == nullptr) m_advisor = std::make_unique<kits::Autopilot>(*m_engine);
+    if (v == nullptr) {
+        j["state"] = "no vehicle";
+        return j.dump();
+    }
+    // The autopilot writes the truck's input; keep the player's and hand back only the advice.
+    const kits::VehicleInput player = v->input;
+    const kits::Autopilot::State state = m_advisor->Update(1.0 / 60.0);
+    const kits::VehicleInput advice = v->input;
+    v->input = player;
+    static constexpr const char* kStates[] = {"no vehicle", "no route", "no control", "driving", "recovering",
+                                              "arrived"};
+    j["state"] = kStates[static_cast<int>(state)];
+    j["throttle"] = advice.throttle;
+    j["brake"] = advice.brake;
+    j["steer"] = advice.steer;
+    j["reverse"] = advice.reverse;
+    j["toGo"] = m_advisor->distanceToGo();
+    return j.dump();
+}
+
+int WebGame::StoreInt(const std::string& key, const int* value) {
+    if (value != nullptr) m_engine->store().SetInt(key, *value);
+    return m_engine->store().GetInt(key);
+}
+
+}  // namespace app

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameView.h"
+#include "app/WindowControls.h"
+#include "engine/core/Engine.h"
+#include "engine/input/InputEvent.h"
+#include "engine/platform/UserAgent.h"
+#include "engine/render/RenderScale.h"
+#include "engine/render/web/GameWindow.h"
+#include "kits/vehicle/Autopilot.h"
+
+namespace app {
+
+/// The game in a web page: the window build's view and controls on the page's canvas (GameWindow),
+/// one frame per animation frame of the browser, sound through Web Audio, the saved state in a folder
+/// the page keeps in IndexedDB. Each flush of the store (by its own policy, or when the page is
+/// hidden, which pauses the application) is copied to IndexedDB at the end of that frame. The render
+/// scale drops while frames take longer than 20 ms and comes back when they are quick. The page reads
+/// what it shows around the game (the rotate hint, the recenter button) and the tests read the game's
+/// state through Stats, Ui and Field. Main thread; one per page, alive for the page's lifetime.
+class WebGame {
+public:
+    /// Opens the canvas and boots the game at the first scene of the build order; nullptr with a
+    /// one-line reason when the browser has no WebGL2 or the view cannot be built.
+    static std::unique_ptr<WebGame> Start(const std::filesystem::path& storeFolder, std::string& error);
+
+    /// One frame: input, the engine's frame, drawing, the render scale, the store's copy.
+    void Frame();
+
+    /// {"scene", "frameMs" (the game's work in a frame), "intervalMs" (between frames), "renderScale", "buffer", "css", "platform", "control", "tilt"} as JSON.
+    std::string Stats() const;
+    /// The UI drawn in the last frame, as JSON: [{"name", "x", "y", "w", "h" (CSS pixels), "button",
+    /// "interactable", "text"}] in draw order.
+    std::string Ui() const;
+    /// The value at a field path (see FieldPath), or "error: ..." when there is none.
+    std::string Field(const std::string& path);
+    void Recenter() { m_window->Recenter(); }
+    /// The player's truck: {"present", "throttle", "brake", "steer", "reverse", "speed", "canControl"}.
+    std::string Vehicle() const;
+    /// What the headless autopilot would ask of the truck this moment along the path line the game
+    /// shows ({"state", "throttle", "brake", "steer", "reverse"}), without driving it: the browser
+    /// tests follow the route with the touch controls by it.
+    std::string Advice();
+    /// The on-screen driving controls: {"shown", "mode", "wheelAngle", "items": [{"name", "x", "y",
+    /// "w", "h"}]} in CSS pixels.
+    std::string Controls() const;
+    /// The saved integer under `key`; with `value`, stores it first (flushed by the store's policy).
+    int StoreInt(const std::string& key, const int* value);
+
+private:
+    WebGame() = default;
+    void CopyStoreIfFlushed();
+
+    std::filesystem::path m_storeFile;
+    std::unique_ptr<engine::GameWindow> m_window;
+    std::unique_ptr<GameView> m_view;
+    std::unique_ptr<engine::Engine> m_engine;
+    std::unique_ptr<WindowControls> m_controls;
+    std::vector<engine::InputEvent> m_events;
+    engine::RenderScale m_scale;
+    bool m_fixedScale = false;
+    engine::DevicePlatform m_platform = engine::DevicePlatform::Other;
+    double m_last = 0;
+    /// The game's own work per frame and the interval between frames, smoothed, in milliseconds.
+    float m_frameMs = 0;
+    float m_intervalMs = 0;
+    long long m_storeStamp = -1;
+    std::unique_ptr<kits::Autopilot> m_advisor;
+};
+
+}  // namespace app

@@ -1,0 +1,35 @@
+# The libraries of the browser build. Emscripten has its own system root, so the Debian headers come
+# through a folder of links (HAULROAD_WEB_INCLUDE: glm, nlohmann, fmt, stb, tiny_gltf.h) and Bullet is the one
+# tools/build-web.sh compiled from source (HAULROAD_WEB_BULLET: include/bullet, lib/*.a).
+if(NOT EMSCRIPTEN)
+  message(FATAL_ERROR "HAULROAD_WEB needs emscripten's toolchain: run tools/build-web.sh")
+endif()
+set(HAULROAD_WEB_INCLUDE "" CACHE PATH "Folder of links to glm, nlohmann, fmt and stb")
+set(HAULROAD_WEB_BULLET "" CACHE PATH "Bullet compiled for the browser")
+
+# Optimised for size and speed alike: the whole game is one link-time-optimised module.
+add_compile_options(-O3 -flto -fexceptions)
+# clang 14 keeps coroutines under std::experimental (engine/util/Coroutine.h picks them) and warns.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+add_link_options(-O3 -flto -fexceptions)
+
+add_library(web_headers INTERFACE)
+target_include_directories(web_headers SYSTEM INTERFACE ${HAULROAD_WEB_INCLUDE})
+add_library(glm::glm ALIAS web_headers)
+add_library(nlohmann_json::nlohmann_json ALIAS web_headers)
+add_library(web_fmt INTERFACE)
+target_link_libraries(web_fmt INTERFACE web_headers)
+target_compile_definitions(web_fmt INTERFACE FMT_HEADER_ONLY=1)
+add_library(fmt::fmt ALIAS web_fmt)
+# One thread: the game's main loop runs on the page's animation frames.
+add_library(web_threads INTERFACE)
+add_library(Threads::Threads ALIAS web_threads)
+
+add_library(bullet_deps INTERFACE)
+target_include_directories(bullet_deps SYSTEM INTERFACE ${HAULROAD_WEB_BULLET}/include/bullet)
+target_link_libraries(bullet_deps INTERFACE ${HAULROAD_WEB_BULLET}/lib/libBulletDynamics.a
+  ${HAULROAD_WEB_BULLET}/lib/libBulletCollision.a ${HAULROAD_WEB_BULLET}/lib/libLinearMath.a)
+
+# stb_image, compiled here (the native build links Debian's libstb).
+add_library(stb STATIC ${PROJECT_SOURCE_DIR}/app/web/StbImage.c)
+target_link_libraries(stb PRIVATE web_headers)

@@ -1,0 +1,84 @@
+#include "engine/audio/OggFile.h"
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+// stb_vorbis is compiled here (the browser build has no libstb); its names stay in this file.
+#define STB_VORBIS_NO_STDIO
+#define STB_VORBIS_NO_PUSHDATA_API
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpragmas"  // the names below differ between GCC and clang
+#pragma GCC diagnostic ignored "-Wunknown-warning-option"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wunused-value"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wpedantic"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <stb/stb_vorbis.h>
+#pragma GCC diagnostic pop
+
+namespace engine {
+
+namespace {
+
+std::shared_ptr<AudioClip> Silent(const std::string& name) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = name;
+    return clip;
+}
+
+}  // namespace
+
+AudioClipRef OggFile::Load(const std::filesystem::path& file, std::string& error) {
+    const std::string name = file.stem().string();
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) {
+        error = "sound file " + file.string() + ": cannot be opened";
+        return Silent(name);
+    }
+    const std::streamoff size = in.tellg();
+    std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+    in.seekg(0);
+    if (size < 0 || !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+        error = "sound file " + file.string() + ": cannot be read";
+        return Silent(name);
+    }
+    AudioClipRef clip = Parse(bytes, name, error);
+    if (!error.empty()) error = "sound file " + file.string() + ": " + error;
+    return clip;
+}
+
+AudioClipRef OggFile::Parse(std::span<const uint8_t> bytes, const std::string& name, std::string& error) {
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
+        error = "too large";
+        return Silent(name);
+    }
+    int channels = 0, rate = 0;
+    short* decoded = nullptr;
+    const int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate,
+                                                &decoded);
+    std::unique_ptr<short, decltype(&std::free)> owned(decoded, &std::free);
+    if (frames < 0 || decoded == nullptr || channels < 1 || rate <= 0) {
+        error = "not an Ogg Vorbis file, or a damaged one";
+        return Silent(name);
+    }
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = name;
+    clip->sampleRate = rate;
+    clip->samples.resize(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i) {
+        float sum = 0;
+        for (int c = 0; c < channels; ++c) sum += static_cast<float>(decoded[static_cast<size_t>(i) * channels + c]);
+        clip->samples[static_cast<size_t>(i)] = sum / (32768.0f * static_cast<float>(channels));
+    }
+    clip->length = static_cast<double>(frames) / rate;
+    return clip;
+}
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+/// Lays the widgets under its object out as a grid of square tiles `cellSize` canvas units across,
+/// row by row, as many to a row as the panel's width holds (a level list). The grid takes its place
+/// in the panel's column as one item. Layout only.
+class GridLayout : public Component {
+public:
+    static constexpr std::string_view kTypeName = "GridLayout";
+    std::string_view TypeName() const override { return kTypeName; }
+    float cellSize = 100.0f;
+    float spacing = 14.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,147 @@
+// Touch driving through the real event path: SDL finger events pushed into an offscreen window's
+// queue, read back by the window, handled by the window controls, and the level's truck moves.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "app/WindowControls.h"
+#include "engine/core/Engine.h"
+#include "engine/render/sdl/GameWindow.h"
+#include "engine/store/PersistentStore.h"
+#include "engine/ui/CanvasLayout.h"
+#include "game/GameBindings.h"
+#include "game/core/ControlType.h"
+#include "game/gameplay/GameMngr.h"
+#include "kits/vehicle/VehicleController.h"
+#include "kits/vehicle/VehicleSceneManager.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using kits::TouchControl;
+
+class TouchDrivingTest : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        engine::WindowConfig config;
+        config.offscreen = true;
+        config.vsync = false;
+        std::string error;
+        window = engine::GameWindow::Open(config, error);
+        if (window == nullptr) GTEST_SKIP() << "no offscreen window here: " << error;
+        game::Boot(e);
+        e.store().SetInt("ControlType", GetParam());
+        e.LoadSceneNow("GameMenu");
+        e.RunFor(2.0);
+        // Out of the way of the controls: close the first checkpoint message.
+        if (engine::Component* c = e.FindComponentByType("CheckpointMngr")) e.CallOperation(*c, "HideCheckpointMessage");
+        size = window->drawableSize();
+        Frame();
+        ASSERT_TRUE(controls.touchShown()) << "the driving controls are not up";
+    }
+
+    kits::VehicleController& Truck() {
+        auto& manager = kits::VehicleSceneManager::Of(e);
+        kits::VehicleController* v = manager.activePlayerVehicle.Get();
+        EXPECT_NE(v, nullptr);
+        return *v;
+    }
+
+    /// Pushes a finger event at a window pixel into SDL's queue, as a touch screen would.
+    void Finger(Uint32 type, SDL_FingerID id, glm::vec2 pixel, glm::vec2 delta = {0, 0}) {
+        SDL_Event ev{};
+        ev.type = type;
+        ev.tfinger.touchId = 1;
+        ev.tfinger.fingerId = id;
+        ev.tfinger.x = pixel.x / static_cast<float>(size.x);
+        ev.tfinger.y = pixel.y / static_cast<float>(size.y);
+        ev.tfinger.dx = delta.x / static_cast<float>(size.x);
+        ev.tfinger.dy = delta.y / static_cast<float>(size.y);
+        ev.tfinger.pressure = 1;
+        ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
+    }
+
+    /// One window frame: the events, the controls, the game.
+    void Frame() {
+        events.clear();
+        window->PollEvents(events);
+        for (const auto& ev : events) controls.Handle(ev, layout);
+        layout.Update(e, glm::vec2(size));
+        controls.BeginFrame(layout, 1.0 / 60);
+        e.RunFrame(1.0 / 60);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    glm::vec2 At(TouchControl c) const { return controls.touch().rect(c).center(); }
+
+    testing_support::TempFolder folder;
+    engine::Engine e{engine::EngineConfig{folder.path(), true}};
+    std::unique_ptr<engine::GameWindow> window;
+    engine::CanvasLayout layout;
+    app::WindowControls controls{e};
+    std::vector<engine::InputEvent> events;
+    glm::ivec2 size{0};
+};
+
+float Yaw(const kits::VehicleController& v) {
+    const glm::vec3 f = v.gameObject().rotation() * glm::vec3(0, 0, 1);
+    return std::atan2(f.x, f.z) * 57.2958f;
+}
+
+TEST_P(TouchDrivingTest, GasWithOneFingerWhileAnotherSteersAndLiftingOneKeepsTheOther) {
+    kits::VehicleController& truck = Truck();
+    const float yaw0 = Yaw(truck);
+    Finger(SDL_FINGERDOWN, 7, At(TouchControl::Gas));
+    Frames(150);
+    EXPECT_GT(truck.speed, 5.0f) << "the gas pedal does not drive";
+
+    // A second finger steers right while the first keeps the gas down.
+    const int mode = GetParam();
+    if (mode == 0) {  // the wheel: grab the rim at the top and drag it round to the right
+        const engine::UiRect& w = controls.touch().rect(TouchControl::Wheel);
+        const glm::vec2 c = w.center();
+        const float r = w.w * 0.4f;
+        Finger(SDL_FINGERDOWN, 9, c + glm::vec2(0, -r));
+        for (int k = 1; k <= 6; ++k) {
+            const float a = glm::radians(20.0f * static_cast<float>(k));
+            Finger(SDL_FINGERMOTION, 9, c + glm::vec2(std::sin(a), -std::cos(a)) * r);
+            Frame();
+        }
+        EXPECT_GT(controls.touch().wheelAngle(), 90.0f);
+    } else if (mode == 1) {
+        Finger(SDL_FINGERDOWN, 9, At(TouchControl::Right));
+    } else {
+        // Tilt: on a desktop the mouse's place stands in for the device's angle.
+        engine::InputEvent hover;
+        hover.type = engine::InputEventType::PointerMove;
+        hover.position = {static_cast<float>(size.x) * 0.95f, static_cast<float>(size.y) * 0.5f};
+        controls.Handle(hover, layout);
+    }
+    Frames(120);
+    EXPECT_GT(truck.input.steer, 0.5f);
+    EXPECT_GT(truck.input.throttle, 0.5f) << "steering let go of the gas";
+    EXPECT_GT(std::abs(Yaw(truck) - yaw0), 5.0f) << "the truck did not turn";
+
+    // Lift the gas finger: the steering stays, the throttle goes.
+    Finger(SDL_FINGERUP, 7, At(TouchControl::Gas));
+    Frames(2);
+    EXPECT_EQ(truck.input.throttle, 0.0f);
+    EXPECT_GT(truck.input.steer, 0.5f);
+
+    // Lift the steering finger too: the wheel springs back.
+    if (mode != 2) {
+        Finger(SDL_FINGERUP, 9, {0, 0});
+        Frames(60);
+        EXPECT_NEAR(truck.input.steer, 0.0f, 0.01f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, TouchDrivingTest, ::testing::Values(0, 1, 2), [](const auto& info) {
+    return std::string(info.param == 0 ? "SteeringWheel" : info.param == 1 ? "TouchButtons" : "Tilt");
+});
+
+}  // namespace

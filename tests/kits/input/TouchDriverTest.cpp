@@ -1,0 +1,117 @@
+#include "kits/input/TouchDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using engine::InputEvent;
+using engine::InputEventType;
+using kits::MobileController;
+using kits::TouchControl;
+using kits::TouchDriver;
+
+InputEvent Pointer(InputEventType type, long long id, glm::vec2 at) {
+    InputEvent e;
+    e.type = type;
+    e.pointer = id;
+    e.position = at;
+    return e;
+}
+
+bool Overlap(const engine::UiRect& a, const engine::UiRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+struct Screen {
+    glm::vec2 window;
+    float scale;
+};
+
+TEST(TouchDriverTest, ControlsOfEveryModeFitTheScreenWithoutOverlapping) {
+    const Screen screens[] = {{{1280, 720}, 1.0f}, {{720, 1280}, 2.143f}, {{2400, 1080}, 2.143f}, {{720, 1280}, 0.857f}};
+    for (const Screen& s : screens)
+        for (auto mode : {MobileController::TouchScreen, MobileController::SteeringWheel, MobileController::Gyro}) {
+            TouchDriver t;
+            t.Arrange(s.window, s.scale, {30, 30, 30, 30}, mode);
+            std::vector<engine::UiRect> shown;
+            for (int i = 0; i < 6; ++i) {
+                const auto c = static_cast<TouchControl>(i);
+                if (!t.Shown(c)) continue;
+                const engine::UiRect r = t.rect(c);
+                SCOPED_TRACE(::testing::Message() << s.window.x << "x" << s.window.y << " mode "
+                                                  << static_cast<int>(mode) << " control " << i);
+                EXPECT_GE(r.x, 30.0f);
+                EXPECT_GE(r.y, 30.0f);
+                EXPECT_LE(r.x + r.w, s.window.x - 30.0f);
+                EXPECT_LE(r.y + r.h, s.window.y - 30.0f);
+                // 48 dp at the scale's density: 56 canvas units.
+                EXPECT_GE(std::min(r.w, r.h), 56.0f * s.scale - 0.5f);
+                for (const auto& other : shown) EXPECT_FALSE(Overlap(r, other));
+                shown.push_back(r);
+            }
+        }
+}
+
+TEST(TouchDriverTest, TheWheelTurnsWithTheDragUpToItsLockAndSpringsBack) {
+    TouchDriver t;
+    t.Arrange({1280, 720}, 1.0f, {}, MobileController::SteeringWheel);
+    const glm::vec2 c = t.rect(TouchControl::Wheel).center();
+    const float r = t.rect(TouchControl::Wheel).w * 0.4f;
+    ASSERT_TRUE(t.Handle(Pointer(InputEventType::PointerDown, 3, c + glm::vec2(0, -r))));
+    // A quarter turn clockwise on screen steers right by 90 degrees.
+    for (int k = 1; k <= 9; ++k) {
+        const float a = 0.1745f * static_cast<float>(k);
+        t.Handle(Pointer(InputEventType::PointerMove, 3, c + glm::vec2(std::sin(a), -std::cos(a)) * r));
+    }
+    EXPECT_NEAR(t.wheelAngle(), 90.0f, 1.0f);
+    EXPECT_NEAR(t.steer(), 90.0f / TouchDriver::kWheelLock, 0.01f);
+    // Further round than the lock: it stops there.
+    for (int k = 10; k <= 30; ++k) {
+        const float a = 0.1745f * static_cast<float>(k);
+        t.Handle(Pointer(InputEventType::PointerMove, 3, c + glm::vec2(std::sin(a), -std::cos(a)) * r));
+    }
+    EXPECT_FLOAT_EQ(t.wheelAngle(), TouchDriver::kWheelLock);
+    t.Update(1.0);
+    EXPECT_FLOAT_EQ(t.wheelAngle(), TouchDriver::kWheelLock) << "a held wheel springs back";
+    EXPECT_TRUE(t.Handle(Pointer(InputEventType::PointerUp, 3, c)));
+    for (int i = 0; i < 30; ++i) t.Update(1.0 / 60);
+    EXPECT_EQ(t.wheelAngle(), 0.0f);
+    EXPECT_FALSE(t.active());
+}
+
+TEST(TouchDriverTest, FingersKeepTheirControlsAndACancelLetsGo) {
+    TouchDriver t;
+    t.Arrange({1280, 720}, 1.0f, {}, MobileController::TouchScreen);
+    EXPECT_FALSE(t.Handle(Pointer(InputEventType::PointerDown, 1, {640, 100}))) << "a tap off the controls is the UI's";
+    ASSERT_TRUE(t.Handle(Pointer(InputEventType::PointerDown, 1, t.rect(TouchControl::Gas).center())));
+    ASSERT_TRUE(t.Handle(Pointer(InputEventType::PointerDown, 2, t.rect(TouchControl::Left).center())));
+    // The gas finger slides off its pedal: it still holds the gas.
+    EXPECT_TRUE(t.Handle(Pointer(InputEventType::PointerMove, 1, {640, 360})));
+    kits::VehicleInput in = t.CommandFor(20);
+    EXPECT_EQ(in.throttle, 1.0f);
+    EXPECT_EQ(in.steer, -1.0f);
+    t.Handle(Pointer(InputEventType::PointerCancel, 2, {0, 0}));
+    in = t.CommandFor(20);
+    EXPECT_EQ(in.steer, 0.0f);
+    EXPECT_EQ(in.throttle, 1.0f);
+    // The brake at a stand backs up, as the keyboard's does.
+    t.Handle(Pointer(InputEventType::PointerUp, 1, {0, 0}));
+    t.Handle(Pointer(InputEventType::PointerDown, 4, t.rect(TouchControl::Brake).center()));
+    in = t.CommandFor(0);
+    EXPECT_TRUE(in.reverse);
+}
+
+TEST(TouchDriverTest, TiltSteersFromTheRecentredPose) {
+    TouchDriver t;
+    t.Arrange({1280, 720}, 1.0f, {}, MobileController::Gyro);
+    t.SetTilt(10);
+    EXPECT_NEAR(t.steer(), 10 / TouchDriver::kTiltFull, 1e-4);
+    ASSERT_TRUE(t.Handle(Pointer(InputEventType::PointerDown, 5, t.rect(TouchControl::Recenter).center())));
+    EXPECT_EQ(t.steer(), 0.0f);
+    t.SetTilt(10 - 2 * TouchDriver::kTiltFull);
+    EXPECT_EQ(t.steer(), -1.0f);
+}
+
+}  // namespace

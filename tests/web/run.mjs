@@ -1,0 +1,405 @@
+// The browser tests: the web build (build/web, from tools/build-web.sh) in headless Chromium as a
+// phone. `node tests/web/run.mjs [NAME...]` runs all tests or those named; each is bounded in time.
+// HAULROAD_WEB_UPDATE_REFERENCES=1 rewrites the reference screenshots instead of comparing them;
+// HAULROAD_WEB_SHOTS=DIR keeps the screenshots taken.
+import fs from 'node:fs';
+import path from 'node:path';
+import {
+  BUILD, PHONE, PORTRAIT, REFERENCES, Skip, compareImages, launchBrowser, openGame, sleep, startServer,
+} from './lib.mjs';
+
+const tests = [];
+const test = (name, seconds, fn) => tests.push({ name, seconds, fn });
+const check = (ok, message) => { if (!ok) throw new Error(message); };
+const noErrors = (game, when) =>
+  check(game.errors.length === 0, `errors ${when}:\n  ${game.errors.slice(0, 10).join('\n  ')}`);
+const report = {};
+
+/// The touch controls are the game's own; a build without them cannot take these tests.
+async function needControls(game) {
+  const c = await game.drivingControls();
+  if (!c) throw new Skip('the game shows no on-screen driving controls in this build');
+  return c;
+}
+const item = (controls, name) => {
+  const found = controls.items.find((i) => i.name === name);
+  if (!found) throw new Error(`no driving control "${name}" among ${controls.items.map((i) => i.name).join(', ')}`);
+  return found;
+};
+const centre = (r) => ({ x: r.x + r.w / 2, y: r.y + r.h / 2 });
+
+test('loads, menu 10 s and driving 30 s without errors', 150, async ({ browser, url }) => {
+  const game = await openGame(browser, url);
+  report.firstFrameMs = Math.round(game.firstFrameMs);
+  const webgl2 = await game.page.evaluate(() => {
+    const gl = document.getElementById('canvas').getContext('webgl2');  // the game's own context
+    return gl !== null && gl instanceof WebGL2RenderingContext && !gl.isContextLost();
+  });
+  check(webgl2, 'the canvas has no live WebGL2 context');
+  await game.toMenu();
+  await sleep(10000);
+  noErrors(game, 'over the menu');
+  const menu = await game.stats();
+  report.menuFrameMs = Number(menu.frameMs.toFixed(2));
+  report.menuIntervalMs = Number(menu.intervalMs.toFixed(2));
+  report.menuRenderScale = Number(menu.renderScale.toFixed(2));
+  await game.toLevel(0);
+  const controls = await game.drivingControls();
+  const f = await game.touch();
+  const driveStart = Date.now();
+  if (controls) {
+    const gas = centre(item(controls, 'Gas'));
+    await f.down(7, gas.x, gas.y);
+  } else {
+    await game.page.keyboard.down('ArrowUp');
+  }
+  await sleep(30000 - (Date.now() - driveStart));
+  const s = await game.stats();
+  report.drivingFrameMs = Number(s.frameMs.toFixed(2));
+  report.drivingIntervalMs = Number(s.intervalMs.toFixed(2));
+  report.drivingRenderScale = Number(s.renderScale.toFixed(2));
+  report.drivingBuffer = s.buffer;
+  if (controls) await f.up(7); else await game.page.keyboard.up('ArrowUp');
+  check(s.scene === 'GameMenu', `left the level while driving (scene ${s.scene})`);
+  noErrors(game, 'while driving');
+  await game.close();
+});
+
+test('swipe and pinch leave the page unscrolled and unzoomed', 60, async ({ browser, url }) => {
+  const game = await openGame(browser, url);
+  await game.toMenu();
+  const f = await game.touch();
+  await f.down(1, 400, 300);
+  for (let i = 1; i <= 10; i++) await f.move(1, 400, 300 - 25 * i);  // swipe up
+  await f.up(1);
+  await f.down(1, 380, 180);
+  await f.down(2, 420, 180);
+  for (let i = 1; i <= 10; i++) { await f.move(1, 380 - 20 * i, 180); await f.move(2, 420 + 20 * i, 180); }
+  await f.up(1);
+  await f.up(2);
+  await game.frames(3);
+  const view = await game.page.evaluate(() => ({
+    scrollX: window.scrollX, scrollY: window.scrollY, scale: window.visualViewport ? window.visualViewport.scale : 1,
+    offset: window.visualViewport ? window.visualViewport.offsetTop + window.visualViewport.offsetLeft : 0,
+  }));
+  check(view.scrollX === 0 && view.scrollY === 0 && view.offset === 0, `the page moved: ${JSON.stringify(view)}`);
+  check(Math.abs(view.scale - 1) < 1e-6, `the page zoomed to ${view.scale}`);
+  noErrors(game, 'after the gestures');
+  await game.close();
+});
+
+test('every button is at least 48 CSS px and one tap is one action', 90, async ({ browser, url }) => {
+  const game = await openGame(browser, url);
+  await game.toMenu();
+  const small = [];
+  const measure = async (where) => {
+    for (const e of await game.ui())
+      if (e.button && (e.w < 48 || e.h < 48)) small.push(`${where}: ${e.name} ${e.w.toFixed(0)}x${e.h.toFixed(0)}`);
+  };
+  await measure('menu');
+  await game.tap('PlayButton');
+  await game.waitButton('NextButton');
+  await measure('garage');
+  const before = Number(await game.page.evaluate(() => window.haulroad.field('MenuMngr.vehicleIndex')));
+  await game.tap('NextButton');
+  await sleep(300);
+  const after = Number(await game.page.evaluate(() => window.haulroad.field('MenuMngr.vehicleIndex')));
+  check(after === before + 1, `one tap on NextButton moved the garage from truck ${before} to ${after}`);
+  await game.tap('PrevButton');
+  await game.tap('SelectButton');
+  await game.tap('CareerButton');
+  await game.waitButton('Level0');
+  await measure('level selection');
+  await game.tap('Level0');
+  await game.waitScene('GameMenu', 30000);
+  await sleep(1500);
+  await measure('level');
+  const controls = await game.drivingControls(3000);
+  if (controls)
+    for (const i of controls.items)
+      if (i.w < 48 || i.h < 48) small.push(`driving: ${i.name} ${i.w.toFixed(0)}x${i.h.toFixed(0)}`);
+  check(small.length === 0, `buttons smaller than 48 CSS px:\n  ${small.join('\n  ')}`);
+  await game.close();
+});
+
+test('audio is suspended before the first tap and running after the first touchend', 60, async ({ browser, url }) => {
+  const game = await openGame(browser, url);
+  check(await game.audioState() === 'suspended', `audio is ${await game.audioState()} before any tap`);
+  await game.waitScene('Splash', 20000);
+  const f = await game.touch();
+  await f.down(1, 20, 20);
+  await game.frames(2);
+  check(await game.audioState() === 'suspended', `audio is ${await game.audioState()} on touchstart`);
+  await f.up(1);
+  await game.waitFor('running audio', async () => (await game.audioState()) === 'running', 3000);
+  await game.close();
+});
+
+test('two touches steer and press gas together; lifting one keeps the other; touchcancel releases both', 90,
+  async ({ browser, url }) => {
+    const game = await openGame(browser, url);
+    await game.toMenu();
+    await game.toLevel(0);
+    const controls = await needControls(game);
+    const f = await game.touch();
+    const gas = centre(item(controls, 'Gas'));
+    const steerName = controls.items.some((i) => i.name === 'Right') ? 'Right' : 'Wheel';
+    const steerRect = item(controls, steerName);
+    const steerAt = steerName === 'Right' ? centre(steerRect) : { x: steerRect.x + steerRect.w / 2, y: steerRect.y + 4 };
+    await f.down(11, gas.x, gas.y);
+    await f.down(12, steerAt.x, steerAt.y);
+    if (steerName === 'Wheel') await f.move(12, steerRect.x + steerRect.w - 4, steerRect.y + steerRect.h / 2);
+    await game.frames(4);
+    let v = await game.vehicle();
+    check(v.throttle > 0.5 && v.steer > 0.2, `gas and steering together gave ${JSON.stringify(v)}`);
+    await f.up(12);
+    await sleep(700);
+    v = await game.vehicle();
+    check(v.throttle > 0.5, `lifting the steering finger let go of the gas: ${JSON.stringify(v)}`);
+    await f.down(12, steerAt.x, steerAt.y);
+    if (steerName === 'Wheel') await f.move(12, steerRect.x + steerRect.w - 4, steerRect.y + steerRect.h / 2);
+    await game.frames(3);
+    await f.cancel();
+    await sleep(700);
+    v = await game.vehicle();
+    check(v.throttle === 0 && Math.abs(v.steer) < 0.05, `touchcancel left ${JSON.stringify(v)}`);
+    noErrors(game, 'while touching');
+    await game.close();
+  });
+
+test('the wheel turned 90 degrees steers and springs back within 0.5 s', 90, async ({ browser, url }) => {
+  const game = await openGame(browser, url);
+  await game.storeInt('ControlType', 0);  // the steering wheel
+  await game.toMenu();
+  await game.toLevel(0);
+  const controls = await needControls(game);
+  const wheel = item(controls, 'Wheel');
+  const c = centre(wheel);
+  const r = wheel.w * 0.4;
+  const f = await game.touch();
+  await f.down(21, c.x, c.y - r);  // top of the wheel
+  for (let a = 10; a <= 90; a += 10) {
+    const t = (a * Math.PI) / 180;
+    await f.move(21, c.x + r * Math.sin(t), c.y - r * Math.cos(t));
+  }
+  await game.frames(3);
+  const turned = await game.controls();
+  const v = await game.vehicle();
+  check(Math.abs(turned.wheelAngle - 90) < 8, `the wheel stands at ${turned.wheelAngle} degrees after a 90 degree turn`);
+  check(v.steer > 0.3, `a wheel turned right steers ${v.steer}`);
+  await f.up(21);
+  const released = Date.now();
+  await game.waitFor('the wheel back at the centre', async () => Math.abs((await game.controls()).wheelAngle) < 1, 2000);
+  const back = Date.now() - released;
+  check(back <= 500 + 100, `the wheel took ${back} ms to spring back`);  // 100 ms of polling slack
+  await game.close();
+});
+
+test('plus and minus 25 degrees of device orientation steer in tilt mode', 90, async ({ browser, url }) => {
+  const game = await openGame(browser, url);
+  await game.storeInt('ControlType', 2);  // tilt
+  const orient = (beta) => game.page.evaluate((b) => {
+    window.dispatchEvent(new DeviceOrientationEvent('deviceorientation', { alpha: 0, beta: b, gamma: 0 }));
+  }, beta);
+  await orient(0);  // the neutral pose, held in landscape
+  await game.toMenu();
+  await game.toLevel(0);
+  await needControls(game);
+  const steerAt = async (beta) => {
+    await orient(beta);
+    await game.frames(4);
+    await sleep(200);
+    return (await game.vehicle()).steer;
+  };
+  const right = await steerAt(25);
+  const left = await steerAt(-25);
+  const straight = await steerAt(0);
+  check(right > 0.5 && left < -0.5, `tilt of +25 / -25 degrees steers ${right} / ${left}`);
+  check(Math.abs(straight) < 0.1, `the neutral pose steers ${straight}`);
+  await game.close();
+});
+
+test('level 0 is played to the end by touch alone', 420, async ({ browser, url, shots }) => {
+  const game = await openGame(browser, url);
+  await game.storeInt('ControlType', 0);
+  await game.toMenu();
+  const before = await game.storeInt('TotalCash');
+  await game.toLevel(0);
+  const controls = await needControls(game);
+  const f = await game.touch();
+  const gas = centre(item(controls, 'Gas'));
+  const brake = centre(item(controls, 'Brake'));
+  const wheel = item(controls, 'Wheel');
+  const c = centre(wheel);
+  const r = wheel.w * 0.4;
+  let gasDown = false, brakeDown = false, wheelDown = false, wheelAngle = 0;
+  const set = async (id, want, is, at) => {
+    if (want && !is) await f.down(id, at.x, at.y);
+    if (!want && is) await f.up(id);
+    return want;
+  };
+  const end = Date.now() + 400000;
+  for (;;) {
+    if (await game.button('NextButton')) break;  // the result panel
+    if (Date.now() > end) throw new Error('the level did not end in time');
+    const a = await game.advice();
+    const driving = a.state === 'driving' || a.state === 'recovering' || a.state === 'arrived';
+    gasDown = await set(31, driving && a.throttle > 0.15, gasDown, gas);
+    brakeDown = await set(32, driving && (a.brake > 0.15 || a.reverse), brakeDown, brake);
+    // The wheel follows the advice: its lock is the controls' own, turned from the top of the wheel.
+    const want = driving ? Math.max(-1, Math.min(1, a.steer)) * (controls.wheelLock || 135) : 0;
+    if (!wheelDown && Math.abs(want) > 3) {
+      await f.down(33, c.x, c.y - r);
+      wheelDown = true;
+      wheelAngle = 0;
+    }
+    if (wheelDown) {
+      // Small sweeps, so the angle the finger turns is never ambiguous.
+      const stepTo = wheelAngle + Math.max(-40, Math.min(40, want - wheelAngle));
+      const t = (stepTo * Math.PI) / 180;
+      await f.move(33, c.x + r * Math.sin(t), c.y - r * Math.cos(t));
+      wheelAngle = stepTo;
+      if (Math.abs(want) <= 3 && Math.abs(wheelAngle) <= 3) { await f.up(33); wheelDown = false; }
+    }
+    await sleep(60);
+  }
+  if (gasDown) await f.up(31);
+  if (brakeDown) await f.up(32);
+  if (wheelDown) await f.up(33);
+  const after = await game.storeInt('TotalCash');
+  check(after > before, `the balance went from ${before} to ${after} over a finished level`);
+  if (shots) fs.writeFileSync(path.join(shots, 'level0-done.png'), await game.screenshotPng());
+  noErrors(game, 'over the level');
+  await game.close();
+});
+
+test('the saved balance survives a reload', 90, async ({ browser, url }) => {
+  const game = await openGame(browser, url);
+  await game.toMenu();
+  // Saved by the store's own policy (a timed flush) ...
+  await game.storeInt('TotalCash', 1234);
+  await sleep(7000);
+  await game.page.reload({ waitUntil: 'load' });
+  await game.started();
+  check(await game.storeInt('TotalCash') === 1234, `after a timed flush and a reload the balance is ${await game.storeInt('TotalCash')}`);
+  // ... and when the page is hidden (the phone's home button), with no time to wait.
+  await game.toMenu();
+  await game.storeInt('TotalCash', 4321);
+  const saves = await game.page.evaluate(() => Module.haulroadSaves || 0);
+  await game.page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  // IndexedDB writes on its own time; the page counts the copies it finished.
+  await game.waitFor('the copy to IndexedDB', () => game.page.evaluate((n) => (Module.haulroadSaves || 0) > n, saves), 5000);
+  await game.page.reload({ waitUntil: 'load' });
+  await game.started();
+  check(await game.storeInt('TotalCash') === 4321, `after hiding the page and a reload the balance is ${await game.storeInt('TotalCash')}`);
+  await game.toMenu();
+  const shown = (await game.ui()).some((e) => e.text.includes('4321'));
+  check(shown, 'the menu does not show the saved balance 4321');
+  await game.close();
+});
+
+test('a reload with the network cut starts the game (service worker)', 90, async ({ browser, url }) => {
+  const game = await openGame(browser, url);
+  await game.page.evaluate(() => navigator.serviceWorker.ready);
+  await game.waitFor('the service worker in control', () => game.page.evaluate(async () => {
+    const keys = await caches.keys();
+    return navigator.serviceWorker.controller !== null && keys.some((k) => k.startsWith('haulroad-'));
+  }), 30000);
+  await game.page.setOfflineMode(true);
+  game.errors.length = 0;
+  await game.page.reload({ waitUntil: 'load' });
+  await game.started(60000);
+  await game.waitScene('Splash', 20000);
+  noErrors(game, 'offline');
+  await game.page.setOfflineMode(false);
+  await game.close();
+});
+
+test('screenshots of the menu and of level 0 match the references', 120, async ({ browser, url, shots }) => {
+  // A pinned render scale: the pictures must not depend on how fast this machine draws.
+  const game = await openGame(browser, url + '?scale=0.5');
+  await game.toMenu();
+  await sleep(2000);
+  const shots_ = { menu: await game.screenshotPng() };
+  await game.toLevel(0);
+  await sleep(6000);  // the checkpoint message typed out whole; the truck stands at the start
+  shots_.level0 = await game.screenshotPng();
+  const update = process.env.HAULROAD_WEB_UPDATE_REFERENCES === '1';
+  const failures = [];
+  for (const [name, png] of Object.entries(shots_)) {
+    const ref = path.join(REFERENCES, `${name}.png`);
+    if (shots) fs.writeFileSync(path.join(shots, `${name}.png`), png);
+    if (update || !fs.existsSync(ref)) {
+      fs.mkdirSync(REFERENCES, { recursive: true });
+      fs.writeFileSync(ref, png);
+      if (!update) failures.push(`${name}: no reference yet (wrote ${ref})`);
+      continue;
+    }
+    const d = await compareImages(game.page, png, fs.readFileSync(ref));
+    report[`${name}Difference`] = d;
+    if (d.sizeMismatch) failures.push(`${name}: size ${d.sizeMismatch}`);
+    else if (d.offShare > 0.05 || d.meanDiff > 12) failures.push(`${name}: ${JSON.stringify(d)}`);
+  }
+  check(failures.length === 0, `screenshots differ from the references:\n  ${failures.join('\n  ')}`);
+  await game.close();
+});
+
+test('portrait shows the game under the rotate hint', 60, async ({ browser, url, shots }) => {
+  const game = await openGame(browser, url, PORTRAIT);
+  await game.toMenu();
+  const hint = await game.page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display);
+  check(hint === 'flex', `the rotate hint is ${hint} in portrait`);
+  if (shots) fs.writeFileSync(path.join(shots, 'portrait.png'), await game.screenshotPng());
+  noErrors(game, 'in portrait');
+  await game.close();
+});
+
+// --- runner ---------------------------------------------------------------------------------------
+async function main() {
+  if (!fs.existsSync(path.join(BUILD, 'index.html'))) throw new Error(`no build in ${BUILD}: run tools/build-web.sh`);
+  const only = process.argv.slice(2);
+  const chosen = only.length ? tests.filter((t) => only.some((o) => t.name.includes(o))) : tests;
+  const shots = process.env.HAULROAD_WEB_SHOTS || '';
+  if (shots) fs.mkdirSync(shots, { recursive: true });
+  const server = await startServer();
+  const results = { pass: 0, fail: 0, skip: 0 };
+  try {
+    for (const t of chosen) {
+      const browser = await launchBrowser();
+      const started = Date.now();
+      let timer;
+      try {
+        await Promise.race([
+          t.fn({ browser, url: server.url, shots }),
+          new Promise((_, reject) => { timer = setTimeout(() => reject(new Error(`timed out after ${t.seconds} s`)), t.seconds * 1000); }),
+        ]);
+        results.pass++;
+        console.log(`PASS ${t.name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+      } catch (e) {
+        if (e instanceof Skip) {
+          results.skip++;
+          console.log(`SKIP ${t.name}: ${e.message}`);
+        } else {
+          results.fail++;
+          console.log(`FAIL ${t.name}: ${e.message}`);
+        }
+      } finally {
+        clearTimeout(timer);
+        await browser.close().catch(() => {});
+      }
+    }
+  } finally {
+    server.stop();
+  }
+  const sizes = Object.fromEntries(['index.html', 'haulroad.js', 'haulroad.wasm', 'haulroad.data']
+    .filter((f) => fs.existsSync(path.join(BUILD, f))).map((f) => [f, fs.statSync(path.join(BUILD, f)).size]));
+  console.log('figures: ' + JSON.stringify({ ...report, sizes }));
+  console.log(`${results.pass} passed, ${results.fail} failed, ${results.skip} skipped`);
+  process.exit(results.fail > 0 ? 1 : 0);
+}
+
+main().catch((e) => { console.error(e); process.exit(1); });
