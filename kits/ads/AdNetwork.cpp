@@ -38,8 +38,9 @@ void AdNetwork::RemoveAppStateListener(int id) {
 void AdNetwork::SetAppState(AppState state) {
     m_appState = state;
     Schedule(0, [this, state] {
-        for (const auto& [id, listener] : m_appListeners)
-            if (listener) Emit(&m_appListeners, [listener, state] { listener(state); });
+        for (const auto& entry : m_appListeners)
+            if (const auto& listener = entry.second)
+                Emit(&m_appListeners, [listener, state] { listener(state); });
     });
 }
 
