@@ -339,47 +339,84 @@ private:
         m_gridWidth = std::max(wrap, area.w - 2 * inset - 2 * kPanelPadding);
         auto sizes = Sizes(group, wrap);
         const float maxHeight = std::max(1.0f, area.h - 2 * inset);
-        // Too tall for one column and too narrow for two: buttons give up their spare height
-        // (down to the smallest target) and wide ones their spare width, before a second column.
-        float widest = 0, tall = 0;
-        for (const auto& sz : sizes) {
-            widest = std::max(widest, sz.x);
-            tall += sz.y + kGap;
-        }
-        float gap = kGap;
-        if (tall - kGap > maxHeight && 2 * widest + kGap > area.w - 2 * inset) {
-            float height = 0;
-            for (size_t k = 0; k < sizes.size(); ++k) {
-                if (m_nodes[static_cast<size_t>(group.items[k])].object->GetComponent<Button>() != nullptr)
-                    sizes[k].y = std::min(sizes[k].y, CanvasLayout::kMinTarget);
-                height += sizes[k].y;
+        auto isButton = [&](size_t k) {
+            return m_nodes[static_cast<size_t>(group.items[k])].object->GetComponent<Button>() != nullptr;
+        };
+        // Each row holds one item, or two short buttons side by side on a crowded narrow column.
+        std::vector<std::vector<size_t>> rows;
+        for (size_t k = 0; k < sizes.size(); ++k) rows.push_back({k});
+        auto rowSize = [&](const std::vector<size_t>& row, float gap) {
+            glm::vec2 sz{0.0f};
+            for (size_t k : row) {
+                sz.x += sizes[k].x + (sz.x > 0 ? gap : 0);
+                sz.y = std::max(sz.y, sizes[k].y);
             }
-            // Then the gaps close up, never below a finger's sliver, so the column still fits.
-            if (sizes.size() > 1)
-                gap = std::clamp((maxHeight - height) / static_cast<float>(sizes.size() - 1), kMinGap, kGap);
+            return sz;
+        };
+        auto columnHeight = [&](float gap) {
+            float h = 0;
+            for (const auto& row : rows) h += rowSize(row, gap).y + gap;
+            return h - gap;
+        };
+        // Too tall for one column and too narrow for two: buttons give up their spare height
+        // (down to the smallest target), then the gaps close up (never below a finger's sliver),
+        // then short buttons pair up in rows of two, before a second column.
+        float widest = 0;
+        for (const auto& sz : sizes) widest = std::max(widest, sz.x);
+        float gap = kGap;
+        if (columnHeight(kGap) > maxHeight && 2 * widest + kGap > area.w - 2 * inset) {
+            for (size_t k = 0; k < sizes.size(); ++k)
+                if (isButton(k)) sizes[k].y = std::min(sizes[k].y, CanvasLayout::kMinTarget);
+            auto fitGap = [&] {
+                float height = 0;
+                for (const auto& row : rows) height += rowSize(row, 0).y;
+                return rows.size() > 1
+                           ? std::clamp((maxHeight - height) / static_cast<float>(rows.size() - 1), kMinGap, kGap)
+                           : kGap;
+            };
+            gap = fitGap();
+            const float half = (std::min(wrap, area.w - 2 * inset) - kGap) * 0.5f;
+            auto fitsHalf = [&](size_t k) {
+                const Text* t = m_nodes[static_cast<size_t>(group.items[k])].object->GetComponentInChildren<Text>();
+                const float label = t != nullptr ? TextWidth(*t, wrap) : 0.0f;
+                return isButton(k) && label + 24.0f <= half && half >= CanvasLayout::kMinTarget;
+            };
+            if (columnHeight(gap) > maxHeight) {
+                rows.clear();
+                for (size_t k = 0; k < sizes.size();) {
+                    if (k + 1 < sizes.size() && fitsHalf(k) && fitsHalf(k + 1)) {
+                        sizes[k].x = sizes[k + 1].x = half;
+                        rows.push_back({k, k + 1});
+                        k += 2;
+                    } else {
+                        rows.push_back({k++});
+                    }
+                }
+                gap = fitGap();
+            }
         }
         // As many columns as the height needs, then filled evenly so the last is not a straggler.
         float total = 0;
-        for (const auto& sz : sizes) total += sz.y + gap;
+        for (const auto& row : rows) total += rowSize(row, gap).y + gap;
         // No more columns than the width holds: past that the column runs long rather than off the side.
         float itemWidth = 0;
-        for (const auto& sz : sizes) itemWidth = std::max(itemWidth, sz.x);
+        for (const auto& row : rows) itemWidth = std::max(itemWidth, rowSize(row, gap).x);
         const float fits = std::max(1.0f, std::floor((area.w - 2 * inset + gap) / (itemWidth + gap)));
         const float needed = std::min(fits, std::max(1.0f, std::ceil(total / (maxHeight + gap))));
         const float target = needed <= 1.0f ? total + maxHeight : std::min(maxHeight, total / needed + gap);
         std::vector<std::vector<size_t>> columns(1);
         std::vector<glm::vec2> extents(1, glm::vec2(0));
-        for (size_t k = 0; k < sizes.size(); ++k) {
-            glm::vec2& e = extents.back();
-            const float next = e.y + (columns.back().empty() ? 0 : gap) + sizes[k].y;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const glm::vec2 sz = rowSize(rows[r], gap);
+            const float next = extents.back().y + (columns.back().empty() ? 0 : gap) + sz.y;
             if (!columns.back().empty() && next > target) {
                 columns.emplace_back();
                 extents.emplace_back(0);
             }
             glm::vec2& cur = extents.back();
-            cur.y += (columns.back().empty() ? 0 : gap) + sizes[k].y;
-            cur.x = std::max(cur.x, sizes[k].x);
-            columns.back().push_back(k);
+            cur.y += (columns.back().empty() ? 0 : gap) + sz.y;
+            cur.x = std::max(cur.x, sz.x);
+            columns.back().push_back(r);
         }
         float totalWidth = 0, totalHeight = 0;
         for (const auto& e : extents) {
@@ -391,12 +428,16 @@ private:
         const float top = c.y + totalHeight * 0.5f;
         for (size_t col = 0; col < columns.size(); ++col) {
             float y = top;
-            for (size_t k : columns[col]) {
-                Node& n = m_nodes[static_cast<size_t>(group.items[k])];
-                const float cx = x + extents[col].x * 0.5f;
-                n.rect = {cx - sizes[k].x * 0.5f, y - sizes[k].y, sizes[k].x, sizes[k].y};
-                n.placed = true;
-                y -= sizes[k].y + gap;
+            for (size_t r : columns[col]) {
+                const glm::vec2 sz = rowSize(rows[r], gap);
+                float rx = x + extents[col].x * 0.5f - sz.x * 0.5f;
+                for (size_t k : rows[r]) {
+                    Node& n = m_nodes[static_cast<size_t>(group.items[k])];
+                    n.rect = {rx, y - sizes[k].y, sizes[k].x, sizes[k].y};
+                    n.placed = true;
+                    rx += sizes[k].x + gap;
+                }
+                y -= sz.y + gap;
             }
             x += extents[col].x + gap;
         }
