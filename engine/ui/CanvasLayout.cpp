@@ -18,7 +18,7 @@ namespace {
 // Automatic layout, in canvas units.
 constexpr float kMargin = 20.0f;
 constexpr float kGap = 14.0f;
-constexpr float kMinGap = 8.0f;  // the closest a crowded column packs its items
+constexpr float kMinGap = 6.0f;  // the closest a crowded column packs its items
 constexpr float kBarGroupGap = 32.0f;
 constexpr float kPanelPadding = 24.0f;
 constexpr float kButtonWidth = 300.0f;
@@ -379,7 +379,7 @@ private:
             auto fitsHalf = [&](size_t k) {
                 const Text* t = m_nodes[static_cast<size_t>(group.items[k])].object->GetComponentInChildren<Text>();
                 const float label = t != nullptr ? TextWidth(*t, wrap) : 0.0f;
-                return isButton(k) && label + 24.0f <= half && half >= CanvasLayout::kMinTarget;
+                return isButton(k) && label <= half && half >= CanvasLayout::kMinTarget;
             };
             if (columnHeight(gap) > maxHeight) {
                 rows.clear();
