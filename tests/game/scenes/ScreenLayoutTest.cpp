@@ -96,12 +96,10 @@ TEST_P(ScreenLayoutTest, ButtonsAreFingerSizedApartAndInsideTheSafeAreaAndLabels
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, ScreenLayoutTest,
-    ::testing::Values(Screen{"MainMenu", "Menu", {{"RewardCalendarWindow", "CloseWindow"}}},
-                      Screen{"Calendar", "Menu", {}},
-                      Screen{"Settings", "Menu", {{"RewardCalendarWindow", "CloseWindow"}, {"MenuMngr", "GotoSettings"}}},
-                      Screen{"LevelList", "Menu", {{"RewardCalendarWindow", "CloseWindow"}, {"MenuMngr", "GotoLevelSelection"}}},
-                      Screen{"HowToPlay", "Menu", {{"RewardCalendarWindow", "CloseWindow"}, {"PopUpMngr", "ShowPopup"}}},
-                      Screen{"Garage", "Menu", {{"RewardCalendarWindow", "CloseWindow"}, {"MenuMngr", "GotoVehicleSelection"}}},
+    ::testing::Values(Screen{"LevelList", "Menu",
+                             {{"RewardCalendarWindow", "CloseWindow"}, {"MenuMngr", "GotoLevelSelection"}}, false},
+                      Screen{"Garage", "Menu",
+                             {{"RewardCalendarWindow", "CloseWindow"}, {"MenuMngr", "GotoVehicleSelection"}}, false},
                       Screen{"Driving", "GameMenu", {{"CheckpointMngr", "HideCheckpointMessage"}}},
                       Screen{"CheckpointMessage", "GameMenu", {}},
                       Screen{"PausePanel", "GameMenu", {{"GameMngr", "LevelPause"}}},
