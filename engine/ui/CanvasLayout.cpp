@@ -385,7 +385,9 @@ private:
                 rows.clear();
                 for (size_t k = 0; k < sizes.size();) {
                     if (k + 1 < sizes.size() && fitsHalf(k) && fitsHalf(k + 1)) {
-                        sizes[k].x = sizes[k + 1].x = half;
+                        // Worded buttons share the width; an icon button keeps its square.
+                        for (size_t j : {k, k + 1})
+                            if (!IconOnly(*m_nodes[static_cast<size_t>(group.items[j])].object)) sizes[j].x = half;
                         rows.push_back({k, k + 1});
                         k += 2;
                     } else {
