@@ -38,8 +38,11 @@ void AdNetwork::RemoveAppStateListener(int id) {
 void AdNetwork::SetAppState(AppState state) {
     m_appState = state;
     Schedule(0, [this, state] {
-        for (const auto& [id, listener] : m_appListeners)
+        // Not a structured binding: clang 14 (the browser build's) cannot capture one.
+        for (const auto& entry : m_appListeners) {
+            const auto& listener = entry.second;
             if (listener) Emit(&m_appListeners, [listener, state] { listener(state); });
+        }
     });
 }
 
