@@ -187,6 +187,9 @@ void DrivingHud::Draw(engine::Engine& engine, const engine::CanvasLayout& layout
     auto* manager = dynamic_cast<kits::VehicleSceneManager*>(engine.FindComponentByType("VehicleSceneManager"));
     const kits::VehicleController* vehicle = manager != nullptr ? manager->activePlayerVehicle.Get() : nullptr;
     if (vehicle == nullptr || !vehicle->gameObject().activeInHierarchy()) return;
+    // Under a modal panel's veil (pause, result) the driving read-outs give way to its buttons.
+    for (const engine::UiElement& e : layout.elements())
+        if (e.scrim) return;
 
     const float s = layout.scale();
     const engine::UiInsets& safe = layout.safeInsets();

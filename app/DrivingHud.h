@@ -19,7 +19,8 @@ namespace app {
 /// stands, or the tilt gauge with its recenter button), a speedometer in km/h between them, and the
 /// minimap at the top left (the map's roads from above round the truck, turning with it, the route
 /// to the current checkpoint and the checkpoint's marker, held at the map's edge when it lies
-/// beyond). Draws through the UI painter's primitives after the UI. Main thread, in the GL context.
+/// beyond). Nothing while a modal panel (pause, result) is open. Draws through the UI painter's
+/// primitives after the UI. Main thread, in the GL context.
 class DrivingHud {
 public:
     /// Draws into a framebuffer of `viewport` pixels; `controls` null or not shown draws the map and

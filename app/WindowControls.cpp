@@ -173,7 +173,11 @@ bool WindowControls::DrivingShown() const {
 void WindowControls::BeginFrame(const engine::CanvasLayout& layout, double realDt,
                                 std::optional<float> sensorTilt, kits::SafeInsets safe) {
     m_window = layout.canvasSize() * layout.scale();
-    const bool shown = DrivingShown();
+    // A modal panel (pause, result) covers the road: the driving controls go with it, so they
+    // neither draw over its buttons nor take its taps.
+    const bool modalOpen = std::any_of(layout.elements().begin(), layout.elements().end(),
+                                       [](const engine::UiElement& e) { return e.scrim; });
+    const bool shown = DrivingShown() && !modalOpen;
     if (!shown && m_touchShown) m_touch.ReleaseAll();
     m_touchShown = shown;
     m_touch.Arrange(m_window, layout.scale(), safe, kits::VehicleSettings::Of(m_engine).mobileController);

@@ -58,9 +58,6 @@ bool ParseLevels(const std::string& text, int& first, int& last) {
     return true;
 }
 
-/// Longest --after a screenshot may ask for, in seconds of game time.
-constexpr double kMaxAfterSeconds = 3600;
-
 /// True when `file` can be written; says why not on stderr. Creates nothing that stays behind.
 bool CanWrite(const std::filesystem::path& file) {
     const bool existed = std::filesystem::exists(file);

@@ -51,8 +51,12 @@ RenderScene SceneGatherer::Gather(Engine& engine) const {
         } else if (auto* box = dynamic_cast<BoxCollider*>(c)) {
             colliders.push_back(box);
         } else if (auto* model = dynamic_cast<ModelRenderer*>(c)) {
-            if (model->model.empty()) continue;
             const GameObject& g = model->gameObject();
+            if (model->model.empty()) {
+                // Shown by its children's models: its colliders are not drawn as boxes either.
+                scene.claimed.push_back(&g);
+                continue;
+            }
             RenderModel m;
             m.model = model->model;
             m.position = g.position();

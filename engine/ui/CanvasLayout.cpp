@@ -18,6 +18,7 @@ namespace {
 // Automatic layout, in canvas units.
 constexpr float kMargin = 20.0f;
 constexpr float kGap = 14.0f;
+constexpr float kMinGap = 6.0f;  // the closest a crowded column packs its items
 constexpr float kBarGroupGap = 32.0f;
 constexpr float kPanelPadding = 24.0f;
 constexpr float kButtonWidth = 300.0f;
@@ -303,14 +304,28 @@ private:
         for (Group& group : m_groups)
             if (group.frame < 0 && group.panel && !group.items.empty()) panels.push_back(&group);
         if (panels.empty()) return;
-        const float slotWidth = m_canvas.x / static_cast<float>(panels.size());
+        // A modal panel is drawn over everything on its veil: it has the whole canvas to itself.
+        // The other panels share the room under the top bar, side by side.
+        size_t shared = 0;
+        for (const Group* g : panels) shared += g->card < 0 ? 1 : 0;
+        const float slotWidth = m_canvas.x / static_cast<float>(std::max<size_t>(shared, 1));
         const float floor = std::max(kMargin, m_hudTop + kGap);
         const UiRect area{0, floor, m_canvas.x, m_barBottom - kGap - floor};
+        size_t sharedIndex = 0;
         for (size_t p = 0; p < panels.size(); ++p) {
+<<<<<<< HEAD
             const UiRect slot{slotWidth * static_cast<float>(p), area.y, slotWidth, area.h};
             const float wrap = std::min(kTextWrap, slot.w - 2 * (kMargin + kPanelPadding));
             UiRect slotArea = slot;
             const UiRect block = Column(*panels[p], slotArea, wrap, kPanelPadding);
+=======
+            const bool modal = panels[p]->card >= 0;
+            const UiRect slot = modal ? UiRect{0, 0, m_canvas.x, m_canvas.y}
+                                      : UiRect{slotWidth * static_cast<float>(sharedIndex++), area.y, slotWidth, area.h};
+            // A modal card may reach the safe area's edges: on a narrow phone every unit counts.
+            const float wrap = std::min(kTextWrap, slot.w - 2 * ((modal ? 0.0f : kMargin) + kPanelPadding));
+            const UiRect block = Column(*panels[p], slot, wrap, kPanelPadding);
+>>>>>>> main
             if (panels[p]->backdrop >= 0) {
                 Node& b = m_nodes[static_cast<size_t>(panels[p]->backdrop)];
                 b.rect = {block.x - kPanelPadding, block.y - kPanelPadding, block.w + 2 * kPanelPadding,
@@ -334,44 +349,98 @@ private:
         m_gridWidth = std::max(wrap, area.w - 2 * inset - 2 * kPanelPadding);
         auto sizes = Sizes(group, wrap);
         const float maxHeight = std::max(1.0f, area.h - 2 * inset);
+        auto isButton = [&](size_t k) {
+            return m_nodes[static_cast<size_t>(group.items[k])].object->GetComponent<Button>() != nullptr;
+        };
+        // Each row holds one item, or two short buttons side by side on a crowded narrow column.
+        std::vector<std::vector<size_t>> rows;
+        for (size_t k = 0; k < sizes.size(); ++k) rows.push_back({k});
+        auto rowSize = [&](const std::vector<size_t>& row, float gap) {
+            glm::vec2 sz{0.0f};
+            for (size_t k : row) {
+                sz.x += sizes[k].x + (sz.x > 0 ? gap : 0);
+                sz.y = std::max(sz.y, sizes[k].y);
+            }
+            return sz;
+        };
+        auto columnHeight = [&](float gap) {
+            float h = 0;
+            for (const auto& row : rows) h += rowSize(row, gap).y + gap;
+            return h - gap;
+        };
         // Too tall for one column and too narrow for two: buttons give up their spare height
-        // (down to the smallest target) and wide ones their spare width, before a second column.
-        float widest = 0, tall = 0;
-        for (const auto& sz : sizes) {
-            widest = std::max(widest, sz.x);
-            tall += sz.y + kGap;
-        }
-        if (tall - kGap > maxHeight && 2 * widest + kGap > area.w - 2 * inset)
+        // (down to the smallest target), then the gaps close up (never below a finger's sliver),
+        // then short buttons pair up in rows of two, before a second column.
+        float widest = 0;
+        for (const auto& sz : sizes) widest = std::max(widest, sz.x);
+        float gap = kGap;
+        if (columnHeight(kGap) > maxHeight && 2 * widest + kGap > area.w - 2 * inset) {
             for (size_t k = 0; k < sizes.size(); ++k)
-                if (m_nodes[static_cast<size_t>(group.items[k])].object->GetComponent<Button>() != nullptr)
-                    sizes[k].y = std::min(sizes[k].y, CanvasLayout::kMinTarget);
+                if (isButton(k)) sizes[k].y = std::min(sizes[k].y, CanvasLayout::kMinTarget);
+            auto fitGap = [&] {
+                float height = 0;
+                for (const auto& row : rows) height += rowSize(row, 0).y;
+                return rows.size() > 1
+                           ? std::clamp((maxHeight - height) / static_cast<float>(rows.size() - 1), kMinGap, kGap)
+                           : kGap;
+            };
+            gap = fitGap();
+            const float half = (std::min(wrap, area.w - 2 * inset) - kGap) * 0.5f;
+            auto fitsHalf = [&](size_t k) {
+                const Text* t = m_nodes[static_cast<size_t>(group.items[k])].object->GetComponentInChildren<Text>();
+                const float label = t != nullptr ? TextWidth(*t, wrap) : 0.0f;
+                return isButton(k) && label <= half && half >= CanvasLayout::kMinTarget;
+            };
+            if (columnHeight(gap) > maxHeight) {
+                rows.clear();
+                for (size_t k = 0; k < sizes.size();) {
+                    if (k + 1 < sizes.size() && fitsHalf(k) && fitsHalf(k + 1)) {
+                        // Worded buttons share the width; an icon button keeps its square.
+                        for (size_t j : {k, k + 1})
+                            if (!IconOnly(*m_nodes[static_cast<size_t>(group.items[j])].object)) sizes[j].x = half;
+                        rows.push_back({k, k + 1});
+                        k += 2;
+                    } else {
+                        rows.push_back({k++});
+                    }
+                }
+                gap = fitGap();
+            }
+        }
         // As many columns as the height needs, then filled evenly so the last is not a straggler.
         float total = 0;
-        for (const auto& sz : sizes) total += sz.y + kGap;
+        for (const auto& row : rows) total += rowSize(row, gap).y + gap;
         // No more columns than the width holds: past that the column runs long rather than off the side.
         float itemWidth = 0;
+<<<<<<< HEAD
         for (const auto& sz : sizes) itemWidth = std::max(itemWidth, sz.x);
         const float fits =
             std::max(1.0f, std::floor((area.w + std::max(0.0f, growRight) - 2 * inset + kGap) / (itemWidth + kGap)));
         const float needed = std::min(fits, std::max(1.0f, std::ceil(total / (maxHeight + kGap))));
         const float target = needed <= 1.0f ? total + maxHeight : std::min(maxHeight, total / needed + kGap);
+=======
+        for (const auto& row : rows) itemWidth = std::max(itemWidth, rowSize(row, gap).x);
+        const float fits = std::max(1.0f, std::floor((area.w - 2 * inset + gap) / (itemWidth + gap)));
+        const float needed = std::min(fits, std::max(1.0f, std::ceil(total / (maxHeight + gap))));
+        const float target = needed <= 1.0f ? total + maxHeight : std::min(maxHeight, total / needed + gap);
+>>>>>>> main
         std::vector<std::vector<size_t>> columns(1);
         std::vector<glm::vec2> extents(1, glm::vec2(0));
-        for (size_t k = 0; k < sizes.size(); ++k) {
-            glm::vec2& e = extents.back();
-            const float next = e.y + (columns.back().empty() ? 0 : kGap) + sizes[k].y;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const glm::vec2 sz = rowSize(rows[r], gap);
+            const float next = extents.back().y + (columns.back().empty() ? 0 : gap) + sz.y;
             if (!columns.back().empty() && next > target) {
                 columns.emplace_back();
                 extents.emplace_back(0);
             }
             glm::vec2& cur = extents.back();
-            cur.y += (columns.back().empty() ? 0 : kGap) + sizes[k].y;
-            cur.x = std::max(cur.x, sizes[k].x);
-            columns.back().push_back(k);
+            cur.y += (columns.back().empty() ? 0 : gap) + sz.y;
+            cur.x = std::max(cur.x, sz.x);
+            columns.back().push_back(r);
         }
         float totalWidth = 0, totalHeight = 0;
         for (const auto& e : extents) {
-            totalWidth += e.x + (totalWidth > 0 ? kGap : 0);
+            totalWidth += e.x + (totalWidth > 0 ? gap : 0);
             totalHeight = std::max(totalHeight, e.y);
         }
         if (columns.size() > 1 && growRight > 0 && totalWidth + 2 * inset > area.w) {
@@ -393,14 +462,18 @@ private:
         const float top = c.y + totalHeight * 0.5f;
         for (size_t col = 0; col < columns.size(); ++col) {
             float y = top;
-            for (size_t k : columns[col]) {
-                Node& n = m_nodes[static_cast<size_t>(group.items[k])];
-                const float cx = x + extents[col].x * 0.5f;
-                n.rect = {cx - sizes[k].x * 0.5f, y - sizes[k].y, sizes[k].x, sizes[k].y};
-                n.placed = true;
-                y -= sizes[k].y + kGap;
+            for (size_t r : columns[col]) {
+                const glm::vec2 sz = rowSize(rows[r], gap);
+                float rx = x + extents[col].x * 0.5f - sz.x * 0.5f;
+                for (size_t k : rows[r]) {
+                    Node& n = m_nodes[static_cast<size_t>(group.items[k])];
+                    n.rect = {rx, y - sizes[k].y, sizes[k].x, sizes[k].y};
+                    n.placed = true;
+                    rx += sizes[k].x + gap;
+                }
+                y -= sz.y + gap;
             }
-            x += extents[col].x + kGap;
+            x += extents[col].x + gap;
         }
         return {c.x - totalWidth * 0.5f, top - totalHeight, totalWidth, totalHeight};
     }

@@ -31,7 +31,8 @@ engine::GameObject& AdOverlay::Box(const char* name, const char* caption, glm::v
     engine::GameObject& label = box.CreateChild("Caption");
     engine::Text& text = label.AddComponent<engine::Text>();
     text.text = caption;
-    text.fontSize = 18;
+    // Readable on a phone: 2.5 mm at the smallest canvas scale a dense screen gets.
+    text.fontSize = 22;
     box.SetActive(false);
     return box;
 }

@@ -90,7 +90,10 @@ std::vector<uint8_t> Half(const Image& image) {
 class GoldenImageTest : public ::testing::TestWithParam<std::tuple<Shot, Size>> {};
 
 TEST_P(GoldenImageTest, LooksLikeItsReference) {
-    const auto& [shot, size] = GetParam();
+    // Named references, not a structured binding: lambdas below capture them (clang 14 cannot
+    // capture a binding).
+    const auto& shot = std::get<0>(GetParam());
+    const auto& size = std::get<1>(GetParam());
     const std::string name =
         std::string(shot.name) + "_" + std::to_string(size.width) + "x" + std::to_string(size.height);
     testing_support::TempFolder store;

@@ -313,6 +313,73 @@ def cow():
     style.export(os.path.join(OUT, "cow.glb"))
 
 
+def sheep():
+    """A woolly sheep of about 1.2 m, facing +z, within 0.9 x 1.0 x 1.3 m."""
+    style.reset()
+    b = Part("Sheep")
+    b.blob((0, 0.66, -0.05), (0.88, 0.72, 1.15), M("white"), seed=4)
+    b.blob((0, 0.8, 0.32), (0.66, 0.5, 0.5), M("cream"), seed=9)
+    b.box((0, 0.8, 0.66), (0.3, 0.34, 0.36), M("black"), rot=(20, 0, 0))
+    b.blob((0, 0.98, 0.58), (0.32, 0.18, 0.26), M("white"), seed=2)
+    for side in (-1, 1):
+        b.box((side * 0.2, 0.88, 0.56), (0.16, 0.06, 0.1), M("black"), rot=(0, 0, side * 20))
+        for z in (-0.36, 0.3):
+            b.box((side * 0.2, 0.18, z), (0.11, 0.36, 0.11), M("black"))
+    b.finish()
+    style.export(os.path.join(OUT, "sheep.glb"))
+
+
+def goat():
+    """A brown goat with horns and a beard, facing +z, within 0.6 x 1.3 x 1.3 m."""
+    style.reset()
+    coat, dark = M("goat", (0.55, 0.42, 0.30)), M("darkwood")
+    b = Part("Goat")
+    b.box((0, 0.78, -0.05), (0.44, 0.42, 0.95), coat, taper=(0.9, 0.95))
+    b.box((0, 1.0, 0.42), (0.2, 0.36, 0.2), coat, rot=(-30, 0, 0))
+    b.box((0, 1.18, 0.6), (0.22, 0.24, 0.36), coat, rot=(25, 0, 0))
+    b.box((0, 1.02, 0.74), (0.05, 0.14, 0.06), M("cream"))
+    b.box((0, 1.0, -0.55), (0.08, 0.2, 0.08), dark, rot=(-40, 0, 0))
+    for side in (-1, 1):
+        b.box((side * 0.07, 1.36, 0.5), (0.05, 0.22, 0.05), M("grey"), rot=(-35, 0, 0))
+        b.box((side * 0.15, 1.22, 0.52), (0.14, 0.05, 0.08), dark, rot=(0, 0, side * 25))
+        for z in (-0.38, 0.3):
+            b.box((side * 0.14, 0.28, z), (0.09, 0.56, 0.09), coat)
+            b.box((side * 0.14, 0.03, z), (0.1, 0.06, 0.1), dark)
+    b.finish()
+    style.export(os.path.join(OUT, "goat.glb"))
+
+
+def farmer():
+    """The farmer: boots, denim overalls over a red shirt, a straw hat and a pitchfork; 1.9 m tall,
+    facing +z, within the 0.8 m round of his walking capsule."""
+    style.reset()
+    b = Part("Farmer")
+    for side in (-1, 1):
+        b.box((side * 0.12, 0.07, 0.04), (0.16, 0.14, 0.3), M("darkwood"))
+        b.box((side * 0.12, 0.5, 0), (0.17, 0.74, 0.2), M("denim"))
+        b.box((side * 0.31, 1.22, 0), (0.13, 0.5, 0.15), M("red"), rot=(0, 0, side * 6))
+        b.box((side * 0.33, 0.93, 0.02), (0.11, 0.13, 0.12), M("skin"))
+        b.box((side * 0.13, 1.33, 0.13), (0.06, 0.3, 0.02), M("denim"))
+    b.box((0, 1.02, 0), (0.46, 0.32, 0.26), M("denim"))
+    b.box((0, 1.34, 0), (0.48, 0.36, 0.27), M("red"))
+    b.box((0, 1.2, 0.135), (0.3, 0.2, 0.02), M("denim"))
+    b.box((0, 1.56, 0), (0.12, 0.08, 0.12), M("skin"))
+    b.box((0, 1.7, 0), (0.28, 0.28, 0.28), M("skin"))
+    b.box((0, 1.68, 0.15), (0.06, 0.07, 0.05), M("skin"))
+    for side in (-1, 1):
+        b.box((side * 0.07, 1.74, 0.141), (0.04, 0.04, 0.01), M("black"))
+    b.cylinder((0, 1.85, 0), 0.34, 0.04, M("hay"), segments=10)
+    b.cylinder((0, 1.93, 0), 0.17, 0.16, M("hay"), segments=10, radius2=0.15)
+    b.cylinder((0, 1.88, 0), 0.175, 0.05, M("red"), segments=10)
+    # The pitchfork in his right hand, its tines up.
+    b.cylinder((-0.36, 1.0, 0.1), 0.025, 1.7, M("wood"), segments=5)
+    b.box((-0.36, 1.86, 0.1), (0.2, 0.03, 0.03), M("grey"))
+    for k in (-1, 0, 1):
+        b.box((-0.36 + k * 0.09, 1.98, 0.1), (0.02, 0.22, 0.02), M("grey"))
+    b.finish()
+    style.export(os.path.join(OUT, "farmer.glb"))
+
+
 # ---- roadside props: each fits the obstacle box the level file gives it ----------------------------
 
 
@@ -393,6 +460,76 @@ def lamp_post():
     b.box((0, 4.9, 1.0), (0.4, 0.15, 0.5), M("lamp"))
     b.finish()
     style.export(os.path.join(OUT, "lamp_post.glb"))
+
+
+# ---- the cow level's farmyard: each fits the collider the yard gives it ---------------------------
+
+
+def windmill():
+    """A white tower mill of 12 m on a 3 m base, its cap facing -z; the sails are a model of their own
+    (windmill_sails), turned by the game on a hub 11 m up and 1.7 m in front of the tower."""
+    style.reset()
+    b = Part("Windmill")
+    b.cylinder((0, 0.3, 0), 1.5, 0.6, M("rock"), segments=8)
+    b.cylinder((0, 5.0, 0), 1.42, 8.8, M("white"), segments=8, radius2=1.0)
+    b.cylinder((0, 7.2, 0), 1.22, 0.18, M("darkwood"), segments=8)
+    b.cylinder((0, 10.55, 0), 1.12, 2.3, M("roof"), segments=8, radius2=0.25)
+    b.cylinder((0, 9.45, 0), 1.14, 0.12, M("darkwood"), segments=8)
+    # The sails' shaft, out of the cap towards -z.
+    b.cylinder((0, 11.0, -1.15), 0.2, 1.1, M("darkwood"), axis="z", segments=6)
+    b.box((0, 1.0, -1.36), (0.9, 1.7, 0.1), M("darkwood"), rot=(-3, 0, 0))
+    b.box((0, 1.9, -1.34), (1.1, 0.12, 0.14), M("white"))
+    for y, s in ((4.2, 0.55), (7.9, 0.45)):
+        b.box((0, y, -1.28 + (y - 4.2) * 0.05), (s, s * 1.2, 0.08), M("glass"), rot=(-3, 0, 0))
+    b.finish()
+    style.export(os.path.join(OUT, "windmill.glb"))
+
+
+def windmill_sails():
+    """Four lattice sails of 4.5 m round a hub, in the x-z plane, turning about y; the game stands it
+    up in front of the windmill's cap (its +y towards the tower)."""
+    style.reset()
+    b = Part("Sails")
+    b.cylinder((0, 0.15, 0), 0.32, 0.5, M("darkwood"), segments=8)
+    b.cylinder((0, -0.15, 0), 0.2, 0.2, M("dark"), segments=8)
+    for n in range(4):
+        r = (0, n * 90, 0)
+
+        def turn(x, y, z, a=math.radians(n * 90)):
+            return (x * math.cos(a) + z * math.sin(a), y, -x * math.sin(a) + z * math.cos(a))
+
+        b.box(turn(0, -0.05, 2.3), (0.16, 0.14, 4.5), M("darkwood"), rot=r)
+        b.box(turn(0.42, -0.1, 2.75), (0.66, 0.04, 3.4), M("cream"), rot=r)
+        for k in range(5):
+            b.box(turn(0.42, -0.14, 1.15 + k * 0.8), (0.78, 0.05, 0.06), M("wood"), rot=r)
+        b.box(turn(0.77, -0.14, 2.75), (0.06, 0.05, 3.4), M("wood"), rot=r)
+    b.finish()
+    style.export(os.path.join(OUT, "windmill_sails.glb"))
+
+
+def turnstile():
+    """The turnstile's post on its base plate; the arms are turnstile_arm models."""
+    style.reset()
+    b = Part("Turnstile")
+    b.cylinder((0, 0.05, 0), 0.55, 0.1, M("grey"), segments=8)
+    b.cylinder((0, 0.8, 0), 0.16, 1.5, M("dark"), segments=8)
+    b.cylinder((0, 1.6, 0), 0.22, 0.14, M("yellow"), segments=8)
+    b.finish()
+    style.export(os.path.join(OUT, "turnstile.glb"))
+
+
+def turnstile_arm():
+    """One arm of the turnstile: a 4 m barred gate along x through the post, 0.3 to 1.3 m up, red and
+    white on the top rail."""
+    style.reset()
+    b = Part("Arm")
+    for k in range(8):
+        b.box((-1.75 + k * 0.5, 1.2, 0), (0.5, 0.14, 0.14), M("red" if k % 2 else "white"))
+    b.box((0, 0.42, 0), (4.0, 0.1, 0.1), M("grey"))
+    for x in (-1.95, -1.2, -0.55, 0.55, 1.2, 1.95):
+        b.box((x, 0.8, 0), (0.08, 0.8, 0.08), M("grey"))
+    b.finish()
+    style.export(os.path.join(OUT, "turnstile_arm.glb"))
 
 
 # ---- buildings: landmarks beside the roads, visual only -----------------------------------------
@@ -715,8 +852,9 @@ def terrain():
 
 MODELS = {f.__name__: f for f in [
     truck_hauler, truck_ridgeback, truck_titan, truck_longhorn,
-    cargo_logs, cargo_pipes, cargo_barrels, cargo_rocks, cargo_hay, cargo_cows, cow,
+    cargo_logs, cargo_pipes, cargo_barrels, cargo_rocks, cargo_hay, cargo_cows, cow, sheep, goat, farmer,
     tree_pine, tree_round, rock, fence, barn, hay_bales, lamp_post,
+    windmill, windmill_sails, turnstile, turnstile_arm,
     town_house_a, town_house_b, farm, sawmill, quarry, port_crane, refinery, fuel_station,
     traffic_car, garage, terrain,
 ]}

@@ -132,6 +132,29 @@ TEST_F(SceneGathererTest, ModelsAreDrawnInsteadOfTheirObjectsCollidersAndTrucksB
     EXPECT_NEAR(truck.paint.g, 0.4f, 1e-5f);
 }
 
+TEST_F(SceneGathererTest, AnObjectShownByItsChildrensModelsHasItsCollidersUndrawn) {
+    const auto scene = Gather([](engine::Scene& s) {
+        // A long fence: the collider on the parent, drawn as two panels on its children.
+        GameObject& fence = s.CreateObject("Fence");
+        fence.AddComponent<engine::BoxCollider>().size = {20, 1.5f, 0.3f};
+        fence.AddComponent<engine::ModelRenderer>();
+        for (float x : {-5.0f, 5.0f}) {
+            GameObject& panel = fence.CreateChild("Panel");
+            panel.transform().localPosition = {x, 0, 0};
+            panel.AddComponent<engine::ModelRenderer>().model = "fence";
+        }
+        // Without the empty renderer, or with it switched off, the collider is drawn.
+        s.CreateObject("Wall").AddComponent<engine::BoxCollider>().size = {2, 2, 2};
+        GameObject& off = s.CreateObject("Hedge");
+        off.AddComponent<engine::BoxCollider>().size = {3, 3, 3};
+        off.AddComponent<engine::ModelRenderer>().SetEnabled(false);
+    });
+    ASSERT_EQ(scene.models.size(), 2u);
+    EXPECT_NEAR(scene.models[1].position.x, 5.0f, 1e-5f);
+    ASSERT_EQ(scene.boxes.size(), 2u);
+    for (const auto& b : scene.boxes) EXPECT_LT(b.size.x, 4.0f) << "the fence's collider is not drawn";
+}
+
 TEST_F(SceneGathererTest, ActiveLightsAndTheMainCameraAreUsed) {
     const auto scene = Gather([](engine::Scene& s) {
         GameObject& sun = s.CreateObject("Sun");

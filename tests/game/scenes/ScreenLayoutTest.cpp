@@ -96,12 +96,15 @@ TEST_P(ScreenLayoutTest, ButtonsAreFingerSizedApartAndInsideTheSafeAreaAndLabels
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, ScreenLayoutTest,
-    ::testing::Values(Screen{"MainMenu", "Menu", {}},
-                      Screen{"Garage", "Menu", {{"MenuMngr", "GotoVehicleSelection"}}, false},
+    ::testing::Values(Screen{"MainMenu", "Menu", {{"RewardCalendarWindow", "CloseWindow"}}},
+                      Screen{"LevelList", "Menu",
+                             {{"RewardCalendarWindow", "CloseWindow"}, {"MenuMngr", "GotoLevelSelection"}}, false},
+                      Screen{"Garage", "Menu",
+                             {{"RewardCalendarWindow", "CloseWindow"}, {"MenuMngr", "GotoVehicleSelection"}}, false},
                       Screen{"Driving", "GameMenu", {{"CheckpointMngr", "HideCheckpointMessage"}}},
                       Screen{"CheckpointMessage", "GameMenu", {}},
-                      Screen{"PausePanel", "GameMenu", {{"GameMngr", "LevelPause"}}, false},
-                      Screen{"CompletePanel", "GameMenu", {{"GameMngr", "LevelComplete"}}, false},
+                      Screen{"PausePanel", "GameMenu", {{"GameMngr", "LevelPause"}}},
+                      Screen{"CompletePanel", "GameMenu", {{"GameMngr", "LevelComplete"}}},
                       Screen{"FailPanel", "GameMenu", {{"GameMngr", "LevelFail"}}},
                       Screen{"FreeDrive", "FreeMode", {}}),
     [](const auto& info) { return std::string(info.param.name); });
