@@ -313,19 +313,13 @@ private:
         const UiRect area{0, floor, m_canvas.x, m_barBottom - kGap - floor};
         size_t sharedIndex = 0;
         for (size_t p = 0; p < panels.size(); ++p) {
-<<<<<<< HEAD
-            const UiRect slot{slotWidth * static_cast<float>(p), area.y, slotWidth, area.h};
-            const float wrap = std::min(kTextWrap, slot.w - 2 * (kMargin + kPanelPadding));
-            UiRect slotArea = slot;
-            const UiRect block = Column(*panels[p], slotArea, wrap, kPanelPadding);
-=======
             const bool modal = panels[p]->card >= 0;
             const UiRect slot = modal ? UiRect{0, 0, m_canvas.x, m_canvas.y}
                                       : UiRect{slotWidth * static_cast<float>(sharedIndex++), area.y, slotWidth, area.h};
             // A modal card may reach the safe area's edges: on a narrow phone every unit counts.
             const float wrap = std::min(kTextWrap, slot.w - 2 * ((modal ? 0.0f : kMargin) + kPanelPadding));
-            const UiRect block = Column(*panels[p], slot, wrap, kPanelPadding);
->>>>>>> main
+            UiRect slotArea = slot;
+            const UiRect block = Column(*panels[p], slotArea, wrap, kPanelPadding);
             if (panels[p]->backdrop >= 0) {
                 Node& b = m_nodes[static_cast<size_t>(panels[p]->backdrop)];
                 b.rect = {block.x - kPanelPadding, block.y - kPanelPadding, block.w + 2 * kPanelPadding,
@@ -412,18 +406,11 @@ private:
         for (const auto& row : rows) total += rowSize(row, gap).y + gap;
         // No more columns than the width holds: past that the column runs long rather than off the side.
         float itemWidth = 0;
-<<<<<<< HEAD
-        for (const auto& sz : sizes) itemWidth = std::max(itemWidth, sz.x);
-        const float fits =
-            std::max(1.0f, std::floor((area.w + std::max(0.0f, growRight) - 2 * inset + kGap) / (itemWidth + kGap)));
-        const float needed = std::min(fits, std::max(1.0f, std::ceil(total / (maxHeight + kGap))));
-        const float target = needed <= 1.0f ? total + maxHeight : std::min(maxHeight, total / needed + kGap);
-=======
         for (const auto& row : rows) itemWidth = std::max(itemWidth, rowSize(row, gap).x);
-        const float fits = std::max(1.0f, std::floor((area.w - 2 * inset + gap) / (itemWidth + gap)));
+        const float fits =
+            std::max(1.0f, std::floor((area.w + std::max(0.0f, growRight) - 2 * inset + gap) / (itemWidth + gap)));
         const float needed = std::min(fits, std::max(1.0f, std::ceil(total / (maxHeight + gap))));
         const float target = needed <= 1.0f ? total + maxHeight : std::min(maxHeight, total / needed + gap);
->>>>>>> main
         std::vector<std::vector<size_t>> columns(1);
         std::vector<glm::vec2> extents(1, glm::vec2(0));
         for (size_t r = 0; r < rows.size(); ++r) {
@@ -447,13 +434,14 @@ private:
             area.w = std::min(totalWidth + 2 * inset, area.w + growRight);
             // Still too wide: the columns share the width, each at most its even part.
             const float cols = static_cast<float>(columns.size());
-            const float share = (area.w - 2 * inset - kGap * (cols - 1)) / cols;
+            const float share = (area.w - 2 * inset - gap * (cols - 1)) / cols;
             if (totalWidth + 2 * inset > area.w && share >= CanvasLayout::kMinTarget) {
                 totalWidth = 0;
                 for (size_t col = 0; col < columns.size(); ++col) {
                     extents[col].x = std::min(extents[col].x, share);
-                    for (size_t k : columns[col]) sizes[k].x = std::min(sizes[k].x, share);
-                    totalWidth += extents[col].x + (col > 0 ? kGap : 0);
+                    for (size_t r : columns[col])
+                        if (rows[r].size() == 1) sizes[rows[r][0]].x = std::min(sizes[rows[r][0]].x, share);
+                    totalWidth += extents[col].x + (col > 0 ? gap : 0);
                 }
             }
         }

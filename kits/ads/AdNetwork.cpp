@@ -38,17 +38,9 @@ void AdNetwork::RemoveAppStateListener(int id) {
 void AdNetwork::SetAppState(AppState state) {
     m_appState = state;
     Schedule(0, [this, state] {
-<<<<<<< HEAD
-        // Not a structured binding: clang 14 (the browser build's) cannot capture one.
-        for (const auto& entry : m_appListeners) {
-            const auto& listener = entry.second;
-            if (listener) Emit(&m_appListeners, [listener, state] { listener(state); });
-        }
-=======
         for (const auto& entry : m_appListeners)
             if (const auto& listener = entry.second)
                 Emit(&m_appListeners, [listener, state] { listener(state); });
->>>>>>> main
     });
 }
 
