@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <system_error>
 
 #include "engine/audio/AudioMixer.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/GameBindings.h"
+#include "kits/input/TouchDriver.h"
 #include "kits/vehicle/VehicleController.h"
 #include "kits/vehicle/VehicleSceneManager.h"
 #include "kits/vehicle/VehicleSettings.h"
@@ -40,6 +42,16 @@ EM_JS(int, haulroad_touch_points, (), { return navigator.maxTouchPoints | 0; });
 /// A render scale the page pins (its address's ?scale=, for comparable screenshots); 0 for none.
 EM_JS(double, haulroad_fixed_scale, (), { return Number(Module.haulroadFixedScale) || 0; });
 EM_JS(void, haulroad_save_store, (), { if (Module.haulroadSaveStore) Module.haulroadSaveStore(); });
+/// The page's safe-area insets (a notch, rounded corners) in CSS pixels: left, top, right, bottom.
+EM_JS(void, haulroad_safe_insets, (float* out), {
+    var probe = document.getElementById("safe-area");
+    var style = probe ? getComputedStyle(probe) : null;
+    var read = function(side) { return style ? parseFloat(style.getPropertyValue("padding-" + side)) || 0 : 0; };
+    HEAPF32[(out >> 2) + 0] = read("left");
+    HEAPF32[(out >> 2) + 1] = read("top");
+    HEAPF32[(out >> 2) + 2] = read("right");
+    HEAPF32[(out >> 2) + 3] = read("bottom");
+});
 // clang-format on
 
 engine::DevicePlatform ReadPlatform() {
@@ -53,6 +65,12 @@ engine::DevicePlatform ReadPlatform() {
 kits::VehicleController* PlayerVehicle(engine::Engine& e) {
     auto* manager = dynamic_cast<kits::VehicleSceneManager*>(e.FindComponentByType("VehicleSceneManager"));
     return manager != nullptr ? manager->activePlayerVehicle.Get() : nullptr;
+}
+
+engine::UiInsets SafeInsets(float pixelsPerCss) {
+    float css[4] = {0, 0, 0, 0};
+    haulroad_safe_insets(css);
+    return {css[0] * pixelsPerCss, css[1] * pixelsPerCss, css[2] * pixelsPerCss, css[3] * pixelsPerCss};
 }
 
 const char* ControlName(kits::MobileController c) {
@@ -98,6 +116,7 @@ std::unique_ptr<WebGame> WebGame::Start(const std::filesystem::path& storeFolder
         e.log().LogWarning("audio: this browser has no Web Audio; playing silently");
     e.LoadSceneNow(e.buildOrder().front().name);
     g->m_controls = std::make_unique<WindowControls>(e);
+    g->m_view->SetControls(g->m_controls.get());
     // A hidden page may get no frame again: the store flushes and its copy goes to IndexedDB right
     // away; the game itself pauses on the Hidden event of the next frame, if there is one.
     WebGame* self = g.get();
@@ -124,10 +143,13 @@ void WebGame::Frame() {
     m_events.clear();
     m_window->PollEvents(m_events);
     for (const engine::InputEvent& event : m_events) m_controls->Handle(event, m_view->layout());
-    m_controls->BeginFrame(m_view->layout());
-    // Tilt as a phone's accelerometer reads it: the sine of the turn, -1..1, positive to the right.
-    const float tilt = std::sin(m_window->tiltDegrees() * 3.14159265f / 180.0f);
-    engine::Input::Of(e).SetAxis("Tilt", tilt);
+    // A density-independent pixel is a CSS pixel; the notch's insets come from the page's CSS.
+    const float perCss = m_window->pixelsPerCss();
+    const engine::UiInsets safe = SafeInsets(perCss);
+    m_view->SetScreen(160.0f * perCss, safe);
+    std::optional<float> tilt;
+    if (m_window->hasTilt()) tilt = m_window->tiltDegrees();
+    m_controls->BeginFrame(m_view->layout(), dt, tilt, safe);
 
     e.RunFrame(dt);
     const glm::ivec2 size = m_window->drawableSize();
@@ -189,9 +211,26 @@ std::string WebGame::Ui() const {
 
 std::string WebGame::Controls() const {
     nlohmann::json j;
-    j["shown"] = false;
+    const kits::TouchDriver& touch = m_controls->touch();
+    j["shown"] = m_controls->touchShown();
     j["mode"] = ControlName(kits::VehicleSettings::Of(*m_engine).mobileController);
-    j["items"] = nlohmann::json::array();
+    j["wheelAngle"] = touch.wheelAngle();
+    j["wheelLock"] = kits::TouchDriver::kWheelLock;
+    j["steer"] = touch.steer();
+    nlohmann::json items = nlohmann::json::array();
+    using C = kits::TouchControl;
+    static constexpr std::pair<C, const char*> kNames[] = {{C::Gas, "Gas"},     {C::Brake, "Brake"},
+                                                           {C::Left, "Left"},   {C::Right, "Right"},
+                                                           {C::Wheel, "Wheel"}, {C::Recenter, "Recenter"}};
+    const float perCss = m_window->pixelsPerCss();
+    if (m_controls->touchShown())
+        for (const auto& [control, name] : kNames) {
+            if (!touch.Shown(control)) continue;
+            const engine::UiRect& r = touch.rect(control);
+            items.push_back({{"name", name}, {"x", r.x / perCss}, {"y", r.y / perCss}, {"w", r.w / perCss},
+                             {"h", r.h / perCss}});
+        }
+    j["items"] = std::move(items);
     return j.dump();
 }
 

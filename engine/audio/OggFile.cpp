@@ -2,7 +2,6 @@
 
 #include <climits>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -23,6 +22,8 @@
 #include <stb/stb_vorbis.h>
 #pragma GCC diagnostic pop
 
+#include "engine/platform/RegularFile.h"
+
 namespace engine {
 
 namespace {
@@ -37,18 +38,21 @@ std::shared_ptr<AudioClip> Silent(const std::string& name) {
 
 AudioClipRef OggFile::Load(const std::filesystem::path& file, std::string& error) {
     const std::string name = file.stem().string();
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) {
-        error = "sound file " + file.string() + ": cannot be opened";
-        return Silent(name);
+    RegularFile::Options options;
+    options.maxBytes = kMaxFileBytes;
+    std::string data;
+    std::string readError;
+    switch (RegularFile::Read(file, options, data, readError)) {
+        case RegularFile::Status::Missing:
+            error = "sound file " + file.string() + ": cannot be opened";
+            return Silent(name);
+        case RegularFile::Status::Failed:
+            error = "sound file " + file.string() + ": " + readError;
+            return Silent(name);
+        case RegularFile::Status::Ok:
+            break;
     }
-    const std::streamoff size = in.tellg();
-    std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
-    in.seekg(0);
-    if (size < 0 || !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        error = "sound file " + file.string() + ": cannot be read";
-        return Silent(name);
-    }
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(data.data()), data.size());
     AudioClipRef clip = Parse(bytes, name, error);
     if (!error.empty()) error = "sound file " + file.string() + ": " + error;
     return clip;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -15,6 +16,9 @@ namespace engine {
 /// was wrong, naming the file. Thread-safe (no shared state).
 class OggFile {
 public:
+    /// Largest sound file read; a bigger one (or a folder, FIFO or device) is refused, not read.
+    static constexpr size_t kMaxFileBytes = 64u << 20;
+
     /// Loads `file`; the clip is named after the file without its extension ("click").
     static AudioClipRef Load(const std::filesystem::path& file, std::string& error);
     /// Decodes the bytes of a whole file; `name` names the clip and the file in `error`.

@@ -318,7 +318,8 @@ private:
                                       : UiRect{slotWidth * static_cast<float>(sharedIndex++), area.y, slotWidth, area.h};
             // A modal card may reach the safe area's edges: on a narrow phone every unit counts.
             const float wrap = std::min(kTextWrap, slot.w - 2 * ((modal ? 0.0f : kMargin) + kPanelPadding));
-            const UiRect block = Column(*panels[p], slot, wrap, kPanelPadding);
+            UiRect slotArea = slot;
+            const UiRect block = Column(*panels[p], slotArea, wrap, kPanelPadding);
             if (panels[p]->backdrop >= 0) {
                 Node& b = m_nodes[static_cast<size_t>(panels[p]->backdrop)];
                 b.rect = {block.x - kPanelPadding, block.y - kPanelPadding, block.w + 2 * kPanelPadding,
@@ -333,8 +334,11 @@ private:
     }
 
     /// Stacks the group's items top to bottom, centred in `area` (inset by `inset`), starting a new
-    /// column when one is full; returns the rect the items cover.
-    UiRect Column(Group& group, const UiRect& area, float wrap, float inset) {
+    /// column when one is full; returns the rect the items cover. `growRight` is room beyond the
+    /// area's right edge: a rect too short for its column (a phone's short landscape side) widens
+    /// into it, far enough for the columns it needs, rather than letting the column run off the
+    /// top and bottom; `area` is then the widened rect.
+    UiRect Column(Group& group, UiRect& area, float wrap, float inset, float growRight = 0) {
         // A grid may use the whole width of its area, not just the text's.
         m_gridWidth = std::max(wrap, area.w - 2 * inset - 2 * kPanelPadding);
         auto sizes = Sizes(group, wrap);
@@ -403,7 +407,8 @@ private:
         // No more columns than the width holds: past that the column runs long rather than off the side.
         float itemWidth = 0;
         for (const auto& row : rows) itemWidth = std::max(itemWidth, rowSize(row, gap).x);
-        const float fits = std::max(1.0f, std::floor((area.w - 2 * inset + gap) / (itemWidth + gap)));
+        const float fits =
+            std::max(1.0f, std::floor((area.w + std::max(0.0f, growRight) - 2 * inset + gap) / (itemWidth + gap)));
         const float needed = std::min(fits, std::max(1.0f, std::ceil(total / (maxHeight + gap))));
         const float target = needed <= 1.0f ? total + maxHeight : std::min(maxHeight, total / needed + gap);
         std::vector<std::vector<size_t>> columns(1);
@@ -424,6 +429,21 @@ private:
         for (const auto& e : extents) {
             totalWidth += e.x + (totalWidth > 0 ? gap : 0);
             totalHeight = std::max(totalHeight, e.y);
+        }
+        if (columns.size() > 1 && growRight > 0 && totalWidth + 2 * inset > area.w) {
+            area.w = std::min(totalWidth + 2 * inset, area.w + growRight);
+            // Still too wide: the columns share the width, each at most its even part.
+            const float cols = static_cast<float>(columns.size());
+            const float share = (area.w - 2 * inset - gap * (cols - 1)) / cols;
+            if (totalWidth + 2 * inset > area.w && share >= CanvasLayout::kMinTarget) {
+                totalWidth = 0;
+                for (size_t col = 0; col < columns.size(); ++col) {
+                    extents[col].x = std::min(extents[col].x, share);
+                    for (size_t r : columns[col])
+                        if (rows[r].size() == 1) sizes[rows[r][0]].x = std::min(sizes[rows[r][0]].x, share);
+                    totalWidth += extents[col].x + (col > 0 ? gap : 0);
+                }
+            }
         }
         const glm::vec2 c = area.center();
         float x = c.x - totalWidth * 0.5f;
@@ -463,7 +483,9 @@ private:
             const float inset = card ? kPanelPadding : 0.0f;
             for (Group& group : m_groups)
                 if (group.frame == static_cast<int>(i) && !group.items.empty())
-                    Column(group, n.rect, std::min(kTextWrap, n.rect.w - 2 * inset), inset);
+                    // A card may widen towards the canvas's right edge when it is too short.
+                    Column(group, n.rect, std::min(kTextWrap, n.rect.w - 2 * inset), inset,
+                           card ? canvas.w - kMargin - (n.rect.x + n.rect.w) : 0.0f);
         }
     }
 

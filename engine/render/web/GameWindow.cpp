@@ -270,6 +270,7 @@ int GameWindow::OnOrientation(int, const void* event, void* self) {
     if (tilt > 180.0f) tilt -= 360.0f;
     if (tilt < -180.0f) tilt += 360.0f;
     w.m_tilt = tilt;
+    w.m_hasTilt = true;
     return EM_FALSE;
 }
 

@@ -61,6 +61,8 @@ public:
     /// Degrees the device is turned from its neutral position around the steering axis (positive
     /// to the right), 0 before the first orientation reading or without a sensor.
     float tiltDegrees() const { return m_tilt; }
+    /// Whether the device has reported its orientation (phones with a sensor, once allowed).
+    bool hasTilt() const { return m_hasTilt; }
     /// Makes the present position the neutral one.
     void Recenter() {
         m_recenter = true;
@@ -103,6 +105,7 @@ private:
     bool m_mouseDown = false;
     glm::vec2 m_lastMouse{0.0f};
     float m_tilt = 0.0f;
+    bool m_hasTilt = false;
     bool m_recenter = true;
     float m_neutral = 0.0f;
 };

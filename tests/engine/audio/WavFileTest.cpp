@@ -6,6 +6,7 @@
 #include <fstream>
 #include <vector>
 
+#include "engine/audio/OggFile.h"
 #include "engine/audio/WavFile.h"
 #include "engine/audio/WavRecorder.h"
 #include "tests/support/TempFolder.h"
@@ -145,34 +146,44 @@ TEST(WavFileTest, LoadNamesTheFileInItsErrors) {
 }
 
 // A folder used to abort the game at start-up (a buffer of tellg()'s 2^63 bytes), a FIFO hung it and
-// /dev/zero filled memory: each is now one error naming the file, and silence.
+// /dev/zero filled memory: each is now one error naming the file, and silence, for both sound readers.
 TEST(WavFileTest, AnythingButAFileOfSaneSizeIsOneErrorAndSilence) {
-    testing_support::TempFolder folder;
-    const auto dir = folder.path() / "dir.wav";
-    std::filesystem::create_directories(dir);
-    const auto fifo = folder.path() / "fifo.wav";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-    const auto zero = folder.path() / "zero.wav";
-    std::filesystem::create_symlink("/dev/zero", zero);
-    const auto huge = folder.path() / "huge.wav";
-    { std::ofstream touch(huge); }
-    std::filesystem::resize_file(huge, engine::WavFile::kMaxFileBytes + 1);
+    using Loader = engine::AudioClipRef (*)(const std::filesystem::path&, std::string&);
     const struct {
-        std::filesystem::path file;
-        std::string says;
-    } cases[] = {
-        {dir, "'" + dir.string() + "' is a folder, not a file"},
-        {fifo, "'" + fifo.string() + "' is a FIFO, not a file"},
-        {zero, "'" + zero.string() + "' is a device, not a file"},
-        {huge, "'" + huge.string() + "' is larger than " + std::to_string(engine::WavFile::kMaxFileBytes) +
-                   " bytes"},
+        const char* extension;
+        Loader load;
+        size_t maxBytes;
+    } readers[] = {
+        {".wav", &engine::WavFile::Load, engine::WavFile::kMaxFileBytes},
+        {".ogg", &engine::OggFile::Load, engine::OggFile::kMaxFileBytes},
     };
-    for (const auto& c : cases) {
-        std::string error;
-        auto clip = engine::WavFile::Load(c.file, error);
-        ASSERT_NE(clip, nullptr);
-        EXPECT_TRUE(clip->samples.empty()) << c.file;
-        EXPECT_EQ(error, "sound file " + c.file.string() + ": " + c.says);
+    for (const auto& reader : readers) {
+        testing_support::TempFolder folder;
+        const auto dir = folder.path() / ("dir" + std::string(reader.extension));
+        std::filesystem::create_directories(dir);
+        const auto fifo = folder.path() / ("fifo" + std::string(reader.extension));
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+        const auto zero = folder.path() / ("zero" + std::string(reader.extension));
+        std::filesystem::create_symlink("/dev/zero", zero);
+        const auto huge = folder.path() / ("huge" + std::string(reader.extension));
+        { std::ofstream touch(huge); }
+        std::filesystem::resize_file(huge, reader.maxBytes + 1);
+        const struct {
+            std::filesystem::path file;
+            std::string says;
+        } cases[] = {
+            {dir, "'" + dir.string() + "' is a folder, not a file"},
+            {fifo, "'" + fifo.string() + "' is a FIFO, not a file"},
+            {zero, "'" + zero.string() + "' is a device, not a file"},
+            {huge, "'" + huge.string() + "' is larger than " + std::to_string(reader.maxBytes) + " bytes"},
+        };
+        for (const auto& c : cases) {
+            std::string error;
+            auto clip = reader.load(c.file, error);
+            ASSERT_NE(clip, nullptr);
+            EXPECT_TRUE(clip->samples.empty()) << c.file;
+            EXPECT_EQ(error, "sound file " + c.file.string() + ": " + c.says);
+        }
     }
 }
 

@@ -1,5 +1,5 @@
-// Every screen a player reaches, laid out for two phones at 400 dpi with a notch's safe inset, in
-// portrait and in landscape: each tappable button sits inside the safe area, is at least 48 dp on
+// Every screen a player reaches, laid out for phones at 400 dpi with a notch's safe inset, in
+// portrait and in landscape (the shortest an 800x360 dp phone, as the browser build is tested on): each tappable button sits inside the safe area, is at least 48 dp on
 // both sides, overlaps no other, and each label's words fit inside its rect at a readable size.
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ TEST_P(ScreenLayoutTest, ButtonsAreFingerSizedApartAndInsideTheSafeAreaAndLabels
         ASSERT_TRUE(e.CallOperation(*c, op)) << type << "." << op;
         Run(0.5);
     }
-    for (const Phone phone : {Phone{{720, 1280}}, Phone{{2400, 1080}}}) {
+    for (const Phone phone : {Phone{{720, 1280}}, Phone{{2400, 1080}}, Phone{{2000, 900}}}) {
         if (!screen.portrait && phone.pixels.y > phone.pixels.x) continue;
         SCOPED_TRACE(::testing::Message() << phone.pixels.x << "x" << phone.pixels.y);
         engine::CanvasLayout layout;
@@ -96,7 +96,8 @@ TEST_P(ScreenLayoutTest, ButtonsAreFingerSizedApartAndInsideTheSafeAreaAndLabels
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, ScreenLayoutTest,
-    ::testing::Values(Screen{"LevelList", "Menu",
+    ::testing::Values(Screen{"MainMenu", "Menu", {{"RewardCalendarWindow", "CloseWindow"}}},
+                      Screen{"LevelList", "Menu",
                              {{"RewardCalendarWindow", "CloseWindow"}, {"MenuMngr", "GotoLevelSelection"}}, false},
                       Screen{"Garage", "Menu",
                              {{"RewardCalendarWindow", "CloseWindow"}, {"MenuMngr", "GotoVehicleSelection"}}, false},
