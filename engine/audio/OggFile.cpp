@@ -1,5 +1,7 @@
 #include "engine/audio/OggFile.h"
 
+#include "engine/audio/SoundFile.h"
+
 #include <climits>
 #include <cstdlib>
 #include <memory>
@@ -28,34 +30,12 @@ namespace engine {
 
 namespace {
 
-std::shared_ptr<AudioClip> Silent(const std::string& name) {
-    auto clip = std::make_shared<AudioClip>();
-    clip->name = name;
-    return clip;
-}
+using sound_file::Silent;
 
 }  // namespace
 
 AudioClipRef OggFile::Load(const std::filesystem::path& file, std::string& error) {
-    const std::string name = file.stem().string();
-    RegularFile::Options options;
-    options.maxBytes = kMaxFileBytes;
-    std::string data;
-    std::string readError;
-    switch (RegularFile::Read(file, options, data, readError)) {
-        case RegularFile::Status::Missing:
-            error = "sound file " + file.string() + ": cannot be opened";
-            return Silent(name);
-        case RegularFile::Status::Failed:
-            error = "sound file " + file.string() + ": " + readError;
-            return Silent(name);
-        case RegularFile::Status::Ok:
-            break;
-    }
-    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(data.data()), data.size());
-    AudioClipRef clip = Parse(bytes, name, error);
-    if (!error.empty()) error = "sound file " + file.string() + ": " + error;
-    return clip;
+    return sound_file::Load(file, kMaxFileBytes, &OggFile::Parse, error);
 }
 
 AudioClipRef OggFile::Parse(std::span<const uint8_t> bytes, const std::string& name, std::string& error) {
