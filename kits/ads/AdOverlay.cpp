@@ -24,9 +24,16 @@ glm::vec2 AdOverlay::Anchor(AdPosition position) {
     return {0.5f, 0.5f};
 }
 
+namespace {
+// The test creatives' slate blue: plainly not the game's own interface.
+constexpr glm::vec4 kTestAdColour{0.12f, 0.33f, 0.45f, 1.0f};
+}  // namespace
+
 engine::GameObject& AdOverlay::Box(const char* name, const char* caption, glm::vec2 size) {
     engine::GameObject& box = gameObject().CreateChild(name);
-    box.AddComponent<engine::Image>().sprite = "test_ad";
+    engine::Image& face = box.AddComponent<engine::Image>();
+    face.sprite = "test_ad";
+    face.color = kTestAdColour;  // a plain labelled box, drawn in this colour
     box.AddComponent<engine::RectLayout>().Pin({0.5f, 0.5f}, size);
     engine::GameObject& label = box.CreateChild("Caption");
     engine::Text& text = label.AddComponent<engine::Text>();
@@ -42,7 +49,9 @@ void AdOverlay::Awake() {
     mrecBox = Box("MrecAd", "Test Ad - 300 x 250", {300, 250});
 
     engine::GameObject& full = gameObject().CreateChild("FullScreenAd");
-    full.AddComponent<engine::Image>().sprite = "test_ad_full";
+    engine::Image& creative = full.AddComponent<engine::Image>();
+    creative.sprite = "test_ad_full";
+    creative.color = kTestAdColour;
     auto& cover = full.AddComponent<engine::RectLayout>();
     cover.anchorMin = {0, 0};
     cover.anchorMax = {1, 1};

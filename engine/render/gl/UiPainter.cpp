@@ -88,21 +88,6 @@ constexpr glm::vec4 kGaugeBack{0.1f, 0.1f, 0.1f, 0.75f};
 constexpr glm::vec4 kTextColor{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kUnlabelled{1.0f, 1.0f, 1.0f, 0.75f};
 
-glm::vec4 SpriteTint(const std::string& sprite) {
-    size_t hash = 2166136261u;
-    for (char c : sprite) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    const float h = static_cast<float>(hash % 360) / 60.0f;
-    const float x = 1.0f - std::abs(std::fmod(h, 2.0f) - 1.0f);
-    glm::vec3 rgb = h < 1   ? glm::vec3(1, x, 0)
-                    : h < 2 ? glm::vec3(x, 1, 0)
-                    : h < 3 ? glm::vec3(0, 1, x)
-                    : h < 4 ? glm::vec3(0, x, 1)
-                    : h < 5 ? glm::vec3(x, 0, 1)
-                            : glm::vec3(1, 0, x);
-    // Muted towards slate, so a stand-in for a missing picture does not shout.
-    return {glm::mix(glm::vec3(0.16f, 0.2f, 0.26f), rgb, 0.3f), 1.0f};
-}
-
 /// Whether a button carries a shown selection tick (the chosen one of a set of options).
 bool Selected(const GameObject& button) {
     for (size_t i = 0; i < button.childCount(); ++i) {
@@ -451,12 +436,12 @@ void UiPainter::Draw(const CanvasLayout& layout, glm::ivec2 viewport, const Pres
             } else if (const SpriteTexture* picture = PictureFor(image->sprite)) {
                 const bool cover = r.w * r.h >= 0.8f * static_cast<float>(viewport.x) * static_cast<float>(viewport.y);
                 DrawPicture(*picture, r, fill, cover, viewport);
-            } else {
-                // A picture the game does not ship: a rounded tile in a colour of the picture's own, or
-                // in the tint the image was given (a calendar row's state).
-                const bool tinted = image->color != glm::vec4(1.0f);
+            } else if (image->color != glm::vec4(1.0f)) {
+                // A picture the game does not ship, given a tint (a calendar row's state): a rounded tile
+                // in that tint. Without one nothing is drawn (a promotion picture before it arrives):
+                // a player never sees a stand-in box.
                 const float radius = std::min(std::min(r.w, r.h) * 0.2f, 24.0f * scale);
-                RoundRect({r.x, r.y, r.w * fill, r.h}, radius, tinted ? image->color : SpriteTint(image->sprite));
+                RoundRect({r.x, r.y, r.w * fill, r.h}, radius, image->color);
                 RoundRect(r, radius, glm::vec4(0, 0, 0, 0.35f), edge);
             }
         }
