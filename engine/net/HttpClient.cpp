@@ -11,7 +11,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/net/HttpDeliveries.h"
 #include "engine/net/HttpOutcome.h"
 
@@ -174,18 +173,15 @@ HttpClient::~HttpClient() {
 
 HttpRequestId HttpClient::Get(const HttpRequest& request, Component& owner,
                               std::function<void(HttpResponse&&)> done) {
-    return Get(
-        request, [h = Handle<Component>(owner)] { return h.Get() != nullptr; }, std::move(done));
+    return Get(request, HttpDeliveries::WhileAlive(owner), std::move(done));
 }
 
 HttpRequestId HttpClient::Get(const HttpRequest& request, std::function<bool()> alive,
                               std::function<void(HttpResponse&&)> done) {
     Core& core = *m_core;
-    const HttpRequestId id = core.deliveries->Add(request, std::move(alive), std::move(done));
-    if (auto refused = HttpOutcome::RefuseAddress(request)) {
-        core.deliveries->Post(id, std::move(*refused));
-        return id;
-    }
+    const HttpDeliveries::Admission admitted = core.deliveries->Admit(request, std::move(alive), std::move(done));
+    const HttpRequestId id = admitted.id;
+    if (!admitted.start) return id;
     if (!core.worker.joinable()) {
         std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
         core.multi = curl_multi_init();

@@ -1,11 +1,28 @@
 #include "engine/net/HttpDeliveries.h"
 
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/net/HttpOutcome.h"
+
 namespace engine {
+
+std::function<bool()> HttpDeliveries::WhileAlive(Component& owner) {
+    return [h = Handle<Component>(owner)] { return h.Get() != nullptr; };
+}
 
 HttpRequestId HttpDeliveries::Add(const HttpRequest& request, std::function<bool()> alive, Done done) {
     const HttpRequestId id = m_nextId++;
     m_entries.emplace(id, Entry{request, std::move(alive), std::move(done)});
     return id;
+}
+
+HttpDeliveries::Admission HttpDeliveries::Admit(const HttpRequest& request, std::function<bool()> alive, Done done) {
+    const HttpRequestId id = Add(request, std::move(alive), std::move(done));
+    if (auto refused = HttpOutcome::RefuseAddress(request)) {
+        Post(id, std::move(*refused));
+        return {id, false};
+    }
+    return {id, true};
 }
 
 const HttpRequest* HttpDeliveries::Find(HttpRequestId id) const {

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class Component;
+
 /// An HTTP client's record of the requests it was asked for and not yet delivered: the request, the
 /// test of whether whoever asked is still there, and what to call with the answer. Answers reach
 /// their callers only through Post, which hands them to the main thread's queue; the delivery there
@@ -22,10 +24,22 @@ public:
     using Poster = std::function<void(std::function<void()>)>;
     using Done = std::function<void(HttpResponse&&)>;
 
+    /// What Admit gave: the request's id, and whether its transfer is to start.
+    struct Admission {
+        HttpRequestId id = 0;
+        bool start = false;
+    };
+
     explicit HttpDeliveries(Poster post) : m_post(std::move(post)) {}
+
+    /// The liveness test of a request that belongs to `owner`: true while the component exists.
+    static std::function<bool()> WhileAlive(Component& owner);
 
     /// Records a request under a new id (counting from 1).
     HttpRequestId Add(const HttpRequest& request, std::function<bool()> alive, Done done);
+    /// Records a request as Add does. An address that may not be requested (HttpOutcome::RefuseAddress)
+    /// is answered with the refusal in the next delivery, never synchronously, and is not to start.
+    Admission Admit(const HttpRequest& request, std::function<bool()> alive, Done done);
     /// The request recorded under `id`, or null once it was delivered or removed. Valid until the
     /// record next changes.
     const HttpRequest* Find(HttpRequestId id) const;

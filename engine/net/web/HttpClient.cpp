@@ -11,7 +11,6 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/core/Component.h"
 #include "engine/net/HttpDeliveries.h"
 #include "engine/net/HttpOutcome.h"
 
@@ -123,18 +122,15 @@ HttpClient::~HttpClient() {
 
 HttpRequestId HttpClient::Get(const HttpRequest& request, Component& owner,
                               std::function<void(HttpResponse&&)> done) {
-    return Get(
-        request, [h = Handle<Component>(owner)] { return h.Get() != nullptr; }, std::move(done));
+    return Get(request, HttpDeliveries::WhileAlive(owner), std::move(done));
 }
 
 HttpRequestId HttpClient::Get(const HttpRequest& request, std::function<bool()> alive,
                               std::function<void(HttpResponse&&)> done) {
     Core& core = *m_core;
-    const HttpRequestId id = core.deliveries->Add(request, std::move(alive), std::move(done));
-    if (auto refused = HttpOutcome::RefuseAddress(request)) {
-        core.deliveries->Post(id, std::move(*refused));
-        return id;
-    }
+    const HttpDeliveries::Admission admitted = core.deliveries->Admit(request, std::move(alive), std::move(done));
+    const HttpRequestId id = admitted.id;
+    if (!admitted.start) return id;
     haulroad_fetch(core.token, static_cast<double>(id), request.url.c_str(), static_cast<double>(request.maxBytes),
                    static_cast<double>(HttpOutcome::TimeoutMs(request.totalTimeout)));
     return id;

@@ -120,6 +120,23 @@ TEST(HttpDeliveriesTest, AnAnswerIsDeliveredOnceAndOnlyToWhoeverIsStillThere) {
     EXPECT_EQ(book->Find(first), nullptr);
 }
 
+TEST(HttpDeliveriesTest, ARefusedAddressIsAnsweredInTheNextDeliveryAndNeverStarts) {
+    Queue queue;
+    auto book = std::make_shared<HttpDeliveries>(queue.Poster());
+    std::optional<HttpResponse> got;
+    const auto done = [&](HttpResponse&& r) { got = std::move(r); };
+    EXPECT_TRUE(book->Admit(HttpRequest{"https://example.com/feed.txt"}, nullptr, done).start);
+    const HttpDeliveries::Admission refused = book->Admit(HttpRequest{"file:///etc/passwd"}, nullptr, done);
+    EXPECT_FALSE(refused.start);
+    EXPECT_NE(refused.id, 0u);
+    EXPECT_FALSE(got.has_value()) << "the refusal came back inside the request";
+    queue.Drain();
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(got->error, HttpError::BadAddress);
+    EXPECT_EQ(got->url, "file:///etc/passwd");
+    EXPECT_EQ(book->Size(), 1u) << "only the allowed request still waits";
+}
+
 TEST(HttpDeliveriesTest, AnAnswerPostedForAClientThatIsGoneIsDropped) {
     Queue queue;
     bool called = false;
