@@ -111,8 +111,8 @@ struct HttpClient::Core {
             return HttpOutcome::Failed(q, HttpError::Refused, "connection refused", status);
         if (code == CURLE_UNSUPPORTED_PROTOCOL) return HttpOutcome::BadAddress(q, status);
         if (code == CURLE_TOO_MANY_REDIRECTS)
-            return HttpOutcome::Failed(q, HttpError::Network, fmt::format("more than {} redirects", q.maxRedirects),
-                                       status);
+            return HttpOutcome::Failed(q, HttpError::Network,
+                                       fmt::format("more than {} redirects", q.maxRedirects), status);
         if (code != CURLE_OK)
             return HttpOutcome::Failed(
                 q, HttpError::Network,
@@ -179,7 +179,8 @@ HttpRequestId HttpClient::Get(const HttpRequest& request, Component& owner,
 HttpRequestId HttpClient::Get(const HttpRequest& request, std::function<bool()> alive,
                               std::function<void(HttpResponse&&)> done) {
     Core& core = *m_core;
-    const HttpDeliveries::Admission admitted = core.deliveries->Admit(request, std::move(alive), std::move(done));
+    const HttpDeliveries::Admission admitted =
+        core.deliveries->Admit(request, std::move(alive), std::move(done));
     const HttpRequestId id = admitted.id;
     if (!admitted.start) return id;
     if (!core.worker.joinable()) {

@@ -16,7 +16,8 @@ HttpRequestId HttpDeliveries::Add(const HttpRequest& request, std::function<bool
     return id;
 }
 
-HttpDeliveries::Admission HttpDeliveries::Admit(const HttpRequest& request, std::function<bool()> alive, Done done) {
+HttpDeliveries::Admission HttpDeliveries::Admit(const HttpRequest& request, std::function<bool()> alive,
+                                                Done done) {
     const HttpRequestId id = Add(request, std::move(alive), std::move(done));
     if (auto refused = HttpOutcome::RefuseAddress(request)) {
         Post(id, std::move(*refused));

@@ -26,7 +26,8 @@ bool HttpOutcome::Fits(const HttpRequest& request, size_t bytes) {
 }
 
 HttpResponse HttpOutcome::TooLarge(const HttpRequest& request, long status) {
-    return Failed(request, HttpError::TooLarge, fmt::format("answer larger than {} bytes", request.maxBytes), status);
+    return Failed(request, HttpError::TooLarge, fmt::format("answer larger than {} bytes", request.maxBytes),
+                  status);
 }
 
 HttpResponse HttpOutcome::TimedOut(const HttpRequest& request, double seconds, long status) {
@@ -44,7 +45,8 @@ HttpResponse HttpOutcome::Failed(const HttpRequest& request, HttpError error, st
 
 HttpResponse HttpOutcome::Answered(const HttpRequest& request, long status, std::string body) {
     if (!Fits(request, body.size())) return TooLarge(request, status);
-    if (status < 200 || status > 299) return Failed(request, HttpError::Status, fmt::format("HTTP status {}", status), status);
+    if (status < 200 || status > 299)
+        return Failed(request, HttpError::Status, fmt::format("HTTP status {}", status), status);
     HttpResponse r;
     r.url = request.url;
     r.status = status;

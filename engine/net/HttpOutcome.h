@@ -30,7 +30,8 @@ public:
     /// No answer within `seconds` (the connect or the total time-out, whichever ran out).
     static HttpResponse TimedOut(const HttpRequest& request, double seconds, long status = 0);
     /// Any other failure on the way, with the transport's own description.
-    static HttpResponse Failed(const HttpRequest& request, HttpError error, std::string text, long status = 0);
+    static HttpResponse Failed(const HttpRequest& request, HttpError error, std::string text,
+                               long status = 0);
     /// What the server answered: the body when it fits the cap and the status is 2xx, otherwise the
     /// matching error with an empty body.
     static HttpResponse Answered(const HttpRequest& request, long status, std::string body);

@@ -23,7 +23,8 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         e.RunFor(2.0);
         // Out of the way of the controls: close the first checkpoint message.
-        if (engine::Component* c = e.FindComponentByType("CheckpointMngr")) e.CallOperation(*c, "HideCheckpointMessage");
+        if (engine::Component* c = e.FindComponentByType("CheckpointMngr"))
+            e.CallOperation(*c, "HideCheckpointMessage");
         Frame();
         ASSERT_TRUE(controls.touchShown()) << "the driving controls are not up";
     }
@@ -94,6 +95,7 @@ TEST_P(TouchDrivingTest, GasWithOneFingerWhileAnotherSteersAndLiftingOneKeepsThe
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, TouchDrivingTest, ::testing::Values(0, 1, 2), testing_support::ControlModeName);
+INSTANTIATE_TEST_SUITE_P(Modes, TouchDrivingTest, ::testing::Values(0, 1, 2),
+                         testing_support::ControlModeName);
 
 }  // namespace

@@ -107,7 +107,8 @@ HttpClient::HttpClient(Poster post) : m_core(std::make_shared<Core>()) {
                 // The browser tells a refused connection, a bad name and a blocked cross-origin request
                 // apart to nobody but its console.
                 r = HttpOutcome::Failed(*request, HttpError::Network,
-                                        text != nullptr && *text != '\0' ? text : "the request failed", status);
+                                        text != nullptr && *text != '\0' ? text : "the request failed",
+                                        status);
                 break;
         }
         core->deliveries->Post(id, std::move(r));
@@ -115,7 +116,8 @@ HttpClient::HttpClient(Poster post) : m_core(std::make_shared<Core>()) {
 }
 
 HttpClient::~HttpClient() {
-    for (HttpRequestId id : m_core->deliveries->Ids()) haulroad_fetch_cancel(m_core->token, static_cast<double>(id));
+    for (HttpRequestId id : m_core->deliveries->Ids())
+        haulroad_fetch_cancel(m_core->token, static_cast<double>(id));
     m_core->deliveries->Clear();
     Clients().erase(m_core->token);
 }
@@ -128,10 +130,12 @@ HttpRequestId HttpClient::Get(const HttpRequest& request, Component& owner,
 HttpRequestId HttpClient::Get(const HttpRequest& request, std::function<bool()> alive,
                               std::function<void(HttpResponse&&)> done) {
     Core& core = *m_core;
-    const HttpDeliveries::Admission admitted = core.deliveries->Admit(request, std::move(alive), std::move(done));
+    const HttpDeliveries::Admission admitted =
+        core.deliveries->Admit(request, std::move(alive), std::move(done));
     const HttpRequestId id = admitted.id;
     if (!admitted.start) return id;
-    haulroad_fetch(core.token, static_cast<double>(id), request.url.c_str(), static_cast<double>(request.maxBytes),
+    haulroad_fetch(core.token, static_cast<double>(id), request.url.c_str(),
+                   static_cast<double>(request.maxBytes),
                    static_cast<double>(HttpOutcome::TimeoutMs(request.totalTimeout)));
     return id;
 }

@@ -61,15 +61,16 @@ TEST(HttpOutcomeTest, EveryTimeOutIsBounded) {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::vector<std::pair<double, long>> cases = {
-        {0.3, 300}, {5, 5000}, {300, 300000}, {301, 300000}, {1e12, 300000}, {inf, 300000},
-        {0, 30000}, {-1, 30000}, {-inf, 30000}, {nan, 30000},
+        {0.3, 300},    {5, 5000},  {300, 300000}, {301, 300000}, {1e12, 300000},
+        {inf, 300000}, {0, 30000}, {-1, 30000},   {-inf, 30000}, {nan, 30000},
     };
     for (const auto& [seconds, ms] : cases) EXPECT_EQ(HttpOutcome::TimeoutMs(seconds), ms) << seconds << " s";
 }
 
 TEST(HttpOutcomeTest, OnlyAllowedAddressesGoOut) {
     EXPECT_FALSE(HttpOutcome::RefuseAddress(HttpRequest{"https://example.com/feed.txt"}).has_value());
-    for (const std::string& url : {std::string("ftp://127.0.0.1/x"), std::string("http://"), std::string("")}) {
+    for (const std::string& url :
+         {std::string("ftp://127.0.0.1/x"), std::string("http://"), std::string("")}) {
         const std::optional<HttpResponse> r = HttpOutcome::RefuseAddress(HttpRequest{url});
         ASSERT_TRUE(r.has_value()) << url;
         EXPECT_EQ(r->error, HttpError::BadAddress);
@@ -96,9 +97,12 @@ TEST(HttpDeliveriesTest, AnAnswerIsDeliveredOnceAndOnlyToWhoeverIsStillThere) {
     auto book = std::make_shared<HttpDeliveries>(queue.Poster());
     std::vector<std::string> got;
     bool secondAlive = true;
-    const auto record = [&](const char* who) { return [&got, who](HttpResponse&& r) { got.push_back(who + (": " + r.body)); }; };
+    const auto record = [&](const char* who) {
+        return [&got, who](HttpResponse&& r) { got.push_back(who + (": " + r.body)); };
+    };
     const auto first = book->Add(HttpRequest{"http://a/1"}, nullptr, record("first"));
-    const auto second = book->Add(HttpRequest{"http://a/2"}, [&] { return secondAlive; }, record("second"));
+    const auto second = book->Add(
+        HttpRequest{"http://a/2"}, [&] { return secondAlive; }, record("second"));
     const auto third = book->Add(HttpRequest{"http://a/3"}, nullptr, record("third"));
     EXPECT_EQ(book->Size(), 3u);
     ASSERT_NE(book->Find(second), nullptr);
