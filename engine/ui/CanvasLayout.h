@@ -27,6 +27,9 @@ struct UiElement {
     bool scrim = false;
     /// Width at which the element's text wraps, in canvas units.
     float wrapWidth = 0;
+    /// The size its text is drawn at, canvas units: the Text's own size, or smaller when the words
+    /// would not fit the rect otherwise (never under the readable minimum); 0 for no text.
+    float fontSize = 0;
 };
 
 /// Lays out the UI of the active scene and the survivors on a canvas of 1280×720 reference units
@@ -57,6 +60,9 @@ public:
 
     /// Smallest touch target the automatic layout makes, canvas units; the scale keeps it 48 dp.
     static constexpr float kMinTarget = 56.0f;
+    /// The smallest text a label shrinks to so that its words fit its rect, millimetres on the screen
+    /// (at the screen's density; a phone's 160 dpi baseline when it is unknown).
+    static constexpr float kMinTextMillimetres = 2.6f;
 
     /// The screen the canvas is shown on: its density (pixels per inch; 0 when unknown, taken as a
     /// phone's 160 dp baseline) and the insets a notch or rounded corners hide. The canvas scales

@@ -129,10 +129,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenshotTest,
                                            Screen{"PausePanel", "GameMenu", "GameMngr", "LevelPause", true},
                                            Screen{"CompletePanel", "GameMenu", "GameMngr", "LevelComplete", true},
                                            Screen{"FailPanel", "GameMenu", "GameMngr", "LevelFail", true},
-                                           Screen{"Settings", "Menu", "MenuMngr", "GotoSettings"},
-                                           Screen{"HowToPlay", "Menu", "PopUpMngr", "ShowPopup"},
-                                           Screen{"LevelSelection", "Menu", "MenuMngr",
-                                                  "GotoLevelSelection"}),
+                                           Screen{"Settings", "Menu", "MenuMngr", "GotoSettings", true},
+                                           Screen{"HowToPlay", "Menu", "PopUpMngr", "ShowPopup", true},
+                                           Screen{"LevelSelection", "Menu", "MenuMngr", "GotoLevelSelection",
+                                                  true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GarageScreenshot, TheSelectedTruckStandsInTheMiddleBetweenTheControls) {

@@ -315,7 +315,7 @@ void UiPainter::Label(const UiElement& e, const CanvasLayout& layout) {
     const GameObject* g = e.object.Get();
     const engine::Text* text = g != nullptr ? g->GetComponent<engine::Text>() : nullptr;
     if (text == nullptr || !text->enabled() || text->text.empty()) return;
-    Label(e, layout, text->text, static_cast<float>(text->fontSize), kTextColor);
+    Label(e, layout, text->text, e.fontSize > 0 ? e.fontSize : static_cast<float>(text->fontSize), kTextColor);
 }
 
 void UiPainter::Label(const UiElement& e, const CanvasLayout& layout, const std::string& label, float size,
