@@ -752,6 +752,8 @@ void CanvasLayout::Update(Engine& engine, glm::vec2 windowPixels) {
         e.object = Handle<GameObject>(n.object);
         e.backdrop = n.backdrop || card;
         e.scrim = n.scrim;
+        e.opaque = n.overlay && n.widget && n.object->GetComponent<Button>() == nullptr &&
+                   n.object->GetComponent<Text>() == nullptr;
         e.wrapWidth = n.wrap;
         if (const Text* t = n.object->GetComponent<Text>(); t != nullptr && n.widget)
             e.fontSize = FitFontSize(*t, n.rect, n.wrap, minFont, m_measure);
@@ -787,8 +789,8 @@ void CanvasLayout::Update(Engine& engine, glm::vec2 windowPixels) {
 Button* CanvasLayout::ButtonAt(glm::vec2 pixel) const {
     for (auto it = m_elements.rbegin(); it != m_elements.rend(); ++it) {
         if (!it->rect.Contains(pixel)) continue;
-        // An open panel stops clicks from reaching what lies under it.
-        if (it->backdrop) return nullptr;
+        // An open panel stops clicks from reaching what lies under it, and so does an ad's view.
+        if (it->backdrop || it->opaque) return nullptr;
         GameObject* g = it->object.Get();
         if (g == nullptr) continue;
         if (Button* b = g->GetComponent<Button>()) return b;

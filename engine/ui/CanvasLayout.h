@@ -25,6 +25,8 @@ struct UiElement {
     /// A modal panel's screen-wide veil (a backdrop too): it covers the whole window and catches
     /// every tap that misses the panel's own buttons.
     bool scrim = false;
+    /// An ad's view over the game: a tap on it goes to the ad, never to a button under it.
+    bool opaque = false;
     /// Width at which the element's text wraps, in canvas units.
     float wrapWidth = 0;
     /// The size its text is drawn at, canvas units: the Text's own size, or smaller when the words
