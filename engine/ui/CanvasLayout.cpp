@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
@@ -274,27 +275,39 @@ private:
     /// interface is laid out in.
     void ReserveEdges() {
         const UiRect canvas{0, 0, m_canvas.x, m_canvas.y};
-        float top = 0, bottom = 0;
+        float top = 0, bottom = 0, left = 0, right = 0;
         for (const Node& n : m_nodes) {
             if (n.frame >= 0 || n.layout == nullptr) continue;
             const ScreenOverlay* overlay = n.object->GetComponent<ScreenOverlay>();
             if (overlay == nullptr || !overlay->enabled() || !overlay->reservesEdge) continue;
             const UiRect r = n.layout->Resolve(canvas, m_canvas.y > m_canvas.x);
             if (r.w <= 0 || r.h <= 0) continue;
-            // A strip touches its edge; a banner in the middle of the screen reserves nothing.
-            if (r.y + r.h >= canvas.h - 0.5f) top = std::max(top, canvas.h - r.y);
-            else if (r.y <= 0.5f) bottom = std::max(bottom, r.y + r.h);
+            // A strip touches its edge; a banner in the middle of the screen reserves nothing. A view
+            // in a corner (a medium rectangle) takes the strip along the edge it costs less of: the
+            // bottom of a portrait screen, the side of a landscape one.
+            const bool atTop = r.y + r.h >= canvas.h - 0.5f, atBottom = r.y <= 0.5f;
+            const bool atLeft = r.x <= 0.5f, atRight = r.x + r.w >= canvas.w - 0.5f;
+            const bool side = (atLeft || atRight) && r.w / canvas.w < r.h / canvas.h;
+            if (side && atLeft) left = std::max(left, r.x + r.w);
+            else if (side) right = std::max(right, canvas.w - r.x);
+            else if (atTop) top = std::max(top, canvas.h - r.y);
+            else if (atBottom) bottom = std::max(bottom, r.y + r.h);
         }
-        top = std::clamp(top, 0.0f, canvas.h * 0.25f);
-        bottom = std::clamp(bottom, 0.0f, canvas.h * 0.25f);
-        m_area = {0, bottom, canvas.w, canvas.h - top - bottom};
+        // The game keeps at least half of each side of the screen, whatever an ad asks for.
+        top = std::min(top, canvas.h * 0.5f);
+        bottom = std::min(bottom, canvas.h * 0.5f - top * 0.0f);
+        if (top + bottom > canvas.h * 0.5f) bottom = canvas.h * 0.5f - top;
+        if (left + right > canvas.w * 0.5f) right = std::max(0.0f, canvas.w * 0.5f - left);
+        left = std::min(left, canvas.w * 0.5f);
+        m_area = {left, bottom, canvas.w - left - right, canvas.h - top - bottom};
     }
 
     void PlaceBars() {
-        float x = kMargin;
+        const float x0 = m_area.x + kMargin, x1 = m_area.x + m_area.w - kMargin;
+        float x = x0;
         float top = m_area.y + m_area.h - kMargin;
         float rowHeight = 0;
-        const float room = m_canvas.x - 2 * kMargin;
+        const float room = x1 - x0;
         for (Group& group : m_groups) {
             if (group.frame >= 0 || group.panel || group.hud || group.items.empty()) continue;
             auto sizes = Sizes(group, kTextWrap);
@@ -330,14 +343,14 @@ private:
                     }
                 }
             }
-            if (x > kMargin && x + width > m_canvas.x - kMargin) {
-                x = kMargin;
+            if (x > x0 && x + width > x1) {
+                x = x0;
                 top -= rowHeight + kGap;
                 rowHeight = 0;
             }
             for (size_t k = 0; k < sizes.size(); ++k) {
-                if (x > kMargin && x + sizes[k].x > m_canvas.x - kMargin) {
-                    x = kMargin;
+                if (x > x0 && x + sizes[k].x > x1) {
+                    x = x0;
                     top -= rowHeight + kGap;
                     rowHeight = 0;
                 }
@@ -355,7 +368,7 @@ private:
     /// Rows of compact controls at the top right, under the top bar, wrapping downwards, so the
     /// bottom corners stay free for the driving controls.
     void PlaceHud() {
-        const float right = m_canvas.x - kMargin;
+        const float right = m_area.x + m_area.w - kMargin;
         float x = right;
         float top = m_barBottom - kGap;
         float rowHeight = 0;
@@ -372,7 +385,7 @@ private:
                     const float text = label != nullptr && !label->text.empty() ? TextWidth(*label, kTextWrap) + 32.0f : 0;
                     size = {std::max(kCompactButtonWidth, text), kCompactButtonHeight};
                 }
-                if (x < right && x - size.x < kMargin) {
+                if (x < right && x - size.x < m_area.x + kMargin) {
                     x = right;
                     top -= rowHeight + kGap;
                     rowHeight = 0;
@@ -400,14 +413,14 @@ private:
         // The other panels share the room under the top bar, side by side.
         size_t shared = 0;
         for (const Group* g : panels) shared += g->card < 0 ? 1 : 0;
-        const float slotWidth = m_canvas.x / static_cast<float>(std::max<size_t>(shared, 1));
+        const float slotWidth = m_area.w / static_cast<float>(std::max<size_t>(shared, 1));
         const float floor = std::max(m_area.y + kMargin, m_hudTop + kGap);
-        const UiRect area{0, floor, m_canvas.x, m_barBottom - kGap - floor};
+        const UiRect area{m_area.x, floor, m_area.w, m_barBottom - kGap - floor};
         size_t sharedIndex = 0;
         for (size_t p = 0; p < panels.size(); ++p) {
             const bool modal = panels[p]->card >= 0;
             const UiRect slot = modal ? m_area
-                                      : UiRect{slotWidth * static_cast<float>(sharedIndex++), area.y, slotWidth, area.h};
+                                      : UiRect{area.x + slotWidth * static_cast<float>(sharedIndex++), area.y, slotWidth, area.h};
             // A modal card may reach the safe area's edges: on a narrow phone every unit counts.
             // So may a panel on a screen narrower than two buttons side by side.
             const bool narrow = slot.w < 2 * kButtonWidth;
@@ -440,9 +453,34 @@ private:
         auto isButton = [&](size_t k) {
             return m_nodes[static_cast<size_t>(group.items[k])].object->GetComponent<Button>() != nullptr;
         };
-        // Each row holds one item, or two short buttons side by side on a crowded narrow column.
+        // Each row holds one item, or two short buttons side by side on a crowded narrow column;
+        // buttons that show only an icon (stars, arrows) always go side by side, as many as fit.
         std::vector<std::vector<size_t>> rows;
-        for (size_t k = 0; k < sizes.size(); ++k) rows.push_back({k});
+        const float rowWidth = std::min(std::max(wrap, m_gridWidth), area.w - 2 * inset);
+        auto isIcon = [&](size_t k) {
+            return isButton(k) && IconOnly(*m_nodes[static_cast<size_t>(group.items[k])].object);
+        };
+        // `pairs` tells which worded buttons may share a row with the next one.
+        auto buildRows = [&](const std::function<bool(size_t)>& pairs) {
+            rows.clear();
+            for (size_t k = 0; k < sizes.size();) {
+                if (isIcon(k)) {
+                    std::vector<size_t> row{k++};
+                    float width = sizes[row[0]].x;
+                    while (k < sizes.size() && isIcon(k) && width + kGap + sizes[k].x <= rowWidth + 0.01f) {
+                        width += kGap + sizes[k].x;
+                        row.push_back(k++);
+                    }
+                    rows.push_back(row);
+                } else if (k + 1 < sizes.size() && !isIcon(k + 1) && pairs(k) && pairs(k + 1)) {
+                    rows.push_back({k, k + 1});
+                    k += 2;
+                } else {
+                    rows.push_back({k++});
+                }
+            }
+        };
+        buildRows([](size_t) { return false; });
         auto rowSize = [&](const std::vector<size_t>& row, float gap) {
             glm::vec2 sz{0.0f};
             for (size_t k : row) {
@@ -482,18 +520,11 @@ private:
                 return isButton(k) && fits && half >= CanvasLayout::kMinTarget;
             };
             if (columnHeight(gap) > maxHeight) {
-                rows.clear();
-                for (size_t k = 0; k < sizes.size();) {
-                    if (k + 1 < sizes.size() && fitsHalf(k) && fitsHalf(k + 1)) {
-                        // Worded buttons share the width; an icon button keeps its square.
-                        for (size_t j : {k, k + 1})
-                            if (!IconOnly(*m_nodes[static_cast<size_t>(group.items[j])].object)) sizes[j].x = half;
-                        rows.push_back({k, k + 1});
-                        k += 2;
-                    } else {
-                        rows.push_back({k++});
-                    }
-                }
+                buildRows(fitsHalf);
+                // Worded buttons that share a row share its width.
+                for (const auto& row : rows)
+                    if (row.size() == 2 && !isIcon(row[0]))
+                        for (size_t j : row) sizes[j].x = half;
                 gap = fitGap();
             }
             // Still too tall, and no room to widen: a grid's tiles shrink (down to the smallest
@@ -647,11 +678,11 @@ private:
             r.y = m_area.y;
             r.h = std::max(0.0f, std::min(r.h, top - m_area.y));
         }
-        if (r.w > m_canvas.x) {
-            r.x = 0;
-            r.w = m_canvas.x;
+        if (r.w > m_area.w) {
+            r.x = m_area.x;
+            r.w = m_area.w;
         }
-        r.x = std::clamp(r.x, 0.0f, m_canvas.x - r.w);
+        r.x = std::clamp(r.x, m_area.x, m_area.x + m_area.w - r.w);
     }
 
     /// The tiles of grid node `g`, row by row from the top left of its rect.

@@ -54,6 +54,7 @@ engine::Button& CloseButton(GameObject& parent, std::string name, GameObject& pa
     b.AddListener([target = engine::Handle<GameObject>(panel)]() {
         if (GameObject* p = target.Get()) p->SetActive(false);
     });
+    Label(g, "Label", "Close");
     return b;
 }
 
@@ -160,10 +161,11 @@ void BuildGarage(engine::Scene& scene, GameObject& canvas, MenuMngr& menu) {
     auto& card = panel.AddComponent<GarageCard>();
     card.nameText = Label(panel, "TruckName");
     card.nameText->fontSize = 44;
-    Place(card.nameText->gameObject(), {0.5f, 1}, {600, 60}, {0, -110});
+    // In portrait under the back button, which has the top left corner.
+    PlacePortrait(Place(card.nameText->gameObject(), {0.5f, 1}, {600, 60}, {0, -110}), {0.5f, 1}, {300, 56}, {0, -176});
     card.figuresText = Label(panel, "TruckFigures");
     card.figuresText->fontSize = 28;
-    Place(card.figuresText->gameObject(), {0.5f, 1}, {600, 44}, {0, -170});
+    PlacePortrait(Place(card.figuresText->gameObject(), {0.5f, 1}, {600, 44}, {0, -170}), {0.5f, 1}, {300, 44}, {0, -236});
     card.buyButton = menu.vehicleLockButton->GetComponent<engine::Button>();
     card.trucks = TruckFigures();
     PlacePortrait(Place(menu.vehiclePrice->gameObject(), {0.5f, 0}, {400, 48}, {0, 124}), {0.5f, 0}, {140, 48},
@@ -180,14 +182,14 @@ void BuildRatingPrompt(GameObject& canvas, MenuMngr& menu) {
     auto& rating = panel.AddComponent<Rating>();
     rating.rateUs = panel;
     Label(panel, "Title", "ENJOYING HAULROAD?");
-    rating.filled = Picture(panel, "FilledStarPicture", "star_filled");
-    rating.Empty = Picture(panel, "EmptyStarPicture", "star_empty");
+    rating.filled = Picture(panel, "FilledStarPicture", "icon:star");
+    rating.Empty = Picture(panel, "EmptyStarPicture", "icon:star_border");
     for (int i = 0; i < 5; ++i) {
         GameObject& star = panel.CreateChild("Star" + std::to_string(i));
         star.AddComponent<engine::Button>().AddListener(engine::Handle<engine::Component>(rating),
                                                         "StarSelected", {int64_t{i}});
         // The prompt opens with two filled stars.
-        star.AddComponent<engine::Image>().sprite = i < 2 ? "star_filled" : "star_empty";
+        star.AddComponent<engine::Image>().sprite = i < 2 ? "icon:star" : "icon:star_border";
         Child(star, "Sparkle", false);
         rating.Stars.emplace_back(star);
     }

@@ -51,6 +51,7 @@ void AdOverlay::Awake() {
     bannerBox = Box("BannerAd", "Test Ad - banner", {320, 50});
     bannerBox->AddComponent<engine::ScreenOverlay>().reservesEdge = true;
     mrecBox = Box("MrecAd", "Test Ad - 300 x 250", {300, 250});
+    mrecBox->AddComponent<engine::ScreenOverlay>().reservesEdge = true;
 
     engine::GameObject& full = gameObject().CreateChild("FullScreenAd");
     engine::Image& creative = full.AddComponent<engine::Image>();
