@@ -191,8 +191,10 @@ public:
             for (size_t i = 0; i < g.childCount(); ++i)
                 if (const GameObject* c = g.GetChild(i); c != nullptr && c->activeInHierarchy() && IsWidget(*c)) ++cells;
             const float cell = n.cell, gap = n.spacing;
-            const int cols = std::max(1, std::min(cells, static_cast<int>((m_gridWidth + gap) / (cell + gap))));
-            const int rows = (cells + cols - 1) / cols;
+            const int widest = std::max(1, std::min(cells, static_cast<int>((m_gridWidth + gap) / (cell + gap))));
+            // Rows of even length: sixteen tiles on a wide screen are two rows of eight, not 12 and 4.
+            const int rows = (cells + widest - 1) / widest;
+            const int cols = std::max(1, (cells + std::max(1, rows) - 1) / std::max(1, rows));
             return {cols * cell + (cols - 1) * gap, std::max(0, rows) * cell + std::max(0, rows - 1) * gap};
         }
         if (IconOnly(g)) return {kIconButton, kIconButton};
