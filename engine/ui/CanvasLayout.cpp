@@ -265,6 +265,7 @@ public:
     }
 
     std::vector<Node>& nodes() { return m_nodes; }
+    const UiRect& area() const { return m_area; }
 
 private:
     std::vector<glm::vec2> Sizes(Group& group, float wrap) {
@@ -768,6 +769,8 @@ void CanvasLayout::Update(Engine& engine, glm::vec2 windowPixels) {
     const float minFont = kMinTextMillimetres / 25.4f * (m_dpi > 0 ? m_dpi : 160.0f) / m_scale;
     builder.SetMinFont(minFont);
     builder.Place();
+    const UiRect& area = builder.area();
+    m_reserved = {area.x, m_canvas.y - area.y - area.h, m_canvas.x - area.x - area.w, area.y};
 
     // Modal panels go last, so they are drawn over the rest and hit first; overlays (ads) over them.
     for (int pass = 0; pass < 3; ++pass)

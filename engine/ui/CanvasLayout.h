@@ -88,6 +88,9 @@ public:
     float scale() const { return m_scale; }
     /// The canvas in its own units (at least 1280×720).
     glm::vec2 canvasSize() const { return m_canvas; }
+    /// The strips along the canvas's edges that ad views keep for themselves this frame (a banner's
+    /// at the top), in canvas units: what is drawn outside the layout keeps clear of them too.
+    const UiInsets& reserved() const { return m_reserved; }
     const MeasureText& measure() const { return m_measure; }
 
     /// The topmost drawn button under `pixel` (window pixels, top-left origin), interactable or not, or
@@ -104,6 +107,7 @@ private:
     float m_scale = 1.0f;
     float m_dpi = 0;
     UiInsets m_safe;
+    UiInsets m_reserved;
     glm::vec2 m_canvas{kReferenceWidth, kReferenceHeight};
     std::vector<UiElement> m_elements;
 };
