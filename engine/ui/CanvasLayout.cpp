@@ -274,7 +274,7 @@ private:
         return sizes;
     }
 
-    /// The strips that banners along the top or bottom edge cover come off the area the game's own
+    /// The strips that ad views along the screen's edges cover come off the area the game's own
     /// interface is laid out in.
     void ReserveEdges() {
         const UiRect canvas{0, 0, m_canvas.x, m_canvas.y};
@@ -296,12 +296,11 @@ private:
             else if (atTop) top = std::max(top, canvas.h - r.y);
             else if (atBottom) bottom = std::max(bottom, r.y + r.h);
         }
-        // The game keeps at least half of each side of the screen, whatever an ad asks for.
+        // The game keeps at least half of the screen each way, whatever the ads ask for.
         top = std::min(top, canvas.h * 0.5f);
-        bottom = std::min(bottom, canvas.h * 0.5f - top * 0.0f);
-        if (top + bottom > canvas.h * 0.5f) bottom = canvas.h * 0.5f - top;
-        if (left + right > canvas.w * 0.5f) right = std::max(0.0f, canvas.w * 0.5f - left);
+        bottom = std::min(bottom, canvas.h * 0.5f - top);
         left = std::min(left, canvas.w * 0.5f);
+        right = std::min(right, canvas.w * 0.5f - left);
         m_area = {left, bottom, canvas.w - left - right, canvas.h - top - bottom};
     }
 

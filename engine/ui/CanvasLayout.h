@@ -51,7 +51,12 @@ struct UiElement {
 /// on a veil covering the whole window, so only its own buttons can be tapped. Draw order is
 /// hierarchy order (modal panels last); hit testing goes the other way, so the topmost widget wins.
 /// Bare control rows sit at the top right, under the top bar, leaving the bottom corners to the
-/// driving controls.
+/// driving controls. Ad views (ScreenOverlay) lie over all of it, and a banner's strip is kept clear:
+/// everything else is laid out on the canvas less that strip. A card placed by its own rect stays in
+/// the room it has, under the top bar. On a crowded screen the bar's buttons go compact and wrap,
+/// columns pair short buttons, icon buttons share rows, grids shrink their tiles and long texts give
+/// up height; a label that does not fit its rect is drawn smaller (UiElement::fontSize), never under
+/// kMinTextMillimetres, and the buttons of one panel then share the smaller size.
 /// Main thread; reads the scene graph only while Update runs.
 class CanvasLayout {
 public:
