@@ -363,9 +363,29 @@ void UiPainter::Draw(const CanvasLayout& layout, glm::ivec2 viewport, const Pres
     }
     const float scale = layout.scale();
     const float edge = std::max(1.0f, 2.0f * scale);
+    // Content of a scroll view is cut to its viewport: what is drawn so far goes out first.
+    bool scissor = false;
+    UiRect cut;
+    auto clipTo = [&](const UiElement& e) {
+        const bool same = scissor == e.clipped && (!scissor || (cut.x == e.clip.x && cut.y == e.clip.y &&
+                                                               cut.w == e.clip.w && cut.h == e.clip.h));
+        if (same) return;
+        Flush(viewport);
+        scissor = e.clipped;
+        cut = e.clip;
+        if (!scissor) {
+            glDisable(GL_SCISSOR_TEST);
+            return;
+        }
+        glEnable(GL_SCISSOR_TEST);
+        const int x0 = static_cast<int>(std::floor(cut.x)), x1 = static_cast<int>(std::ceil(cut.x + cut.w));
+        const int top = static_cast<int>(std::floor(cut.y)), bottom = static_cast<int>(std::ceil(cut.y + cut.h));
+        glScissor(x0, viewport.y - bottom, std::max(0, x1 - x0), std::max(0, bottom - top));
+    };
     for (const UiElement& e : layout.elements()) {
         const GameObject* g = e.object.Get();
         if (g == nullptr) continue;
+        clipTo(e);
         const UiRect& r = e.rect;
         if (e.scrim) {
             RoundRect(r, 0, glm::vec4(0.02f, 0.03f, 0.06f, 0.62f));
@@ -448,6 +468,7 @@ void UiPainter::Draw(const CanvasLayout& layout, glm::ivec2 viewport, const Pres
         Label(e, layout);
     }
     Flush(viewport);
+    if (scissor) glDisable(GL_SCISSOR_TEST);
 }
 
 void UiPainter::Flush(glm::ivec2 viewport) {
