@@ -52,8 +52,9 @@ bool WindowControls::Handle(const engine::InputEvent& event, const engine::Canva
                     stick->Drag(at.Offset(event.position));
                     break;
                 }
+            // The first finger on a list drags it; a second one there only taps.
             if (m_stick.Get() == nullptr || m_stickPointer != event.pointer)
-                if (engine::ScrollRect* view = layout.ScrollViewAt(event.position)) {
+                if (engine::ScrollRect* view = layout.ScrollViewAt(event.position); view != nullptr && !Dragged(*view)) {
                     view->BeginDrag(Along(*view, event.position), m_clock, layout.scale(),
                                     kTapSlop * std::max(1.0f, layout.pixelsPerDp()));
                     m_scrolling[event.pointer] = view;
@@ -187,6 +188,12 @@ void WindowControls::Horn() {
             return;
         }
     }
+}
+
+bool WindowControls::Dragged(const engine::ScrollRect& view) const {
+    for (const auto& [id, h] : m_scrolling)
+        if (h.Get() == &view) return true;
+    return false;
 }
 
 bool WindowControls::IsPressed(const engine::Button& button) const {

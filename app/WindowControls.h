@@ -67,6 +67,8 @@ private:
     void Horn();
     void Drive();
     bool DrivingShown() const;
+    /// Whether a pointer is dragging `view` already.
+    bool Dragged(const engine::ScrollRect& view) const;
     /// The keys on the showing joystick; true while a joystick shows (then they do not drive).
     bool KeysOnJoystick();
 

@@ -85,12 +85,12 @@ protected:
         return loading != nullptr && loading->activeInHierarchy();
     }
 
-    void Push(Pointer p, Uint32 fingerType, glm::vec2 pixel, glm::vec2 delta = {0, 0}) {
+    void Push(Pointer p, Uint32 fingerType, glm::vec2 pixel, glm::vec2 delta = {0, 0}, SDL_FingerID finger = kFinger) {
         SDL_Event ev{};
         if (p == Pointer::Finger) {
             ev.type = fingerType;
             ev.tfinger.touchId = 1;
-            ev.tfinger.fingerId = kFinger;
+            ev.tfinger.fingerId = finger;
             ev.tfinger.x = pixel.x / static_cast<float>(size.x);
             ev.tfinger.y = pixel.y / static_cast<float>(size.y);
             ev.tfinger.dx = delta.x / static_cast<float>(size.x);
@@ -277,6 +277,28 @@ TEST_F(ScrollViewTouchTest, APartOfATileOutsideTheViewportTakesNoTap) {
     Frame();
     EXPECT_EQ(e.store().GetInt("SelectedLevel"), 0);
     EXPECT_TRUE(LevelOpened());
+}
+
+TEST_F(ScrollViewTouchTest, ASecondFingerOnTheStripDoesNotTakeItFromTheFirst) {
+    Open({1280, 720});
+    const glm::vec2 a = Viewport().center();
+    const glm::vec2 b = a + glm::vec2(200, 0);
+    constexpr SDL_FingerID kSecond = 8;
+    Push(Pointer::Finger, SDL_FINGERDOWN, a);
+    Frame();
+    Push(Pointer::Finger, SDL_FINGERDOWN, b, {0, 0}, kSecond);
+    Frame();
+    for (int i = 1; i <= 6; ++i) {
+        Push(Pointer::Finger, SDL_FINGERMOTION, a - glm::vec2(20.0f * i, 0), {-20, 0});
+        Push(Pointer::Finger, SDL_FINGERMOTION, b + glm::vec2(10.0f * i, 0), {10, 0}, kSecond);
+        Frame();
+    }
+    EXPECT_NEAR(OffsetPixels(), 120.0f, 1.5f) << "the second finger moved the strip";
+    Push(Pointer::Finger, SDL_FINGERUP, b + glm::vec2(60, 0), {0, 0}, kSecond);
+    Frames(12);
+    Push(Pointer::Finger, SDL_FINGERUP, a - glm::vec2(120, 0));
+    Frame();
+    EXPECT_NEAR(OffsetPixels(), 120.0f, 1.5f);
 }
 
 TEST_F(ScrollViewTouchTest, TheMouseWheelScrollsTheStripUnderIt) {
