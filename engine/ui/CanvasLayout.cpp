@@ -551,9 +551,9 @@ private:
         for (size_t k = 0; k < sizes.size() && excess > 0; ++k) {
             const Node& n = m_nodes[static_cast<size_t>(group.items[k])];
             if (n.scroll == nullptr || !n.scroll->vertical()) continue;
-            const float shorter = std::max(2 * CanvasLayout::kMinTarget, sizes[k].y - excess);
-            excess -= sizes[k].y - std::max(shorter, 0.0f);
-            sizes[k].y = std::min(sizes[k].y, shorter);
+            const float shorter = std::min(sizes[k].y, std::max(2 * CanvasLayout::kMinTarget, sizes[k].y - excess));
+            excess -= sizes[k].y - shorter;
+            sizes[k].y = shorter;
         }
     }
 
