@@ -75,6 +75,7 @@ void BuildLevelSelection(GameObject& canvas, MenuMngr& menu) {
 
     GameObject& view = Child(panel, "ScrollView");
     auto& scroll = view.AddComponent<engine::ScrollRect>();
+    scroll.direction = engine::ScrollRect::Direction::LeftToRight;  // a strip of tiles, dragged sideways
     GameObject& barObject = Child(panel, "Scrollbar");
     auto& bar = barObject.AddComponent<engine::Scrollbar>();
     scroll.scrollbar = bar;
@@ -325,7 +326,9 @@ void BuildMenu(engine::Scene& scene) {
               "drop zone and unload it. Keep an eye on the fuel gauge: an empty tank ends the "
               "delivery, so refill at a fuel station on the longer routes.");
     GameObject& textBar = Child(info, "TextScrollbar");
-    textView.AddComponent<engine::ScrollRect>().scrollbar = textBar.AddComponent<engine::Scrollbar>();
+    auto& textScroll = textView.AddComponent<engine::ScrollRect>();
+    textScroll.scrollbar = textBar.AddComponent<engine::Scrollbar>();
+    textScroll.direction = engine::ScrollRect::Direction::BottomToTop;  // the bar's 1 is the text's top
     textBar.AddComponent<ScrollReset>();
     CloseButton(info, "CloseButton", info);
     ButtonTo(mainMenu, "HowToPlayButton", popup, "ShowPopup");

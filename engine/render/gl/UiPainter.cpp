@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasLayout.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextRun.h"
 #include "engine/render/gl/IconNames.h"
@@ -331,9 +332,17 @@ void UiPainter::Label(const UiElement& e, const CanvasLayout& layout, const std:
     float baseline =
         e.rect.y + (e.rect.h - blockHeight) * 0.5f + (lineHeight - px) * 0.5f + px * m_font.ascent() * 0.92f;
     const float shadow = std::max(1.0f, px * 0.06f);
-    for (const auto& line : lines) {
+    // One line is centred; a wrapped paragraph is a centred block whose lines all start flush at its
+    // left edge (a typed-out message's hidden rest counts, so nothing moves as it types).
+    auto lineWidth = [&](const std::vector<TextRun>& line) {
         float width = 0;
         for (const TextRun& run : line) width += m_font.Measure(run.text, px);
+        return width;
+    };
+    float block = 0;
+    for (const auto& line : lines) block = std::max(block, lineWidth(line));
+    for (const auto& line : lines) {
+        const float width = lines.size() > 1 ? block : lineWidth(line);
         float x = e.rect.x + (e.rect.w - width) * 0.5f;
         for (const TextRun& run : line) {
             if (run.color.a <= 0.0f) {  // hidden, but holding its place
@@ -363,10 +372,32 @@ void UiPainter::Draw(const CanvasLayout& layout, glm::ivec2 viewport, const Pres
     }
     const float scale = layout.scale();
     const float edge = std::max(1.0f, 2.0f * scale);
+    // Content of a scroll view is cut to its viewport: what is drawn so far goes out first.
+    bool scissor = false;
+    UiRect cut;
+    auto clipTo = [&](const UiElement& e) {
+        const bool same = scissor == e.clipped && (!scissor || (cut.x == e.clip.x && cut.y == e.clip.y &&
+                                                               cut.w == e.clip.w && cut.h == e.clip.h));
+        if (same) return;
+        Flush(viewport);
+        scissor = e.clipped;
+        cut = e.clip;
+        if (!scissor) {
+            glDisable(GL_SCISSOR_TEST);
+            return;
+        }
+        glEnable(GL_SCISSOR_TEST);
+        const int x0 = static_cast<int>(std::floor(cut.x)), x1 = static_cast<int>(std::ceil(cut.x + cut.w));
+        const int top = static_cast<int>(std::floor(cut.y)), bottom = static_cast<int>(std::ceil(cut.y + cut.h));
+        glScissor(x0, viewport.y - bottom, std::max(0, x1 - x0), std::max(0, bottom - top));
+    };
     for (const UiElement& e : layout.elements()) {
         const GameObject* g = e.object.Get();
         if (g == nullptr) continue;
+        clipTo(e);
         const UiRect& r = e.rect;
+        if (const ScrollRect* view = e.scroll.Get(); view != nullptr && view->range() > 0)
+            ScrollIndicator(*view, r, scale);
         if (e.scrim) {
             RoundRect(r, 0, glm::vec4(0.02f, 0.03f, 0.06f, 0.62f));
             continue;
@@ -454,6 +485,23 @@ void UiPainter::Draw(const CanvasLayout& layout, glm::ivec2 viewport, const Pres
         Label(e, layout);
     }
     Flush(viewport);
+    if (scissor) glDisable(GL_SCISSOR_TEST);
+}
+
+void UiPainter::ScrollIndicator(const ScrollRect& view, const UiRect& r, float scale) {
+    // A slim track just outside the viewport's bottom (or right) edge, the thumb as long as the
+    // share of the content in view and where the view is along it.
+    const float along = view.vertical() ? r.h : r.w;
+    const float content = along + view.range() * scale;
+    const float thumb = std::max(along * along / content, 24.0f * scale);
+    const float at = (along - thumb) * std::clamp(view.offset() / view.range(), 0.0f, 1.0f);
+    const float thick = 5.0f * scale, gap = 4.0f * scale;
+    const UiRect track = view.vertical() ? UiRect{r.x + r.w + gap, r.y, thick, r.h}
+                                         : UiRect{r.x, r.y + r.h + gap, r.w, thick};
+    const UiRect knob = view.vertical() ? UiRect{track.x, r.y + at, thick, thumb}
+                                        : UiRect{r.x + at, track.y, thumb, thick};
+    RoundRect(track, thick * 0.5f, glm::vec4(1, 1, 1, 0.12f));
+    RoundRect(knob, thick * 0.5f, glm::vec4(1, 1, 1, 0.6f));
 }
 
 void UiPainter::Flush(glm::ivec2 viewport) {

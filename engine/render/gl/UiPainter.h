@@ -20,6 +20,7 @@ namespace engine {
 
 class Button;
 class CanvasLayout;
+class ScrollRect;
 struct UiElement;
 
 /// Draws the UI a CanvasLayout laid out, over whatever the framebuffer holds: rounded cards behind
@@ -29,9 +30,11 @@ struct UiElement;
 /// the picture assets/ui/NAME.png for a picture named NAME (a screen-filling one covers the screen,
 /// others keep their proportions), a downloaded picture as a texture, a tinted tile for a picture
 /// the game does not ship) and labels in their colour runs, centred in their rects and
-/// wrapped to them, with a soft shadow so they read over the sky and the ground. Shapes are signed
+/// wrapped to them (a wrapped paragraph's lines start flush), with a soft shadow so they read over the sky and the ground. Shapes are signed
 /// distance fields, so edges stay smooth at any size. The same primitives (rounded rects, rings,
-/// lines, text, icons) are open to the window build's own overlays between Begin and End. Needs a
+/// lines, text, icons) are open to the window build's own overlays between Begin and End. A scroll
+/// view's content is cut to its viewport (a scissor), with a slim indicator of where the view is
+/// beside it when the content is longer. Needs a
 /// current GL context from Init to destruction.
 class UiPainter {
 public:
@@ -71,6 +74,8 @@ private:
         unsigned texture = 0;
         int width = 0, height = 0;
     };
+    /// The scroll position of a view whose content is longer than its viewport `r`, beside it.
+    void ScrollIndicator(const ScrollRect& view, const UiRect& r, float scale);
     /// The picture `sprite` names (assets/ui/SPRITE.png), loaded once; null when there is none.
     const SpriteTexture* PictureFor(const std::string& sprite);
     /// Draws a picture into `r`: covering it (cropped) or contained in it, `fill` of it from the left.
