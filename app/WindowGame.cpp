@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "app/GameView.h"
+#include "app/StartupTrace.h"
 #include "app/WindowControls.h"
+#include "engine/audio/sdl/SdlAudioOutput.h"
 #include "engine/core/Engine.h"
 #include "engine/render/sdl/GameWindow.h"
 #include "engine/store/PersistentStore.h"
@@ -26,6 +28,7 @@ int RunPlay(const PlayOptions& options) {
     windowConfig.height = options.height;
     windowConfig.fullscreen = options.fullscreen;
     std::unique_ptr<engine::GameWindow> window = engine::GameWindow::Open(windowConfig, error);
+    StartupTrace::Mark("window and GL context open");
     if (window == nullptr) {
         std::fprintf(stderr, "haulroad: %s; without a display use `haulroad autoplay`\n", error.c_str());
         return 1;
@@ -35,6 +38,7 @@ int RunPlay(const PlayOptions& options) {
         std::fprintf(stderr, "haulroad: %s\n", error.c_str());
         return 1;
     }
+    StartupTrace::Mark("view created (shaders, fonts)");
 
     engine::EngineConfig config;
     config.storeFolder = options.storeFolder;
@@ -43,6 +47,7 @@ int RunPlay(const PlayOptions& options) {
     e.log().SetEcho(options.echoLog, engine::LogLevel::Error);
     e.store().SetBackgroundSaves(true);  // a save's fsync must not hold up a frame
     game::Boot(e);
+    StartupTrace::Mark("engine booted");
     options.device.ApplyTo(e);
     // In the window the ad network calls back from its own threads, as a real ads SDK does.
     if (auto* network = e.FindSystem<kits::AdNetwork>()) network->settings().threaded = true;
@@ -53,7 +58,11 @@ int RunPlay(const PlayOptions& options) {
     }
     AudioOutputOptions audio = options.audio;
     audio.device = true;
+    audio.openDevice = [](int rate, std::string& why) -> std::unique_ptr<engine::AudioSink> {
+        return engine::SdlAudioOutput::Open(rate, why);
+    };
     e.LoadSceneNow(first);
+    StartupTrace::Mark("first scene loaded");
 
     WindowControls controls(e);
     const float inset = options.safeInset;
@@ -82,13 +91,19 @@ int RunPlay(const PlayOptions& options) {
         }
         controls.BeginFrame(view->layout(), dt, tilt, safe);
         e.RunFrame(dt);
+        if (presented == 0) StartupTrace::Mark("first frame run");
         last = now;
         const glm::ivec2 size = window->drawableSize();
         if (size.x > 0 && size.y > 0) {  // nothing to draw into while minimised
             view->Render(e, size, dt);
+            if (presented == 0) StartupTrace::Mark("first frame drawn");
             window->Present();
+            if (presented == 0) StartupTrace::Mark("first frame presented");
             // The sound device opens once the first picture is up: opening it can take a while.
-            if (++presented == 1 && !SetUpAudioOutput(e, audio)) return 2;
+            if (++presented == 1) {
+                if (!SetUpAudioOutput(e, audio)) return 2;
+                StartupTrace::Mark("sound device open");
+            }
             if (presented == options.frames) break;
         }
         // Where the driver gives no vsync (a virtual display) keep to about 60 frames a second.

@@ -118,8 +118,6 @@ UiPainter::~UiPainter() {
     for (auto& [name, p] : m_pictures)
         if (p.texture != 0) glDeleteTextures(1, &p.texture);
     for (auto& [key, t] : m_downloads) glDeleteTextures(1, &t.texture);
-    if (m_vbo != 0) glDeleteBuffers(1, &m_vbo);
-    if (m_vao != 0) glDeleteVertexArrays(1, &m_vao);
 }
 
 bool UiPainter::Init(const std::string& fontFile, const std::string& iconFile, std::string& error) {
@@ -135,20 +133,7 @@ bool UiPainter::Init(FontAtlas::Baked text, FontAtlas::Baked icons, std::string&
     if (!m_font.Upload(std::move(text), error)) return false;
     if (!m_icons.Upload(std::move(icons), error)) return false;
     m_pictureFolder = AssetFolder::Resolve("ui");
-    glGenVertexArrays(1, &m_vao);
-    glBindVertexArray(m_vao);
-    glGenBuffers(1, &m_vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    const GLsizei stride = 15 * sizeof(float);
-    const int sizes[] = {2, 2, 4, 2, 4, 1};
-    size_t offset = 0;
-    for (int i = 0; i < 6; ++i) {
-        glEnableVertexAttribArray(static_cast<GLuint>(i));
-        glVertexAttribPointer(static_cast<GLuint>(i), sizes[i], GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offset * sizeof(float)));
-        offset += static_cast<size_t>(sizes[i]);
-    }
-    glBindVertexArray(0);
+    m_stream.Init({2, 2, 4, 2, 4, 1});
     return true;
 }
 
@@ -467,12 +452,9 @@ void UiPainter::Flush(glm::ivec2 viewport) {
     glBindTexture(GL_TEXTURE_2D, m_icons.texture());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_font.texture());
-    glBindVertexArray(m_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(float)),
-                 m_vertices.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_vertices.size() / 15));
-    glBindVertexArray(0);
+    m_stream.Upload(m_vertices);
+    m_stream.DrawTriangles(0, m_vertices.size() / m_stream.stride());
+    VertexStream::Unbind();
     m_vertices.clear();
 }
 

@@ -13,6 +13,7 @@
 
 #include "engine/render/gl/FontAtlas.h"
 #include "engine/render/gl/ShaderProgram.h"
+#include "engine/render/gl/VertexStream.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/UiRect.h"
 
@@ -89,8 +90,7 @@ private:
     FontAtlas m_font;
     FontAtlas m_icons;
     ShaderProgram m_program;
-    unsigned m_vao = 0;
-    unsigned m_vbo = 0;
+    VertexStream m_stream;
     // x, y, s, t, local x, local y, half w, half h, radius, ring, r, g, b, a, kind
     std::vector<float> m_vertices;
     std::vector<FontAtlas::Quad> m_quads;
