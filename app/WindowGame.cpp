@@ -1,6 +1,8 @@
 #include "app/WindowGame.h"
 
 #include <chrono>
+#include <future>
+#include <map>
 #include <cmath>
 #include <glm/trigonometric.hpp>
 #include <optional>
@@ -20,9 +22,47 @@
 
 namespace app {
 
+namespace {
+
+/// The engine, booted at the first scene, and the pictures that scene shows, being decoded.
+struct Booted {
+    std::unique_ptr<engine::Engine> engine;
+    std::string unknownScene;  // the scene asked for when the build order has none of that name
+    std::map<std::string, std::future<engine::PictureMips>> pictures;
+};
+
+/// Boots the engine and loads the first scene. Runs on a worker while the main thread opens the
+/// window: nothing of it needs the window or GL, and the engine's objects are handed to the main
+/// thread (through the future) before any frame runs, so they are only ever used by one thread at a time.
+Booted Boot(const PlayOptions& options) {
+    Booted b;
+    engine::EngineConfig config;
+    config.storeFolder = options.storeFolder;
+    config.virtualClock = false;
+    b.engine = std::make_unique<engine::Engine>(config);
+    engine::Engine& e = *b.engine;
+    e.log().SetEcho(options.echoLog, engine::LogLevel::Error);
+    e.store().SetBackgroundSaves(true);  // a save's fsync must not hold up a frame
+    game::Boot(e);
+    options.device.ApplyTo(e);
+    // In the window the ad network calls back from its own threads, as a real ads SDK does.
+    if (auto* network = e.FindSystem<kits::AdNetwork>()) network->settings().threaded = true;
+    const std::string first = options.scene.empty() ? e.buildOrder().front().name : options.scene;
+    if (e.BuildIndexOf(first) < 0) {
+        b.unknownScene = first;
+        return b;
+    }
+    e.LoadSceneNow(first);
+    b.pictures = GameView::DecodePicturesOf(e);
+    return b;
+}
+
+}  // namespace
+
 int RunPlay(const PlayOptions& options) {
     std::string error;
     GameView::Preparation preparation = GameView::Prepare();  // fonts bake while the window opens
+    std::future<Booted> booting = std::async(std::launch::async, [&options] { return Boot(options); });
     engine::WindowConfig windowConfig;
     windowConfig.width = options.width;
     windowConfig.height = options.height;
@@ -39,30 +79,19 @@ int RunPlay(const PlayOptions& options) {
         return 1;
     }
     StartupTrace::Mark("view created (shaders, fonts)");
-
-    engine::EngineConfig config;
-    config.storeFolder = options.storeFolder;
-    config.virtualClock = false;
-    engine::Engine e(config);
-    e.log().SetEcho(options.echoLog, engine::LogLevel::Error);
-    e.store().SetBackgroundSaves(true);  // a save's fsync must not hold up a frame
-    game::Boot(e);
-    StartupTrace::Mark("engine booted");
-    options.device.ApplyTo(e);
-    // In the window the ad network calls back from its own threads, as a real ads SDK does.
-    if (auto* network = e.FindSystem<kits::AdNetwork>()) network->settings().threaded = true;
-    const std::string first = options.scene.empty() ? e.buildOrder().front().name : options.scene;
-    if (e.BuildIndexOf(first) < 0) {
-        std::fprintf(stderr, "haulroad: unknown scene \"%s\"\n", first.c_str());
+    Booted booted = booting.get();
+    StartupTrace::Mark("engine booted, first scene loaded");
+    if (!booted.unknownScene.empty()) {
+        std::fprintf(stderr, "haulroad: unknown scene \"%s\"\n", booted.unknownScene.c_str());
         return 2;
     }
+    engine::Engine& e = *booted.engine;
+    view->AdoptPictures(std::move(booted.pictures));
     AudioOutputOptions audio = options.audio;
     audio.device = true;
     audio.openDevice = [](int rate, std::string& why) -> std::unique_ptr<engine::AudioSink> {
         return engine::SdlAudioOutput::Open(rate, why);
     };
-    e.LoadSceneNow(first);
-    StartupTrace::Mark("first scene loaded");
 
     WindowControls controls(e);
     const float inset = options.safeInset;
@@ -99,18 +128,26 @@ int RunPlay(const PlayOptions& options) {
             if (presented == 0) StartupTrace::Mark("first frame drawn");
             window->Present();
             if (presented == 0) StartupTrace::Mark("first frame presented");
-            // The sound device opens once the first picture is up: opening it can take a while.
-            if (++presented == 1) {
+            if (++presented == options.frames) break;  // before the sound device: nothing more is heard
+            // The sound device opens once the first picture is up: opening it can take a while. So do
+            // the renderers the first picture did not need.
+            if (presented == 1) {
                 if (!SetUpAudioOutput(e, audio)) return 2;
                 StartupTrace::Mark("sound device open");
+                if (!view->CompleteSetUp(error)) {
+                    std::fprintf(stderr, "haulroad: %s\n", error.c_str());
+                    return 1;
+                }
+                StartupTrace::Mark("view complete");
             }
-            if (presented == options.frames) break;
         }
         // Where the driver gives no vsync (a virtual display) keep to about 60 frames a second.
         const auto spent = Clock::now() - frameStart;
         if (spent < kMinFrame) std::this_thread::sleep_for(kMinFrame - spent);
     }
+    StartupTrace::Mark("leaving the game");
     e.Quit();
+    StartupTrace::Mark("store flushed");
     return 0;
 }
 

@@ -206,7 +206,9 @@ int main(int argc, char** argv) {
             return 1;
         }
         app::StartupTrace::Mark("window module loaded");
-        return window->play(play);
+        const int status = window->play(play);
+        app::StartupTrace::Mark("window closed");
+        return status;
     }
 #else
     if (command == "screenshot") {

@@ -14,10 +14,6 @@
 #include "engine/render/gl/IconNames.h"
 #include "engine/platform/AssetFolder.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb/stb_image.h>
-
 namespace engine {
 
 namespace {
@@ -201,28 +197,40 @@ bool UiPainter::Icon(std::string_view name, glm::vec2 center, float px, glm::vec
     return true;
 }
 
+std::map<std::string, std::future<PictureMips>> UiPainter::DecodePictures(const std::filesystem::path& folder,
+                                                                          const std::vector<std::string>& names) {
+    std::map<std::string, std::future<PictureMips>> out;
+    for (const std::string& name : names) {
+        if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos ||
+            out.count(name) != 0)
+            continue;
+        std::filesystem::path file = folder / (name + ".png");
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        out.emplace(name, std::async(std::launch::async, [file = std::move(file)] { return PictureMips::Decode(file); }));
+    }
+    return out;
+}
+
+void UiPainter::AdoptPictures(std::map<std::string, std::future<PictureMips>> decoding) {
+    for (auto& [name, future] : decoding) m_decoding.insert_or_assign(name, std::move(future));
+}
+
 const UiPainter::SpriteTexture* UiPainter::PictureFor(const std::string& sprite) {
     auto it = m_pictures.find(sprite);
     if (it == m_pictures.end()) {
         SpriteTexture p;
-        if (!m_pictureFolder.empty() && sprite.find('/') == std::string::npos && sprite.find("..") == std::string::npos) {
-            const std::string file = (m_pictureFolder / (sprite + ".png")).string();
-            int w = 0, h = 0, channels = 0;
-            if (unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4)) {
-                glGenTextures(1, &p.texture);
-                glBindTexture(GL_TEXTURE_2D, p.texture);
-                glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-                glGenerateMipmap(GL_TEXTURE_2D);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-                stbi_image_free(pixels);
-                p.width = w;
-                p.height = h;
-            }
+        PictureMips mips;
+        if (auto pending = m_decoding.find(sprite); pending != m_decoding.end()) {
+            mips = pending->second.get();  // decoded on a worker since the window opened
+            m_decoding.erase(pending);
+        } else if (!m_pictureFolder.empty() && sprite.find('/') == std::string::npos &&
+                   sprite.find("..") == std::string::npos) {
+            mips = PictureMips::Decode(m_pictureFolder / (sprite + ".png"));
         }
+        p.texture = mips.Upload();
+        p.width = mips.width;
+        p.height = mips.height;
         it = m_pictures.emplace(sprite, p).first;
     }
     return it->second.texture != 0 ? &it->second : nullptr;
