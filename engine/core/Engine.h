@@ -187,7 +187,9 @@ private:
     void ShowSaveNotice();
     void ApplySceneLoad(int buildIndex);
     template <typename F>
-    void ForEachLive(const std::vector<Component*>& list, F&& hook);
+    void ForEachLive(std::vector<Component*>& list, F&& hook);
+    /// Moves the components made since the last pass into the hook lists, in creation order.
+    void JoinNewComponents();
     /// Drops destroyed components from the frame-loop lists; before their memory is released.
     void PurgeDead();
     bool building() const { return m_buildDepth > 0; }
@@ -223,6 +225,9 @@ private:
     std::vector<Component*> m_fixedUpdaters;
     std::vector<Component*> m_updaters;
     std::vector<Component*> m_lateUpdaters;
+    // Made since the last pass began, not yet in the lists above: a pass never sees its list grow.
+    // Not started yet either, so they would not have run in that pass anyway.
+    std::vector<Component*> m_joining;
     bool m_someDied = false;
     std::vector<Handle<Component>> m_pendingStarts;
     std::vector<Handle<GameObject>> m_destroyQueue;
