@@ -7,6 +7,7 @@
 #include <glm/trigonometric.hpp>
 #include <optional>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -62,7 +63,11 @@ Booted Boot(const PlayOptions& options) {
 int RunPlay(const PlayOptions& options) {
     std::string error;
     GameView::Preparation preparation = GameView::Prepare();  // fonts bake while the window opens
-    std::future<Booted> booting = std::async(std::launch::async, [&options] { return Boot(options); });
+    // Without a display the window fails at once; then nothing is booted and no saved state touched.
+    std::future<Booted> booting;
+    if (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr ||
+        std::getenv("SDL_VIDEODRIVER") != nullptr)
+        booting = std::async(std::launch::async, [&options] { return Boot(options); });
     engine::WindowConfig windowConfig;
     windowConfig.width = options.width;
     windowConfig.height = options.height;
@@ -79,7 +84,7 @@ int RunPlay(const PlayOptions& options) {
         return 1;
     }
     StartupTrace::Mark("view created (shaders, fonts)");
-    Booted booted = booting.get();
+    Booted booted = booting.valid() ? booting.get() : Boot(options);
     StartupTrace::Mark("engine booted, first scene loaded");
     if (!booted.unknownScene.empty()) {
         std::fprintf(stderr, "haulroad: unknown scene \"%s\"\n", booted.unknownScene.c_str());
