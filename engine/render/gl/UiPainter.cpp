@@ -15,10 +15,6 @@
 #include "engine/render/gl/IconNames.h"
 #include "engine/platform/AssetFolder.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb/stb_image.h>
-
 namespace engine {
 
 namespace {
@@ -119,8 +115,6 @@ UiPainter::~UiPainter() {
     for (auto& [name, p] : m_pictures)
         if (p.texture != 0) glDeleteTextures(1, &p.texture);
     for (auto& [key, t] : m_downloads) glDeleteTextures(1, &t.texture);
-    if (m_vbo != 0) glDeleteBuffers(1, &m_vbo);
-    if (m_vao != 0) glDeleteVertexArrays(1, &m_vao);
 }
 
 bool UiPainter::Init(const std::string& fontFile, const std::string& iconFile, std::string& error) {
@@ -136,20 +130,7 @@ bool UiPainter::Init(FontAtlas::Baked text, FontAtlas::Baked icons, std::string&
     if (!m_font.Upload(std::move(text), error)) return false;
     if (!m_icons.Upload(std::move(icons), error)) return false;
     m_pictureFolder = AssetFolder::Resolve("ui");
-    glGenVertexArrays(1, &m_vao);
-    glBindVertexArray(m_vao);
-    glGenBuffers(1, &m_vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    const GLsizei stride = 15 * sizeof(float);
-    const int sizes[] = {2, 2, 4, 2, 4, 1};
-    size_t offset = 0;
-    for (int i = 0; i < 6; ++i) {
-        glEnableVertexAttribArray(static_cast<GLuint>(i));
-        glVertexAttribPointer(static_cast<GLuint>(i), sizes[i], GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offset * sizeof(float)));
-        offset += static_cast<size_t>(sizes[i]);
-    }
-    glBindVertexArray(0);
+    m_stream.Init({2, 2, 4, 2, 4, 1});
     return true;
 }
 
@@ -217,28 +198,40 @@ bool UiPainter::Icon(std::string_view name, glm::vec2 center, float px, glm::vec
     return true;
 }
 
+std::map<std::string, std::future<PictureMips>> UiPainter::DecodePictures(const std::filesystem::path& folder,
+                                                                          const std::vector<std::string>& names) {
+    std::map<std::string, std::future<PictureMips>> out;
+    for (const std::string& name : names) {
+        if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos ||
+            out.count(name) != 0)
+            continue;
+        std::filesystem::path file = folder / (name + ".png");
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        out.emplace(name, std::async(std::launch::async, [file = std::move(file)] { return PictureMips::Decode(file); }));
+    }
+    return out;
+}
+
+void UiPainter::AdoptPictures(std::map<std::string, std::future<PictureMips>> decoding) {
+    for (auto& [name, future] : decoding) m_decoding.insert_or_assign(name, std::move(future));
+}
+
 const UiPainter::SpriteTexture* UiPainter::PictureFor(const std::string& sprite) {
     auto it = m_pictures.find(sprite);
     if (it == m_pictures.end()) {
         SpriteTexture p;
-        if (!m_pictureFolder.empty() && sprite.find('/') == std::string::npos && sprite.find("..") == std::string::npos) {
-            const std::string file = (m_pictureFolder / (sprite + ".png")).string();
-            int w = 0, h = 0, channels = 0;
-            if (unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4)) {
-                glGenTextures(1, &p.texture);
-                glBindTexture(GL_TEXTURE_2D, p.texture);
-                glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-                glGenerateMipmap(GL_TEXTURE_2D);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-                stbi_image_free(pixels);
-                p.width = w;
-                p.height = h;
-            }
+        PictureMips mips;
+        if (auto pending = m_decoding.find(sprite); pending != m_decoding.end()) {
+            mips = pending->second.get();  // decoded on a worker since the window opened
+            m_decoding.erase(pending);
+        } else if (!m_pictureFolder.empty() && sprite.find('/') == std::string::npos &&
+                   sprite.find("..") == std::string::npos) {
+            mips = PictureMips::Decode(m_pictureFolder / (sprite + ".png"));
         }
+        p.texture = mips.Upload();
+        p.width = mips.width;
+        p.height = mips.height;
         it = m_pictures.emplace(sprite, p).first;
     }
     return it->second.texture != 0 ? &it->second : nullptr;
@@ -521,12 +514,9 @@ void UiPainter::Flush(glm::ivec2 viewport) {
     glBindTexture(GL_TEXTURE_2D, m_icons.texture());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_font.texture());
-    glBindVertexArray(m_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(float)),
-                 m_vertices.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_vertices.size() / 15));
-    glBindVertexArray(0);
+    m_stream.Upload(m_vertices);
+    m_stream.DrawTriangles(0, m_vertices.size() / m_stream.stride());
+    VertexStream::Unbind();
     m_vertices.clear();
 }
 

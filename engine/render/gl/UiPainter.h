@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -12,7 +13,9 @@
 #include <vector>
 
 #include "engine/render/gl/FontAtlas.h"
+#include "engine/render/gl/PictureMips.h"
 #include "engine/render/gl/ShaderProgram.h"
+#include "engine/render/gl/VertexStream.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/UiRect.h"
 
@@ -53,6 +56,13 @@ public:
     /// Bakes the icon font with the glyphs the painter draws; any thread, no GL.
     static FontAtlas::Baked BakeIcons(const std::string& iconFile);
     const FontAtlas& font() const { return m_font; }
+    /// Starts decoding the pictures `names` of `folder` (NAME.png, shown for the picture named NAME)
+    /// on worker threads, so the first frame that shows one need not wait for it; names with no such
+    /// file (icons, downloads) are passed over. Any thread, no GL.
+    static std::map<std::string, std::future<PictureMips>> DecodePictures(const std::filesystem::path& folder,
+                                                                          const std::vector<std::string>& names);
+    /// Takes pictures being decoded (DecodePictures); each is uploaded when first drawn.
+    void AdoptPictures(std::map<std::string, std::future<PictureMips>> decoding);
     /// Draws every element of `layout` into a framebuffer of `viewport` pixels.
     void Draw(const CanvasLayout& layout, glm::ivec2 viewport, const PressedTest& pressed = {});
 
@@ -94,13 +104,13 @@ private:
     FontAtlas m_font;
     FontAtlas m_icons;
     ShaderProgram m_program;
-    unsigned m_vao = 0;
-    unsigned m_vbo = 0;
+    VertexStream m_stream;
     // x, y, s, t, local x, local y, half w, half h, radius, ring, r, g, b, a, kind
     std::vector<float> m_vertices;
     std::vector<FontAtlas::Quad> m_quads;
     std::filesystem::path m_pictureFolder;
     std::map<std::string, SpriteTexture> m_pictures;
+    std::map<std::string, std::future<PictureMips>> m_decoding;
     struct DownloadTexture {
         std::weak_ptr<const Picture> picture;
         unsigned texture = 0;
