@@ -47,7 +47,8 @@ struct ModelData {
 };
 
 /// Reads models from binary glTF (.glb): meshes of triangles with base-colour materials (a material
-/// named "Paint" is the paint, "lamp..." and "taillight..." are lamp glass), any node hierarchy. Stateless; thread-safe.
+/// named "Paint" is the paint, "lamp..." and "taillight..." are lamp glass), any node hierarchy. Stateless;
+/// thread-safe.
 class ModelFile {
 public:
     /// Parses the bytes of a .glb; nullopt and a one-line `error` for a malformed or truncated file,

@@ -79,8 +79,8 @@ TEST_F(CowYardTest, NoPropIsDrawnAsABoxEvenWhileTheWalkingCowsModelIsHidden) {
                     << box->gameObject().name() << (hidden ? " (cow hidden)" : "");
                 ++checked;
             }
-        EXPECT_GE(checked, 14u)
-            << "barn, three fences, two bales, windmill, two turnstile arms, cow, three animals, the loading trigger";
+        EXPECT_GE(checked, 14u) << "barn, three fences, two bales, windmill, two turnstile arms, cow, three "
+                                   "animals, the loading trigger";
     }
 }
 
