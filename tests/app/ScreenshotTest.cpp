@@ -10,11 +10,6 @@
 
 #include "app/LocalHttpServer.h"
 #include "app/Screenshot.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb/stb_image.h>
-
 #include "engine/core/Engine.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/RewardPopup.h"
@@ -23,25 +18,12 @@
 #include "game/core/PlayerMngr.h"
 #include "game/gameplay/GameMngr.h"
 #include "kits/ads/AdNetwork.h"
+#include "tests/support/PngPicture.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
-struct Picture {
-    int width = 0, height = 0;
-    std::unique_ptr<uint8_t, void (*)(void*)> pixels{nullptr, stbi_image_free};
-    glm::ivec3 At(int x, int y) const {
-        const uint8_t* p = pixels.get() + (static_cast<size_t>(y) * width + x) * 4;
-        return {p[0], p[1], p[2]};
-    }
-};
-
-Picture Load(const std::filesystem::path& file) {
-    Picture pic;
-    int channels = 0;
-    pic.pixels.reset(stbi_load(file.string().c_str(), &pic.width, &pic.height, &channels, 4));
-    return pic;
-}
+using testing_support::PngPicture;
 
 /// Where a test writes its picture: HAULROAD_SHOT_DIR when set (to look at them), else `folder`.
 std::filesystem::path ShotPath(const testing_support::TempFolder& folder, const std::string& name) {
@@ -89,7 +71,7 @@ TEST_P(ScreenshotTest, RendersTheScreenWithSkyGroundAndSomethingInTheMiddle) {
         GTEST_SKIP() << "no GL ES 3.0 context can be made here: " << result.message;
     ASSERT_EQ(result.status, app::ScreenshotResult::Status::Written) << result.message;
 
-    const Picture pic = Load(options.out);
+    const PngPicture pic = PngPicture::Read(options.out, 4);
     ASSERT_NE(pic.pixels, nullptr) << "not a readable PNG";
     EXPECT_EQ(pic.width, 1280);
     EXPECT_EQ(pic.height, 720);
@@ -153,7 +135,7 @@ TEST(GarageScreenshot, TheSelectedTruckStandsInTheMiddleBetweenTheControls) {
     const app::ScreenshotResult result = app::TakeScreenshot(options);
     if (result.status == app::ScreenshotResult::Status::NoGraphics) GTEST_SKIP() << result.message;
     ASSERT_EQ(result.status, app::ScreenshotResult::Status::Written) << result.message;
-    const Picture pic = Load(options.out);
+    const PngPicture pic = PngPicture::Read(options.out, 4);
     ASSERT_NE(pic.pixels, nullptr);
     // The first truck's orange paint (red high, blue low) fills a good part of the middle of the
     // screen, where the controls leave room for it.
@@ -183,7 +165,7 @@ TEST(LoadedTruckScreenshot, TheLoadOnTheBedShowsBehindTheCab) {
     const app::ScreenshotResult result = app::TakeScreenshot(options);
     if (result.status == app::ScreenshotResult::Status::NoGraphics) GTEST_SKIP() << result.message;
     ASSERT_EQ(result.status, app::ScreenshotResult::Status::Written) << result.message;
-    const Picture pic = Load(options.out);
+    const PngPicture pic = PngPicture::Read(options.out, 4);
     ASSERT_NE(pic.pixels, nullptr);
     // Hay yellow (red and green high, blue low) where the bed is, in the middle of the screen.
     int hay = 0;
@@ -215,7 +197,7 @@ TEST(PromoScreenshot, DownloadedPicturesAreDrawnInTheirWidgets) {
     const app::ScreenshotResult result = app::TakeScreenshot(options);
     if (result.status == app::ScreenshotResult::Status::NoGraphics) GTEST_SKIP() << result.message;
     ASSERT_EQ(result.status, app::ScreenshotResult::Status::Written) << result.message;
-    const Picture pic = Load(options.out);
+    const PngPicture pic = PngPicture::Read(options.out, 4);
     ASSERT_NE(pic.pixels, nullptr);
     // Nothing else on the menu is pure green: the two pictures (about 96 and 130 pixels square at
     // 1280 x 720) are all of it.
@@ -258,7 +240,7 @@ TEST(AdScreenshot, TheTestCreativeCoversThePauseAndTheRewardPopupFollowsARewarde
     const app::ScreenshotResult shot = app::TakeScreenshot(pause);
     if (shot.status == app::ScreenshotResult::Status::NoGraphics) GTEST_SKIP() << shot.message;
     ASSERT_EQ(shot.status, app::ScreenshotResult::Status::Written) << shot.message;
-    const Picture pic = Load(pause.out);
+    const PngPicture pic = PngPicture::Read(pause.out, 4);
     ASSERT_NE(pic.pixels, nullptr);
     // The creative's one fill at the top, the side and the bottom: neither sky nor ground shows.
     const glm::ivec3 top = pic.At(pic.width / 2, 4);
