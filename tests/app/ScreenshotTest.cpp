@@ -111,10 +111,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenshotTest,
                                            Screen{"PausePanel", "GameMenu", "GameMngr", "LevelPause", true},
                                            Screen{"CompletePanel", "GameMenu", "GameMngr", "LevelComplete", true},
                                            Screen{"FailPanel", "GameMenu", "GameMngr", "LevelFail", true},
-                                           Screen{"Settings", "Menu", "MenuMngr", "GotoSettings"},
-                                           Screen{"HowToPlay", "Menu", "PopUpMngr", "ShowPopup"},
-                                           Screen{"LevelSelection", "Menu", "MenuMngr",
-                                                  "GotoLevelSelection"}),
+                                           Screen{"Settings", "Menu", "MenuMngr", "GotoSettings", true},
+                                           Screen{"HowToPlay", "Menu", "PopUpMngr", "ShowPopup", true},
+                                           Screen{"LevelSelection", "Menu", "MenuMngr", "GotoLevelSelection",
+                                                  true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GarageScreenshot, TheSelectedTruckStandsInTheMiddleBetweenTheControls) {
@@ -199,14 +199,14 @@ TEST(PromoScreenshot, DownloadedPicturesAreDrawnInTheirWidgets) {
     ASSERT_EQ(result.status, app::ScreenshotResult::Status::Written) << result.message;
     const PngPicture pic = PngPicture::Read(options.out, 4);
     ASSERT_NE(pic.pixels, nullptr);
-    // Nothing else on the menu is pure green: the two pictures (about 96 and 130 pixels square at
-    // 1280 x 720) are all of it.
+    // Nothing else on the menu is pure green: the two pictures (about 96 pixels square, and the icon
+    // in the top bar's row about 64, at 1280 x 720) are all of it.
     int greenPixels = 0;
     for (int y = 0; y < pic.height; ++y)
         for (int x = 0; x < pic.width; ++x)
             if (Distance(pic.At(x, y), {0, 255, 0}) < 40) ++greenPixels;
-    EXPECT_GT(greenPixels, 90 * 90 + 120 * 120);
-    EXPECT_LT(greenPixels, 2 * (100 * 100 + 140 * 140));
+    EXPECT_GT(greenPixels, 90 * 90 + 58 * 58);
+    EXPECT_LT(greenPixels, 2 * (100 * 100 + 70 * 70));
 }
 
 TEST(ScreenshotErrors, AnUnknownSceneIsReportedByName) {
