@@ -283,6 +283,25 @@ void Engine::ApplySceneLoad(int buildIndex) {
     m_buildingScene = nullptr;
     WakeRoots(scene);
     if (onSceneLoaded) onSceneLoaded(scene);
+    // A copy: a listener may remove itself, or others, while it is called.
+    const auto listeners = m_sceneLoadListeners;
+    for (const auto& [id, listener] : listeners) {
+        const bool stillThere = std::any_of(m_sceneLoadListeners.begin(), m_sceneLoadListeners.end(),
+                                            [id = id](const auto& entry) { return entry.first == id; });
+        if (stillThere) listener(scene);
+    }
+}
+
+int Engine::AddSceneLoadListener(std::function<void(Scene&)> listener) {
+    const int id = m_nextSceneLoadListener++;
+    m_sceneLoadListeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Engine::RemoveSceneLoadListener(int id) {
+    m_sceneLoadListeners.erase(std::remove_if(m_sceneLoadListeners.begin(), m_sceneLoadListeners.end(),
+                                              [id](const auto& entry) { return entry.first == id; }),
+                               m_sceneLoadListeners.end());
 }
 
 void Engine::DontDestroyOnLoad(GameObject& object) {

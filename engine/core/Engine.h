@@ -165,6 +165,12 @@ public:
 
     /// Called after every scene load, once the new scene's objects are awake.
     std::function<void(Scene&)> onSceneLoaded;
+    /// Listeners called after every scene load as well (after `onSceneLoaded`), in the order they
+    /// were added, before the new scene's first frame is drawn: for objects that survive loads and
+    /// act on them. Kept until removed by the id returned (never 0); a listener may remove itself or
+    /// others while called. Main thread.
+    int AddSceneLoadListener(std::function<void(Scene&)> listener);
+    void RemoveSceneLoadListener(int id);
 
 private:
     friend class GameObject;
@@ -217,6 +223,8 @@ private:
     std::unique_ptr<Scene> m_survivors;
     Scene* m_buildingScene = nullptr;
     std::optional<int> m_pendingLoad;
+    std::vector<std::pair<int, std::function<void(Scene&)>>> m_sceneLoadListeners;
+    int m_nextSceneLoadListener = 1;
     int m_buildDepth = 0;
 
     std::vector<Handle<Component>> m_components;

@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ModelRenderer.h"
@@ -240,6 +241,10 @@ void BuildCrossPromotion(engine::Scene& scene, GameObject& canvas, GameObject& m
 }  // namespace
 
 void BuildMenu(engine::Scene& scene) {
+    // The menu's own sky: the garage stands in daylight even after a night level.
+    engine::SkyMaterial sky;
+    sky.name = "MenuSky";
+    scene.engine().renderSettings().skybox = sky;
     AddAdsManager(scene);  // a start straight into the menu still has ads; after the splash it is a duplicate
     GameObject& root = scene.CreateObject("MenuManager");
     MenuMngr& menu = root.AddComponent<MenuMngr>();

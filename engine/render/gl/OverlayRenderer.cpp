@@ -7,6 +7,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/render/CameraView.h"
+
 namespace engine {
 
 namespace {
@@ -59,8 +61,6 @@ void main() {
     o_color = vec4(rgb, a);
 }
 )";
-
-constexpr float kFar = 3000.0f;  // as the scene's own projection
 
 }  // namespace
 
@@ -174,11 +174,9 @@ void OverlayRenderer::Draw(const RenderOverlays& o, const RenderCamera& cam, glm
     for (const auto& a : o.arrows) Arrow(a);
     const size_t arrows = m_vertices.size();
 
-    const float aspect = static_cast<float>(viewport.x) / static_cast<float>(std::max(viewport.y, 1));
-    glm::vec3 target = cam.target;
-    if (glm::length(target - cam.position) < 1e-3f) target += glm::vec3(0, 0, 1);
-    const glm::mat4 viewProj = glm::perspective(glm::radians(cam.fieldOfView), aspect, 0.3f, kFar) *
-                               glm::lookAt(cam.position, target, glm::vec3(0, 1, 0));
+    // The world's own projection, so the guidance stands where the world is drawn and its depth test
+    // agrees with the world's depth.
+    const glm::mat4 viewProj = CameraView::Of(cam, viewport).viewProjection;
     glViewport(0, 0, viewport.x, viewport.y);
     m_program.Use();
     glUniformMatrix4fv(m_program.Uniform("u_viewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
