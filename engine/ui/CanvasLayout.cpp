@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ModalPanel.h"
 #include "engine/ui/RectLayout.h"
+#include "engine/ui/ReservedArea.h"
 #include "engine/ui/ScreenOverlay.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -31,6 +32,7 @@ constexpr float kCompactButtonWidth = 160.0f;
 constexpr float kCompactButtonHeight = 56.0f;
 constexpr float kLineHeight = 1.25f;  // line height in font sizes
 constexpr float kIconButton = 76.0f;
+constexpr float kCompactIconButton = 60.0f;
 
 /// A button that shows an icon and no words: laid out as a square.
 bool IconOnly(const GameObject& g) {
@@ -65,6 +67,10 @@ const ScreenOverlay* OverlayOf(const GameObject& g) {
     for (const GameObject* p = &g; p != nullptr; p = p->parent())
         if (const ScreenOverlay* o = p->GetComponent<ScreenOverlay>(); o != nullptr && o->enabled()) return o;
     return nullptr;
+}
+
+bool Overlaps(const UiRect& a, const UiRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
 bool EndsWith(std::string_view s, std::string_view tail) {
@@ -111,6 +117,8 @@ public:
     /// plain containers (a scroll view's content, a text view) are laid out within the panel.
     void Visit(GameObject& g, int frame, bool insideWidget, int host = -1, bool modal = false) {
         if (!g.IsAlive() || !g.activeInHierarchy()) return;
+        if (const ReservedArea* area = g.GetComponent<ReservedArea>(); area != nullptr && area->enabled())
+            m_reservers.push_back(area);
         const ModalPanel* marker = g.GetComponent<ModalPanel>();
         modal = modal || (marker != nullptr && marker->enabled());
         const RectLayout* layout = LayoutOf(g);
@@ -341,6 +349,7 @@ public:
 
     std::vector<Node>& nodes() { return m_nodes; }
     const UiRect& area() const { return m_area; }
+    const std::vector<UiRect>& keptOut() const { return m_keepOut; }
 
 private:
     std::vector<glm::vec2> Sizes(Group& group, float wrap) {
@@ -377,6 +386,17 @@ private:
         left = std::min(left, canvas.w * 0.5f);
         right = std::min(right, canvas.w * 0.5f - left);
         m_area = {left, bottom, canvas.w - left - right, canvas.h - top - bottom};
+        // What others draw over the canvas (a driving HUD) is kept clear in the same way, area by area.
+        m_keepOut.clear();
+        for (const ReservedArea* area : m_reservers) area->Reserve(m_canvas, m_keepOut);
+        std::erase_if(m_keepOut, [](const UiRect& r) { return r.w <= 0 || r.h <= 0; });
+    }
+
+    /// The first kept-out area `r` overlaps (with a gap round it), or nullptr.
+    const UiRect* KeptOut(const UiRect& r) const {
+        for (const UiRect& k : m_keepOut)
+            if (Overlaps(r, {k.x - kMinGap, k.y - kMinGap, k.w + 2 * kMinGap, k.h + 2 * kMinGap})) return &k;
+        return nullptr;
     }
 
     void PlaceBars() {
@@ -456,18 +476,42 @@ private:
                 glm::vec2& size = sizes[k];
                 Node& n = m_nodes[static_cast<size_t>(group.items[k])];
                 if (IconOnly(*n.object)) {
-                    size = {kIconButton, kIconButton};
+                    // Rows beside a driving HUD on an upright screen keep to a finger's size, so
+                    // they leave the middle of the road in sight.
+                    const float icon = !m_keepOut.empty() && m_canvas.y > m_canvas.x ? kCompactIconButton : kIconButton;
+                    size = {icon, icon};
                 } else if (n.object->GetComponent<Button>() != nullptr) {
                     const Text* label = n.object->GetComponentInChildren<Text>();
                     const float text = label != nullptr && !label->text.empty() ? TextWidth(*label, kTextWrap) + 32.0f : 0;
                     size = {std::max(kCompactButtonWidth, text), kCompactButtonHeight};
                 }
-                if (x < right && x - size.x < m_area.x + kMargin) {
+                auto wrap = [&] {
                     x = right;
                     top -= rowHeight + kGap;
                     rowHeight = 0;
+                };
+                if (x < right && x - size.x < m_area.x + kMargin) wrap();
+                // A control keeps off the driving HUD: it goes on to the left of what is in its way,
+                // or to the next row, while the rows have room (else it stays where it came).
+                const float firstX = x, firstTop = top, firstRow = rowHeight;
+                bool clear = false;
+                for (int tries = 0; tries < 16 && top - size.y >= m_area.y; ++tries) {
+                    const UiRect* in = KeptOut({x - size.x, top - size.y, size.x, size.y});
+                    if (in == nullptr) {
+                        clear = true;
+                        break;
+                    }
+                    x = std::min(x - kGap, in->x - kGap);
+                    if (x - size.x < m_area.x + kMargin) wrap();
+                    rowHeight = std::max(rowHeight, size.y);
+                }
+                if (!clear) {
+                    x = firstX;
+                    top = firstTop;
+                    rowHeight = firstRow;
                 }
                 n.rect = {x - size.x, top - size.y, size.x, size.y};
+                m_rows.push_back(n.rect);
                 n.placed = true;
                 x -= size.x + kGap;
                 rowHeight = std::max(rowHeight, size.y);
@@ -772,7 +816,10 @@ private:
 
     /// A card placed on the screen by its own rect stays in the room it has: under the top bar (a
     /// modal one on its veil may use the bar's rows too) and inside the canvas's sides. It moves down
-    /// out of the bar first and gives up height only where the room is shorter than it.
+    /// out of the bar first and gives up height only where the room is shorter than it. A card that
+    /// is not modal then keeps off the driving HUD (and, where there is room, the control rows):
+    /// it moves to the nearest place that is clear, and narrows, then gives up height, only when
+    /// no place is.
     void KeepInRoom(Node& n) const {
         if (n.object->GetComponent<Button>() != nullptr || n.rect.h < 2 * CanvasLayout::kMinTarget) return;
         const float top = n.modal ? m_area.y + m_area.h : std::min(m_area.y + m_area.h, m_barBottom - kGap);
@@ -787,6 +834,48 @@ private:
             r.w = m_area.w;
         }
         r.x = std::clamp(r.x, m_area.x, m_area.x + m_area.w - r.w);
+        if (!n.modal && !m_keepOut.empty()) KeepClear(r, top);
+    }
+
+    void KeepClear(UiRect& r, float top) const {
+        const UiRect room{m_area.x, m_area.y, m_area.w, top - m_area.y};
+        auto clear = [&](const UiRect& c, bool rows) {
+            if (KeptOut(c) != nullptr) return false;
+            if (rows)
+                for (const UiRect& row : m_rows)
+                    if (Overlaps(c, row)) return false;
+            return true;
+        };
+        if (clear(r, true)) return;
+        // The nearest clear place for a card of `w` by `h`, on a grid over the room.
+        auto nearest = [&](float w, float h, bool rows, UiRect& out) {
+            constexpr float kStep = 8.0f;
+            const glm::vec2 want = r.center();
+            float best = -1;
+            for (float y = room.y; y + h <= room.y + room.h + 0.01f; y += kStep)
+                for (float x = room.x; x + w <= room.x + room.w + 0.01f; x += kStep) {
+                    const UiRect c{x, y, w, h};
+                    const glm::vec2 d = c.center() - want;
+                    const float dist = d.x * d.x + d.y * d.y;
+                    if ((best < 0 || dist < best) && clear(c, rows)) {
+                        best = dist;
+                        out = c;
+                    }
+                }
+            return best >= 0;
+        };
+        UiRect found;
+        if (nearest(r.w, r.h, true, found) || nearest(r.w, r.h, false, found)) {
+            r = found;
+            return;
+        }
+        for (float f = 0.9f; f >= 0.49f; f -= 0.1f) {
+            const float h = std::max(2 * CanvasLayout::kMinTarget, r.h * (f + 1.0f) * 0.5f);
+            if (nearest(r.w * f, r.h, false, found) || nearest(r.w * f, h, false, found)) {
+                r = found;
+                return;
+            }
+        }
     }
 
     /// The tiles of grid node `g`, row by row from the top left of its rect.
@@ -884,6 +973,9 @@ private:
     float m_minFont = 16.0f;  // the smallest text a crowded layout draws, canvas units
     float m_barBottom = 0;
     float m_hudTop = 0;
+    std::vector<const ReservedArea*> m_reservers;
+    std::vector<UiRect> m_keepOut;  // what ReservedAreas keep clear, canvas units
+    std::vector<UiRect> m_rows;     // the control rows' items, as placed
     std::vector<Node> m_nodes;
     std::vector<Group> m_groups;
 };
@@ -942,6 +1034,10 @@ void CanvasLayout::Update(Engine& engine, glm::vec2 windowPixels) {
     builder.Place();
     const UiRect& area = builder.area();
     m_reserved = {area.x, m_canvas.y - area.y - area.h, m_canvas.x - area.x - area.w, area.y};
+    m_reservedAreas.clear();
+    for (const UiRect& r : builder.keptOut())
+        m_reservedAreas.push_back(
+            {m_safe.left + r.x * m_scale, m_safe.top + (m_canvas.y - r.y - r.h) * m_scale, r.w * m_scale, r.h * m_scale});
 
     // Modal panels go last, so they are drawn over the rest and hit first; overlays (ads) over them.
     for (int pass = 0; pass < 3; ++pass)
