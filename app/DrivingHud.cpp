@@ -207,7 +207,8 @@ void DrivingHud::Draw(engine::Engine& engine, const engine::CanvasLayout& layout
         touch != nullptr ? touch->mode() : settings != nullptr ? settings->mobileController : kits::MobileController::TouchScreen;
     const kits::DrivingLayout hud = kits::DrivingLayout::For(canvas, mode);
     const auto* area = drive->GetComponent<kits::DrivingControlsArea>();
-    const bool readouts = area == nullptr || area->ReadoutsShown();
+    // They give way to a message card, and to control rows that need their room.
+    const bool readouts = (area == nullptr || area->ReadoutsShown()) && !layout.yielded();
     p.Begin();
     if (touch != nullptr) {
         switch (touch->mode()) {

@@ -23,6 +23,7 @@ namespace {
 constexpr float kMargin = 20.0f;
 constexpr float kGap = 14.0f;
 constexpr float kMinGap = 6.0f;  // the closest a crowded column packs its items
+constexpr float kKeepOutGap = 3.0f;  // the least room between the driving HUD and a control
 constexpr float kBarGroupGap = 32.0f;
 constexpr float kPanelPadding = 24.0f;
 constexpr float kButtonWidth = 300.0f;
@@ -33,6 +34,7 @@ constexpr float kCompactButtonHeight = 56.0f;
 constexpr float kLineHeight = 1.25f;  // line height in font sizes
 constexpr float kIconButton = 76.0f;
 constexpr float kCompactIconButton = 60.0f;
+constexpr float kShortCanvas = 560.0f;  // a landscape phone's canvas is shorter than this
 
 /// A button that shows an icon and no words: laid out as a square.
 bool IconOnly(const GameObject& g) {
@@ -97,6 +99,7 @@ struct Node {
     ScrollRect* scroll = nullptr;  // a scroll view: its rect is the viewport, its descendants the content
     int scroller = -1;             // the nearest scroll view this node is content of
     bool sideways = false;         // a grid in a sideways scroll view: its tiles fill rows, not columns
+    bool keptClear = false;        // a card placed off the driving HUD: it may not widen past its rect
 };
 
 struct Group {
@@ -340,16 +343,26 @@ public:
             group.hud = !group.panel && group.items.size() >= 3;
         }
         PlaceBars();
-        PlaceHud();
+        if (!PlaceHud() && !m_yielding.empty()) {
+            // The rows found no room beside the read-outs: those give way this frame.
+            m_keepOut.resize(m_keepOut.size() - m_yielding.size());
+            m_yielding.clear();
+            m_yielded = true;
+            m_rows.clear();
+            m_rowNodes.clear();
+            PlaceHud();
+        }
         PlacePanels();
         // Groups inside a rect: a centred column in that rect, after the rect itself is known.
         ResolveAll();
+        CutRowsUnderCards();
         ApplyScroll();
     }
 
     std::vector<Node>& nodes() { return m_nodes; }
     const UiRect& area() const { return m_area; }
     const std::vector<UiRect>& keptOut() const { return m_keepOut; }
+    bool yielded() const { return m_yielded; }
 
 private:
     std::vector<glm::vec2> Sizes(Group& group, float wrap) {
@@ -388,14 +401,18 @@ private:
         m_area = {left, bottom, canvas.w - left - right, canvas.h - top - bottom};
         // What others draw over the canvas (a driving HUD) is kept clear in the same way, area by area.
         m_keepOut.clear();
-        for (const ReservedArea* area : m_reservers) area->Reserve(m_canvas, m_keepOut);
-        std::erase_if(m_keepOut, [](const UiRect& r) { return r.w <= 0 || r.h <= 0; });
+        m_yielding.clear();
+        for (const ReservedArea* area : m_reservers) area->Reserve(m_canvas, m_keepOut, m_yielding);
+        auto empty = [](const UiRect& r) { return r.w <= 0 || r.h <= 0; };
+        std::erase_if(m_keepOut, empty);
+        std::erase_if(m_yielding, empty);
+        m_keepOut.insert(m_keepOut.end(), m_yielding.begin(), m_yielding.end());
     }
 
     /// The first kept-out area `r` overlaps (with a gap round it), or nullptr.
     const UiRect* KeptOut(const UiRect& r) const {
         for (const UiRect& k : m_keepOut)
-            if (Overlaps(r, {k.x - kMinGap, k.y - kMinGap, k.w + 2 * kMinGap, k.h + 2 * kMinGap})) return &k;
+            if (Overlaps(r, {k.x - kKeepOutGap, k.y - kKeepOutGap, k.w + 2 * kKeepOutGap, k.h + 2 * kKeepOutGap})) return &k;
         return nullptr;
     }
 
@@ -463,8 +480,10 @@ private:
     }
 
     /// Rows of compact controls at the top right, under the top bar, wrapping downwards, so the
-    /// bottom corners stay free for the driving controls.
-    void PlaceHud() {
+    /// bottom corners stay free for the driving controls. False when a control found no place clear
+    /// of the kept-out areas.
+    bool PlaceHud() {
+        bool allClear = true;
         const float right = m_area.x + m_area.w - kMargin;
         float x = right;
         float top = m_barBottom - kGap;
@@ -476,9 +495,10 @@ private:
                 glm::vec2& size = sizes[k];
                 Node& n = m_nodes[static_cast<size_t>(group.items[k])];
                 if (IconOnly(*n.object)) {
-                    // Rows beside a driving HUD on an upright screen keep to a finger's size, so
-                    // they leave the middle of the road in sight.
-                    const float icon = !m_keepOut.empty() && m_canvas.y > m_canvas.x ? kCompactIconButton : kIconButton;
+                    // Rows beside a driving HUD on an upright or short screen keep to a finger's
+                    // size, so they leave the road in sight and the HUD its room.
+                    const bool tight = m_canvas.y > m_canvas.x || m_canvas.y < kShortCanvas;
+                    const float icon = !m_keepOut.empty() && tight ? kCompactIconButton : kIconButton;
                     size = {icon, icon};
                 } else if (n.object->GetComponent<Button>() != nullptr) {
                     const Text* label = n.object->GetComponentInChildren<Text>();
@@ -494,8 +514,9 @@ private:
                 // A control keeps off the driving HUD: it goes on to the left of what is in its way,
                 // or to the next row, while the rows have room (else it stays where it came).
                 const float firstX = x, firstTop = top, firstRow = rowHeight;
-                bool clear = false;
-                for (int tries = 0; tries < 16 && top - size.y >= m_area.y; ++tries) {
+                // An ad's view or a modal panel lies over the HUD anyway.
+                bool clear = n.overlay || n.modal;
+                for (int tries = 0; !clear && tries < 16 && top - size.y >= m_area.y; ++tries) {
                     const UiRect* in = KeptOut({x - size.x, top - size.y, size.x, size.y});
                     if (in == nullptr) {
                         clear = true;
@@ -506,12 +527,14 @@ private:
                     rowHeight = std::max(rowHeight, size.y);
                 }
                 if (!clear) {
+                    allClear = false;
                     x = firstX;
                     top = firstTop;
                     rowHeight = firstRow;
                 }
                 n.rect = {x - size.x, top - size.y, size.x, size.y};
                 m_rows.push_back(n.rect);
+                m_rowNodes.push_back(group.items[k]);
                 n.placed = true;
                 x -= size.x + kGap;
                 rowHeight = std::max(rowHeight, size.y);
@@ -519,6 +542,7 @@ private:
             x -= kBarGroupGap - kGap;
         }
         m_hudTop = 0.0f;
+        return allClear;
     }
 
     void PlacePanels() {
@@ -810,7 +834,7 @@ private:
                 } else if (group.frame == static_cast<int>(i) && !group.items.empty())
                     // A card may widen towards the canvas's right edge when it is too short.
                     Column(group, n.rect, std::min(kTextWrap, n.rect.w - 2 * inset), inset,
-                           card ? canvas.w - kMargin - (n.rect.x + n.rect.w) : 0.0f);
+                           card && !n.keptClear ? canvas.w - kMargin - (n.rect.x + n.rect.w) : 0.0f);
         }
     }
 
@@ -820,7 +844,7 @@ private:
     /// is not modal then keeps off the driving HUD (and, where there is room, the control rows):
     /// it moves to the nearest place that is clear, and narrows, then gives up height, only when
     /// no place is.
-    void KeepInRoom(Node& n) const {
+    void KeepInRoom(Node& n) {
         if (n.object->GetComponent<Button>() != nullptr || n.rect.h < 2 * CanvasLayout::kMinTarget) return;
         const float top = n.modal ? m_area.y + m_area.h : std::min(m_area.y + m_area.h, m_barBottom - kGap);
         UiRect& r = n.rect;
@@ -834,7 +858,11 @@ private:
             r.w = m_area.w;
         }
         r.x = std::clamp(r.x, m_area.x, m_area.x + m_area.w - r.w);
-        if (!n.modal && !m_keepOut.empty()) KeepClear(r, top);
+        if (!n.modal && !m_keepOut.empty()) {
+            KeepClear(r, top);
+            n.keptClear = true;
+            m_clearedCards.push_back(r);
+        }
     }
 
     void KeepClear(UiRect& r, float top) const {
@@ -865,16 +893,45 @@ private:
             return best >= 0;
         };
         UiRect found;
-        if (nearest(r.w, r.h, true, found) || nearest(r.w, r.h, false, found)) {
-            r = found;
-            return;
-        }
-        for (float f = 0.9f; f >= 0.49f; f -= 0.1f) {
-            const float h = std::max(2 * CanvasLayout::kMinTarget, r.h * (f + 1.0f) * 0.5f);
-            if (nearest(r.w * f, r.h, false, found) || nearest(r.w * f, h, false, found)) {
+        // Clear of the rows too where it can be, a little shorter if need be; else over them whole.
+        for (float h = r.h; h >= std::max(2 * CanvasLayout::kMinTarget, r.h * 0.75f); h -= 8.0f)
+            if (nearest(r.w, h, true, found)) {
                 r = found;
                 return;
             }
+        if (nearest(r.w, r.h, false, found)) {
+            r = found;
+            return;
+        }
+        // No room for it whole: it gives up height first (its column packs closer), then width.
+        for (float h = r.h - 8.0f; h >= 2 * CanvasLayout::kMinTarget; h -= 8.0f)
+            if (nearest(r.w, h, false, found)) {
+                r = found;
+                return;
+            }
+        for (float f = 0.9f; f >= 0.49f; f -= 0.1f)
+            if (nearest(r.w * f, std::max(2 * CanvasLayout::kMinTarget, r.h * 0.6f), false, found)) {
+                r = found;
+                return;
+            }
+    }
+
+    /// A card that found no place clear of the control rows lies over them whole: a row's control it
+    /// would cut in two is left out while the card shows (and with it what it holds).
+    void CutRowsUnderCards() {
+        if (m_clearedCards.empty()) return;
+        std::vector<bool> cut(m_nodes.size(), false);
+        for (int i : m_rowNodes) {
+            const UiRect& r = m_nodes[static_cast<size_t>(i)].rect;
+            for (const UiRect& c : m_clearedCards)
+                if (Overlaps(r, c) && !(r.x >= c.x && r.y >= c.y && r.x + r.w <= c.x + c.w && r.y + r.h <= c.y + c.h))
+                    cut[static_cast<size_t>(i)] = true;
+        }
+        // Nodes come in hierarchy order: a node's frame is decided before the node.
+        for (size_t i = 0; i < m_nodes.size(); ++i) {
+            const int f = m_nodes[i].frame;
+            if (f >= 0 && cut[static_cast<size_t>(f)]) cut[i] = true;
+            if (cut[i]) m_nodes[i].rect = {};
         }
     }
 
@@ -975,7 +1032,11 @@ private:
     float m_hudTop = 0;
     std::vector<const ReservedArea*> m_reservers;
     std::vector<UiRect> m_keepOut;  // what ReservedAreas keep clear, canvas units
+    std::vector<UiRect> m_yielding;  // the part of it that gives way to the rows (at its end)
+    bool m_yielded = false;
     std::vector<UiRect> m_rows;     // the control rows' items, as placed
+    std::vector<int> m_rowNodes;    // and their nodes
+    std::vector<UiRect> m_clearedCards;  // cards placed off the driving HUD
     std::vector<Node> m_nodes;
     std::vector<Group> m_groups;
 };
@@ -1034,6 +1095,7 @@ void CanvasLayout::Update(Engine& engine, glm::vec2 windowPixels) {
     builder.Place();
     const UiRect& area = builder.area();
     m_reserved = {area.x, m_canvas.y - area.y - area.h, m_canvas.x - area.x - area.w, area.y};
+    m_yielded = builder.yielded();
     m_reservedAreas.clear();
     for (const UiRect& r : builder.keptOut())
         m_reservedAreas.push_back(

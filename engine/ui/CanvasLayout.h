@@ -115,6 +115,9 @@ public:
     /// The areas that ReservedArea objects (a driving HUD) keep clear this frame, in window pixels:
     /// placed cards and control rows lie off them.
     const std::vector<UiRect>& reservedAreas() const { return m_reservedAreas; }
+    /// Whether the yielding areas (ReservedArea's read-outs) gave way to the control rows this frame:
+    /// their owner does not draw them then.
+    bool yielded() const { return m_yielded; }
     const MeasureText& measure() const { return m_measure; }
 
     /// The topmost drawn button under `pixel` (window pixels, top-left origin), interactable or not, or
@@ -136,6 +139,7 @@ private:
     UiInsets m_safe;
     UiInsets m_reserved;
     std::vector<UiRect> m_reservedAreas;
+    bool m_yielded = false;
     glm::vec2 m_canvas{kReferenceWidth, kReferenceHeight};
     std::vector<UiElement> m_elements;
 };

@@ -15,8 +15,9 @@ namespace engine {
 class ReservedArea : public Component {
 public:
     /// Appends the areas kept clear on a canvas of `canvas` units: rects in canvas units, origin at
-    /// the bottom left, y up.
-    virtual void Reserve(glm::vec2 canvas, std::vector<UiRect>& out) const = 0;
+    /// the bottom left, y up. `out` are kept clear always; `yielding` (read-outs) only while the
+    /// control rows find room clear of them, else they give way for the frame (CanvasLayout::yielded).
+    virtual void Reserve(glm::vec2 canvas, std::vector<UiRect>& out, std::vector<UiRect>& yielding) const = 0;
 };
 
 }  // namespace engine

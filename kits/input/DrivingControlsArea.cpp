@@ -12,11 +12,14 @@ bool DrivingControlsArea::ReadoutsShown() const {
     return card == nullptr || !card->activeInHierarchy();
 }
 
-void DrivingControlsArea::Reserve(glm::vec2 canvas, std::vector<engine::UiRect>& out) const {
+void DrivingControlsArea::Reserve(glm::vec2 canvas, std::vector<engine::UiRect>& out,
+                                  std::vector<engine::UiRect>& yielding) const {
     // Looked up, not created: the layout pass must not add objects.
     const auto* settings = dynamic_cast<const VehicleSettings*>(engine().FindComponentByType(VehicleSettings::kTypeName));
     const MobileController mode = settings != nullptr ? settings->mobileController : MobileController::TouchScreen;
-    DrivingLayout::For(canvas, mode).Areas(mode, ReadoutsShown(), out);
+    const DrivingLayout hud = DrivingLayout::For(canvas, mode);
+    hud.Controls(mode, out);
+    if (ReadoutsShown()) hud.Readouts(yielding);
 }
 
 }  // namespace kits

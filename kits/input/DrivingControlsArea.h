@@ -12,7 +12,8 @@ namespace kits {
 /// On the driving canvas: while it shows, the canvas layout keeps its cards and control rows clear
 /// of the driving HUD that is drawn over it (DrivingLayout, in the vehicle kit's mobile-control
 /// mode of the moment): the controls, and the speedometer and the minimap unless `readoutsGiveWayTo`
-/// is active (a message card they make way for, which may then lie where they were). Main thread.
+/// is active (a message card they make way for, which may then lie where they were). The read-outs
+/// also give way to control rows that find no room beside them. Main thread.
 class DrivingControlsArea : public engine::ReservedArea {
 public:
     static constexpr std::string_view kTypeName = "DrivingControlsArea";
@@ -21,7 +22,8 @@ public:
 
     /// Whether the speedometer and the minimap show this frame.
     bool ReadoutsShown() const;
-    void Reserve(glm::vec2 canvas, std::vector<engine::UiRect>& out) const override;
+    void Reserve(glm::vec2 canvas, std::vector<engine::UiRect>& out,
+                 std::vector<engine::UiRect>& yielding) const override;
 };
 
 }  // namespace kits

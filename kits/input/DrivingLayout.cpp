@@ -23,9 +23,10 @@ constexpr float kMap = 220.0f;
 /// (portrait), with a finger's breadth to spare: the follow camera keeps it in the middle.
 constexpr float kTruckHalfLandscape = 0.13f;
 constexpr float kTruckHalfPortrait = 0.15f;
-/// The truck's rear on screen, as a share of the canvas's height from the bottom.
+/// How high the read-outs may reach, as a share of the canvas's height from the bottom: under the
+/// truck's rear in landscape, under the control rows upright.
 constexpr float kTruckRearLandscape = 0.25f;
-constexpr float kTruckRearPortrait = 0.40f;
+constexpr float kTruckRearPortrait = 0.34f;
 
 }  // namespace
 
@@ -110,18 +111,22 @@ DrivingLayout DrivingLayout::For(glm::vec2 canvas, MobileController mode) {
     d.speedometer = {mid - dial * 0.5f, bottom * 0.5f, dial, dial};
     const float leftRoom = mid - truck - gap - (steerRight + gap);
     const float rightRoom = brakeX - gap - (mid + truck + gap);
-    const float map = std::max(0.0f, std::min({kMap, std::max(leftRoom, rightRoom), 0.5f * canvas.y}));
+    // No taller than the controls beside it, so the rows along the top keep their room.
+    const float band = std::max(steerTop, pedalsTop) - bottom;
+    const float map = std::max(0.0f, std::min({kMap, std::max(leftRoom, rightRoom), band}));
     const float mapX = leftRoom >= rightRoom ? steerRight + gap + (leftRoom - map) * 0.5f
                                              : mid + truck + gap + (rightRoom - map) * 0.5f;
     d.minimap = {mapX, bottom, map, map};
     return d;
 }
 
-void DrivingLayout::Areas(MobileController mode, bool readouts, std::vector<engine::UiRect>& out) const {
+void DrivingLayout::Controls(MobileController mode, std::vector<engine::UiRect>& out) const {
     for (size_t i = 0; i < controls.size(); ++i)
         if (Shown(static_cast<TouchControl>(i), mode)) out.push_back(controls[i]);
     if (mode == MobileController::Gyro && tiltGauge.w > 0) out.push_back(tiltGauge);
-    if (!readouts) return;
+}
+
+void DrivingLayout::Readouts(std::vector<engine::UiRect>& out) const {
     if (speedometer.w > 0) out.push_back(speedometer);
     if (minimap.w > 0 && minimap.h > 0) out.push_back(minimap);
 }

@@ -23,7 +23,7 @@ enum class TouchControl { Gas, Brake, Left, Right, Wheel, Recenter };
 /// canvas scale keeps at least 48 dp. Plain geometry; any thread.
 struct DrivingLayout {
     static constexpr float kMinSize = 56.0f;
-    static constexpr float kMaxShare = 0.36f;
+    static constexpr float kMaxShare = 0.33f;
 
     std::array<engine::UiRect, 6> controls{};  // by TouchControl
     /// The tilt mode's level gauge beside the recenter button (read-out only).
@@ -36,9 +36,10 @@ struct DrivingLayout {
     const engine::UiRect& rect(TouchControl c) const { return controls[static_cast<size_t>(c)]; }
     /// Whether a control is shown in `mode`.
     static bool Shown(TouchControl c, MobileController mode);
-    /// Appends what the mode shows: its controls (with the tilt gauge), and with `readouts` the dial
-    /// and the map.
-    void Areas(MobileController mode, bool readouts, std::vector<engine::UiRect>& out) const;
+    /// Appends the controls the mode shows (with the tilt gauge).
+    void Controls(MobileController mode, std::vector<engine::UiRect>& out) const;
+    /// Appends the dial and the map.
+    void Readouts(std::vector<engine::UiRect>& out) const;
 };
 
 }  // namespace kits
