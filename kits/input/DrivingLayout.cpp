@@ -98,10 +98,10 @@ DrivingLayout DrivingLayout::For(glm::vec2 canvas, MobileController mode) {
         const float truck = kTruckHalfPortrait * canvas.x;
         const float below = kTruckRearPortrait * canvas.y;
         const float side = std::max(0.0f, std::min(mid - truck - gap - left, kDial));
-        const float dial = std::max(0.0f, std::min(side, below - pedalsTop - gap));
-        d.speedometer = {right - dial, pedalsTop + gap, dial, dial};
+        // Square at the least, taller where the room under the rows allows.
+        d.speedometer = {right - side, pedalsTop + gap, side, side};
         const float mapY = steerTop + gap;
-        d.minimap = {left, mapY, side, std::max(0.0f, std::min(side * 1.6f, below - mapY))};
+        d.minimap = {left, mapY, side, std::max(side, std::min(side * 1.6f, below - mapY))};
         return d;
     }
     // Landscape: the dial low under the truck, the map on the roomier side beside it.
