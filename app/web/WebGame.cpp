@@ -286,4 +286,9 @@ int WebGame::StoreInt(const std::string& key, const int* value) {
     return m_engine->store().GetInt(key);
 }
 
+std::string WebGame::StoreText(const std::string& key, const std::string* value) {
+    if (value != nullptr) m_engine->store().SetString(key, *value);
+    return m_engine->store().GetString(key);
+}
+
 }  // namespace app

@@ -51,6 +51,8 @@ public:
     std::string Controls() const;
     /// The saved integer under `key`; with `value`, stores it first (flushed by the store's policy).
     int StoreInt(const std::string& key, const int* value);
+    /// The saved text under `key`; with `value`, stores it first (flushed by the store's policy).
+    std::string StoreText(const std::string& key, const std::string* value);
 
 private:
     WebGame() = default;

@@ -105,6 +105,14 @@ EMSCRIPTEN_KEEPALIVE int haulroad_store_int(const char* key, int set, int value)
     return g_game->StoreInt(key, set != 0 ? &value : nullptr);
 }
 
+/// The saved text under `key`; stores `value` first when it is not null.
+EMSCRIPTEN_KEEPALIVE const char* haulroad_store_text(const char* key, const char* value) {
+    if (g_game == nullptr) return "";
+    std::string text;
+    if (value != nullptr) text = value;
+    return Reply(g_game->StoreText(key, value != nullptr ? &text : nullptr));
+}
+
 EMSCRIPTEN_KEEPALIVE void haulroad_recenter() {
     if (g_game != nullptr) g_game->Recenter();
 }

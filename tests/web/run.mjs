@@ -90,12 +90,28 @@ test('swipe and pinch leave the page unscrolled and unzoomed', 60, async ({ brow
 
 test('every button is at least 48 CSS px and one tap is one action', 90, async ({ browser, url }) => {
   const game = await openGame(browser, url);
-  await game.toMenu();
   const small = [];
-  const measure = async (where) => {
-    for (const e of await game.ui())
-      if (e.button && (e.w < 48 || e.h < 48)) small.push(`${where}: ${e.name} ${e.w.toFixed(0)}x${e.h.toFixed(0)}`);
+  const view = game.page.viewport();
+  // `whole`: every button of the screen must lie on it (a scrolling list may hold some beyond).
+  const measure = async (where, whole = true) => {
+    for (const e of await game.ui()) {
+      if (!e.button) continue;
+      if (e.w < 48 || e.h < 48) small.push(`${where}: ${e.name} ${e.w.toFixed(0)}x${e.h.toFixed(0)}`);
+      if (whole && (e.x < -0.5 || e.y < -0.5 || e.x + e.w > view.width + 0.5 || e.y + e.h > view.height + 0.5))
+        small.push(`${where}: ${e.name} off the screen at ${e.x.toFixed(0)},${e.y.toFixed(0)} ${e.w.toFixed(0)}x${e.h.toFixed(0)}`);
+    }
   };
+  // A first visit: the daily-reward calendar opens over the menu; its buttons count too.
+  await game.waitScene('Splash', 20000);
+  await game.tap('ContinueButton', 10000);
+  await game.waitScene('Menu', 30000);
+  await game.waitButton('PlayButton', 10000);
+  try {
+    await game.waitFor('the calendar', () => game.button('ClaimButton'), 4000);
+    await measure('calendar');
+  } catch { /* no reward to claim today */ }
+  check(small.length === 0, `buttons a finger cannot use:\n  ${small.join('\n  ')}`);
+  await game.dismissCalendar();
   await measure('menu');
   await game.tap('PlayButton');
   await game.waitButton('NextButton');
@@ -109,7 +125,7 @@ test('every button is at least 48 CSS px and one tap is one action', 90, async (
   await game.tap('SelectButton');
   await game.tap('CareerButton');
   await game.waitButton('Level0');
-  await measure('level selection');
+  await measure('level selection', false);
   await game.tap('Level0');
   await game.waitScene('GameMenu', 30000);
   await sleep(1500);
@@ -118,7 +134,7 @@ test('every button is at least 48 CSS px and one tap is one action', 90, async (
   if (controls)
     for (const i of controls.items)
       if (i.w < 48 || i.h < 48) small.push(`driving: ${i.name} ${i.w.toFixed(0)}x${i.h.toFixed(0)}`);
-  check(small.length === 0, `buttons smaller than 48 CSS px:\n  ${small.join('\n  ')}`);
+  check(small.length === 0, `buttons a finger cannot use:\n  ${small.join('\n  ')}`);
   await game.close();
 });
 
