@@ -101,9 +101,11 @@ class Fingers {
     this.points.set(id, { x, y });
     await this.client.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: this.list() });
   }
+  /// Chromium ends the points a touchEnd lists (not those it leaves out): only the lifted finger.
   async up(id) {
+    const lifted = this.list().filter((p) => p.id === id);
     this.points.delete(id);
-    await this.client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: this.list() });
+    if (lifted.length) await this.client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: lifted });
   }
   async cancel() {
     this.points.clear();
@@ -243,13 +245,26 @@ export class Game {
     return true;
   }
 
-  async toLevel(index = 0) {
+  /// The menu to career level `index` by touch. With `touchOnly` unset, a level button that lies off
+  /// the screen (a layout fault the button test reports) is pressed through the operation it is
+  /// bound to, so that the tests of driving do not hang on the menu's layout.
+  async toLevel(index = 0, { touchOnly = false } = {}) {
     await this.tap('PlayButton');
     await this.tap('SelectButton');
     await this.tap('CareerButton');
-    await this.tap(`Level${index}`);
+    const name = `Level${index}`;
+    const b = await this.waitButton(name);
+    const view = this.page.viewport();
+    const x = b.x + b.w / 2, y = b.y + b.h / 2;
+    if (!touchOnly && (x < 0 || y < 0 || x > view.width || y > view.height)) {
+      const r = await this.call('MenuMngr.LevelSelect', index);
+      if (r !== 'ok') throw new Error(`MenuMngr.LevelSelect ${index}: ${r}`);
+    } else {
+      await this.tap(name);
+    }
     await this.waitScene('GameMenu', 30000);
   }
+  call(operation, arg) { return this.answer((o, a) => window.haulroad.call(o, a), operation, arg); }
 
   /// The driving controls once they are up; null when this build has none.
   async drivingControls(timeout = 8000) {

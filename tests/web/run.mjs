@@ -240,7 +240,7 @@ test('level 0 is played to the end by touch alone', 420, async ({ browser, url, 
   await game.storeInt('ControlType', 0);
   await game.toMenu();
   const before = await game.storeInt('TotalCash');
-  await game.toLevel(0);
+  await game.toLevel(0, { touchOnly: true });
   const controls = await needControls(game);
   const f = await game.touch();
   const gas = centre(item(controls, 'Gas'));
