@@ -249,6 +249,7 @@ test('level 0 is played to the end by touch alone', 420, async ({ browser, url, 
   const c = centre(wheel);
   const r = wheel.w * 0.4;
   let gasDown = false, brakeDown = false, wheelDown = false, wheelAngle = 0;
+  const covers = new Set();  // what lay over the checkpoint messages' Close buttons
   const set = async (id, want, is, at) => {
     if (want && !is) await f.down(id, at.x, at.y);
     if (!want && is) await f.up(id);
@@ -256,8 +257,20 @@ test('level 0 is played to the end by touch alone', 420, async ({ browser, url, 
   };
   const end = Date.now() + 400000;
   for (;;) {
-    if (await game.button('NextButton')) break;  // the result panel
-    if (Date.now() > end) throw new Error('the level did not end in time');
+    const shown = await game.ui();
+    if (shown.some((e) => e.name === 'CompletePanel')) break;  // the result panel
+    if (shown.some((e) => e.name === 'FailPanel')) throw new Error('the level failed');
+    if (Date.now() > end) throw new Error(`the level did not end in time (${JSON.stringify(await game.advice())})`);
+    // A checkpoint's message is closed as a player does, with its Close button, unless a driving
+    // control lies over it (the finger would press that instead; the layout test reports it).
+    const close = shown.find((e) => e.name === 'CloseButton' && e.button);
+    if (close) {
+      const at = centre(close);
+      const now = await game.controls();  // the controls hide while a zone has the truck
+      const over = (now.shown ? now.items : []).find((i) => at.x >= i.x && at.x <= i.x + i.w && at.y >= i.y && at.y <= i.y + i.h);
+      if (over) covers.add(over.name);
+      else if (!gasDown && !brakeDown && !wheelDown) await game.tap('CloseButton', 1000).catch(() => {});
+    }
     const a = await game.advice();
     const driving = a.state === 'driving' || a.state === 'recovering' || a.state === 'arrived';
     gasDown = await set(31, driving && a.throttle > 0.15, gasDown, gas);
@@ -284,6 +297,7 @@ test('level 0 is played to the end by touch alone', 420, async ({ browser, url, 
   if (wheelDown) await f.up(33);
   const after = await game.storeInt('TotalCash');
   check(after > before, `the balance went from ${before} to ${after} over a finished level`);
+  check(covers.size === 0, `a checkpoint message's Close button lay under the driving control ${[...covers].join(', ')}`);
   if (shots) fs.writeFileSync(path.join(shots, 'level0-done.png'), await game.screenshotPng());
   noErrors(game, 'over the level');
   await game.close();
