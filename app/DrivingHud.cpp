@@ -200,7 +200,8 @@ void DrivingHud::Draw(engine::Engine& engine, const engine::CanvasLayout& layout
     const engine::GameObject* card = messages != nullptr ? messages->checkpointContainer.Get() : nullptr;
     if (card == nullptr || !card->activeInHierarchy()) {
         const float side = std::min(230.0f * s, canvas.y * 0.3f);
-        float top = safe.top + 112 * s;
+        const engine::UiInsets& ads = layout.reserved();  // a banner's strip pushes the top bar down
+        float top = safe.top + (112 + ads.top) * s;
         if (layout.portrait()) {
             // A tall screen has room above the steering, clear of the control rows along the top.
             float steeringTop = safe.top + canvas.y - 28 * s;
@@ -209,7 +210,7 @@ void DrivingHud::Draw(engine::Engine& engine, const engine::CanvasLayout& layout
                     if (touch->Shown(c)) steeringTop = std::min(steeringTop, touch->rect(c).y);
             top = std::max(top, steeringTop - side - 28 * s);
         }
-        Minimap(p, engine, *vehicle, {safe.left + 20 * s, top, side, side}, s);
+        Minimap(p, engine, *vehicle, {safe.left + (20 + ads.left) * s, top, side, side}, s);
     }
 
     float dial = 78.0f * s;

@@ -11,8 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/net/UrlOpener.h"
+#include "engine/net/HttpDeliveries.h"
+#include "engine/net/HttpOutcome.h"
 
 namespace engine {
 
@@ -20,18 +20,10 @@ namespace {
 
 std::once_flag g_curlInit;
 
-std::string Seconds(double s) {
-    return fmt::format("{:g} s", s);
-}
-
 }  // namespace
 
-/// Shared by the client (main thread) and its worker; posted completions hold it weakly.
+/// Shared by the client (main thread) and its worker.
 struct HttpClient::Core {
-    struct Delivery {
-        std::function<bool()> alive;
-        std::function<void(HttpResponse&&)> done;
-    };
     struct Transfer {
         HttpRequestId id = 0;
         HttpRequest request;
@@ -41,11 +33,8 @@ struct HttpClient::Core {
         char errorBuffer[CURL_ERROR_SIZE] = {};
     };
 
-    Poster post;
-
-    // Main thread only.
-    std::unordered_map<HttpRequestId, Delivery> deliveries;
-    HttpRequestId nextId = 1;
+    // Main thread only, but for posting answers, which the worker does too.
+    std::shared_ptr<HttpDeliveries> deliveries;
 
     // Shared with the worker, under `mutex`.
     std::mutex mutex;
@@ -60,26 +49,10 @@ struct HttpClient::Core {
     std::thread worker;
     std::unordered_map<HttpRequestId, std::unique_ptr<Transfer>> transfers;
 
-    void Deliver(HttpRequestId id, HttpResponse&& response) {
-        auto it = deliveries.find(id);
-        if (it == deliveries.end()) return;
-        Delivery delivery = std::move(it->second);
-        deliveries.erase(it);
-        if (delivery.alive && !delivery.alive()) return;
-        delivery.done(std::move(response));
-    }
-
-    void PostResult(const std::shared_ptr<Core>& self, HttpRequestId id, HttpResponse&& response) {
-        std::weak_ptr<Core> weak = self;
-        post([weak, id, response = std::move(response)]() mutable {
-            if (auto core = weak.lock()) core->Deliver(id, std::move(response));
-        });
-    }
-
     static size_t Write(char* data, size_t size, size_t count, void* user) {
         auto& t = *static_cast<Transfer*>(user);
         const size_t n = size * count;
-        if (t.body.size() + n > t.request.maxBytes) {
+        if (!HttpOutcome::Fits(t.request, t.body.size() + n)) {
             t.tooLarge = true;
             return 0;  // anything but n aborts the transfer
         }
@@ -93,10 +66,6 @@ struct HttpClient::Core {
         t->request = std::move(request);
         CURL* e = curl_easy_init();
         t->easy = e;
-        // Never without a limit: a frame on the virtual clock waits for every request to end.
-        const auto ms = [](double s) {
-            return static_cast<long>((s > 0 ? std::min(s, 300.0) : 30.0) * 1000 + 0.5);
-        };
         curl_easy_setopt(e, CURLOPT_URL, t->request.url.c_str());
         curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
@@ -104,8 +73,9 @@ struct HttpClient::Core {
         curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, t->request.maxRedirects > 0 ? 1L : 0L);
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, t->request.maxRedirects)));
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, ms(t->request.connectTimeout));
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, ms(t->request.totalTimeout));
+        // Never without a limit: a frame on the virtual clock waits for every request to end.
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, HttpOutcome::TimeoutMs(t->request.connectTimeout));
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, HttpOutcome::TimeoutMs(t->request.totalTimeout));
         curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->request.maxBytes));
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Core::Write);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
@@ -129,41 +99,28 @@ struct HttpClient::Core {
     }
 
     static HttpResponse Outcome(Transfer& t, CURLcode code) {
-        HttpResponse r;
-        r.url = t.request.url;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
+        long status = 0;
+        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         const auto& q = t.request;
-        if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-            r.error = HttpError::TooLarge;
-            r.errorText = fmt::format("answer larger than {} bytes", q.maxBytes);
-        } else if (code == CURLE_OPERATION_TIMEDOUT) {
-            r.error = HttpError::TimedOut;
-            r.errorText = "timed out after " +
-                          Seconds(r.status == 0 && t.body.empty() && std::strstr(t.errorBuffer, "onnect")
-                                      ? q.connectTimeout
-                                      : q.totalTimeout);
-        } else if (code == CURLE_COULDNT_CONNECT) {
-            r.error = HttpError::Refused;
-            r.errorText = "connection refused";
-        } else if (code == CURLE_UNSUPPORTED_PROTOCOL) {
-            r.error = HttpError::BadAddress;
-            r.errorText = "only http and https addresses are requested";
-        } else if (code == CURLE_TOO_MANY_REDIRECTS) {
-            r.error = HttpError::Network;
-            r.errorText = fmt::format("more than {} redirects", q.maxRedirects);
-        } else if (code != CURLE_OK) {
-            r.error = HttpError::Network;
-            r.errorText = t.errorBuffer[0] != '\0' ? std::string(t.errorBuffer) : curl_easy_strerror(code);
-        } else if (r.status < 200 || r.status > 299) {
-            r.error = HttpError::Status;
-            r.errorText = fmt::format("HTTP status {}", r.status);
-        } else {
-            r.body = std::move(t.body);
+        if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) return HttpOutcome::TooLarge(q, status);
+        if (code == CURLE_OPERATION_TIMEDOUT) {
+            const bool connecting = status == 0 && t.body.empty() && std::strstr(t.errorBuffer, "onnect");
+            return HttpOutcome::TimedOut(q, connecting ? q.connectTimeout : q.totalTimeout, status);
         }
-        return r;
+        if (code == CURLE_COULDNT_CONNECT)
+            return HttpOutcome::Failed(q, HttpError::Refused, "connection refused", status);
+        if (code == CURLE_UNSUPPORTED_PROTOCOL) return HttpOutcome::BadAddress(q, status);
+        if (code == CURLE_TOO_MANY_REDIRECTS)
+            return HttpOutcome::Failed(q, HttpError::Network,
+                                       fmt::format("more than {} redirects", q.maxRedirects), status);
+        if (code != CURLE_OK)
+            return HttpOutcome::Failed(
+                q, HttpError::Network,
+                t.errorBuffer[0] != '\0' ? std::string(t.errorBuffer) : curl_easy_strerror(code), status);
+        return HttpOutcome::Answered(q, status, std::move(t.body));
     }
 
-    void Run(const std::shared_ptr<Core>& self) {
+    void Run() {
         for (;;) {
             std::vector<std::pair<HttpRequestId, HttpRequest>> start;
             std::vector<HttpRequestId> cancel;
@@ -184,7 +141,7 @@ struct HttpClient::Core {
                 Transfer* t = nullptr;
                 curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
                 const HttpRequestId id = t->id;
-                PostResult(self, id, Outcome(*t, msg->data.result));
+                deliveries->Post(id, Outcome(*t, msg->data.result));
                 End(id);  // after the post, so WaitIdle returns with the completion queued
             }
             curl_multi_poll(multi, nullptr, 0, 100, nullptr);
@@ -198,7 +155,7 @@ struct HttpClient::Core {
 };
 
 HttpClient::HttpClient(Poster post) : m_core(std::make_shared<Core>()) {
-    m_core->post = std::move(post);
+    m_core->deliveries = std::make_shared<HttpDeliveries>(std::move(post));
 }
 
 HttpClient::~HttpClient() {
@@ -211,35 +168,28 @@ HttpClient::~HttpClient() {
         m_core->worker.join();
     }
     if (m_core->multi != nullptr) curl_multi_cleanup(m_core->multi);
-    m_core->deliveries.clear();
+    m_core->deliveries->Clear();
 }
 
 HttpRequestId HttpClient::Get(const HttpRequest& request, Component& owner,
                               std::function<void(HttpResponse&&)> done) {
-    return Get(
-        request, [h = Handle<Component>(owner)] { return h.Get() != nullptr; }, std::move(done));
+    return Get(request, HttpDeliveries::WhileAlive(owner), std::move(done));
 }
 
 HttpRequestId HttpClient::Get(const HttpRequest& request, std::function<bool()> alive,
                               std::function<void(HttpResponse&&)> done) {
     Core& core = *m_core;
-    const HttpRequestId id = core.nextId++;
-    core.deliveries.emplace(id, Core::Delivery{std::move(alive), std::move(done)});
-    if (!UrlOpener::IsAllowed(request.url)) {
-        HttpResponse r;
-        r.url = request.url;
-        r.error = HttpError::BadAddress;
-        r.errorText = "only http and https addresses are requested";
-        core.PostResult(m_core, id, std::move(r));
-        return id;
-    }
+    const HttpDeliveries::Admission admitted =
+        core.deliveries->Admit(request, std::move(alive), std::move(done));
+    const HttpRequestId id = admitted.id;
+    if (!admitted.start) return id;
     if (!core.worker.joinable()) {
         std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
         core.multi = curl_multi_init();
         // A feed of many games asks for many pictures at once; they queue here instead of all connecting.
         curl_multi_setopt(core.multi, CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
         curl_multi_setopt(core.multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, 16L);
-        core.worker = std::thread([self = m_core] { self->Run(self); });
+        core.worker = std::thread([self = m_core] { self->Run(); });
     }
     {
         std::lock_guard lock(core.mutex);
@@ -252,7 +202,7 @@ HttpRequestId HttpClient::Get(const HttpRequest& request, std::function<bool()> 
 
 void HttpClient::Cancel(HttpRequestId id) {
     Core& core = *m_core;
-    if (core.deliveries.erase(id) == 0 || core.multi == nullptr) return;
+    if (!core.deliveries->Remove(id) || core.multi == nullptr) return;
     {
         std::lock_guard lock(core.mutex);
         // Still queued: it never starts. Otherwise the worker ends the transfer.
@@ -269,14 +219,11 @@ void HttpClient::Cancel(HttpRequestId id) {
 }
 
 void HttpClient::DropOrphans() {
-    std::vector<HttpRequestId> gone;
-    for (auto& [id, d] : m_core->deliveries)
-        if (d.alive && !d.alive()) gone.push_back(id);
-    for (HttpRequestId id : gone) Cancel(id);
+    for (HttpRequestId id : m_core->deliveries->Orphans()) Cancel(id);
 }
 
 size_t HttpClient::Pending() const {
-    return m_core->deliveries.size();
+    return m_core->deliveries->Size();
 }
 
 void HttpClient::WaitIdle() {

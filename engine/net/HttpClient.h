@@ -12,9 +12,6 @@ namespace engine {
 
 class Component;
 
-/// Identifies a request of one client; 0 is none.
-using HttpRequestId = uint64_t;
-
 /// HTTP GET over libcurl. Transfers run on one worker thread (started with the first request), many
 /// at a time; each completion is posted to the main thread through `post` and delivered there, never
 /// on the worker. A request belongs to an owner: when the owner is gone by the time its answer is

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace engine {
+
+/// Identifies a request of one client; 0 is none.
+using HttpRequestId = uint64_t;
 
 /// One HTTP GET: the address and the limits it runs under. The caller sets the size cap for what it
 /// expects (a settings text, a feed, a picture); an answer past it is an error, not a truncated body.

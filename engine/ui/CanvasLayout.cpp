@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ModalPanel.h"
 #include "engine/ui/RectLayout.h"
+#include "engine/ui/ScreenOverlay.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -52,6 +54,13 @@ const RectLayout* LayoutOf(const GameObject& g) {
     return l != nullptr && l->enabled() ? l : nullptr;
 }
 
+/// The overlay marker on `g` or its nearest ancestor that has one, or nullptr.
+const ScreenOverlay* OverlayOf(const GameObject& g) {
+    for (const GameObject* p = &g; p != nullptr; p = p->parent())
+        if (const ScreenOverlay* o = p->GetComponent<ScreenOverlay>(); o != nullptr && o->enabled()) return o;
+    return nullptr;
+}
+
 bool EndsWith(std::string_view s, std::string_view tail) {
     return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
@@ -63,10 +72,14 @@ struct Node {
     bool backdrop = false;
     bool scrim = false;
     bool modal = false;  // inside a modal panel: drawn after everything else
+    bool overlay = false;  // over the game's interface (an ad): on the whole canvas, drawn last
     const GridLayout* grid = nullptr;  // a grid of tiles: its widget children are its cells
+    float cell = 0;                    // a grid's tile size, smaller than its own in a crowded column
+    float spacing = 0;                 // and the gap between its tiles
     int frame = -1;  // node whose rect this one is placed in (-1: the canvas)
     const RectLayout* layout = nullptr;
     bool placed = false;  // rect set by the automatic layout
+    bool holder = false;  // other nodes are placed in its rect
     UiRect rect;
     float wrap = kTextWrap;
 };
@@ -102,6 +115,7 @@ public:
             n.frame = frame;
             n.layout = layout;
             n.modal = modal;
+            n.overlay = OverlayOf(g) != nullptr;
             m_nodes.push_back(n);
         }
         if (widget) {
@@ -117,6 +131,8 @@ public:
             n.frame = frame;
             n.modal = modal;
             n.grid = grid;
+            n.cell = grid->cellSize;
+            n.spacing = grid->spacing;
             m_nodes.push_back(n);
             for (size_t i = 0; i < g.childCount(); ++i)
                 if (GameObject* child = g.GetChild(i)) Visit(*child, self, true, -1, modal);
@@ -136,6 +152,7 @@ public:
                 b.object = &g;
                 b.backdrop = true;
                 b.modal = modal;
+                b.overlay = OverlayOf(g) != nullptr;
                 if (marker != nullptr && marker->enabled()) {
                     Node veil = b;
                     veil.scrim = true;
@@ -173,9 +190,11 @@ public:
             int cells = 0;
             for (size_t i = 0; i < g.childCount(); ++i)
                 if (const GameObject* c = g.GetChild(i); c != nullptr && c->activeInHierarchy() && IsWidget(*c)) ++cells;
-            const float cell = n.grid->cellSize, gap = n.grid->spacing;
-            const int cols = std::max(1, std::min(cells, static_cast<int>((m_gridWidth + gap) / (cell + gap))));
-            const int rows = (cells + cols - 1) / cols;
+            const float cell = n.cell, gap = n.spacing;
+            const int widest = std::max(1, std::min(cells, static_cast<int>((m_gridWidth + gap) / (cell + gap))));
+            // Rows of even length: sixteen tiles on a wide screen are two rows of eight, not 12 and 4.
+            const int rows = (cells + widest - 1) / widest;
+            const int cols = std::max(1, (cells + std::max(1, rows) - 1) / std::max(1, rows));
             return {cols * cell + (cols - 1) * gap, std::max(0, rows) * cell + std::max(0, rows - 1) * gap};
         }
         if (IconOnly(g)) return {kIconButton, kIconButton};
@@ -200,6 +219,21 @@ public:
         return {72.0f, 72.0f};
     }
 
+    /// Whether the text's words, wrapped at `w`, fit `w` by `h` at `size`.
+    bool Fits(const Text& t, float w, float h, float size) const {
+        if (w <= 0) return false;
+        const auto lines = WrapRuns(SplitColorRuns(t.text, glm::vec4(1)), size, w, m_measure);
+        if (static_cast<float>(lines.size()) * size * kLineHeight > h) return false;
+        for (const auto& line : lines) {
+            float width = 0;
+            for (const auto& run : line) width += m_measure(run.text, size);
+            if (width > w) return false;
+        }
+        return true;
+    }
+
+    void SetMinFont(float size) { m_minFont = size; }
+
     float TextWidth(const Text& t, float wrap) const {
         const float size = static_cast<float>(t.fontSize);
         float widest = 0;
@@ -212,6 +246,7 @@ public:
     }
 
     void Place() {
+        ReserveEdges();
         for (Group& group : m_groups) {
             // A dialog says something (it has a label of its own); a set of controls does not.
             bool hasText = false;
@@ -230,6 +265,7 @@ public:
     }
 
     std::vector<Node>& nodes() { return m_nodes; }
+    const UiRect& area() const { return m_area; }
 
 private:
     std::vector<glm::vec2> Sizes(Group& group, float wrap) {
@@ -238,21 +274,88 @@ private:
         return sizes;
     }
 
+    /// The strips that ad views along the screen's edges cover come off the area the game's own
+    /// interface is laid out in.
+    void ReserveEdges() {
+        const UiRect canvas{0, 0, m_canvas.x, m_canvas.y};
+        float top = 0, bottom = 0, left = 0, right = 0;
+        for (const Node& n : m_nodes) {
+            if (n.frame >= 0 || n.layout == nullptr) continue;
+            const ScreenOverlay* overlay = n.object->GetComponent<ScreenOverlay>();
+            if (overlay == nullptr || !overlay->enabled() || !overlay->reservesEdge) continue;
+            const UiRect r = n.layout->Resolve(canvas, m_canvas.y > m_canvas.x);
+            if (r.w <= 0 || r.h <= 0) continue;
+            // A strip touches its edge; a banner in the middle of the screen reserves nothing. A view
+            // in a corner (a medium rectangle) takes the strip along the edge it costs less of: the
+            // bottom of a portrait screen, the side of a landscape one.
+            const bool atTop = r.y + r.h >= canvas.h - 0.5f, atBottom = r.y <= 0.5f;
+            const bool atLeft = r.x <= 0.5f, atRight = r.x + r.w >= canvas.w - 0.5f;
+            const bool side = (atLeft || atRight) && r.w / canvas.w < r.h / canvas.h;
+            if (side && atLeft) left = std::max(left, r.x + r.w);
+            else if (side) right = std::max(right, canvas.w - r.x);
+            else if (atTop) top = std::max(top, canvas.h - r.y);
+            else if (atBottom) bottom = std::max(bottom, r.y + r.h);
+        }
+        // The game keeps at least half of the screen each way, whatever the ads ask for.
+        top = std::min(top, canvas.h * 0.5f);
+        bottom = std::min(bottom, canvas.h * 0.5f - top);
+        left = std::min(left, canvas.w * 0.5f);
+        right = std::min(right, canvas.w * 0.5f - left);
+        m_area = {left, bottom, canvas.w - left - right, canvas.h - top - bottom};
+    }
+
     void PlaceBars() {
-        float x = kMargin;
-        float top = m_canvas.y - kMargin;
+        const float x0 = m_area.x + kMargin, x1 = m_area.x + m_area.w - kMargin;
+        float x = x0;
+        float top = m_area.y + m_area.h - kMargin;
         float rowHeight = 0;
+        const float room = x1 - x0;
         for (Group& group : m_groups) {
             if (group.frame >= 0 || group.panel || group.hud || group.items.empty()) continue;
-            const auto sizes = Sizes(group, kTextWrap);
+            auto sizes = Sizes(group, kTextWrap);
             float width = 0;
             for (const auto& s : sizes) width += s.x + (width > 0 ? kGap : 0);
-            if (x > kMargin && x + width > m_canvas.x - kMargin) {
-                x = kMargin;
+            if (width > room) {
+                // A narrow screen: the bar's worded buttons take the compact size of a control row
+                // (their words and a finger's margin), and the group wraps onto further rows.
+                width = 0;
+                for (size_t k = 0; k < sizes.size(); ++k) {
+                    const GameObject& g = *m_nodes[static_cast<size_t>(group.items[k])].object;
+                    if (g.GetComponent<Button>() != nullptr && !IconOnly(g)) {
+                        const Text* label = g.GetComponentInChildren<Text>();
+                        const float text = label != nullptr ? TextWidth(*label, kTextWrap) + 32.0f : 0.0f;
+                        sizes[k] = {std::min(std::max(CanvasLayout::kMinTarget, text), room), kCompactButtonHeight};
+                    }
+                    width += sizes[k].x + (width > 0 ? kGap : 0);
+                }
+                // Still too wide: the widest worded button takes what the row has left, when its
+                // words fit there at the smallest readable size; the others keep their row.
+                size_t widest = sizes.size();
+                for (size_t k = 0; k < sizes.size(); ++k) {
+                    const GameObject& g = *m_nodes[static_cast<size_t>(group.items[k])].object;
+                    if (g.GetComponent<Button>() != nullptr && !IconOnly(g) && (widest == sizes.size() || sizes[k].x > sizes[widest].x))
+                        widest = k;
+                }
+                if (width > room && widest < sizes.size()) {
+                    const float left = room - (width - sizes[widest].x);
+                    const Text* label = m_nodes[static_cast<size_t>(group.items[widest])].object->GetComponentInChildren<Text>();
+                    if (left >= CanvasLayout::kMinTarget && (label == nullptr || Fits(*label, left - 16.0f, sizes[widest].y, m_minFont))) {
+                        width -= sizes[widest].x - left;
+                        sizes[widest].x = left;
+                    }
+                }
+            }
+            if (x > x0 && x + width > x1) {
+                x = x0;
                 top -= rowHeight + kGap;
                 rowHeight = 0;
             }
             for (size_t k = 0; k < sizes.size(); ++k) {
+                if (x > x0 && x + sizes[k].x > x1) {
+                    x = x0;
+                    top -= rowHeight + kGap;
+                    rowHeight = 0;
+                }
                 Node& n = m_nodes[static_cast<size_t>(group.items[k])];
                 n.rect = {x, top - sizes[k].y, sizes[k].x, sizes[k].y};
                 n.placed = true;
@@ -261,13 +364,13 @@ private:
             }
             x += kBarGroupGap - kGap;
         }
-        m_barBottom = rowHeight > 0 ? top - rowHeight : m_canvas.y - kMargin;
+        m_barBottom = rowHeight > 0 ? top - rowHeight : m_area.y + m_area.h - kMargin;
     }
 
     /// Rows of compact controls at the top right, under the top bar, wrapping downwards, so the
     /// bottom corners stay free for the driving controls.
     void PlaceHud() {
-        const float right = m_canvas.x - kMargin;
+        const float right = m_area.x + m_area.w - kMargin;
         float x = right;
         float top = m_barBottom - kGap;
         float rowHeight = 0;
@@ -284,7 +387,7 @@ private:
                     const float text = label != nullptr && !label->text.empty() ? TextWidth(*label, kTextWrap) + 32.0f : 0;
                     size = {std::max(kCompactButtonWidth, text), kCompactButtonHeight};
                 }
-                if (x < right && x - size.x < kMargin) {
+                if (x < right && x - size.x < m_area.x + kMargin) {
                     x = right;
                     top -= rowHeight + kGap;
                     rowHeight = 0;
@@ -301,23 +404,29 @@ private:
 
     void PlacePanels() {
         std::vector<Group*> panels;
-        for (Group& group : m_groups)
+        for (Group& group : m_groups) {
             if (group.frame < 0 && group.panel && !group.items.empty()) panels.push_back(&group);
+            // A modal layer whose cards are placed by their own rects still veils the screen.
+            if (group.frame < 0 && group.card >= 0 && group.items.empty())
+                m_nodes[static_cast<size_t>(group.card) - 1].rect = {0, 0, m_canvas.x, m_canvas.y};
+        }
         if (panels.empty()) return;
         // A modal panel is drawn over everything on its veil: it has the whole canvas to itself.
         // The other panels share the room under the top bar, side by side.
         size_t shared = 0;
         for (const Group* g : panels) shared += g->card < 0 ? 1 : 0;
-        const float slotWidth = m_canvas.x / static_cast<float>(std::max<size_t>(shared, 1));
-        const float floor = std::max(kMargin, m_hudTop + kGap);
-        const UiRect area{0, floor, m_canvas.x, m_barBottom - kGap - floor};
+        const float slotWidth = m_area.w / static_cast<float>(std::max<size_t>(shared, 1));
+        const float floor = std::max(m_area.y + kMargin, m_hudTop + kGap);
+        const UiRect area{m_area.x, floor, m_area.w, m_barBottom - kGap - floor};
         size_t sharedIndex = 0;
         for (size_t p = 0; p < panels.size(); ++p) {
             const bool modal = panels[p]->card >= 0;
-            const UiRect slot = modal ? UiRect{0, 0, m_canvas.x, m_canvas.y}
-                                      : UiRect{slotWidth * static_cast<float>(sharedIndex++), area.y, slotWidth, area.h};
+            const UiRect slot = modal ? m_area
+                                      : UiRect{area.x + slotWidth * static_cast<float>(sharedIndex++), area.y, slotWidth, area.h};
             // A modal card may reach the safe area's edges: on a narrow phone every unit counts.
-            const float wrap = std::min(kTextWrap, slot.w - 2 * ((modal ? 0.0f : kMargin) + kPanelPadding));
+            // So may a panel on a screen narrower than two buttons side by side.
+            const bool narrow = slot.w < 2 * kButtonWidth;
+            const float wrap = std::min(kTextWrap, slot.w - 2 * ((modal || narrow ? 0.0f : kMargin) + kPanelPadding));
             UiRect slotArea = slot;
             const UiRect block = Column(*panels[p], slotArea, wrap, kPanelPadding);
             if (panels[p]->backdrop >= 0) {
@@ -346,9 +455,34 @@ private:
         auto isButton = [&](size_t k) {
             return m_nodes[static_cast<size_t>(group.items[k])].object->GetComponent<Button>() != nullptr;
         };
-        // Each row holds one item, or two short buttons side by side on a crowded narrow column.
+        // Each row holds one item, or two short buttons side by side on a crowded narrow column;
+        // buttons that show only an icon (stars, arrows) always go side by side, as many as fit.
         std::vector<std::vector<size_t>> rows;
-        for (size_t k = 0; k < sizes.size(); ++k) rows.push_back({k});
+        const float rowWidth = std::min(std::max(wrap, m_gridWidth), area.w - 2 * inset);
+        auto isIcon = [&](size_t k) {
+            return isButton(k) && IconOnly(*m_nodes[static_cast<size_t>(group.items[k])].object);
+        };
+        // `pairs` tells which worded buttons may share a row with the next one.
+        auto buildRows = [&](const std::function<bool(size_t)>& pairs) {
+            rows.clear();
+            for (size_t k = 0; k < sizes.size();) {
+                if (isIcon(k)) {
+                    std::vector<size_t> row{k++};
+                    float width = sizes[row[0]].x;
+                    while (k < sizes.size() && isIcon(k) && width + kGap + sizes[k].x <= rowWidth + 0.01f) {
+                        width += kGap + sizes[k].x;
+                        row.push_back(k++);
+                    }
+                    rows.push_back(row);
+                } else if (k + 1 < sizes.size() && !isIcon(k + 1) && pairs(k) && pairs(k + 1)) {
+                    rows.push_back({k, k + 1});
+                    k += 2;
+                } else {
+                    rows.push_back({k++});
+                }
+            }
+        };
+        buildRows([](size_t) { return false; });
         auto rowSize = [&](const std::vector<size_t>& row, float gap) {
             glm::vec2 sz{0.0f};
             for (size_t k : row) {
@@ -383,22 +517,52 @@ private:
             auto fitsHalf = [&](size_t k) {
                 const Text* t = m_nodes[static_cast<size_t>(group.items[k])].object->GetComponentInChildren<Text>();
                 const float label = t != nullptr ? TextWidth(*t, wrap) : 0.0f;
-                return isButton(k) && label <= half && half >= CanvasLayout::kMinTarget;
+                // A label too long for half the width may still fit it on two lines or a size smaller.
+                const bool fits = label <= half || (t != nullptr && Fits(*t, half - 16.0f, sizes[k].y, m_minFont));
+                return isButton(k) && fits && half >= CanvasLayout::kMinTarget;
             };
             if (columnHeight(gap) > maxHeight) {
-                rows.clear();
-                for (size_t k = 0; k < sizes.size();) {
-                    if (k + 1 < sizes.size() && fitsHalf(k) && fitsHalf(k + 1)) {
-                        // Worded buttons share the width; an icon button keeps its square.
-                        for (size_t j : {k, k + 1})
-                            if (!IconOnly(*m_nodes[static_cast<size_t>(group.items[j])].object)) sizes[j].x = half;
-                        rows.push_back({k, k + 1});
-                        k += 2;
-                    } else {
-                        rows.push_back({k++});
+                buildRows(fitsHalf);
+                // Worded buttons that share a row share its width.
+                for (const auto& row : rows)
+                    if (row.size() == 2 && !isIcon(row[0]))
+                        for (size_t j : row) sizes[j].x = half;
+                gap = fitGap();
+            }
+            // Still too tall, and no room to widen: a grid's tiles shrink (down to the smallest
+            // target), then long texts give up height and are drawn smaller (down to the readable
+            // minimum); the column keeps to the screen.
+            if (columnHeight(gap) > maxHeight && growRight <= 0) {
+                for (size_t k = 0; k < sizes.size(); ++k) {
+                    Node& n = m_nodes[static_cast<size_t>(group.items[k])];
+                    if (n.grid == nullptr) continue;
+                    n.spacing = std::min(n.spacing, kMinGap);
+                    sizes[k] = Intrinsic(n, wrap);
+                    while (columnHeight(gap) > maxHeight && n.cell > CanvasLayout::kMinTarget) {
+                        n.cell = std::max(CanvasLayout::kMinTarget, n.cell - 4.0f);
+                        sizes[k] = Intrinsic(n, wrap);
                     }
                 }
-                gap = fitGap();
+                float spare = 0;
+                std::vector<float> least(sizes.size(), 0.0f);
+                for (size_t k = 0; k < sizes.size(); ++k) {
+                    const Node& n = m_nodes[static_cast<size_t>(group.items[k])];
+                    const Text* t = n.object->GetComponent<Text>();
+                    if (t == nullptr || isButton(k)) continue;
+                    const auto lines = WrapRuns(SplitColorRuns(t->text, glm::vec4(1)), m_minFont, wrap, m_measure);
+                    least[k] = std::min(sizes[k].y, static_cast<float>(lines.size()) * m_minFont * kLineHeight);
+                    spare += sizes[k].y - least[k];
+                }
+                const float excess = columnHeight(gap) - maxHeight;
+                if (spare > 0 && excess > 0) {
+                    const float share = std::min(1.0f, excess / spare);
+                    for (size_t k = 0; k < sizes.size(); ++k)
+                        if (least[k] > 0) {
+                            // Smaller words wrap differently: the text may use the column's width.
+                            sizes[k].y -= (sizes[k].y - least[k]) * share;
+                            sizes[k].x = std::max(sizes[k].x, std::min(wrap, area.w - 2 * inset));
+                        }
+                }
             }
         }
         // As many columns as the height needs, then filled evenly so the last is not a straggler.
@@ -410,7 +574,11 @@ private:
         const float fits =
             std::max(1.0f, std::floor((area.w + std::max(0.0f, growRight) - 2 * inset + gap) / (itemWidth + gap)));
         const float needed = std::min(fits, std::max(1.0f, std::ceil(total / (maxHeight + gap))));
-        const float target = needed <= 1.0f ? total + maxHeight : std::min(maxHeight, total / needed + gap);
+        // A column holds its share of the rows, rounded up, at their mean height.
+        const float perColumn = std::ceil(static_cast<float>(rows.size()) / needed);
+        const float target = needed <= 1.0f
+                                 ? total + maxHeight
+                                 : std::min(maxHeight, perColumn * total / static_cast<float>(rows.size()) - gap + 0.5f);
         std::vector<std::vector<size_t>> columns(1);
         std::vector<glm::vec2> extents(1, glm::vec2(0));
         for (size_t r = 0; r < rows.size(); ++r) {
@@ -468,14 +636,25 @@ private:
 
     void ResolveAll() {
         const UiRect canvas{0, 0, m_canvas.x, m_canvas.y};
+        // Which nodes hold others: a card placed by its own rect, as opposed to a single control.
+        std::vector<bool> holds(m_nodes.size(), false);
+        for (const Node& n : m_nodes)
+            if (n.frame >= 0) holds[static_cast<size_t>(n.frame)] = true;
+        for (const Group& group : m_groups)
+            if (group.frame >= 0 && !group.items.empty()) holds[static_cast<size_t>(group.frame)] = true;
+        for (size_t i = 0; i < m_nodes.size(); ++i) m_nodes[i].holder = holds[i];
         // Nodes come in hierarchy order, so a node's frame is always resolved before the node.
         for (size_t i = 0; i < m_nodes.size(); ++i) {
             Node& n = m_nodes[i];
-            const UiRect parent = n.frame >= 0 ? m_nodes[static_cast<size_t>(n.frame)].rect : canvas;
+            const UiRect parent = n.frame >= 0 ? m_nodes[static_cast<size_t>(n.frame)].rect
+                                  : n.overlay  ? canvas
+                                               : m_area;
             if (n.grid != nullptr && !n.placed) n.rect = parent;
             if (n.grid != nullptr) PlaceCells(i);
-            if (n.layout != nullptr)
+            if (n.layout != nullptr) {
                 n.rect = n.layout->Resolve(parent, m_canvas.y > m_canvas.x);
+                if (n.frame < 0 && !n.overlay && holds[i]) KeepInRoom(n);
+            }
             else if (!n.placed && !n.backdrop && n.frame >= 0)
                 n.rect = parent;  // a widget inside a widget covers it
             // A card (a panel placed by its own rect) keeps its words off its edges.
@@ -489,10 +668,29 @@ private:
         }
     }
 
+    /// A card placed on the screen by its own rect stays in the room it has: under the top bar (a
+    /// modal one on its veil may use the bar's rows too) and inside the canvas's sides. It moves down
+    /// out of the bar first and gives up height only where the room is shorter than it.
+    void KeepInRoom(Node& n) const {
+        if (n.object->GetComponent<Button>() != nullptr || n.rect.h < 2 * CanvasLayout::kMinTarget) return;
+        const float top = n.modal ? m_area.y + m_area.h : std::min(m_area.y + m_area.h, m_barBottom - kGap);
+        UiRect& r = n.rect;
+        if (r.y + r.h > top) r.y = top - r.h;
+        if (r.y < m_area.y) {
+            r.y = m_area.y;
+            r.h = std::max(0.0f, std::min(r.h, top - m_area.y));
+        }
+        if (r.w > m_area.w) {
+            r.x = m_area.x;
+            r.w = m_area.w;
+        }
+        r.x = std::clamp(r.x, m_area.x, m_area.x + m_area.w - r.w);
+    }
+
     /// The tiles of grid node `g`, row by row from the top left of its rect.
     void PlaceCells(size_t g) {
         const Node& grid = m_nodes[g];
-        const float cell = grid.grid->cellSize, gap = grid.grid->spacing;
+        const float cell = grid.cell, gap = grid.spacing;
         const int cols = std::max(1, static_cast<int>((grid.rect.w + gap + 0.5f) / (cell + gap)));
         int k = 0;
         for (size_t j = g + 1; j < m_nodes.size(); ++j) {
@@ -509,12 +707,41 @@ private:
 
     const MeasureText& m_measure;
     glm::vec2 m_canvas;
+    UiRect m_area;  // the canvas less the strips banners reserve
     float m_gridWidth = kTextWrap;
+    float m_minFont = 16.0f;  // the smallest text a crowded layout draws, canvas units
     float m_barBottom = 0;
     float m_hudTop = 0;
     std::vector<Node> m_nodes;
     std::vector<Group> m_groups;
 };
+
+/// The largest size up to the text's own at which its lines, wrapped as they are drawn, fit `rect`
+/// (canvas units) across and down, a little in from its sides when it has to shrink; `floor` when
+/// none above it does.
+float FitFontSize(const Text& t, UiRect rect, float wrap, float floor, const MeasureText& measure) {
+    const float own = static_cast<float>(t.fontSize);
+    if (t.text.empty() || rect.w <= 0 || rect.h <= 0) return own;
+    const float full = rect.w;
+    const auto runs = SplitColorRuns(t.text, glm::vec4(1));
+    const float width = std::min(wrap > 0 ? wrap : rect.w, rect.w) * 1.001f + 0.5f;
+    auto fits = [&](float size) {
+        const auto lines = WrapRuns(runs, size, width, measure);
+        if (static_cast<float>(lines.size()) * size * kLineHeight > rect.h + 0.01f) return false;
+        for (const auto& line : lines) {
+            float w = 0;
+            for (const auto& run : line) w += measure(run.text, size);
+            if (w > rect.w + 0.01f) return false;
+        }
+        return true;
+    };
+    if (own <= floor || fits(own)) return own;
+    // Words that had to shrink keep clear of a button's rounded ends.
+    rect.w = std::max(rect.w * 0.5f, rect.w - 2 * std::min(10.0f, full * 0.06f));
+    for (float size = std::floor(own) - 1.0f; size > floor; size -= 1.0f)
+        if (fits(size)) return size;
+    return std::min(own, floor);
+}
 
 }  // namespace
 
@@ -538,14 +765,21 @@ void CanvasLayout::Update(Engine& engine, glm::vec2 windowPixels) {
         for (const auto& root : scene->roots())
             if (root->IsAlive()) builder.Visit(*root, -1, false);
     }
+    const float minFont = kMinTextMillimetres / 25.4f * (m_dpi > 0 ? m_dpi : 160.0f) / m_scale;
+    builder.SetMinFont(minFont);
     builder.Place();
+    const UiRect& area = builder.area();
+    m_reserved = {area.x, m_canvas.y - area.y - area.h, m_canvas.x - area.x - area.w, area.y};
 
-    // Modal panels go last, so they are drawn over the rest and hit first.
-    for (int pass = 0; pass < 2; ++pass)
+    // Modal panels go last, so they are drawn over the rest and hit first; overlays (ads) over them.
+    for (int pass = 0; pass < 3; ++pass)
     for (const Node& n : builder.nodes()) {
-        if (n.modal != (pass == 1)) continue;
-        // A panel placed by its own rect is drawn as a card behind its widgets.
-        const bool card = !n.widget && n.layout != nullptr && EndsWith(n.object->name(), "Panel");
+        if ((n.overlay ? 2 : n.modal ? 1 : 0) != pass) continue;
+        // A panel placed by its own rect is drawn as a card behind its widgets, and so is a window's
+        // face (a bare picture on the screen holding the window's widgets): taps stop there.
+        const bool face = n.widget && n.frame < 0 && n.holder && !n.overlay && n.object->GetComponent<Button>() == nullptr &&
+                          n.object->GetComponent<Text>() == nullptr;
+        const bool card = n.layout != nullptr && ((!n.widget && EndsWith(n.object->name(), "Panel")) || face);
         if (!n.widget && !n.backdrop && !card) continue;
         if (n.backdrop && n.rect.w <= 0) continue;
         if (n.rect.w <= 0 || n.rect.h <= 0) continue;
@@ -553,20 +787,45 @@ void CanvasLayout::Update(Engine& engine, glm::vec2 windowPixels) {
         e.object = Handle<GameObject>(n.object);
         e.backdrop = n.backdrop || card;
         e.scrim = n.scrim;
+        e.opaque = n.overlay && n.widget && n.object->GetComponent<Button>() == nullptr &&
+                   n.object->GetComponent<Text>() == nullptr;
         e.wrapWidth = n.wrap;
+        if (const Text* t = n.object->GetComponent<Text>(); t != nullptr && n.widget)
+            e.fontSize = FitFontSize(*t, n.rect, n.wrap, minFont, m_measure);
         // Canvas (y up from the bottom) to window pixels (y down from the top), inside the safe area.
         e.rect = {m_safe.left + n.rect.x * m_scale, m_safe.top + (m_canvas.y - n.rect.y - n.rect.h) * m_scale,
                   n.rect.w * m_scale, n.rect.h * m_scale};
         if (n.scrim) e.rect = {0, 0, window.x, window.y};
         m_elements.push_back(e);
     }
+    // The buttons of one panel or row show their words at one size: a label that had to shrink
+    // takes its neighbours down with it, so a column does not mix big and small words.
+    std::vector<std::pair<const GameObject*, float>> smallest;
+    auto row = [](const UiElement& e) -> const GameObject* {
+        const GameObject* g = e.object.Get();
+        const GameObject* button = g != nullptr ? g->parent() : nullptr;
+        if (e.fontSize <= 0 || button == nullptr || button->GetComponent<Button>() == nullptr) return nullptr;
+        return button->parent();
+    };
+    for (const UiElement& e : m_elements) {
+        const GameObject* owner = row(e);
+        const Text* t = owner != nullptr ? e.object.Get()->GetComponent<Text>() : nullptr;
+        if (t == nullptr || e.fontSize >= static_cast<float>(t->fontSize)) continue;
+        auto it = std::find_if(smallest.begin(), smallest.end(), [&](const auto& p) { return p.first == owner; });
+        if (it == smallest.end()) smallest.emplace_back(owner, e.fontSize);
+        else it->second = std::min(it->second, e.fontSize);
+    }
+    for (UiElement& e : m_elements)
+        if (const GameObject* owner = row(e))
+            for (const auto& [o, size] : smallest)
+                if (o == owner) e.fontSize = std::min(e.fontSize, size);
 }
 
 Button* CanvasLayout::ButtonAt(glm::vec2 pixel) const {
     for (auto it = m_elements.rbegin(); it != m_elements.rend(); ++it) {
         if (!it->rect.Contains(pixel)) continue;
-        // An open panel stops clicks from reaching what lies under it.
-        if (it->backdrop) return nullptr;
+        // An open panel stops clicks from reaching what lies under it, and so does an ad's view.
+        if (it->backdrop || it->opaque) return nullptr;
         GameObject* g = it->object.Get();
         if (g == nullptr) continue;
         if (Button* b = g->GetComponent<Button>()) return b;

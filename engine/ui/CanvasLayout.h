@@ -25,8 +25,13 @@ struct UiElement {
     /// A modal panel's screen-wide veil (a backdrop too): it covers the whole window and catches
     /// every tap that misses the panel's own buttons.
     bool scrim = false;
+    /// An ad's view over the game: a tap on it goes to the ad, never to a button under it.
+    bool opaque = false;
     /// Width at which the element's text wraps, in canvas units.
     float wrapWidth = 0;
+    /// The size its text is drawn at, canvas units: the Text's own size, or smaller when the words
+    /// would not fit the rect otherwise (never under the readable minimum); 0 for no text.
+    float fontSize = 0;
 };
 
 /// Lays out the UI of the active scene and the survivors on a canvas of 1280×720 reference units
@@ -46,7 +51,12 @@ struct UiElement {
 /// on a veil covering the whole window, so only its own buttons can be tapped. Draw order is
 /// hierarchy order (modal panels last); hit testing goes the other way, so the topmost widget wins.
 /// Bare control rows sit at the top right, under the top bar, leaving the bottom corners to the
-/// driving controls.
+/// driving controls. Ad views (ScreenOverlay) lie over all of it, and a banner's strip is kept clear:
+/// everything else is laid out on the canvas less that strip. A card placed by its own rect stays in
+/// the room it has, under the top bar. On a crowded screen the bar's buttons go compact and wrap,
+/// columns pair short buttons, icon buttons share rows, grids shrink their tiles and long texts give
+/// up height; a label that does not fit its rect is drawn smaller (UiElement::fontSize), never under
+/// kMinTextMillimetres, and the buttons of one panel then share the smaller size.
 /// Main thread; reads the scene graph only while Update runs.
 class CanvasLayout {
 public:
@@ -57,6 +67,9 @@ public:
 
     /// Smallest touch target the automatic layout makes, canvas units; the scale keeps it 48 dp.
     static constexpr float kMinTarget = 56.0f;
+    /// The smallest text a label shrinks to so that its words fit its rect, millimetres on the screen
+    /// (at the screen's density; a phone's 160 dpi baseline when it is unknown).
+    static constexpr float kMinTextMillimetres = 2.6f;
 
     /// The screen the canvas is shown on: its density (pixels per inch; 0 when unknown, taken as a
     /// phone's 160 dp baseline) and the insets a notch or rounded corners hide. The canvas scales
@@ -80,6 +93,9 @@ public:
     float scale() const { return m_scale; }
     /// The canvas in its own units (at least 1280×720).
     glm::vec2 canvasSize() const { return m_canvas; }
+    /// The strips along the canvas's edges that ad views keep for themselves this frame (a banner's
+    /// at the top), in canvas units: what is drawn outside the layout keeps clear of them too.
+    const UiInsets& reserved() const { return m_reserved; }
     const MeasureText& measure() const { return m_measure; }
 
     /// The topmost drawn button under `pixel` (window pixels, top-left origin), interactable or not, or
@@ -96,6 +112,7 @@ private:
     float m_scale = 1.0f;
     float m_dpi = 0;
     UiInsets m_safe;
+    UiInsets m_reserved;
     glm::vec2 m_canvas{kReferenceWidth, kReferenceHeight};
     std::vector<UiElement> m_elements;
 };

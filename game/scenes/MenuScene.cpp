@@ -11,6 +11,7 @@
 #include "engine/ui/GridLayout.h"
 #include "game/menu/GarageCard.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ModalPanel.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
 #include "game/ads/StoreLinks.h"
@@ -53,6 +54,7 @@ engine::Button& CloseButton(GameObject& parent, std::string name, GameObject& pa
     b.AddListener([target = engine::Handle<GameObject>(panel)]() {
         if (GameObject* p = target.Get()) p->SetActive(false);
     });
+    Label(g, "Label", "Close");
     return b;
 }
 
@@ -65,6 +67,8 @@ engine::Image& Picture(GameObject& parent, std::string name, std::string sprite)
 
 void BuildLevelSelection(GameObject& canvas, MenuMngr& menu) {
     GameObject& panel = Child(canvas, "LevelSelectionPanel", false);
+    // The whole screen to itself, top bar's rows included: sixteen tiles fit a small phone upright.
+    panel.AddComponent<engine::ModalPanel>();
     menu.levelSelectionPanel = panel;
     Label(panel, "Title", "SELECT LEVEL");
     ButtonTo(panel, "BackButton", menu, "GoTo_ls");
@@ -76,8 +80,9 @@ void BuildLevelSelection(GameObject& canvas, MenuMngr& menu) {
     scroll.scrollbar = bar;
     auto& stepper = panel.AddComponent<ScrollbarIncrementer>();
     stepper.Target = bar;
-    IconButtonTo(panel, "ScrollForward", "chevron_right", stepper, "Increment");
+    // Back before forward: "<" comes first, left of or above ">".
     IconButtonTo(panel, "ScrollBack", "chevron_left", stepper, "Decrement");
+    IconButtonTo(panel, "ScrollForward", "chevron_right", stepper, "Increment");
 
     GameObject& content = Child(view, "Content");
     content.AddComponent<engine::GridLayout>();  // numbered tiles, row by row
@@ -156,10 +161,11 @@ void BuildGarage(engine::Scene& scene, GameObject& canvas, MenuMngr& menu) {
     auto& card = panel.AddComponent<GarageCard>();
     card.nameText = Label(panel, "TruckName");
     card.nameText->fontSize = 44;
-    Place(card.nameText->gameObject(), {0.5f, 1}, {600, 60}, {0, -110});
+    // In portrait under the back button, which has the top left corner.
+    PlacePortrait(Place(card.nameText->gameObject(), {0.5f, 1}, {600, 60}, {0, -110}), {0.5f, 1}, {300, 56}, {0, -176});
     card.figuresText = Label(panel, "TruckFigures");
     card.figuresText->fontSize = 28;
-    Place(card.figuresText->gameObject(), {0.5f, 1}, {600, 44}, {0, -170});
+    PlacePortrait(Place(card.figuresText->gameObject(), {0.5f, 1}, {600, 44}, {0, -170}), {0.5f, 1}, {300, 44}, {0, -236});
     card.buyButton = menu.vehicleLockButton->GetComponent<engine::Button>();
     card.trucks = TruckFigures();
     PlacePortrait(Place(menu.vehiclePrice->gameObject(), {0.5f, 0}, {400, 48}, {0, 124}), {0.5f, 0}, {140, 48},
@@ -170,19 +176,20 @@ void BuildGarage(engine::Scene& scene, GameObject& canvas, MenuMngr& menu) {
 
 void BuildRatingPrompt(GameObject& canvas, MenuMngr& menu) {
     GameObject& panel = Child(canvas, "RateUsPanel", false);
+    panel.AddComponent<engine::ModalPanel>();
     menu.RateusPanel = panel;
     panel.AddComponent<engine::Animator>().SetBool("Animate", true);
     auto& rating = panel.AddComponent<Rating>();
     rating.rateUs = panel;
     Label(panel, "Title", "ENJOYING HAULROAD?");
-    rating.filled = Picture(panel, "FilledStarPicture", "star_filled");
-    rating.Empty = Picture(panel, "EmptyStarPicture", "star_empty");
+    rating.filled = Picture(panel, "FilledStarPicture", "icon:star");
+    rating.Empty = Picture(panel, "EmptyStarPicture", "icon:star_border");
     for (int i = 0; i < 5; ++i) {
         GameObject& star = panel.CreateChild("Star" + std::to_string(i));
         star.AddComponent<engine::Button>().AddListener(engine::Handle<engine::Component>(rating),
                                                         "StarSelected", {int64_t{i}});
         // The prompt opens with two filled stars.
-        star.AddComponent<engine::Image>().sprite = i < 2 ? "star_filled" : "star_empty";
+        star.AddComponent<engine::Image>().sprite = i < 2 ? "icon:star" : "icon:star_border";
         Child(star, "Sparkle", false);
         rating.Stars.emplace_back(star);
     }
@@ -206,20 +213,21 @@ void BuildCrossPromotion(engine::Scene& scene, GameObject& canvas, GameObject& m
     // Where a tap leads on a device with neither store: the publisher's page.
     promo.appPlayStoreLink = std::string(StoreLinks::MoreGamesUrl(StoreLinks::kBuildStore));
 
+    // No rect of its own: the icon joins the top bar's row, where it never covers a menu button.
     GameObject& widget = Child(root, "CrossPromoGO", false);
-    Place(widget, {1, 0}, {150, 150}, {-36, 110});
     widget.AddComponent<engine::Button>();
     widget.AddComponent<engine::Animator>();
     promo.CrossPromoGO = widget;
     GameObject& icon = Child(widget, "cpIcon", false);
-    Place(icon, {0.5f, 0.5f}, {130, 130});
+    Stretch(icon, {0, 0}, {1, 1}, 6, 6, 6, 6);
     promo.cpIcon = icon.AddComponent<engine::Image>();
     promo.downloadedImagesParent = Child(root, "DownloadedImages");
 
     mainMenu.AddComponent<InterstitialOnEnable>();
 
     GameObject& picture = Child(mainMenu, "PromoPicture");
-    Place(picture, {1, 1}, {96, 96}, {112, -16});  // beside the panel, clear of its buttons
+    // Beside the panel, clear of its buttons; on a portrait sheet in its top corner.
+    PlacePortrait(Place(picture, {1, 1}, {96, 96}, {112, -16}), {1, 1}, {64, 64}, {-8, -8});
     engine::Image& shown = picture.AddComponent<engine::Image>();
     shown.sprite = "more_games";
     // On the always-active canvas: the download goes on while the main menu panel is closed.
@@ -282,17 +290,20 @@ void BuildMenu(engine::Scene& scene) {
     BuildLevelSelection(canvas, menu);
 
     GameObject& settings = Child(canvas, "SettingsPanel", false);
+    settings.AddComponent<engine::ModalPanel>();  // a dialog over the menu
     menu.settingsPanel = settings;
     BuildOptionsPanel(settings, &musicSource, &soundSource);
     ButtonTo(settings, "CloseButton", menu, "CloseSettings");
 
     GameObject& noMoney = Child(canvas, "NotEnoughMoneyPanel", false);
+    noMoney.AddComponent<engine::ModalPanel>();  // a dialog over the menu
     menu.notEnoughMoneyPanel = noMoney;
     Label(noMoney, "Message", "Not enough coins!");
     ButtonTo(noMoney, "GetCoinsButton", menu, "ShowRewardedAdPopup");
     CloseButton(noMoney, "CloseButton", noMoney);
 
     GameObject& offer = Child(canvas, "RewardedAdPopup", false);
+    offer.AddComponent<engine::ModalPanel>();  // a dialog over the menu
     menu.ShowRewardedAdPopupPanel = offer;
     Label(offer, "Message", "Watch a video for 200 coins?");
     ButtonTo(offer, "WatchButton", menu, "ShowRewardedAd");
@@ -302,6 +313,7 @@ void BuildMenu(engine::Scene& scene) {
     BuildCrossPromotion(scene, canvas, mainMenu);
 
     GameObject& info = Child(canvas, "InfoPopup", false);
+    info.AddComponent<engine::ModalPanel>();  // a dialog over the menu
     auto& popup = canvas.AddComponent<PopUpMngr>();
     popup.container = info;
     popup.heading = Label(info, "Heading", "HOW TO PLAY");

@@ -6,7 +6,9 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectLayout.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ModalPanel.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
 #include "game/menu/RewardCalendar.h"
@@ -29,33 +31,46 @@ GameObject& WindowButton(GameObject& parent, std::string name) {
     return g;
 }
 
-constexpr float kRowHeight = 62.0f;
+constexpr int kDays = 7;
 
-/// One day's row: a coloured background filling the row, the day, the reward's picture and its text.
+/// The same stretch as Stretch, on a portrait canvas only.
+void StretchOnPortrait(engine::RectLayout& layout, glm::vec2 anchorMin, glm::vec2 anchorMax, float left = 0,
+                       float bottom = 0, float right = 0, float top = 0) {
+    layout.portraitSet = true;
+    layout.portrait = {anchorMin, anchorMax, {0.5f, 0.5f}, {-(left + right), -(bottom + top)},
+                       {(left - right) * 0.5f, (bottom - top) * 0.5f}};
+}
+
+/// One day's card: a coloured background filling it, the day at the top, the reward's picture in the
+/// middle and its text at the bottom. The week shows at once, so no day is ever out of sight on a small
+/// phone: a row of cards side by side on a landscape screen, a list of rows (day, picture and reward
+/// from left to right) on a portrait one.
 engine::Prefab DayRow() {
-    // Rows are laid out top down in the order they are built (the window builds them in day order).
+    // The cards are placed in the order they are built (the window builds them in day order).
     auto built = std::make_shared<int>(0);
     return {"DayRow", [built](GameObject& row) {
-                const int index = (*built)++;
-                Place(row, {0.5f, 1}, {600, kRowHeight - 6}, {0, -index * kRowHeight});
+                const int index = (*built)++ % kDays;
+                const float w = 1.0f / kDays;
+                StretchOnPortrait(Stretch(row, {index * w, 0}, {(index + 1) * w, 1}, 4, 4, 4, 4),
+                                  {0, 1 - (index + 1) * w}, {1, 1 - index * w}, 0, 2, 0, 2);
                 auto& day = row.AddComponent<RewardCalendarDay>();
                 day.showRewardName = true;
                 day.colorClaim = {1.0f, 0.76f, 0.2f, 1.0f};      // amber: claim today
                 day.colorClaimed = {0.36f, 0.62f, 0.36f, 1.0f};  // green: done
                 day.colorUnclaimed = {0.55f, 0.58f, 0.64f, 1.0f};
                 GameObject& background = Child(row, "Background");
-                auto& backdrop = background.AddComponent<engine::RectLayout>();
-                backdrop.anchorMin = {0, 0};
-                backdrop.anchorMax = {1, 1};
-                backdrop.sizeDelta = {0, 0};
+                Stretch(background, {0, 0}, {1, 1});
                 day.imageRewardBackground = background.AddComponent<engine::Image>();
                 day.imageRewardBackground->sprite = "calendar_row";
                 day.textDay = Label(row, "Day");
-                Place(day.textDay->gameObject(), {0, 0.5f}, {140, 44}, {16, 0});
+                StretchOnPortrait(Stretch(day.textDay->gameObject(), {0, 0.68f}, {1, 1}, 4, 0, 4, 2), {0, 0},
+                                  {0.36f, 1}, 8, 0, 4, 0);
                 day.imageReward = Child(row, "Picture").AddComponent<engine::Image>();
-                Place(day.imageReward->gameObject(), {0.5f, 0.5f}, {48, 48}, {-40, 0});
+                StretchOnPortrait(Stretch(day.imageReward->gameObject(), {0.2f, 0.34f}, {0.8f, 0.66f}),
+                                  {0.38f, 0.1f}, {0.5f, 0.9f});
                 day.textReward = Label(row, "Reward");
-                Place(day.textReward->gameObject(), {1, 0.5f}, {240, 44}, {-16, 0});
+                StretchOnPortrait(Stretch(day.textReward->gameObject(), {0, 0}, {1, 0.34f}, 4, 2, 4, 0),
+                                  {0.52f, 0}, {1, 1}, 4, 0, 8, 0);
             }};
 }
 
@@ -84,41 +99,40 @@ RewardCalendar& BuildRewardCalendar(engine::Scene& scene) {
 
     GameObject& canvas = Child(root, "DailyRewardCanvas");
     window.canvas = canvas;
+    canvas.AddComponent<engine::ModalPanel>();  // over the menu: only the window's own buttons take taps
     GameObject& panel = Child(canvas, "DailyRewardWindow");
-    Place(panel, {0.5f, 0.5f}, {820, 660});
+    // As big as the screen allows (the canvas keeps a card in the room it has), the week in the middle.
+    PlacePortrait(Place(panel, {0.5f, 0.5f}, {880, 420}), {0.5f, 0.5f}, {820, 560});
     panel.AddComponent<engine::Image>().sprite = "calendar_window";
-    Place(Label(panel, "Title", "DAILY REWARDS").gameObject(), {0.5f, 1}, {500, 56}, {0, -14});
+    engine::RectLayout& title = Stretch(Label(panel, "Title", "DAILY REWARDS").gameObject(), {0, 1}, {1, 1}, 84, 0, 84);
+    title.sizeDelta.y = 56;
+    title.anchoredPosition.y = -8 - 28;
     window.buttonCloseWindow = WindowButton(panel, "XButton");
-    Place(*window.buttonCloseWindow, {1, 1}, {64, 56}, {-12, -12});
+    Place(*window.buttonCloseWindow, {1, 1}, {64, 56}, {-12, -8});
 
-    // The days, in a scroll view, with the step control's buttons beside it.
+    // The days, in a scroll view, between the title and the controls along the bottom.
     GameObject& view = Child(panel, "DaysView");
-    Place(view, {0.5f, 1}, {620, 7 * kRowHeight}, {-40, -84});
+    Stretch(view, {0, 0}, {1, 1}, 12, 154, 12, 72);
     auto& scroll = view.AddComponent<engine::ScrollRect>();
     GameObject& barObject = Child(panel, "DaysScrollbar");
-    Place(barObject, {1, 1}, {16, 7 * kRowHeight}, {-112, -84});
     auto& bar = barObject.AddComponent<engine::Scrollbar>();
     scroll.scrollbar = bar;
     window.scrollRect = scroll;
     auto& steps = panel.AddComponent<ScrollbarIncrementer>();
     steps.Target = bar;
     window.sbi = steps;
-    Place(ButtonTo(panel, "UpButton", steps, "Decrement").gameObject(), {1, 1}, {72, 64}, {-24, -84});
-    Place(ButtonTo(panel, "DownButton", steps, "Increment").gameObject(), {1, 1}, {72, 64},
-          {-24, -84 - 7 * kRowHeight + 64});
     GameObject& days = Child(view, "Days");
-    auto& daysRect = days.AddComponent<engine::RectLayout>();
-    daysRect.anchorMin = {0, 0};
-    daysRect.anchorMax = {1, 1};
-    daysRect.sizeDelta = {0, 0};
+    Stretch(days, {0, 0}, {1, 1});
     window.dailyRewardsGroup = days;
 
     window.textTimeDue = Label(panel, "TimeDue");
-    Place(window.textTimeDue->gameObject(), {0.5f, 0}, {700, 44}, {0, 92});
+    engine::RectLayout& due = Stretch(window.textTimeDue->gameObject(), {0, 0}, {1, 0}, 12, 0, 12);
+    due.sizeDelta.y = 60;
+    due.anchoredPosition.y = 86 + 30;
     window.buttonClaim = WindowButton(panel, "ClaimButton");
-    Place(*window.buttonClaim, {0.5f, 0}, {260, 64}, {0, 20});
+    Place(*window.buttonClaim, {0.5f, 0}, {260, 64}, {0, 16});
     window.buttonClose = WindowButton(panel, "CloseButton");
-    Place(*window.buttonClose, {0.5f, 0}, {260, 64}, {0, 20});
+    Place(*window.buttonClose, {0.5f, 0}, {260, 64}, {0, 16});
 
     // What a claim won, over the window.
     GameObject& reward = Child(canvas, "RewardPanel", false);
@@ -126,11 +140,11 @@ RewardCalendar& BuildRewardCalendar(engine::Scene& scene) {
     reward.AddComponent<engine::Image>().sprite = "calendar_reward";
     window.panelReward = reward;
     window.imageReward = Child(reward, "RewardPicture").AddComponent<engine::Image>();
-    Place(window.imageReward->gameObject(), {0.5f, 1}, {120, 120}, {0, -30});
+    Stretch(window.imageReward->gameObject(), {0.5f, 0.55f}, {0.5f, 1}, -60, 0, -60, 20);
     window.textReward = Label(reward, "RewardText");
-    Place(window.textReward->gameObject(), {0.5f, 0.5f}, {520, 56}, {0, -30});
+    Stretch(window.textReward->gameObject(), {0, 0}, {1, 0.55f}, 16, 96, 16, 0);
     window.buttonCloseReward = WindowButton(reward, "CollectButton");
-    Place(*window.buttonCloseReward, {0.5f, 0}, {240, 64}, {0, 24});
+    Place(*window.buttonCloseReward, {0.5f, 0}, {240, 64}, {0, 20});
 
     // The test offset, shown only with isDebug.
     GameObject& debug = Child(canvas, "DebugPanel");

@@ -66,6 +66,17 @@ engine::RectLayout& Place(engine::GameObject& object, glm::vec2 anchor, glm::vec
     return layout;
 }
 
+engine::RectLayout& Stretch(engine::GameObject& object, glm::vec2 anchorMin, glm::vec2 anchorMax, float left,
+                            float bottom, float right, float top) {
+    engine::RectLayout& layout = object.AddComponent<engine::RectLayout>();
+    layout.anchorMin = anchorMin;
+    layout.anchorMax = anchorMax;
+    layout.pivot = {0.5f, 0.5f};
+    layout.sizeDelta = {-(left + right), -(bottom + top)};
+    layout.anchoredPosition = {(left - right) * 0.5f, (bottom - top) * 0.5f};
+    return layout;
+}
+
 void PlacePortrait(engine::RectLayout& layout, glm::vec2 anchor, glm::vec2 size, glm::vec2 offset) {
     layout.portraitSet = true;
     layout.portrait = {anchor, anchor, anchor, size, offset};

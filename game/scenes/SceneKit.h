@@ -38,6 +38,11 @@ engine::GameObject& Point(engine::GameObject& parent, std::string name, float x,
 engine::RectLayout& Place(engine::GameObject& object, glm::vec2 anchor, glm::vec2 size,
                           glm::vec2 offset = {0, 0});
 
+/// Stretches a UI object between `anchorMin` and `anchorMax` of its parent's rect (fractions, y up),
+/// less the given margins (units) on its left, bottom, right and top.
+engine::RectLayout& Stretch(engine::GameObject& object, glm::vec2 anchorMin, glm::vec2 anchorMax, float left = 0,
+                            float bottom = 0, float right = 0, float top = 0);
+
 /// On a portrait canvas, places the object by its `pivot` at `offset` from `anchor` of its parent,
 /// `size` units; the landscape placement stays as it was.
 void PlacePortrait(engine::RectLayout& layout, glm::vec2 anchor, glm::vec2 size, glm::vec2 offset = {0, 0});

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
+#include "engine/ui/ScreenOverlay.h"
 #include "kits/ads/AdNetwork.h"
 
 namespace kits {
@@ -45,8 +46,12 @@ engine::GameObject& AdOverlay::Box(const char* name, const char* caption, glm::v
 }
 
 void AdOverlay::Awake() {
+    // The network's views lie over the game, and the game keeps its buttons out of the banner's strip.
+    if (gameObject().GetComponent<engine::ScreenOverlay>() == nullptr) gameObject().AddComponent<engine::ScreenOverlay>();
     bannerBox = Box("BannerAd", "Test Ad - banner", {320, 50});
+    bannerBox->AddComponent<engine::ScreenOverlay>().reservesEdge = true;
     mrecBox = Box("MrecAd", "Test Ad - 300 x 250", {300, 250});
+    mrecBox->AddComponent<engine::ScreenOverlay>().reservesEdge = true;
 
     engine::GameObject& full = gameObject().CreateChild("FullScreenAd");
     engine::Image& creative = full.AddComponent<engine::Image>();
@@ -92,10 +97,16 @@ void AdOverlay::Mirror(engine::GameObject* box, AdFormat format) {
 }
 
 void AdOverlay::LateUpdate() {
-    Mirror(bannerBox.Get(), AdFormat::Banner);
-    Mirror(mrecBox.Get(), AdFormat::MediumRectangle);
     AdNetwork* network = engine().FindSystem<AdNetwork>();
     const FullScreenAd* ad = network != nullptr ? network->onScreen() : nullptr;
+    // A full-screen ad covers the banner views as it covers the game.
+    if (ad == nullptr) {
+        Mirror(bannerBox.Get(), AdFormat::Banner);
+        Mirror(mrecBox.Get(), AdFormat::MediumRectangle);
+    } else {
+        for (engine::GameObject* box : {bannerBox.Get(), mrecBox.Get()})
+            if (box != nullptr) box->SetActive(false);
+    }
     if (engine::GameObject* full = fullScreen.Get()) full->SetActive(ad != nullptr);
     if (ad == nullptr) return;
     const double left = ad->countdownLeft();

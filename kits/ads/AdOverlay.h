@@ -15,7 +15,8 @@ namespace kits {
 /// What the simulated ad network has on screen, as UI widgets the window draws like any other: a
 /// labelled box for a visible banner and one for the medium rectangle at their screen positions, and
 /// for a full-screen ad a "Test Ad" creative with its countdown and a close button (watched to its end
-/// once the countdown has run out). Builds its widgets under its own object when it wakes and mirrors
+/// once the countdown has run out). All of it lies over the game's interface (engine::ScreenOverlay), and
+/// the banner's strip is kept free of the game's buttons. Builds its widgets under its own object when it wakes and mirrors
 /// the network late in every frame; headless runs keep them as state. Main thread only.
 class AdOverlay : public engine::Component {
 public:

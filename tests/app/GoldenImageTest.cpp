@@ -11,17 +11,15 @@
 #include <vector>
 
 #include "app/Screenshot.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb/stb_image.h>
-
 #include "engine/core/Engine.h"
 #include "engine/render/gl/FrameCapture.h"
 #include "engine/store/PersistentStore.h"
+#include "tests/support/PngPicture.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
+
+using testing_support::PngPicture;
 
 /// One golden shot: a scene, the saved values it starts from, the operations a player's taps call
 /// after its first frame, and the weather forced for it (-1 leaves the game's roll).
@@ -54,20 +52,8 @@ bool Updating() {
     return update != nullptr && *update != '\0' && *update != '0';
 }
 
-struct Image {
-    int width = 0, height = 0;
-    std::unique_ptr<uint8_t, void (*)(void*)> pixels{nullptr, stbi_image_free};
-};
-
-Image Read(const std::filesystem::path& file) {
-    Image image;
-    int channels = 0;
-    image.pixels.reset(stbi_load(file.string().c_str(), &image.width, &image.height, &channels, 3));
-    return image;
-}
-
 /// The picture at half size, each pixel the mean of four, as RGBA.
-std::vector<uint8_t> Half(const Image& image) {
+std::vector<uint8_t> Half(const PngPicture& image) {
     const int w = image.width / 2, h = image.height / 2;
     std::vector<uint8_t> out(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 255);
     const uint8_t* p = image.pixels.get();
@@ -136,7 +122,7 @@ TEST_P(GoldenImageTest, LooksLikeItsReference) {
 
     // References are kept at half size (2x2 pixels averaged): a quarter of the bytes in the tree, and
     // a pixel's worth of difference between drivers averages out.
-    const Image frame = Read(options.out);
+    const PngPicture frame = PngPicture::Read(options.out, 3);
     ASSERT_NE(frame.pixels, nullptr);
     const std::vector<uint8_t> actual = Half(frame);
     const glm::ivec2 half{frame.width / 2, frame.height / 2};
@@ -147,7 +133,7 @@ TEST_P(GoldenImageTest, LooksLikeItsReference) {
         ASSERT_TRUE(engine::FrameCapture::WritePng(reference, half, actual, error)) << error;
         return;
     }
-    const Image expected = Read(reference);
+    const PngPicture expected = PngPicture::Read(reference, 3);
     ASSERT_NE(expected.pixels, nullptr) << reference << " is missing: run tools/update-golden.sh";
     ASSERT_EQ(expected.width, half.x);
     ASSERT_EQ(expected.height, half.y);

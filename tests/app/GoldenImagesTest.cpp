@@ -4,9 +4,6 @@
 // counts as changed when its mean colour moves by more than a tenth of the range, and a shot fails
 // when more than 3% of its blocks change.
 #include <gtest/gtest.h>
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb/stb_image.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -15,9 +12,12 @@
 #include <sstream>
 
 #include "app/Screenshot.h"
+#include "tests/support/PngPicture.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
+
+using testing_support::PngPicture;
 
 const std::filesystem::path kGolden = std::filesystem::path(HAULROAD_SOURCE_DIR) / "tests" / "golden";
 
@@ -44,20 +44,8 @@ std::vector<Shot> Shots() {
     return shots;
 }
 
-struct Picture {
-    int width = 0, height = 0;
-    std::unique_ptr<uint8_t, void (*)(void*)> pixels{nullptr, stbi_image_free};
-};
-
-Picture Load(const std::filesystem::path& file) {
-    Picture pic;
-    int channels = 0;
-    pic.pixels.reset(stbi_load(file.string().c_str(), &pic.width, &pic.height, &channels, 3));
-    return pic;
-}
-
 /// The share of 8x8 blocks whose mean colour differs by more than `threshold` (0..255, per channel).
-double ChangedBlocks(const Picture& a, const Picture& b, double threshold) {
+double ChangedBlocks(const PngPicture& a, const PngPicture& b, double threshold) {
     constexpr int kBlock = 8;
     int changed = 0, blocks = 0;
     for (int by = 0; by + kBlock <= a.height; by += kBlock)
@@ -94,9 +82,9 @@ TEST_P(GoldenImages, MatchesItsReference) {
     ASSERT_EQ(result.status, app::ScreenshotResult::Status::Written) << result.message;
 
     const std::filesystem::path reference = kGolden / (shot.name + ".png");
-    const Picture want = Load(reference);
+    const PngPicture want = PngPicture::Read(reference, 3);
     ASSERT_NE(want.pixels, nullptr) << "no reference " << reference << ": run tools/update-golden.sh";
-    const Picture got = Load(options.out);
+    const PngPicture got = PngPicture::Read(options.out, 3);
     ASSERT_NE(got.pixels, nullptr);
     ASSERT_EQ(got.width, want.width);
     ASSERT_EQ(got.height, want.height);

@@ -10,11 +10,6 @@
 
 #include "app/LocalHttpServer.h"
 #include "app/Screenshot.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb/stb_image.h>
-
 #include "engine/core/Engine.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/RewardPopup.h"
@@ -23,25 +18,12 @@
 #include "game/core/PlayerMngr.h"
 #include "game/gameplay/GameMngr.h"
 #include "kits/ads/AdNetwork.h"
+#include "tests/support/PngPicture.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
-struct Picture {
-    int width = 0, height = 0;
-    std::unique_ptr<uint8_t, void (*)(void*)> pixels{nullptr, stbi_image_free};
-    glm::ivec3 At(int x, int y) const {
-        const uint8_t* p = pixels.get() + (static_cast<size_t>(y) * width + x) * 4;
-        return {p[0], p[1], p[2]};
-    }
-};
-
-Picture Load(const std::filesystem::path& file) {
-    Picture pic;
-    int channels = 0;
-    pic.pixels.reset(stbi_load(file.string().c_str(), &pic.width, &pic.height, &channels, 4));
-    return pic;
-}
+using testing_support::PngPicture;
 
 /// Where a test writes its picture: HAULROAD_SHOT_DIR when set (to look at them), else `folder`.
 std::filesystem::path ShotPath(const testing_support::TempFolder& folder, const std::string& name) {
@@ -89,7 +71,7 @@ TEST_P(ScreenshotTest, RendersTheScreenWithSkyGroundAndSomethingInTheMiddle) {
         GTEST_SKIP() << "no GL ES 3.0 context can be made here: " << result.message;
     ASSERT_EQ(result.status, app::ScreenshotResult::Status::Written) << result.message;
 
-    const Picture pic = Load(options.out);
+    const PngPicture pic = PngPicture::Read(options.out, 4);
     ASSERT_NE(pic.pixels, nullptr) << "not a readable PNG";
     EXPECT_EQ(pic.width, 1280);
     EXPECT_EQ(pic.height, 720);
@@ -129,10 +111,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenshotTest,
                                            Screen{"PausePanel", "GameMenu", "GameMngr", "LevelPause", true},
                                            Screen{"CompletePanel", "GameMenu", "GameMngr", "LevelComplete", true},
                                            Screen{"FailPanel", "GameMenu", "GameMngr", "LevelFail", true},
-                                           Screen{"Settings", "Menu", "MenuMngr", "GotoSettings"},
-                                           Screen{"HowToPlay", "Menu", "PopUpMngr", "ShowPopup"},
-                                           Screen{"LevelSelection", "Menu", "MenuMngr",
-                                                  "GotoLevelSelection"}),
+                                           Screen{"Settings", "Menu", "MenuMngr", "GotoSettings", true},
+                                           Screen{"HowToPlay", "Menu", "PopUpMngr", "ShowPopup", true},
+                                           Screen{"LevelSelection", "Menu", "MenuMngr", "GotoLevelSelection",
+                                                  true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GarageScreenshot, TheSelectedTruckStandsInTheMiddleBetweenTheControls) {
@@ -153,7 +135,7 @@ TEST(GarageScreenshot, TheSelectedTruckStandsInTheMiddleBetweenTheControls) {
     const app::ScreenshotResult result = app::TakeScreenshot(options);
     if (result.status == app::ScreenshotResult::Status::NoGraphics) GTEST_SKIP() << result.message;
     ASSERT_EQ(result.status, app::ScreenshotResult::Status::Written) << result.message;
-    const Picture pic = Load(options.out);
+    const PngPicture pic = PngPicture::Read(options.out, 4);
     ASSERT_NE(pic.pixels, nullptr);
     // The first truck's orange paint (red high, blue low) fills a good part of the middle of the
     // screen, where the controls leave room for it.
@@ -183,7 +165,7 @@ TEST(LoadedTruckScreenshot, TheLoadOnTheBedShowsBehindTheCab) {
     const app::ScreenshotResult result = app::TakeScreenshot(options);
     if (result.status == app::ScreenshotResult::Status::NoGraphics) GTEST_SKIP() << result.message;
     ASSERT_EQ(result.status, app::ScreenshotResult::Status::Written) << result.message;
-    const Picture pic = Load(options.out);
+    const PngPicture pic = PngPicture::Read(options.out, 4);
     ASSERT_NE(pic.pixels, nullptr);
     // Hay yellow (red and green high, blue low) where the bed is, in the middle of the screen.
     int hay = 0;
@@ -215,16 +197,16 @@ TEST(PromoScreenshot, DownloadedPicturesAreDrawnInTheirWidgets) {
     const app::ScreenshotResult result = app::TakeScreenshot(options);
     if (result.status == app::ScreenshotResult::Status::NoGraphics) GTEST_SKIP() << result.message;
     ASSERT_EQ(result.status, app::ScreenshotResult::Status::Written) << result.message;
-    const Picture pic = Load(options.out);
+    const PngPicture pic = PngPicture::Read(options.out, 4);
     ASSERT_NE(pic.pixels, nullptr);
-    // Nothing else on the menu is pure green: the two pictures (about 96 and 130 pixels square at
-    // 1280 x 720) are all of it.
+    // Nothing else on the menu is pure green: the two pictures (about 96 pixels square, and the icon
+    // in the top bar's row about 64, at 1280 x 720) are all of it.
     int greenPixels = 0;
     for (int y = 0; y < pic.height; ++y)
         for (int x = 0; x < pic.width; ++x)
             if (Distance(pic.At(x, y), {0, 255, 0}) < 40) ++greenPixels;
-    EXPECT_GT(greenPixels, 90 * 90 + 120 * 120);
-    EXPECT_LT(greenPixels, 2 * (100 * 100 + 140 * 140));
+    EXPECT_GT(greenPixels, 90 * 90 + 58 * 58);
+    EXPECT_LT(greenPixels, 2 * (100 * 100 + 70 * 70));
 }
 
 TEST(ScreenshotErrors, AnUnknownSceneIsReportedByName) {
@@ -258,7 +240,7 @@ TEST(AdScreenshot, TheTestCreativeCoversThePauseAndTheRewardPopupFollowsARewarde
     const app::ScreenshotResult shot = app::TakeScreenshot(pause);
     if (shot.status == app::ScreenshotResult::Status::NoGraphics) GTEST_SKIP() << shot.message;
     ASSERT_EQ(shot.status, app::ScreenshotResult::Status::Written) << shot.message;
-    const Picture pic = Load(pause.out);
+    const PngPicture pic = PngPicture::Read(pause.out, 4);
     ASSERT_NE(pic.pixels, nullptr);
     // The creative's one fill at the top, the side and the bottom: neither sky nor ground shows.
     const glm::ivec3 top = pic.At(pic.width / 2, 4);

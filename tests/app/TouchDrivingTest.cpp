@@ -4,41 +4,27 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
-#include <vector>
 
-#include "app/WindowControls.h"
 #include "engine/core/Engine.h"
-#include "engine/render/sdl/GameWindow.h"
-#include "engine/store/PersistentStore.h"
-#include "engine/ui/CanvasLayout.h"
-#include "game/GameBindings.h"
 #include "game/core/ControlType.h"
 #include "game/gameplay/GameMngr.h"
 #include "kits/vehicle/VehicleController.h"
 #include "kits/vehicle/VehicleSceneManager.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/TouchWindowFixture.h"
 
 namespace {
 
 using kits::TouchControl;
 
-class TouchDrivingTest : public ::testing::TestWithParam<int> {
+class TouchDrivingTest : public testing_support::TouchWindowFixture {
 protected:
     void SetUp() override {
-        engine::WindowConfig config;
-        config.offscreen = true;
-        config.vsync = false;
-        std::string error;
-        window = engine::GameWindow::Open(config, error);
-        if (window == nullptr) GTEST_SKIP() << "no offscreen window here: " << error;
-        game::Boot(e);
-        e.store().SetInt("ControlType", GetParam());
-        e.LoadSceneNow("GameMenu");
+        TouchWindowFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         e.RunFor(2.0);
         // Out of the way of the controls: close the first checkpoint message.
-        if (engine::Component* c = e.FindComponentByType("CheckpointMngr")) e.CallOperation(*c, "HideCheckpointMessage");
-        size = window->drawableSize();
+        if (engine::Component* c = e.FindComponentByType("CheckpointMngr"))
+            e.CallOperation(*c, "HideCheckpointMessage");
         Frame();
         ASSERT_TRUE(controls.touchShown()) << "the driving controls are not up";
     }
@@ -50,41 +36,10 @@ protected:
         return *v;
     }
 
-    /// Pushes a finger event at a window pixel into SDL's queue, as a touch screen would.
-    void Finger(Uint32 type, SDL_FingerID id, glm::vec2 pixel, glm::vec2 delta = {0, 0}) {
-        SDL_Event ev{};
-        ev.type = type;
-        ev.tfinger.touchId = 1;
-        ev.tfinger.fingerId = id;
-        ev.tfinger.x = pixel.x / static_cast<float>(size.x);
-        ev.tfinger.y = pixel.y / static_cast<float>(size.y);
-        ev.tfinger.dx = delta.x / static_cast<float>(size.x);
-        ev.tfinger.dy = delta.y / static_cast<float>(size.y);
-        ev.tfinger.pressure = 1;
-        ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
-    }
-
-    /// One window frame: the events, the controls, the game.
-    void Frame() {
-        events.clear();
-        window->PollEvents(events);
-        for (const auto& ev : events) controls.Handle(ev, layout);
-        layout.Update(e, glm::vec2(size));
-        controls.BeginFrame(layout, 1.0 / 60);
-        e.RunFrame(1.0 / 60);
-    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }
     glm::vec2 At(TouchControl c) const { return controls.touch().rect(c).center(); }
-
-    testing_support::TempFolder folder;
-    engine::Engine e{engine::EngineConfig{folder.path(), true}};
-    std::unique_ptr<engine::GameWindow> window;
-    engine::CanvasLayout layout;
-    app::WindowControls controls{e};
-    std::vector<engine::InputEvent> events;
-    glm::ivec2 size{0};
 };
 
 float Yaw(const kits::VehicleController& v) {
@@ -140,8 +95,7 @@ TEST_P(TouchDrivingTest, GasWithOneFingerWhileAnotherSteersAndLiftingOneKeepsThe
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, TouchDrivingTest, ::testing::Values(0, 1, 2), [](const auto& info) {
-    return std::string(info.param == 0 ? "SteeringWheel" : info.param == 1 ? "TouchButtons" : "Tilt");
-});
+INSTANTIATE_TEST_SUITE_P(Modes, TouchDrivingTest, ::testing::Values(0, 1, 2),
+                         testing_support::ControlModeName);
 
 }  // namespace

@@ -5,58 +5,30 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <memory>
-#include <vector>
+#include <map>
+#include <optional>
 
-#include "app/WindowControls.h"
 #include "engine/core/Engine.h"
-#include "engine/render/sdl/GameWindow.h"
-#include "engine/store/PersistentStore.h"
-#include "engine/ui/CanvasLayout.h"
-#include "game/GameBindings.h"
 #include "game/gameplay/GameMngr.h"
 #include "kits/vehicle/Autopilot.h"
 #include "kits/vehicle/VehicleController.h"
 #include "kits/vehicle/VehicleSceneManager.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/TouchWindowFixture.h"
 
 namespace {
 
 using kits::TouchControl;
-constexpr double kDt = 1.0 / 60;
-enum Finger : SDL_FingerID { kGas = 1, kBrake = 2, kSteer = 3, kTap = 4 };
+enum Fingers : SDL_FingerID { kGas = 1, kBrake = 2, kSteer = 3, kTap = 4 };
 
-class TouchLevelTest : public ::testing::TestWithParam<int> {
+class TouchLevelTest : public testing_support::TouchWindowFixture {
 protected:
-    void SetUp() override {
-        engine::WindowConfig config;
-        config.offscreen = true;
-        config.vsync = false;
-        std::string error;
-        window = engine::GameWindow::Open(config, error);
-        if (window == nullptr) GTEST_SKIP() << "no offscreen window here: " << error;
-        size = window->drawableSize();
-        game::Boot(e);
-        e.store().SetInt("ControlType", GetParam());
-        e.LoadSceneNow("GameMenu");
-    }
-
-    void Push(Uint32 type, SDL_FingerID id, glm::vec2 pixel) {
-        SDL_Event ev{};
-        ev.type = type;
-        ev.tfinger.touchId = 1;
-        ev.tfinger.fingerId = id;
-        ev.tfinger.x = pixel.x / static_cast<float>(size.x);
-        ev.tfinger.y = pixel.y / static_cast<float>(size.y);
-        ev.tfinger.pressure = 1;
-        SDL_PushEvent(&ev);
-    }
     /// Puts a finger down on or lifts it off `control`, if it is not so already.
     void Hold(SDL_FingerID id, TouchControl control, bool down) {
         if (down == held[id]) return;
-        Push(down ? SDL_FINGERDOWN : SDL_FINGERUP, id, controls.touch().rect(control).center());
+        Finger(down ? SDL_FINGERDOWN : SDL_FINGERUP, id, controls.touch().rect(control).center());
         held[id] = down;
     }
 
@@ -92,13 +64,13 @@ protected:
                 };
                 if (!held[kSteer]) {
                     fingerAngle = 0;
-                    Push(SDL_FINGERDOWN, kSteer, at(0));
+                    Finger(SDL_FINGERDOWN, kSteer, at(0));
                     held[kSteer] = true;
                 }
                 const float delta = std::clamp(want.steer * kits::TouchDriver::kWheelLock - controls.touch().wheelAngle(),
                                                -60.0f, 60.0f);
                 fingerAngle += delta;
-                Push(SDL_FINGERMOTION, kSteer, at(fingerAngle));
+                Finger(SDL_FINGERMOTION, kSteer, at(fingerAngle));
                 break;
             }
             default:  // tilt: the device leans as far as the steering wants
@@ -107,22 +79,9 @@ protected:
         }
     }
 
-    void Frame() {
-        events.clear();
-        window->PollEvents(events);
-        for (const auto& ev : events) controls.Handle(ev, layout);
-        layout.Update(e, glm::vec2(size));
-        controls.BeginFrame(layout, kDt, GetParam() == 2 ? std::optional<float>(tilt) : std::nullopt);
-        e.RunFrame(kDt);
-    }
+    /// A frame, with the device leaning as Drive asked in tilt mode.
+    void TiltFrame() { Frame(GetParam() == 2 ? std::optional<float>(tilt) : std::nullopt); }
 
-    testing_support::TempFolder folder;
-    engine::Engine e{engine::EngineConfig{folder.path(), true}};
-    std::unique_ptr<engine::GameWindow> window;
-    engine::CanvasLayout layout;
-    app::WindowControls controls{e};
-    std::vector<engine::InputEvent> events;
-    glm::ivec2 size{0};
     std::map<SDL_FingerID, bool> held;
     float gasAcc = 0, brakeAcc = 0, steerAcc = 0, fingerAngle = 0, tilt = 0;
 };
@@ -139,8 +98,8 @@ TEST_P(TouchLevelTest, LevelZeroIsFinishedByTouchAlone) {
                     if (el.object.Get() == &close->gameObject()) return el.rect.center();
                 return glm::vec2(0);
             }();
-            Push(SDL_FINGERDOWN, kTap, at);
-            Push(SDL_FINGERUP, kTap, at);
+            Finger(SDL_FINGERDOWN, kTap, at);
+            Finger(SDL_FINGERUP, kTap, at);
             ++taps;
         }
         if (engine::Button* refuel = layout.FindDrawnButton("RefuelButton")) refuel->Click();
@@ -152,7 +111,7 @@ TEST_P(TouchLevelTest, LevelZeroIsFinishedByTouchAlone) {
             truck->input = {};  // only the fingers drive
             Drive(want);
         }
-        Frame();
+        TiltFrame();
         game::GameMngr* gm = game::GameMngr::instance.Get();
         complete = gm != nullptr && gm->completePanel && gm->completePanel->activeInHierarchy();
     }
@@ -161,8 +120,6 @@ TEST_P(TouchLevelTest, LevelZeroIsFinishedByTouchAlone) {
     EXPECT_GT(taps, 0) << "no checkpoint message was closed by a tap";
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, TouchLevelTest, ::testing::Values(0, 1, 2), [](const auto& info) {
-    return std::string(info.param == 0 ? "SteeringWheel" : info.param == 1 ? "TouchButtons" : "Tilt");
-});
+INSTANTIATE_TEST_SUITE_P(Modes, TouchLevelTest, ::testing::Values(0, 1, 2), testing_support::ControlModeName);
 
 }  // namespace

@@ -2,47 +2,24 @@
 // the page's fetch(). The browser runs the transfers; their completions come back on the main thread
 // between frames and are posted like the worker's, so delivery stays in the engine's frame. The
 // browser follows redirects itself (its own limit) and applies its own connection time-out; the
-// total time-out and the size cap are kept here.
+// total time-out and the size cap are kept here, and the answer passes the same checks as the
+// libcurl client's (engine/net/HttpOutcome.h).
 #include "engine/net/HttpClient.h"
 
 #include <emscripten.h>
-#include <fmt/format.h>
 
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/core/Component.h"
-#include "engine/net/UrlOpener.h"
+#include "engine/net/HttpDeliveries.h"
+#include "engine/net/HttpOutcome.h"
 
 namespace engine {
 
 struct HttpClient::Core {
-    struct Delivery {
-        std::function<bool()> alive;
-        std::function<void(HttpResponse&&)> done;
-        HttpRequest request;
-    };
-    Poster post;
-    std::unordered_map<HttpRequestId, Delivery> deliveries;
-    HttpRequestId nextId = 1;
+    std::shared_ptr<HttpDeliveries> deliveries;
     /// The page's handle for this client's callbacks.
     int token = 0;
-
-    void Deliver(HttpRequestId id, HttpResponse&& response) {
-        auto it = deliveries.find(id);
-        if (it == deliveries.end()) return;
-        Delivery delivery = std::move(it->second);
-        deliveries.erase(it);
-        if (delivery.alive && !delivery.alive()) return;
-        delivery.done(std::move(response));
-    }
-
-    void PostResult(const std::shared_ptr<Core>& self, HttpRequestId id, HttpResponse&& response) {
-        std::weak_ptr<Core> weak = self;
-        post([weak, id, response = std::move(response)]() mutable {
-            if (auto core = weak.lock()) core->Deliver(id, std::move(response));
-        });
-    }
 };
 
 namespace {
@@ -106,88 +83,73 @@ EM_JS(void, haulroad_fetch_cancel, (int token, double id), {
 }  // namespace
 
 HttpClient::HttpClient(Poster post) : m_core(std::make_shared<Core>()) {
-    m_core->post = std::move(post);
+    m_core->deliveries = std::make_shared<HttpDeliveries>(std::move(post));
     m_core->token = g_nextToken++;
     std::weak_ptr<Core> weak = m_core;
     Clients()[m_core->token] = [weak](HttpRequestId id, int kind, int status, std::string_view body, const char* text) {
         std::shared_ptr<Core> core = weak.lock();
         if (core == nullptr) return;
-        auto delivery = core->deliveries.find(id);
-        if (delivery == core->deliveries.end()) return;
-        const HttpRequest& request = delivery->second.request;
+        const HttpRequest* request = core->deliveries->Find(id);
+        if (request == nullptr) return;
         HttpResponse r;
-        r.url = request.url;
-        r.status = status;
         switch (kind) {
             case 0:
-                r.body.assign(body);
+            case 5:  // a status other than 2xx, which Answered tells
+                r = HttpOutcome::Answered(*request, status, std::string(body));
                 break;
             case 3:
-                r.error = HttpError::TimedOut;
-                r.errorText = fmt::format("no answer within {:g} s", request.totalTimeout);
+                r = HttpOutcome::TimedOut(*request, request->totalTimeout, status);
                 break;
             case 4:
-                r.error = HttpError::TooLarge;
-                r.errorText = fmt::format("the answer is larger than {} bytes", request.maxBytes);
-                break;
-            case 5:
-                r.error = HttpError::Status;
-                r.errorText = fmt::format("HTTP status {}", status);
+                r = HttpOutcome::TooLarge(*request, status);
                 break;
             default:
                 // The browser tells a refused connection, a bad name and a blocked cross-origin request
                 // apart to nobody but its console.
-                r.error = HttpError::Network;
-                r.errorText = text != nullptr && *text != '\0' ? text : "the request failed";
+                r = HttpOutcome::Failed(*request, HttpError::Network,
+                                        text != nullptr && *text != '\0' ? text : "the request failed",
+                                        status);
                 break;
         }
-        core->PostResult(core, id, std::move(r));
+        core->deliveries->Post(id, std::move(r));
     };
 }
 
 HttpClient::~HttpClient() {
-    for (auto& [id, d] : m_core->deliveries) haulroad_fetch_cancel(m_core->token, static_cast<double>(id));
-    m_core->deliveries.clear();
+    for (HttpRequestId id : m_core->deliveries->Ids())
+        haulroad_fetch_cancel(m_core->token, static_cast<double>(id));
+    m_core->deliveries->Clear();
     Clients().erase(m_core->token);
 }
 
 HttpRequestId HttpClient::Get(const HttpRequest& request, Component& owner,
                               std::function<void(HttpResponse&&)> done) {
-    return Get(
-        request, [h = Handle<Component>(owner)] { return h.Get() != nullptr; }, std::move(done));
+    return Get(request, HttpDeliveries::WhileAlive(owner), std::move(done));
 }
 
 HttpRequestId HttpClient::Get(const HttpRequest& request, std::function<bool()> alive,
                               std::function<void(HttpResponse&&)> done) {
     Core& core = *m_core;
-    const HttpRequestId id = core.nextId++;
-    core.deliveries.emplace(id, Core::Delivery{std::move(alive), std::move(done), request});
-    if (!UrlOpener::IsAllowed(request.url)) {
-        HttpResponse r;
-        r.url = request.url;
-        r.error = HttpError::BadAddress;
-        r.errorText = "only http and https addresses are requested";
-        core.PostResult(m_core, id, std::move(r));
-        return id;
-    }
-    haulroad_fetch(core.token, static_cast<double>(id), request.url.c_str(), static_cast<double>(request.maxBytes),
-                   request.totalTimeout * 1000.0);
+    const HttpDeliveries::Admission admitted =
+        core.deliveries->Admit(request, std::move(alive), std::move(done));
+    const HttpRequestId id = admitted.id;
+    if (!admitted.start) return id;
+    haulroad_fetch(core.token, static_cast<double>(id), request.url.c_str(),
+                   static_cast<double>(request.maxBytes),
+                   static_cast<double>(HttpOutcome::TimeoutMs(request.totalTimeout)));
     return id;
 }
 
 void HttpClient::Cancel(HttpRequestId id) {
-    if (m_core->deliveries.erase(id) != 0) haulroad_fetch_cancel(m_core->token, static_cast<double>(id));
+    if (m_core->deliveries->Remove(id)) haulroad_fetch_cancel(m_core->token, static_cast<double>(id));
 }
 
 void HttpClient::DropOrphans() {
-    std::vector<HttpRequestId> gone;
-    for (auto& [id, d] : m_core->deliveries)
-        if (d.alive && !d.alive()) gone.push_back(id);
-    for (HttpRequestId id : gone) Cancel(id);
+    for (HttpRequestId id : m_core->deliveries->Orphans()) Cancel(id);
 }
 
 size_t HttpClient::Pending() const {
-    return m_core->deliveries.size();
+    return m_core->deliveries->Size();
 }
 
 void HttpClient::WaitIdle() {

@@ -10,7 +10,7 @@ namespace {
 constexpr std::pair<std::string_view, uint32_t> kIcons[] = {
     {"pause", 0xe034},          {"play_arrow", 0xe037},      {"local_gas_station", 0xe546},
     {"monetization_on", 0xe263}, {"lock", 0xe897},            {"lock_open", 0xe898},
-    {"star", 0xe838},           {"settings", 0xe8b8},        {"music_note", 0xe405},
+    {"star", 0xe838},           {"star_border", 0xe83a},     {"settings", 0xe8b8},        {"music_note", 0xe405},
     {"music_off", 0xe440},      {"radio", 0xe03e},           {"volume_up", 0xe050},
     {"volume_off", 0xe04f},     {"campaign", 0xef49},        {"arrow_back", 0xe5c4},
     {"chevron_left", 0xe5cb},   {"chevron_right", 0xe5cc},   {"close", 0xe5cd},

@@ -315,7 +315,7 @@ void UiPainter::Label(const UiElement& e, const CanvasLayout& layout) {
     const GameObject* g = e.object.Get();
     const engine::Text* text = g != nullptr ? g->GetComponent<engine::Text>() : nullptr;
     if (text == nullptr || !text->enabled() || text->text.empty()) return;
-    Label(e, layout, text->text, static_cast<float>(text->fontSize), kTextColor);
+    Label(e, layout, text->text, e.fontSize > 0 ? e.fontSize : static_cast<float>(text->fontSize), kTextColor);
 }
 
 void UiPainter::Label(const UiElement& e, const CanvasLayout& layout, const std::string& label, float size,
@@ -392,7 +392,13 @@ void UiPainter::Draw(const CanvasLayout& layout, glm::ivec2 viewport, const Pres
                 RoundRect({face.x + edge, face.y + edge, face.w - 2 * edge, face.h * 0.46f}, radius * 0.8f,
                           glm::vec4(1, 1, 1, on ? 0.16f : 0.05f));
             RoundRect(face, radius, on ? kButtonEdge : glm::vec4(0.25f, 0.25f, 0.28f, 0.9f), edge);
-            if (!HasShownContent(*g)) Label(e, layout, "?", 24.0f, kUnlabelled);
+            // A button that is its own picture (a rating star) shows its icon in the middle.
+            if (const Image* own = g->GetComponent<Image>();
+                own != nullptr && own->enabled() && own->sprite.rfind("icon:", 0) == 0)
+                Icon(std::string_view(own->sprite).substr(5), face.center(), std::min(r.w, r.h) * 0.72f,
+                     on ? kTextColor : glm::vec4(1, 1, 1, 0.5f));
+            else if (!HasShownContent(*g))
+                Label(e, layout, "?", 24.0f, kUnlabelled);
         } else if (const Image* image = g->GetComponent<Image>(); image != nullptr && image->enabled()) {
             const float fill = image->fillAmount();
             const bool onButton = g->parent() != nullptr && g->parent()->GetComponent<Button>() != nullptr;

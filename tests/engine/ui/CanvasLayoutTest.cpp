@@ -6,7 +6,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasLayout.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ModalPanel.h"
 #include "engine/ui/RectLayout.h"
+#include "engine/ui/ScreenOverlay.h"
 #include "engine/ui/Text.h"
 #include "tests/support/TempFolder.h"
 
@@ -261,6 +263,105 @@ TEST_F(CanvasLayoutTest, ATallPanelWrapsIntoColumnsThatStayOnScreen) {
         const auto* el = ElementOf("Level" + std::to_string(i));
         EXPECT_EQ(layout.ButtonAt(el->rect.center())->gameObject().name(), "Level" + std::to_string(i));
     }
+}
+
+TEST_F(CanvasLayoutTest, ABannerKeepsItsStripClearAndOverlaysAreDrawnOverModalPanels) {
+    Build([](engine::Scene& s) {
+        GameObject& canvas = s.CreateObject("Canvas");
+        GameObject& bar = canvas.CreateChild("TopBar");
+        GameObject& coins = bar.CreateChild("FreeCoins");
+        coins.AddComponent<engine::Button>();
+        coins.CreateChild("Label").AddComponent<engine::Text>().text = "Free Coins";
+        GameObject& card = canvas.CreateChild("CardPanel");
+        auto& l = card.AddComponent<engine::RectLayout>();
+        l.anchorMin = {0, 0};
+        l.anchorMax = {1, 1};
+        l.sizeDelta = {0, 0};  // the whole screen, as far as the room allows
+        card.CreateChild("Inside").AddComponent<engine::Button>();
+        GameObject& result = canvas.CreateChild("ResultPanel");
+        result.AddComponent<engine::ModalPanel>();
+        result.CreateChild("Message").AddComponent<engine::Text>().text = "Done";
+        result.CreateChild("Next").AddComponent<engine::Button>();
+
+        GameObject& ads = s.CreateObject("Ads");
+        ads.AddComponent<engine::ScreenOverlay>();
+        GameObject& banner = ads.CreateChild("Banner");
+        banner.AddComponent<engine::ScreenOverlay>().reservesEdge = true;
+        banner.AddComponent<engine::Image>().sprite = "ad";
+        banner.AddComponent<engine::RectLayout>().Pin({0.5f, 1}, {320, 50});
+        GameObject& full = ads.CreateChild("FullScreen");
+        full.AddComponent<engine::Image>().sprite = "ad";
+        auto& cover = full.AddComponent<engine::RectLayout>();
+        cover.anchorMin = {0, 0};
+        cover.anchorMax = {1, 1};
+        cover.sizeDelta = {0, 0};
+        full.SetActive(false);
+    });
+    for (const bool bannerUp : {false, true}) {
+        SCOPED_TRACE(bannerUp ? "banner up" : "no banner");
+        e.activeScene()->roots()[1]->GetChild(0)->SetActive(bannerUp);
+        layout.Update(e, {1280, 720});
+        const float strip = bannerUp ? 50.0f : 0.0f;
+        const auto* banner = ElementOf("Banner");
+        EXPECT_EQ(banner != nullptr, bannerUp);
+        if (banner != nullptr) ExpectRect(banner->rect, 480, 0, 320, 50, "the banner stays at the top");
+        // The bar starts under the strip, and the card stretched over the screen starts under the bar.
+        const auto* coins = ElementOf("FreeCoins");
+        const engine::UiElement* card = nullptr;  // drawn as a card: a backdrop
+        for (const auto& el : layout.elements())
+            if (el.backdrop && el.object && el.object->name() == "CardPanel") card = &el;
+        ASSERT_NE(coins, nullptr);
+        ASSERT_NE(card, nullptr);
+        EXPECT_NEAR(coins->rect.y, strip + 20.0f, 0.01f);
+        EXPECT_GE(card->rect.y, coins->rect.y + coins->rect.h);
+        EXPECT_NEAR(card->rect.y + card->rect.h, 720.0f, 0.01f);
+        // The modal panel's own room starts under the strip too.
+        const auto* next = ElementOf("Next");
+        ASSERT_NE(next, nullptr);
+        EXPECT_GE(next->rect.y, strip);
+    }
+    // A full-screen ad lies over the modal panel and takes the taps.
+    e.activeScene()->roots()[1]->GetChild(1)->SetActive(true);
+    layout.Update(e, {1280, 720});
+    const auto* full = ElementOf("FullScreen");
+    ASSERT_NE(full, nullptr);
+    ExpectRect(full->rect, 0, 0, 1280, 720, "over the whole canvas");
+    EXPECT_EQ(&layout.elements().back(), full) << "drawn last";
+    EXPECT_EQ(layout.ButtonAt(ElementOf("Next")->rect.center()), nullptr);
+}
+
+TEST_F(CanvasLayoutTest, LabelsTooLongForTheirButtonShrinkTogetherButStayReadable) {
+    Build([](engine::Scene& s) {
+        GameObject& panel = s.CreateObject("Canvas").CreateChild("Row");
+        panel.AddComponent<engine::RectLayout>().Pin({0.5f, 0.5f}, {600, 80});
+        int i = 0;
+        for (const char* words : {"Go", "Daily Reward", "A label far too long for any button of this row"}) {
+            GameObject& b = panel.CreateChild("Button" + std::to_string(i));
+            b.AddComponent<engine::Button>();
+            b.AddComponent<engine::RectLayout>().Pin({0.2f + 0.3f * static_cast<float>(i), 0.5f}, {140, 56});
+            b.CreateChild("Label").AddComponent<engine::Text>().text = words;
+            ++i;
+        }
+        GameObject& alone = s.CreateObject("Other").CreateChild("Title");
+        alone.AddComponent<engine::Text>().text = "Fits";
+        alone.AddComponent<engine::RectLayout>().Pin({0.5f, 1}, {200, 60});
+    });
+    layout.SetScreen(400);
+    layout.Update(e, {2400, 1080});
+    const float readable = engine::CanvasLayout::kMinTextMillimetres / 25.4f * 400 / layout.scale();
+    std::vector<float> sizes;
+    for (const auto& el : layout.elements()) {
+        const GameObject* g = el.object.Get();
+        if (g == nullptr || g->name() != "Label") continue;
+        sizes.push_back(el.fontSize);
+        EXPECT_LT(el.fontSize, 32.0f) << g->parent()->name();
+        EXPECT_GE(el.fontSize, readable - 0.01f) << g->parent()->name();
+    }
+    ASSERT_EQ(sizes.size(), 3u);
+    // One size for the row: "Go" comes down with its neighbours.
+    EXPECT_FLOAT_EQ(sizes[0], sizes[1]);
+    EXPECT_FLOAT_EQ(sizes[1], sizes[2]);
+    EXPECT_FLOAT_EQ(ElementOf("Title")->fontSize, 32.0f) << "a text that fits keeps its size";
 }
 
 }  // namespace

@@ -1,41 +1,50 @@
 // Every screen a player reaches, laid out for phones at 400 dpi with a notch's safe inset, in
-// portrait and in landscape (the shortest an 800x360 dp phone, as the browser build is tested on): each tappable button sits inside the safe area, is at least 48 dp on
-// both sides, overlaps no other, and each label's words fit inside its rect at a readable size.
+// portrait and in landscape (the shortest an 800x360 dp phone, as the browser build is tested on): each
+// tappable button sits inside the safe area, is at least 48 dp on both sides, overlaps no other and no
+// banner ad, and each label's words fit inside its rect at a readable size.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/bindings/Value.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasLayout.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextRun.h"
+#include "game/promo/CrossPromo.h"
+#include "kits/ads/AdOverlay.h"
 #include "tests/support/GameFixture.h"
 
 namespace {
 
-constexpr int kPortraitPhone = 1;        // 720x1280
-constexpr int kLandscapePhone = 2;       // 2400x1080
-constexpr int kSmallLandscapePhone = 4;  // 2000x900: 800x360 dp, a small phone held sideways
-constexpr int kAllPhones = kPortraitPhone | kLandscapePhone | kSmallLandscapePhone;
+/// The phones every screen is checked on: held upright, sideways, and a small one sideways (800x360 dp).
+const glm::vec2 kPhones[] = {{720, 1280}, {2400, 1080}, {2000, 900}};
+
+/// A player's tap: an operation called on the first live component of a type, then `wait` seconds of play.
+struct Step {
+    const char* type;
+    const char* op;
+    double wait = 0.5;
+    std::vector<engine::Value> args = {};
+};
 
 struct Screen {
     const char* name;
     const char* scene;
-    std::vector<std::pair<const char*, const char*>> ops;  // type, operation, called in order
-    /// The phones it is checked on (Phone bits); the menu screens do not fit every phone yet.
-    int phones = kAllPhones;
+    std::vector<Step> steps;  // called in order
+    /// Seconds the scene runs before the first step: the menu's banner ad is up after about 2 s.
+    double settle = 1.0;
+    /// The banner ad shows on this screen: the test then also checks the banner is clear of buttons.
+    bool banner = false;
+    /// The cross-promotion icon is up, as once the publisher's feed has arrived.
+    bool promotion = false;
 };
 
 void PrintTo(const Screen& s, std::ostream* os) {
     *os << s.name;
 }
-
-struct Phone {
-    glm::vec2 pixels;
-    int bit;
-};
 
 constexpr float kDpi = 400.0f;
 constexpr float kInset = 24.0f;  // a rounded corner's worth, on every edge
@@ -47,21 +56,39 @@ class ScreenLayoutTest : public testing_support::GameFixture, public ::testing::
 TEST_P(ScreenLayoutTest, ButtonsAreFingerSizedApartAndInsideTheSafeAreaAndLabelsFit) {
     const Screen& screen = GetParam();
     Load(screen.scene);
-    Run(1.0);
-    for (const auto& [type, op] : screen.ops) {
-        engine::Component* c = e.FindComponentByType(type);
-        ASSERT_NE(c, nullptr) << type;
-        ASSERT_TRUE(e.CallOperation(*c, op)) << type << "." << op;
-        Run(0.5);
+    Run(screen.settle);
+    for (const Step& step : screen.steps) {
+        engine::Component* c = e.FindComponentByType(step.type);
+        ASSERT_NE(c, nullptr) << step.type;
+        ASSERT_TRUE(e.CallOperation(*c, step.op, step.args)) << step.type << "." << step.op;
+        Run(step.wait);
     }
-    for (const Phone phone : {Phone{{720, 1280}, kPortraitPhone}, Phone{{2400, 1080}, kLandscapePhone},
-                              Phone{{2000, 900}, kSmallLandscapePhone}}) {
-        if ((screen.phones & phone.bit) == 0) continue;
-        SCOPED_TRACE(::testing::Message() << phone.pixels.x << "x" << phone.pixels.y);
+    if (screen.promotion) {
+        auto* promo = static_cast<game::CrossPromo*>(e.FindComponentByType("CrossPromo"));
+        ASSERT_NE(promo, nullptr);
+        ASSERT_NE(promo->CrossPromoGO.Get(), nullptr);
+        promo->CrossPromoGO->SetActive(true);
+        promo->cpIcon->gameObject().SetActive(true);
+    }
+    const auto* overlay = static_cast<const kits::AdOverlay*>(e.FindComponentByType("AdOverlay"));
+    const engine::GameObject* bannerBox = overlay != nullptr ? overlay->bannerBox.Get() : nullptr;
+    const bool bannerShown = bannerBox != nullptr && bannerBox->activeInHierarchy();
+    if (screen.banner) {
+        ASSERT_TRUE(bannerShown) << "the banner ad is not up: the test would not check it";
+    }
+    for (const glm::vec2 pixels : kPhones) {
+        SCOPED_TRACE(::testing::Message() << pixels.x << "x" << pixels.y);
         engine::CanvasLayout layout;
         layout.SetScreen(kDpi, {kInset, kInset, kInset, kInset});
-        layout.Update(e, phone.pixels);
+        layout.Update(e, pixels);
+        const engine::UiElement* banner = nullptr;
+        for (const engine::UiElement& el : layout.elements())
+            if (bannerShown && el.object.Get() == bannerBox) banner = &el;
+        if (bannerShown) {
+            ASSERT_NE(banner, nullptr) << "the banner is up but not drawn";
+        }
         std::vector<const engine::UiElement*> buttons;
+        if (banner != nullptr) buttons.push_back(banner);
         for (const engine::UiElement& el : layout.elements()) {
             const engine::GameObject* g = el.object.Get();
             if (g == nullptr || el.backdrop) continue;
@@ -72,8 +99,8 @@ TEST_P(ScreenLayoutTest, ButtonsAreFingerSizedApartAndInsideTheSafeAreaAndLabels
                 SCOPED_TRACE(g->name());
                 EXPECT_GE(r.x, kInset - 0.5f);
                 EXPECT_GE(r.y, kInset - 0.5f);
-                EXPECT_LE(r.x + r.w, phone.pixels.x - kInset + 0.5f);
-                EXPECT_LE(r.y + r.h, phone.pixels.y - kInset + 0.5f);
+                EXPECT_LE(r.x + r.w, pixels.x - kInset + 0.5f);
+                EXPECT_LE(r.y + r.h, pixels.y - kInset + 0.5f);
                 EXPECT_GE(std::min(r.w, r.h), kMinTarget - 0.5f);
                 for (const engine::UiElement* other : buttons) {
                     const engine::UiRect& o = other->rect;
@@ -85,7 +112,7 @@ TEST_P(ScreenLayoutTest, ButtonsAreFingerSizedApartAndInsideTheSafeAreaAndLabels
             const auto* t = g->GetComponent<engine::Text>();
             if (t == nullptr || t->VisibleText().empty()) continue;
             SCOPED_TRACE(g->name() + " \"" + t->VisibleText() + "\"");
-            const float size = static_cast<float>(t->fontSize);
+            const float size = el.fontSize;
             EXPECT_GE(size * layout.scale(), kMinTextPx) << "text under 2.5 mm";
             const float wrap = std::min(el.wrapWidth > 0 ? el.wrapWidth : r.w / layout.scale(), r.w / layout.scale());
             const auto lines = engine::WrapRuns(engine::SplitColorRuns(t->text, glm::vec4(1)), size, wrap * 1.001f + 0.5f,
@@ -103,12 +130,41 @@ TEST_P(ScreenLayoutTest, ButtonsAreFingerSizedApartAndInsideTheSafeAreaAndLabels
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, ScreenLayoutTest,
-    ::testing::Values(Screen{"MainMenu", "Menu", {{"RewardCalendarWindow", "CloseWindow"}}, kLandscapePhone},
+    ::testing::Values(Screen{"MainMenu", "Menu", {{"RewardCalendarWindow", "CloseWindow"}}, 3.0, true},
+                      Screen{"MainMenuWithPromotion", "Menu", {{"RewardCalendarWindow", "CloseWindow"}}, 3.0, true, true},
+                      Screen{"DailyRewards", "Menu", {}, 3.0, true},
+                      Screen{"DailyRewardClaimed", "Menu", {{"RewardCalendarWindow", "Claim"}}, 3.0, true},
+                      Screen{"Settings", "Menu",
+                             {{"RewardCalendarWindow", "CloseWindow"}, {"MenuMngr", "GotoSettings"}}, 3.0, true},
+                      Screen{"HowToPlay", "Menu",
+                             {{"RewardCalendarWindow", "CloseWindow"}, {"PopUpMngr", "ShowPopup"}}, 3.0, true},
+                      Screen{"RatingPrompt", "Menu", {{"RewardCalendarWindow", "CloseWindow"}, {"MenuMngr", "RateUs"}},
+                             3.0, true},
+                      Screen{"RatingPromptStarChosen", "Menu",
+                             {{"RewardCalendarWindow", "CloseWindow"}, {"MenuMngr", "RateUs"}, {"Rating", "StarSelected", 0.5, {int64_t{3}}}},
+                             3.0, true},
+                      Screen{"FreeCoinsOffer", "Menu",
+                             {{"RewardCalendarWindow", "CloseWindow"}, {"MenuMngr", "ShowRewardedAdPopup"}}, 3.0, true},
                       Screen{"LevelList", "Menu",
-                             {{"RewardCalendarWindow", "CloseWindow"}, {"MenuMngr", "GotoLevelSelection"}}, kLandscapePhone},
+                             {{"RewardCalendarWindow", "CloseWindow"}, {"MenuMngr", "GotoLevelSelection"}}, 3.0, true},
                       Screen{"Garage", "Menu",
-                             {{"RewardCalendarWindow", "CloseWindow"}, {"MenuMngr", "GotoVehicleSelection"}},
-                             kLandscapePhone | kSmallLandscapePhone},
+                             {{"RewardCalendarWindow", "CloseWindow"}, {"MenuMngr", "GotoVehicleSelection", 2.5}},
+                             3.0, true},
+                      Screen{"NotEnoughMoney", "Menu",
+                             {{"RewardCalendarWindow", "CloseWindow"},
+                              {"MenuMngr", "GotoVehicleSelection", 2.5},
+                              {"MenuMngr", "NextVehicle"},
+                              {"MenuMngr", "BuyVehicle"}},
+                             3.0, true},
+                      Screen{"ModePanel", "Menu",
+                             {{"RewardCalendarWindow", "CloseWindow"},
+                              {"MenuMngr", "GotoVehicleSelection", 2.5},
+                              {"MenuMngr", "VehicleSelect", 8.0},
+                              {"AdOverlay", "CloseAd", 0.5}},
+                             3.0, true},
+                      Screen{"Loading", "Menu",
+                             {{"RewardCalendarWindow", "CloseWindow"}, {"MenuMngr", "GotoVehicleSelection", 0.5}}, 3.0,
+                             true},
                       Screen{"Driving", "GameMenu", {{"CheckpointMngr", "HideCheckpointMessage"}}},
                       Screen{"CheckpointMessage", "GameMenu", {}},
                       Screen{"PausePanel", "GameMenu", {{"GameMngr", "LevelPause"}}},
