@@ -183,18 +183,54 @@ export class Game {
     }
   }
   waitScene(name, timeout = 20000) {
-    return this.waitFor(`the scene ${name}`, async () => (await this.stats()).scene === name, timeout);
+    return this.waitFor(`the scene ${name}`, async () => {
+      if ((await this.stats()).scene === name) return true;
+      await this.closeAd();
+      return false;
+    }, timeout);
+  }
+  /// Closes the full-screen ads up now or coming within a moment (a level start brings one).
+  async settleAds(quiet = 1500, timeout = 15000) {
+    const end = Date.now() + timeout;
+    let calm = Date.now();
+    while (Date.now() < end && Date.now() - calm < quiet) {
+      if (await this.button('CloseAdButton')) {
+        await this.closeAd();
+        calm = Date.now();
+      }
+      await sleep(100);
+    }
   }
   async button(name) {
     return (await this.ui()).find((e) => e.name === name && e.button);
   }
+  /// A full-screen ad closed as a player does, with its close button once its countdown allows;
+  /// true when one was closed.
+  async closeAd() {
+    const b = await this.button('CloseAdButton');
+    if (!b || !b.interactable) return false;
+    const f = await this.touch();
+    await f.down(9, b.x + b.w / 2, b.y + b.h / 2);
+    await this.frames(2);
+    await f.up(9);
+    await this.frames(3);
+    return true;
+  }
+  /// Waits for a drawn button, closing the full-screen ads that come up meanwhile.
   waitButton(name, timeout = 10000) {
-    return this.waitFor(`the button ${name}`, () => this.button(name), timeout);
+    return this.waitFor(`the button ${name}`, async () => {
+      const b = await this.button(name);
+      if (b || name === 'CloseAdButton') return b;
+      await this.closeAd();
+      return null;
+    }, timeout);
   }
 
   /// One finger tapping the middle of a drawn button, as a player does; a button whose middle lies
   /// off the screen cannot be tapped.
   async tap(name, timeout = 10000) {
+    if (name !== 'CloseAdButton')  // a full-screen ad takes the taps: close it first
+      await this.waitFor('the ad to close', async () => !(await this.button('CloseAdButton')) || (await this.closeAd(), false), 15000);
     const b = await this.waitButton(name, timeout);
     const view = this.page.viewport();
     const x = b.x + b.w / 2, y = b.y + b.h / 2;
@@ -251,7 +287,9 @@ export class Game {
   async toLevel(index = 0, { touchOnly = false } = {}) {
     await this.tap('PlayButton');
     await this.tap('SelectButton');
+    await this.settleAds();  // choosing the truck brings an interstitial before the mode panel
     await this.tap('CareerButton');
+    await this.settleAds();
     const name = `Level${index}`;
     const b = await this.waitButton(name);
     const view = this.page.viewport();
@@ -263,6 +301,7 @@ export class Game {
       await this.tap(name);
     }
     await this.waitScene('GameMenu', 30000);
+    await this.settleAds();
   }
   call(operation, arg) { return this.answer((o, a) => window.haulroad.call(o, a), operation, arg); }
 

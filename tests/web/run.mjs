@@ -123,7 +123,9 @@ test('every button is at least 48 CSS px and one tap is one action', 90, async (
   check(after === before + 1, `one tap on NextButton moved the garage from truck ${before} to ${after}`);
   await game.tap('PrevButton');
   await game.tap('SelectButton');
+  await game.settleAds();
   await game.tap('CareerButton');
+  await game.settleAds();
   await game.waitButton('Level0');
   await measure('level selection', false);
   await game.tap('Level0');
@@ -258,9 +260,19 @@ test('level 0 is played to the end by touch alone', 420, async ({ browser, url, 
   const end = Date.now() + 400000;
   for (;;) {
     const shown = await game.ui();
-    if (shown.some((e) => e.name === 'CompletePanel')) break;  // the result panel
-    if (shown.some((e) => e.name === 'FailPanel')) throw new Error('the level failed');
+    // The result panel: its buttons show (the panel itself is drawn as their backdrop).
+    const buttons = new Set(shown.filter((e) => e.button).map((e) => e.name));
+    if (buttons.has('DoubleRewardButton') || (buttons.has('NextButton') && buttons.has('RestartButton'))) break;
+    if (buttons.has('RestartButton') && buttons.has('MenuButton')) throw new Error('the level failed');
     if (Date.now() > end) throw new Error(`the level did not end in time (${JSON.stringify(await game.advice())})`);
+    if (buttons.has('CloseAdButton')) {  // an ad over the level: let go of everything and close it
+      gasDown = await set(31, false, gasDown, gas);
+      brakeDown = await set(32, false, brakeDown, brake);
+      if (wheelDown) { await f.up(33); wheelDown = false; }
+      await game.closeAd();
+      await sleep(200);
+      continue;
+    }
     // A checkpoint's message is closed as a player does, with its Close button, unless a driving
     // control lies over it (the finger would press that instead; the layout test reports it).
     const close = shown.find((e) => e.name === 'CloseButton' && e.button);
