@@ -190,7 +190,7 @@ export class Game {
     }, timeout);
   }
   /// Closes the full-screen ads up now or coming within a moment (a level start brings one).
-  async settleAds(quiet = 1500, timeout = 15000) {
+  async settleAds(quiet = 3000, timeout = 20000) {
     const end = Date.now() + timeout;
     let calm = Date.now();
     while (Date.now() < end && Date.now() - calm < quiet) {
