@@ -9,9 +9,6 @@
 #include "engine/audio/ClipLibrary.h"
 #include "engine/audio/WavRecorder.h"
 #include "engine/core/Engine.h"
-#ifdef HAULROAD_SDL_AUDIO
-#include "engine/audio/sdl/SdlAudioOutput.h"
-#endif
 
 namespace app {
 
@@ -32,16 +29,15 @@ bool SetUpAudioOutput(engine::Engine& engine, const AudioOutputOptions& options)
     }
     if (options.device) {
         engine.AddSystem(std::make_unique<FramePacer>(engine));
-#ifdef HAULROAD_SDL_AUDIO
-        std::string error;
-        if (auto output = engine::SdlAudioOutput::Open(mixer.sampleRate(), error)) {
-            mixer.AddSink(std::move(output));
-            return true;
+        std::string line = "audio: this build has no sound output; playing silently";
+        if (options.openDevice) {
+            std::string error;
+            if (auto output = options.openDevice(mixer.sampleRate(), error)) {
+                mixer.AddSink(std::move(output));
+                return true;
+            }
+            line = "audio: " + error + "; playing silently";
         }
-        const std::string line = "audio: " + error + "; playing silently";
-#else
-        const std::string line = "audio: this build has no sound output; playing silently";
-#endif
         engine.log().LogWarning(line);
         std::fprintf(stderr, "haulroad: %s\n", line.c_str());
     }

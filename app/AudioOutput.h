@@ -1,10 +1,14 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
 
 namespace engine {
+class AudioSink;
 class Engine;
-}
+}  // namespace engine
 
 namespace app {
 
@@ -15,6 +19,10 @@ struct AudioOutputOptions {
     bool device = false;
     /// Also record the mix into this 16-bit stereo WAV file (empty: no recording).
     std::filesystem::path recordFile;
+    /// Opens the sound device at a sample rate (nullptr with a reason when there is none). Given by
+    /// the part of the executable that has a sound output (the window build's SDL2); without it a run
+    /// asked to play on the device says that this build has no sound output and plays silently.
+    std::function<std::unique_ptr<engine::AudioSink>(int sampleRate, std::string& error)> openDevice;
 };
 
 /// Adds the audio mixer with the chosen outputs to `engine`; nothing at all when neither is asked

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "app/JoystickOnScreen.h"
 #include "engine/platform/AssetFolder.h"
+#include "engine/ui/Image.h"
 #include "kits/input/Joystick.h"
 #include "kits/vehicle/VehicleDrawables.h"
 
@@ -36,6 +37,15 @@ GameView::Preparation GameView::Prepare() {
     return p;
 }
 
+std::map<std::string, std::future<engine::PictureMips>> GameView::DecodePicturesOf(const engine::Engine& engine) {
+    std::vector<std::string> names;
+    engine.ForEachComponent([&names](engine::Component& c) {
+        if (const auto* image = dynamic_cast<const engine::Image*>(&c); image != nullptr && !image->sprite.empty())
+            names.push_back(image->sprite);
+    });
+    return engine::UiPainter::DecodePictures(engine::AssetFolder::Resolve("ui"), names);
+}
+
 std::unique_ptr<GameView> GameView::Create(std::string& error) {
     return Create(Prepare(), error);
 }
@@ -43,8 +53,6 @@ std::unique_ptr<GameView> GameView::Create(std::string& error) {
 std::unique_ptr<GameView> GameView::Create(Preparation preparation, std::string& error) {
     std::unique_ptr<GameView> view(new GameView());
     if (!view->m_scene.Init(error)) return nullptr;
-    if (!view->m_overlays.Init(error)) return nullptr;
-    if (!view->m_sticks.Init(error)) return nullptr;
     if (!view->m_ui.Init(preparation.text.get(), preparation.icons.get(), error)) return nullptr;
     const engine::FontAtlas* font = &view->m_ui.font();
     // Canvas units at a font size measure the same as pixels at that pixel size.
@@ -52,6 +60,14 @@ std::unique_ptr<GameView> GameView::Create(Preparation preparation, std::string&
         engine::CanvasLayout([font](std::string_view text, float size) { return font->Measure(text, size); });
     view->m_gatherer.AddContributor(kits::VehicleDrawables::Contribute);
     return view;
+}
+
+bool GameView::CompleteSetUp(std::string& error) {
+    if (!m_overlaysReady && !m_overlays.Init(error)) return false;
+    m_overlaysReady = true;
+    if (!m_sticksReady && !m_sticks.Init(error)) return false;
+    m_sticksReady = true;
+    return true;
 }
 
 void GameView::Render(engine::Engine& engine, glm::ivec2 viewport, double realDt) {
@@ -72,7 +88,14 @@ void GameView::Render(engine::Engine& engine, glm::ivec2 viewport, double realDt
     }
     m_scene.Draw(scene, viewport, [&engine](const std::string& message) { engine.log().LogError(message); });
     m_time += realDt;
-    m_overlays.Draw(GatherGuidance(engine, static_cast<float>(m_time)), scene.camera, viewport);
+    const engine::RenderOverlays guidance = GatherGuidance(engine, static_cast<float>(m_time));
+    const bool anyGuidance = !guidance.ribbons.empty() || !guidance.beacons.empty() || !guidance.arrows.empty() ||
+                             !guidance.particles.empty();
+    if (anyGuidance && !m_overlaysReady && m_setUpError.empty()) {
+        m_overlaysReady = m_overlays.Init(m_setUpError);
+        if (!m_overlaysReady) engine.log().LogError("overlays: " + m_setUpError);
+    }
+    if (m_overlaysReady) m_overlays.Draw(guidance, scene.camera, viewport);
     m_layout.Update(engine, glm::vec2(viewport));
     const WindowControls* controls = m_controls;
     m_ui.Draw(m_layout, viewport, [controls](const engine::Button& b) {
@@ -91,7 +114,11 @@ void GameView::Render(engine::Engine& engine, glm::ivec2 viewport, double realDt
         d.held = stick->Horizontal() != 0.0f || stick->Vertical() != 0.0f;
         sticks.push_back(d);
     }
-    m_sticks.Draw(sticks, viewport);
+    if (!sticks.empty() && !m_sticksReady && m_setUpError.empty()) {
+        m_sticksReady = m_sticks.Init(m_setUpError);
+        if (!m_sticksReady) engine.log().LogError("joysticks: " + m_setUpError);
+    }
+    if (m_sticksReady) m_sticks.Draw(sticks, viewport);
     m_coins.Draw(engine, m_layout, m_ui, viewport, m_time);
 }
 

@@ -34,8 +34,12 @@ public:
     static constexpr const char* kIconFile = "fonts/MaterialIcons-Regular.ttf";
 
     /// Builds the renderers in the current context; nullptr with a one-line reason when it cannot
-    /// (shaders the driver refuses, a missing font).
+    /// (shaders the driver refuses, a missing font). Only the world and the UI are built at once: the
+    /// overlays and the joysticks, which a first picture rarely shows, are built by CompleteSetUp or
+    /// by the first frame that draws one, so the first frame comes sooner.
     static std::unique_ptr<GameView> Create(std::string& error);
+    /// Builds what Create left for later (a no-op once done); false with a one-line reason.
+    bool CompleteSetUp(std::string& error);
 
     /// The part of a view's creation that needs no GL context (baking the fonts), started on worker
     /// threads at once so that it runs while the window opens (in a build without threads it runs in
@@ -45,6 +49,13 @@ public:
         std::future<engine::FontAtlas::Baked> icons;
     };
     static Preparation Prepare();
+    /// Starts decoding, on workers, the pictures the images of `engine`'s loaded scenes show (for
+    /// AdoptPictures). Main thread of `engine`; the decoding needs neither it nor GL.
+    static std::map<std::string, std::future<engine::PictureMips>> DecodePicturesOf(const engine::Engine& engine);
+    /// Takes pictures being decoded; each is uploaded when first drawn.
+    void AdoptPictures(std::map<std::string, std::future<engine::PictureMips>> pictures) {
+        m_ui.AdoptPictures(std::move(pictures));
+    }
     static std::unique_ptr<GameView> Create(Preparation preparation, std::string& error);
 
     /// Lays out the UI and draws one frame of `engine` into a framebuffer of `viewport` pixels.
@@ -73,6 +84,9 @@ private:
     std::optional<engine::RenderCamera> m_lastCamera;
     std::string m_lastCameraScene;
     const WindowControls* m_controls = nullptr;
+    bool m_overlaysReady = false;
+    bool m_sticksReady = false;
+    std::string m_setUpError;  // why a late set-up failed; logged once
 };
 
 }  // namespace app

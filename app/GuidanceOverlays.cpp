@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/cargo/DirectionalArrow.h"
+#include "game/cargo/pickCows.h"
 #include "game/gameplay/GameMngr.h"
 #include "kits/nav/PathLine.h"
 #include "kits/vehicle/VehicleController.h"
@@ -19,11 +20,33 @@ float Hash(int i, int salt) {
     return x - std::floor(x);
 }
 
+/// Whether `cow` is on its way to the truck: shown, with its model (the first child's first child)
+/// not yet hidden by its arrival.
+bool OnTheWay(const engine::GameObject* cow) {
+    if (cow == nullptr || !cow->activeInHierarchy()) return false;
+    const engine::GameObject* model = cow->GetChild(0);
+    const engine::GameObject* look = model != nullptr ? model->GetChild(0) : nullptr;
+    return look == nullptr || look->activeInHierarchy();
+}
+
 }  // namespace
 
 engine::RenderOverlays GatherGuidance(engine::Engine& engine, float time) {
     engine::RenderOverlays out;
     out.time = time;
+    // The cow level's loading place at the parked truck's ramp, while a cow is walked there.
+    for (engine::Component* c : engine.AllComponents()) {
+        const auto* loader = dynamic_cast<const game::pickCows*>(c);
+        if (loader == nullptr || !loader->gameObject().activeInHierarchy()) continue;
+        bool walking = false;
+        for (const auto& cow : loader->playerCows) walking = walking || OnTheWay(cow.Get());
+        if (!walking) continue;
+        engine::RenderBeacon beacon;
+        beacon.center = loader->gameObject().position();
+        beacon.radius = 1.7f;
+        beacon.height = 12.0f;
+        out.beacons.push_back(beacon);
+    }
     auto* manager = dynamic_cast<kits::VehicleSceneManager*>(engine.FindComponentByType("VehicleSceneManager"));
     const kits::VehicleController* vehicle = manager != nullptr ? manager->activePlayerVehicle.Get() : nullptr;
     if (vehicle != nullptr && vehicle->gameObject().activeInHierarchy()) {

@@ -21,6 +21,15 @@ namespace {
 constexpr float kAxisPerPixel = 0.1f;
 /// The desktop's tilt stand-in: the mouse at a window edge tilts this many degrees.
 constexpr float kMouseTiltRange = 30.0f;
+/// How far a finger may wander on a scroll view and still tap, pixels at 160 dpi.
+constexpr float kTapSlop = 16.0f;
+/// Canvas units one notch of the mouse wheel scrolls.
+constexpr float kWheelStep = 80.0f;
+
+/// Where `pixel` lies along the view's axis.
+float Along(const engine::ScrollRect& view, glm::vec2 pixel) {
+    return view.vertical() ? pixel.y : pixel.x;
+}
 
 }  // namespace
 
@@ -43,14 +52,25 @@ bool WindowControls::Handle(const engine::InputEvent& event, const engine::Canva
                     stick->Drag(at.Offset(event.position));
                     break;
                 }
+            // The first finger on a list drags it; a second one there only taps.
+            if (m_stick.Get() == nullptr || m_stickPointer != event.pointer)
+                if (engine::ScrollRect* view = layout.ScrollViewAt(event.position); view != nullptr && !Dragged(*view)) {
+                    view->BeginDrag(Along(*view, event.position), m_clock, layout.scale(),
+                                    kTapSlop * std::max(1.0f, layout.pixelsPerDp()));
+                    m_scrolling[event.pointer] = view;
+                }
             break;
         case T::PointerMove:
             if (m_touch.Handle(event)) break;
             if (event.pointer == engine::InputEvent::kMousePointer && m_window.x > 0)
                 m_mouseTilt = (event.position.x / m_window.x * 2.0f - 1.0f) * kMouseTiltRange;
-            if (kits::Joystick* stick = m_stick.Get(); stick != nullptr && event.pointer == m_stickPointer)
+            if (kits::Joystick* stick = m_stick.Get(); stick != nullptr && event.pointer == m_stickPointer) {
                 stick->Drag(JoystickOnScreen::Of(*stick, layout).Offset(event.position));
-            else if (m_held.count(event.pointer) != 0)
+            } else if (auto it = m_scrolling.find(event.pointer); it != m_scrolling.end()) {
+                engine::ScrollRect* view = it->second.Get();
+                // Past the slop the press scrolls the list and lets go of the button it began on.
+                if (view == nullptr || view->Drag(Along(*view, event.position), m_clock)) m_pressed.erase(event.pointer);
+            } else if (m_held.count(event.pointer) != 0)
                 m_drag += event.delta;
             break;
         case T::PointerUp:
@@ -61,6 +81,13 @@ bool WindowControls::Handle(const engine::InputEvent& event, const engine::Canva
             if (kits::Joystick* stick = m_stick.Get(); stick != nullptr && event.pointer == m_stickPointer) {
                 stick->Release();  // the knob springs back
                 m_stick.Reset();
+            }
+            if (auto s = m_scrolling.find(event.pointer); s != m_scrolling.end()) {
+                engine::ScrollRect* view = s->second.Get();
+                const bool tap = view != nullptr && view->EndDrag(Along(*view, event.position), m_clock,
+                                                                  event.type == T::PointerCancel);
+                m_scrolling.erase(s);
+                if (!tap) m_pressed.erase(event.pointer);
             }
             auto it = m_pressed.find(event.pointer);
             if (it == m_pressed.end()) break;
@@ -82,10 +109,20 @@ bool WindowControls::Handle(const engine::InputEvent& event, const engine::Canva
             m_touch.ReleaseAll();
             m_pressed.clear();
             m_held.clear();
+            for (auto& [pointer, view] : m_scrolling)
+                if (engine::ScrollRect* v = view.Get()) v->EndDrag(0, m_clock, true);
+            m_scrolling.clear();
             m_pointerHeld = false;
             if (kits::Joystick* stick = m_stick.Get()) stick->Release();
             m_stick.Reset();
             m_engine.SetApplicationFocus(false);
+            break;
+        case T::Wheel:
+            if (engine::ScrollRect* view = layout.ScrollViewAt(event.position)) {
+                // Up the page goes towards the content's start; a sideways wheel moves a sideways list.
+                const float notches = !view->vertical() && event.delta.x != 0.0f ? event.delta.x : -event.delta.y;
+                view->ScrollBy(notches * kWheelStep);
+            }
             break;
         case T::FocusGained:
             m_engine.SetApplicationFocus(true);
@@ -153,6 +190,12 @@ void WindowControls::Horn() {
     }
 }
 
+bool WindowControls::Dragged(const engine::ScrollRect& view) const {
+    for (const auto& [id, h] : m_scrolling)
+        if (h.Get() == &view) return true;
+    return false;
+}
+
 bool WindowControls::IsPressed(const engine::Button& button) const {
     for (const auto& [id, h] : m_pressed)
         if (h.Get() == &button) return true;
@@ -172,6 +215,7 @@ bool WindowControls::DrivingShown() const {
 
 void WindowControls::BeginFrame(const engine::CanvasLayout& layout, double realDt,
                                 std::optional<float> sensorTilt, kits::SafeInsets safe) {
+    m_clock += std::max(0.0, realDt);
     m_window = layout.canvasSize() * layout.scale();
     // A modal panel (pause, result) covers the road: the driving controls go with it, so they
     // neither draw over its buttons nor take its taps.

@@ -7,6 +7,7 @@
 #include "engine/core/Handle.h"
 #include "engine/input/InputEvent.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollRect.h"
 #include "kits/input/Joystick.h"
 #include "kits/input/KeyboardDriver.h"
 #include "kits/input/TouchDriver.h"
@@ -26,7 +27,11 @@ namespace app {
 ///   mobile-control mode drive it (TouchDriver): pedals, left/right buttons, the wheel, tilt (the
 ///   accelerometer where there is one; on a desktop the mouse's horizontal position while it holds
 ///   nothing stands in) with its recenter button;
-/// - dragging with a button or finger held sets the input axes "Mouse X" / "Mouse Y" (0.1 per
+/// - a press on a scroll view's content (the level strip, a long text) that moves past the tap slop
+///   (16 px on a 160 dpi screen, more on a denser one) drags the content with that finger, and a
+///   flick coasts on after the lift (ScrollRect); such a press is no tap on the button it started
+///   on; a press that stays within the slop is a tap. The mouse wheel scrolls the view under it;
+/// - dragging with a button or finger held (and no scroll view taking it) sets the input axes "Mouse X" / "Mouse Y" (0.1 per
 ///   reference-canvas pixel of movement this frame, y up), 0 otherwise;
 /// - arrows / WASD drive and Space is the handbrake (see KeyboardDriver): written to the active player
 ///   vehicle's input while its canControl is set, every frame a key is held and once more (idle) when
@@ -62,6 +67,8 @@ private:
     void Horn();
     void Drive();
     bool DrivingShown() const;
+    /// Whether a pointer is dragging `view` already.
+    bool Dragged(const engine::ScrollRect& view) const;
     /// The keys on the showing joystick; true while a joystick shows (then they do not drive).
     bool KeysOnJoystick();
 
@@ -79,6 +86,8 @@ private:
     engine::Handle<kits::Joystick> m_stick;  // the joystick a finger holds
     long long m_stickPointer = 0;            // and which pointer that is
     bool m_keysOnStick = false;
+    std::map<long long, engine::Handle<engine::ScrollRect>> m_scrolling;  // the view each pointer drags
+    double m_clock = 0;  // real seconds, as BeginFrame counted them: the scroll drags' time line
 };
 
 }  // namespace app

@@ -1,15 +1,20 @@
 #include "app/WindowGame.h"
 
 #include <chrono>
+#include <future>
+#include <map>
 #include <cmath>
 #include <glm/trigonometric.hpp>
 #include <optional>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
 #include "app/GameView.h"
+#include "app/StartupTrace.h"
 #include "app/WindowControls.h"
+#include "engine/audio/sdl/SdlAudioOutput.h"
 #include "engine/core/Engine.h"
 #include "engine/render/sdl/GameWindow.h"
 #include "engine/store/PersistentStore.h"
@@ -18,14 +23,57 @@
 
 namespace app {
 
+namespace {
+
+/// The engine, booted at the first scene, and the pictures that scene shows, being decoded.
+struct Booted {
+    std::unique_ptr<engine::Engine> engine;
+    std::string unknownScene;  // the scene asked for when the build order has none of that name
+    std::map<std::string, std::future<engine::PictureMips>> pictures;
+};
+
+/// Boots the engine and loads the first scene. Runs on a worker while the main thread opens the
+/// window: nothing of it needs the window or GL, and the engine's objects are handed to the main
+/// thread (through the future) before any frame runs, so they are only ever used by one thread at a time.
+Booted Boot(const PlayOptions& options) {
+    Booted b;
+    engine::EngineConfig config;
+    config.storeFolder = options.storeFolder;
+    config.virtualClock = false;
+    b.engine = std::make_unique<engine::Engine>(config);
+    engine::Engine& e = *b.engine;
+    e.log().SetEcho(options.echoLog, engine::LogLevel::Error);
+    e.store().SetBackgroundSaves(true);  // a save's fsync must not hold up a frame
+    game::Boot(e);
+    options.device.ApplyTo(e);
+    // In the window the ad network calls back from its own threads, as a real ads SDK does.
+    if (auto* network = e.FindSystem<kits::AdNetwork>()) network->settings().threaded = true;
+    const std::string first = options.scene.empty() ? e.buildOrder().front().name : options.scene;
+    if (e.BuildIndexOf(first) < 0) {
+        b.unknownScene = first;
+        return b;
+    }
+    e.LoadSceneNow(first);
+    b.pictures = GameView::DecodePicturesOf(e);
+    return b;
+}
+
+}  // namespace
+
 int RunPlay(const PlayOptions& options) {
     std::string error;
     GameView::Preparation preparation = GameView::Prepare();  // fonts bake while the window opens
+    // Without a display the window fails at once; then nothing is booted and no saved state touched.
+    std::future<Booted> booting;
+    if (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr ||
+        std::getenv("SDL_VIDEODRIVER") != nullptr)
+        booting = std::async(std::launch::async, [&options] { return Boot(options); });
     engine::WindowConfig windowConfig;
     windowConfig.width = options.width;
     windowConfig.height = options.height;
     windowConfig.fullscreen = options.fullscreen;
     std::unique_ptr<engine::GameWindow> window = engine::GameWindow::Open(windowConfig, error);
+    StartupTrace::Mark("window and GL context open");
     if (window == nullptr) {
         std::fprintf(stderr, "haulroad: %s; without a display use `haulroad autoplay`\n", error.c_str());
         return 1;
@@ -35,25 +83,20 @@ int RunPlay(const PlayOptions& options) {
         std::fprintf(stderr, "haulroad: %s\n", error.c_str());
         return 1;
     }
-
-    engine::EngineConfig config;
-    config.storeFolder = options.storeFolder;
-    config.virtualClock = false;
-    engine::Engine e(config);
-    e.log().SetEcho(options.echoLog, engine::LogLevel::Error);
-    e.store().SetBackgroundSaves(true);  // a save's fsync must not hold up a frame
-    game::Boot(e);
-    options.device.ApplyTo(e);
-    // In the window the ad network calls back from its own threads, as a real ads SDK does.
-    if (auto* network = e.FindSystem<kits::AdNetwork>()) network->settings().threaded = true;
-    const std::string first = options.scene.empty() ? e.buildOrder().front().name : options.scene;
-    if (e.BuildIndexOf(first) < 0) {
-        std::fprintf(stderr, "haulroad: unknown scene \"%s\"\n", first.c_str());
+    StartupTrace::Mark("view created (shaders, fonts)");
+    Booted booted = booting.valid() ? booting.get() : Boot(options);
+    StartupTrace::Mark("engine booted, first scene loaded");
+    if (!booted.unknownScene.empty()) {
+        std::fprintf(stderr, "haulroad: unknown scene \"%s\"\n", booted.unknownScene.c_str());
         return 2;
     }
+    engine::Engine& e = *booted.engine;
+    view->AdoptPictures(std::move(booted.pictures));
     AudioOutputOptions audio = options.audio;
     audio.device = true;
-    e.LoadSceneNow(first);
+    audio.openDevice = [](int rate, std::string& why) -> std::unique_ptr<engine::AudioSink> {
+        return engine::SdlAudioOutput::Open(rate, why);
+    };
 
     WindowControls controls(e);
     const float inset = options.safeInset;
@@ -82,20 +125,34 @@ int RunPlay(const PlayOptions& options) {
         }
         controls.BeginFrame(view->layout(), dt, tilt, safe);
         e.RunFrame(dt);
+        if (presented == 0) StartupTrace::Mark("first frame run");
         last = now;
         const glm::ivec2 size = window->drawableSize();
         if (size.x > 0 && size.y > 0) {  // nothing to draw into while minimised
             view->Render(e, size, dt);
+            if (presented == 0) StartupTrace::Mark("first frame drawn");
             window->Present();
-            // The sound device opens once the first picture is up: opening it can take a while.
-            if (++presented == 1 && !SetUpAudioOutput(e, audio)) return 2;
-            if (presented == options.frames) break;
+            if (presented == 0) StartupTrace::Mark("first frame presented");
+            if (++presented == options.frames) break;  // before the sound device: nothing more is heard
+            // The sound device opens once the first picture is up: opening it can take a while. So do
+            // the renderers the first picture did not need.
+            if (presented == 1) {
+                if (!SetUpAudioOutput(e, audio)) return 2;
+                StartupTrace::Mark("sound device open");
+                if (!view->CompleteSetUp(error)) {
+                    std::fprintf(stderr, "haulroad: %s\n", error.c_str());
+                    return 1;
+                }
+                StartupTrace::Mark("view complete");
+            }
         }
         // Where the driver gives no vsync (a virtual display) keep to about 60 frames a second.
         const auto spent = Clock::now() - frameStart;
         if (spent < kMinFrame) std::this_thread::sleep_for(kMinFrame - spent);
     }
+    StartupTrace::Mark("leaving the game");
     e.Quit();
+    StartupTrace::Mark("store flushed");
     return 0;
 }
 

@@ -14,10 +14,13 @@
 #include "app/Autoplay.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
+#include "app/StartupTrace.h"
 #include "engine/platform/StopSignal.h"
 #ifdef HAULROAD_WINDOW
-#include "app/Screenshot.h"
-#include "app/WindowGame.h"
+#include "app/WindowModule.h"
+#endif
+#ifdef HAULROAD_SDL_AUDIO
+#include "engine/audio/sdl/SdlAudioOutput.h"
 #endif
 
 namespace {
@@ -74,30 +77,18 @@ bool CanWrite(const std::filesystem::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    app::StartupTrace::Mark("main");
     engine::StopSignal::Install();
     std::vector<std::string> args(argv + 1, argv + argc);
 #ifdef HAULROAD_WINDOW
     if (!args.empty() && args[0] == "screenshot") {
-        // The screenshot's own words, shared with the golden-image list.
-        app::ScreenshotOptions options;
         std::string error;
-        if (!app::ParseScreenshotArgs({args.begin() + 1, args.end()}, options, error) || options.scene.empty() ||
-            options.out.empty()) {
-            if (!error.empty()) std::fprintf(stderr, "haulroad: screenshot: %s\n", error.c_str());
-            Usage();
-            return 2;
-        }
-        const app::ScreenshotResult result = app::TakeScreenshot(options);
-        if (engine::StopSignal::Received()) {
-            std::fprintf(stderr, "haulroad: screenshot: stopped by signal %d\n", engine::StopSignal::Number());
-            return engine::StopSignal::ExitStatus();
-        }
-        if (result.status != app::ScreenshotResult::Status::Written) {
-            std::fprintf(stderr, "haulroad: screenshot: %s\n", result.message.c_str());
+        const app::WindowModule* window = app::WindowModule::Load(error);
+        if (window == nullptr) {
+            std::fprintf(stderr, "haulroad: screenshot: %s\n", error.c_str());
             return 1;
         }
-        std::printf("wrote %s\n", result.message.c_str());
-        return 0;
+        return window->screenshot({args.begin() + 1, args.end()}, &Usage);
     }
 #endif
     bool haveCommand = false;
@@ -208,7 +199,16 @@ int main(int argc, char** argv) {
         play.dpi = dpi;
         play.safeInset = safeInset;
         play.frames = frames;
-        return app::RunPlay(play);
+        std::string error;
+        const app::WindowModule* window = app::WindowModule::Load(error);
+        if (window == nullptr) {
+            std::fprintf(stderr, "haulroad: %s\n", error.c_str());
+            return 1;
+        }
+        app::StartupTrace::Mark("window module loaded");
+        const int status = window->play(play);
+        app::StartupTrace::Mark("window closed");
+        return status;
     }
 #else
     if (command == "screenshot") {
@@ -222,6 +222,11 @@ int main(int argc, char** argv) {
         if (command == "play") {
             std::fprintf(stderr, "haulroad: this build has no window; playing headless, with sound\n");
             audio.device = true;  // and at the wall clock's pace, so it sounds as it plays
+#ifdef HAULROAD_SDL_AUDIO
+            audio.openDevice = [](int rate, std::string& error) -> std::unique_ptr<engine::AudioSink> {
+                return engine::SdlAudioOutput::Open(rate, error);
+            };
+#endif
         }
         app::AutoplayOptions options;
         options.storeFolder = store;

@@ -9,12 +9,13 @@
 #include "app/WindowControls.h"
 #include "engine/core/Engine.h"
 #include "engine/render/sdl/GameWindow.h"
+#include "engine/store/PersistentStore.h"
 #include "game/GameBindings.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
-void RenderScene(benchmark::State& state, const char* sceneName, bool touchControls = false) {
+void RenderScene(benchmark::State& state, const char* sceneName, bool touchControls = false, int level = 0) {
     engine::WindowConfig config;
     config.offscreen = true;
     config.vsync = false;
@@ -32,6 +33,7 @@ void RenderScene(benchmark::State& state, const char* sceneName, bool touchContr
     testing_support::TempFolder folder;
     engine::Engine e(engine::EngineConfig{folder.path(), true});
     game::Boot(e);
+    e.store().SetInt("SelectedLevel", level);
     e.LoadSceneNow(sceneName);
     e.RunFor(1.0);
     const glm::ivec2 size = window->drawableSize();
@@ -58,6 +60,10 @@ void BM_RenderGameMenu(benchmark::State& state) {
 void BM_RenderGameMenuTouch(benchmark::State& state) {
     RenderScene(state, "GameMenu", true);
 }
+/// A night level: the truck's headlights light the scene in the same pass.
+void BM_RenderNightLevel(benchmark::State& state) {
+    RenderScene(state, "GameMenu", false, 2);
+}
 void BM_RenderMenu(benchmark::State& state) {
     RenderScene(state, "Menu");
 }
@@ -66,5 +72,6 @@ void BM_RenderMenu(benchmark::State& state) {
 
 BENCHMARK(BM_RenderGameMenu)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderGameMenuTouch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderNightLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderMenu)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

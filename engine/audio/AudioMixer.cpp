@@ -63,14 +63,12 @@ void AudioMixer::AddSink(std::unique_ptr<AudioSink> sink) {
     if (sink) m_sinks.push_back(std::move(sink));
 }
 
-std::vector<AudioSource::Voice> AudioMixer::AudibleVoices() const {
-    std::vector<AudioSource::Voice> voices;
-    for (Component* c : m_engine.AllComponents()) {
-        auto* source = dynamic_cast<AudioSource*>(c);
-        if (source == nullptr || source->mute) continue;
-        for (auto& v : source->MixVoices()) voices.push_back(std::move(v));
-    }
-    return voices;
+void AudioMixer::AudibleVoices(std::vector<AudioSource::Voice>& out) const {
+    out.clear();
+    m_engine.ForEachComponent([&out](Component& c) {
+        const auto* source = dynamic_cast<const AudioSource*>(&c);
+        if (source != nullptr && !source->mute) source->AppendMixVoices(out);
+    });
 }
 
 void AudioMixer::Mix(std::span<const AudioSource::Voice> voices, double gameDt, double realDt,
@@ -107,8 +105,9 @@ void AudioMixer::FrameEnd(double realDt) {
     const auto frames = static_cast<size_t>(exact);
     m_carry = exact - static_cast<double>(frames);
     m_block.assign(frames * 2, 0.0f);
-    const auto voices = AudibleVoices();
-    Mix(voices, m_engine.time().deltaTime(), realDt, m_block);
+    AudibleVoices(m_voices);
+    Mix(m_voices, m_engine.time().deltaTime(), realDt, m_block);
+    m_voices.clear();  // lets go of the clips until the next frame
     for (auto& sink : m_sinks) sink->Write(m_block, m_sampleRate);
 }
 

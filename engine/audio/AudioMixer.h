@@ -38,8 +38,9 @@ public:
     /// loop and tests.
     void Mix(std::span<const AudioSource::Voice> voices, double gameDt, double realDt,
              std::span<float> out) const;
-    /// The voices of every unmuted source, as Mix takes them.
-    std::vector<AudioSource::Voice> AudibleVoices() const;
+    /// The voices of every unmuted source, as Mix takes them, into `out` (cleared first; its
+    /// capacity is kept, so a steady frame allocates nothing).
+    void AudibleVoices(std::vector<AudioSource::Voice>& out) const;
 
     /// The block of the last frame, interleaved stereo.
     std::span<const float> lastBlock() const { return m_block; }
@@ -51,6 +52,7 @@ private:
     int m_sampleRate;
     double m_carry = 0;  // fraction of a sample owed to the next frame, so the stream keeps time
     std::vector<float> m_block;
+    std::vector<AudioSource::Voice> m_voices;  // this frame's, the buffer reused
     std::vector<std::unique_ptr<AudioSink>> m_sinks;
 };
 

@@ -46,21 +46,30 @@ bool AudioSource::isPlaying() const {
     return isActiveAndEnabled() && ((m_playing && !m_paused) || !m_oneShots.empty());
 }
 
-std::vector<AudioSource::Voice> AudioSource::Voices() const {
-    std::vector<Voice> out;
-    if (!isActiveAndEnabled()) return out;
+void AudioSource::AppendVoices(std::vector<Voice>& out) const {
+    if (!isActiveAndEnabled()) return;
     if (m_playing && !m_paused && clip)
         out.push_back(Voice{clip, m_time, volume, loop, m_elapsed, ignoreTimeScale});
     for (const Voice& v : m_oneShots)
         out.push_back(Voice{v.clip, v.time, v.volume * volume, false, v.elapsed, ignoreTimeScale});
+}
+
+std::vector<AudioSource::Voice> AudioSource::Voices() const {
+    std::vector<Voice> out;
+    AppendVoices(out);
     return out;
 }
 
 std::vector<AudioSource::Voice> AudioSource::MixVoices() const {
-    std::vector<Voice> out = Voices();
-    if (!isActiveAndEnabled()) return out;
-    for (const Voice& v : m_endedThisFrame) out.push_back(v);
+    std::vector<Voice> out;
+    AppendMixVoices(out);
     return out;
+}
+
+void AudioSource::AppendMixVoices(std::vector<Voice>& out) const {
+    if (!isActiveAndEnabled()) return;
+    AppendVoices(out);
+    for (const Voice& v : m_endedThisFrame) out.push_back(v);
 }
 
 void AudioSource::OnDisable() {

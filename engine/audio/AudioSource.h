@@ -51,6 +51,8 @@ public:
     /// Voices() plus the voices that ran out during this frame's update, whose last stretch the mixer
     /// still has to sound.
     std::vector<Voice> MixVoices() const;
+    /// MixVoices appended to `out`, which keeps its capacity from frame to frame.
+    void AppendMixVoices(std::vector<Voice>& out) const;
     size_t oneShotCount() const { return m_oneShots.size(); }
 
     void OnEnable() override;
@@ -58,6 +60,8 @@ public:
     void Update() override;
 
 private:
+    void AppendVoices(std::vector<Voice>& out) const;
+
     bool m_playing = false;
     bool m_paused = false;
     double m_time = 0;

@@ -16,7 +16,10 @@ AudioClipRef ClipLibrary::Get(std::string_view relative) {
     if (auto it = m_clips.find(relative); it != m_clips.end()) return it->second;
     std::string error;
     const std::filesystem::path file = AssetFolder::Resolve(relative);
-    AudioClipRef clip = file.extension() == ".ogg" ? OggFile::Load(file, error) : WavFile::Load(file, error);
+    const bool ogg = file.extension() == ".ogg";
+    // Unheard Ogg sounds are not decoded at all: their headers give the length.
+    AudioClipRef clip = ogg ? (decodeSamples ? OggFile::Load(file, error) : OggFile::LoadLength(file, error))
+                            : WavFile::Load(file, error);
     if (!error.empty()) m_engine.log().LogError(error);
     if (!decodeSamples && clip != nullptr && !clip->samples.empty()) {
         auto lean = std::make_shared<AudioClip>();

@@ -65,4 +65,33 @@ AudioClipRef OggFile::Parse(std::span<const uint8_t> bytes, const std::string& n
     return clip;
 }
 
+AudioClipRef OggFile::LoadLength(const std::filesystem::path& file, std::string& error) {
+    return sound_file::Load(file, kMaxFileBytes, &OggFile::ParseLength, error);
+}
+
+AudioClipRef OggFile::ParseLength(std::span<const uint8_t> bytes, const std::string& name, std::string& error) {
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
+        error = "too large";
+        return Silent(name);
+    }
+    int openError = 0;
+    stb_vorbis* vorbis = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &openError, nullptr);
+    if (vorbis == nullptr) {
+        error = "not an Ogg Vorbis file, or a damaged one";
+        return Silent(name);
+    }
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
+    const unsigned frames = stb_vorbis_stream_length_in_samples(vorbis);
+    stb_vorbis_close(vorbis);
+    if (info.channels < 1 || info.sample_rate == 0 || frames == 0 || frames > static_cast<unsigned>(INT_MAX)) {
+        error = "not an Ogg Vorbis file, or a damaged one";
+        return Silent(name);
+    }
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = name;
+    clip->sampleRate = static_cast<int>(info.sample_rate);
+    clip->length = static_cast<double>(frames) / clip->sampleRate;
+    return clip;
+}
+
 }  // namespace engine

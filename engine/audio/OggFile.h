@@ -23,6 +23,11 @@ public:
     static AudioClipRef Load(const std::filesystem::path& file, std::string& error);
     /// Decodes the bytes of a whole file; `name` names the clip and the file in `error`.
     static AudioClipRef Parse(std::span<const uint8_t> bytes, const std::string& name, std::string& error);
+
+    /// The clip's name, rate and length as Load gives them, without its samples: reads the stream's
+    /// headers and its last page, decodes nothing (for runs where no sound is heard).
+    static AudioClipRef LoadLength(const std::filesystem::path& file, std::string& error);
+    static AudioClipRef ParseLength(std::span<const uint8_t> bytes, const std::string& name, std::string& error);
 };
 
 }  // namespace engine

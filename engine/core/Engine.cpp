@@ -64,21 +64,35 @@ Engine::~Engine() {
 // ---- frame loop ---------------------------------------------------------------------------------
 
 template <typename F>
-void Engine::ForEachLive(const std::vector<Component*>& list, F&& hook) {
-    // Components added during the pass join from the next one; the list may grow (and move) under it.
+void Engine::ForEachLive(std::vector<Component*>& list, F&& hook) {
+    JoinNewComponents();
+    // Components made during the pass wait in m_joining, so the list holds still under the loop.
+    Component* const* items = list.data();
     const size_t n = list.size();
-    constexpr size_t kAhead = 8;  // components live apart on the heap: fetch a few ahead
+    constexpr size_t kAhead = 16;  // components live apart in their pool: fetch a few ahead
     for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) __builtin_prefetch(list[i + kAhead]);
-        Component* c = list[i];
+        if (i + kAhead < n) __builtin_prefetch(items[i + kAhead]);
+        Component* c = items[i];
         if (c->LiveForFrame()) hook(*c);
     }
+}
+
+void Engine::JoinNewComponents() {
+    if (m_joining.empty()) return;
+    for (Component* c : m_joining) {
+        if (c->Flag(Component::kFlagDestroyed)) continue;
+        if (c->m_hooks & kFixedUpdateHook) m_fixedUpdaters.push_back(c);
+        if (c->m_hooks & kUpdateHook) m_updaters.push_back(c);
+        if (c->m_hooks & kLateUpdateHook) m_lateUpdaters.push_back(c);
+    }
+    m_joining.clear();
 }
 
 void Engine::PurgeDead() {
     if (!m_someDied) return;
     m_someDied = false;
     const auto dead = [](const Component* c) { return c->Flag(Component::kFlagDestroyed); };
+    std::erase_if(m_joining, dead);
     std::erase_if(m_fixedUpdaters, dead);
     std::erase_if(m_updaters, dead);
     std::erase_if(m_lateUpdaters, dead);
@@ -269,6 +283,25 @@ void Engine::ApplySceneLoad(int buildIndex) {
     m_buildingScene = nullptr;
     WakeRoots(scene);
     if (onSceneLoaded) onSceneLoaded(scene);
+    // A copy: a listener may remove itself, or others, while it is called.
+    const auto listeners = m_sceneLoadListeners;
+    for (const auto& [id, listener] : listeners) {
+        const bool stillThere = std::any_of(m_sceneLoadListeners.begin(), m_sceneLoadListeners.end(),
+                                            [id = id](const auto& entry) { return entry.first == id; });
+        if (stillThere) listener(scene);
+    }
+}
+
+int Engine::AddSceneLoadListener(std::function<void(Scene&)> listener) {
+    const int id = m_nextSceneLoadListener++;
+    m_sceneLoadListeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Engine::RemoveSceneLoadListener(int id) {
+    m_sceneLoadListeners.erase(std::remove_if(m_sceneLoadListeners.begin(), m_sceneLoadListeners.end(),
+                                              [id](const auto& entry) { return entry.first == id; }),
+                               m_sceneLoadListeners.end());
 }
 
 void Engine::DontDestroyOnLoad(GameObject& object) {
@@ -339,9 +372,7 @@ GameObject& Engine::Instantiate(const Prefab& prefab, const Pose& pose) {
 
 void Engine::RegisterComponent(Component& c) {
     m_components.emplace_back(c);
-    if (c.m_hooks & kFixedUpdateHook) m_fixedUpdaters.push_back(&c);
-    if (c.m_hooks & kUpdateHook) m_updaters.push_back(&c);
-    if (c.m_hooks & kLateUpdateHook) m_lateUpdaters.push_back(&c);
+    m_joining.push_back(&c);
     if (building() || !c.m_gameObject->m_activeInHierarchy) return;
     c.SetFlag(Component::kFlagAwake, true);
     c.Awake();

@@ -69,17 +69,21 @@ public:
     /// The virtual clock of a headless engine, or nullptr.
     VirtualClock* virtualClock() { return m_virtualClock; }
 
-    /// Adds a frame-loop service; the engine owns it.
+    /// Adds a frame-loop service; the engine owns it. It is found again by FindSystem<T> under the
+    /// type it was added as (the T of the unique_ptr handed in).
     template <typename T>
     T& AddSystem(std::unique_ptr<T> system) {
         T& ref = *system;
+        m_systemKeys.push_back(&kSystemKey<T>);
         m_systems.push_back(std::move(system));
         return ref;
     }
+    /// The first system added as exactly T, or nullptr. A few pointer comparisons and no cast, so
+    /// per-frame code may call it.
     template <typename T>
     T* FindSystem() const {
-        for (auto& s : m_systems)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        for (size_t i = 0; i < m_systemKeys.size(); ++i)
+            if (m_systemKeys[i] == &kSystemKey<T>) return static_cast<T*>(m_systems[i].get());
         return nullptr;
     }
 
@@ -123,6 +127,13 @@ public:
 
     /// Every live component, in creation order (including those on inactive objects).
     std::vector<Component*> AllComponents() const;
+    /// Calls `visit(component)` for every live component, in creation order; allocates nothing.
+    /// `visit` must not create or destroy components.
+    template <typename F>
+    void ForEachComponent(F&& visit) const {
+        for (const auto& h : m_components)
+            if (Component* c = h.Get()) visit(*c);
+    }
     /// The first live component, in creation order, for which `match(component)` holds; allocates nothing.
     template <typename F>
     Component* FindComponent(F&& match) const {
@@ -154,6 +165,12 @@ public:
 
     /// Called after every scene load, once the new scene's objects are awake.
     std::function<void(Scene&)> onSceneLoaded;
+    /// Listeners called after every scene load as well (after `onSceneLoaded`), in the order they
+    /// were added, before the new scene's first frame is drawn: for objects that survive loads and
+    /// act on them. Kept until removed by the id returned (never 0); a listener may remove itself or
+    /// others while called. Main thread.
+    int AddSceneLoadListener(std::function<void(Scene&)> listener);
+    void RemoveSceneLoadListener(int id);
 
 private:
     friend class GameObject;
@@ -176,7 +193,9 @@ private:
     void ShowSaveNotice();
     void ApplySceneLoad(int buildIndex);
     template <typename F>
-    void ForEachLive(const std::vector<Component*>& list, F&& hook);
+    void ForEachLive(std::vector<Component*>& list, F&& hook);
+    /// Moves the components made since the last pass into the hook lists, in creation order.
+    void JoinNewComponents();
     /// Drops destroyed components from the frame-loop lists; before their memory is released.
     void PurgeDead();
     bool building() const { return m_buildDepth > 0; }
@@ -194,12 +213,18 @@ private:
     RenderSettings m_renderSettings;
     std::unique_ptr<PersistentStore> m_store;
     std::vector<std::unique_ptr<EngineSystem>> m_systems;
+    // One distinct address per system type: what FindSystem compares, beside m_systems.
+    template <typename T>
+    static constexpr char kSystemKey = 0;
+    std::vector<const char*> m_systemKeys;
 
     std::vector<SceneDefinition> m_buildOrder;
     std::unique_ptr<Scene> m_activeScene;
     std::unique_ptr<Scene> m_survivors;
     Scene* m_buildingScene = nullptr;
     std::optional<int> m_pendingLoad;
+    std::vector<std::pair<int, std::function<void(Scene&)>>> m_sceneLoadListeners;
+    int m_nextSceneLoadListener = 1;
     int m_buildDepth = 0;
 
     std::vector<Handle<Component>> m_components;
@@ -208,6 +233,9 @@ private:
     std::vector<Component*> m_fixedUpdaters;
     std::vector<Component*> m_updaters;
     std::vector<Component*> m_lateUpdaters;
+    // Made since the last pass began, not yet in the lists above: a pass never sees its list grow.
+    // Not started yet either, so they would not have run in that pass anyway.
+    std::vector<Component*> m_joining;
     bool m_someDied = false;
     std::vector<Handle<Component>> m_pendingStarts;
     std::vector<Handle<GameObject>> m_destroyQueue;

@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/ModelRenderer.h"
+#include "engine/render/SpotLight.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
@@ -37,6 +38,7 @@ constexpr BindFunction kEngineTypes[] = {
     ScrollRect::Bind,
     Camera::Bind,
     Light::Bind,
+    SpotLight::Bind,
     ModelRenderer::Bind,
     Animator::Bind,
     Animation::Bind,

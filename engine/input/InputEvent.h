@@ -22,6 +22,9 @@ enum class InputEventType {
     Hidden,
     Shown,
     Quit,
+    /// The mouse wheel turned over `position`: `delta` in notches, x to the right, y away from the
+    /// player (up a page).
+    Wheel,
 };
 
 /// One thing the player did, as the window reports it: a mouse button or a finger going down, moving

@@ -1,6 +1,5 @@
 #include "engine/net/HttpClient.h"
 
-#include <curl/curl.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -11,16 +10,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/HttpDeliveries.h"
 #include "engine/net/HttpOutcome.h"
 
 namespace engine {
-
-namespace {
-
-std::once_flag g_curlInit;
-
-}  // namespace
 
 /// Shared by the client (main thread) and its worker.
 struct HttpClient::Core {
@@ -44,7 +38,9 @@ struct HttpClient::Core {
     size_t running = 0;  // queued or on the worker
     bool stopping = false;
 
-    // Worker only (multi is made before the worker starts and ended after it stops).
+    // Worker only (multi is made before the worker starts and ended after it stops); `curl` is set
+    // with it, on the main thread.
+    const CurlLibrary* curl = nullptr;
     CURLM* multi = nullptr;
     std::thread worker;
     std::unordered_map<HttpRequestId, std::unique_ptr<Transfer>> transfers;
@@ -64,43 +60,43 @@ struct HttpClient::Core {
         auto t = std::make_unique<Transfer>();
         t->id = id;
         t->request = std::move(request);
-        CURL* e = curl_easy_init();
+        CURL* e = curl->easy_init();
         t->easy = e;
-        curl_easy_setopt(e, CURLOPT_URL, t->request.url.c_str());
-        curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, t->request.maxRedirects > 0 ? 1L : 0L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, t->request.maxRedirects)));
+        curl->easy_setopt(e, CURLOPT_URL, t->request.url.c_str());
+        curl->easy_setopt(e, CURLOPT_PRIVATE, t.get());
+        curl->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl->easy_setopt(e, CURLOPT_FOLLOWLOCATION, t->request.maxRedirects > 0 ? 1L : 0L);
+        curl->easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, t->request.maxRedirects)));
         // Never without a limit: a frame on the virtual clock waits for every request to end.
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, HttpOutcome::TimeoutMs(t->request.connectTimeout));
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, HttpOutcome::TimeoutMs(t->request.totalTimeout));
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->request.maxBytes));
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Core::Write);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
-        curl_easy_setopt(e, CURLOPT_USERAGENT, "haulroad");
+        curl->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, HttpOutcome::TimeoutMs(t->request.connectTimeout));
+        curl->easy_setopt(e, CURLOPT_TIMEOUT_MS, HttpOutcome::TimeoutMs(t->request.totalTimeout));
+        curl->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->request.maxBytes));
+        curl->easy_setopt(e, CURLOPT_WRITEFUNCTION, &Core::Write);
+        curl->easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+        curl->easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+        curl->easy_setopt(e, CURLOPT_USERAGENT, "haulroad");
         // Our own machine is never reached through a proxy.
-        curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-        curl_multi_add_handle(multi, e);
+        curl->easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+        curl->multi_add_handle(multi, e);
         transfers.emplace(id, std::move(t));
     }
 
     void End(HttpRequestId id) {
         auto it = transfers.find(id);
         if (it == transfers.end()) return;
-        curl_multi_remove_handle(multi, it->second->easy);
-        curl_easy_cleanup(it->second->easy);
+        curl->multi_remove_handle(multi, it->second->easy);
+        curl->easy_cleanup(it->second->easy);
         transfers.erase(it);
         std::lock_guard lock(mutex);
         --running;
         if (running == 0) idle.notify_all();
     }
 
-    static HttpResponse Outcome(Transfer& t, CURLcode code) {
+    HttpResponse Outcome(Transfer& t, CURLcode code) const {
         long status = 0;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        curl->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         const auto& q = t.request;
         if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) return HttpOutcome::TooLarge(q, status);
         if (code == CURLE_OPERATION_TIMEDOUT) {
@@ -116,7 +112,7 @@ struct HttpClient::Core {
         if (code != CURLE_OK)
             return HttpOutcome::Failed(
                 q, HttpError::Network,
-                t.errorBuffer[0] != '\0' ? std::string(t.errorBuffer) : curl_easy_strerror(code), status);
+                t.errorBuffer[0] != '\0' ? std::string(t.errorBuffer) : curl->easy_strerror(code), status);
         return HttpOutcome::Answered(q, status, std::move(t.body));
     }
 
@@ -134,21 +130,21 @@ struct HttpClient::Core {
             for (HttpRequestId id : cancel) End(id);
 
             int active = 0;
-            curl_multi_perform(multi, &active);
+            curl->multi_perform(multi, &active);
             int left = 0;
-            while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            while (CURLMsg* msg = curl->multi_info_read(multi, &left)) {
                 if (msg->msg != CURLMSG_DONE) continue;
                 Transfer* t = nullptr;
-                curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+                curl->easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
                 const HttpRequestId id = t->id;
                 deliveries->Post(id, Outcome(*t, msg->data.result));
                 End(id);  // after the post, so WaitIdle returns with the completion queued
             }
-            curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+            curl->multi_poll(multi, nullptr, 0, 100, nullptr);
         }
         for (auto& [id, t] : transfers) {
-            curl_multi_remove_handle(multi, t->easy);
-            curl_easy_cleanup(t->easy);
+            curl->multi_remove_handle(multi, t->easy);
+            curl->easy_cleanup(t->easy);
         }
         transfers.clear();
     }
@@ -164,10 +160,10 @@ HttpClient::~HttpClient() {
             std::lock_guard lock(m_core->mutex);
             m_core->stopping = true;
         }
-        curl_multi_wakeup(m_core->multi);
+        m_core->curl->multi_wakeup(m_core->multi);
         m_core->worker.join();
     }
-    if (m_core->multi != nullptr) curl_multi_cleanup(m_core->multi);
+    if (m_core->multi != nullptr) m_core->curl->multi_cleanup(m_core->multi);
     m_core->deliveries->Clear();
 }
 
@@ -184,11 +180,17 @@ HttpRequestId HttpClient::Get(const HttpRequest& request, std::function<bool()> 
     const HttpRequestId id = admitted.id;
     if (!admitted.start) return id;
     if (!core.worker.joinable()) {
-        std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-        core.multi = curl_multi_init();
+        std::string unavailable;
+        core.curl = CurlLibrary::Get(unavailable);
+        if (core.curl == nullptr) {
+            core.deliveries->Post(id, HttpOutcome::Failed(request, HttpError::Network, "no HTTP: " + unavailable, 0));
+            return id;
+        }
+        const CurlLibrary* curl = core.curl;
+        core.multi = curl->multi_init();
         // A feed of many games asks for many pictures at once; they queue here instead of all connecting.
-        curl_multi_setopt(core.multi, CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
-        curl_multi_setopt(core.multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, 16L);
+        curl->multi_setopt(core.multi, CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
+        curl->multi_setopt(core.multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, 16L);
         core.worker = std::thread([self = m_core] { self->Run(); });
     }
     {
@@ -196,7 +198,7 @@ HttpRequestId HttpClient::Get(const HttpRequest& request, std::function<bool()> 
         core.queued.emplace_back(id, request);
         ++core.running;
     }
-    curl_multi_wakeup(core.multi);
+    core.curl->multi_wakeup(core.multi);
     return id;
 }
 
@@ -215,7 +217,7 @@ void HttpClient::Cancel(HttpRequestId id) {
         }
         core.cancelled.push_back(id);
     }
-    curl_multi_wakeup(core.multi);
+    core.curl->multi_wakeup(core.multi);
 }
 
 void HttpClient::DropOrphans() {

@@ -13,12 +13,13 @@ namespace engine {
 class GameObject;
 
 /// A box to draw: an oriented box of full extents `size` around `center`. A `color` with alpha below 1
-/// is drawn translucent, after the solid boxes.
+/// is drawn translucent, after the solid boxes. A `lamp` box is lamp glass: it glows under a night sky.
 struct RenderBox {
     glm::vec3 center{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 size{1.0f};
     glm::vec4 color{1.0f};
+    bool lamp = false;
 };
 
 /// A wheel of a drawn vehicle: where its hub is in the vehicle's space, and how far it is steered
@@ -49,6 +50,17 @@ struct RenderLight {
     glm::vec3 color{1.0f};
 };
 
+/// A cone of light (a headlight): where it stands and the unit direction it shines in (world space),
+/// its colour multiplied by its intensity, the distance at which it has faded out (metres) and the
+/// cone's full angle (degrees), its edge soft over the outer fifth.
+struct RenderSpotLight {
+    glm::vec3 position{0.0f};
+    glm::vec3 direction{0.0f, 0.0f, 1.0f};
+    glm::vec3 color{1.0f};
+    float range = 40.0f;
+    float angle = 50.0f;
+};
+
 /// Where the frame is seen from.
 struct RenderCamera {
     glm::vec3 position{0.0f, 30.0f, -60.0f};
@@ -62,6 +74,9 @@ struct RenderCamera {
 struct RenderScene {
     SkyMaterial sky;
     std::vector<RenderLight> lights;
+    /// The renderer lights with the first kMaxSpotLights of these and leaves the rest out.
+    static constexpr size_t kMaxSpotLights = 4;
+    std::vector<RenderSpotLight> spotLights;
     glm::vec3 ambient{0.4f};
     /// The ground plane's height; the ground is an endless field at that height.
     float groundHeight = 0.0f;

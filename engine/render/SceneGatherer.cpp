@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/ModelRenderer.h"
+#include "engine/render/SpotLight.h"
 
 namespace engine {
 
@@ -37,7 +38,8 @@ bool Claimed(const RenderScene& scene, const GameObject* g) {
 RenderScene SceneGatherer::Gather(Engine& engine) const {
     RenderScene scene;
     scene.sky = engine.renderSettings().skybox;
-    scene.ambient = 0.35f * scene.sky.horizon + glm::vec3(0.2f);
+    // A night sky lights less from everywhere, so what lamps light stands out.
+    scene.ambient = 0.35f * scene.sky.horizon + glm::vec3(scene.sky.night ? 0.11f : 0.2f);
     scene.rain = std::clamp(engine.renderSettings().rain, 0.0f, 1.0f);
 
     std::vector<BoxCollider*> colliders;
@@ -48,6 +50,11 @@ RenderScene SceneGatherer::Gather(Engine& engine) const {
             // An unrotated light would skim the ground along +z; give it a sun's height instead.
             if (std::abs(dir.y) < 0.05f) dir += glm::vec3(0.35f, -1.4f, 0.0f);
             scene.lights.push_back({glm::normalize(dir), light->color * light->intensity});
+        } else if (auto* spot = dynamic_cast<SpotLight*>(c)) {
+            if (spot->nightOnly && !scene.sky.night) continue;
+            const GameObject& g = spot->gameObject();
+            scene.spotLights.push_back(
+                {g.position(), g.forward(), spot->color * spot->intensity, spot->range, spot->spotAngle});
         } else if (auto* box = dynamic_cast<BoxCollider*>(c)) {
             colliders.push_back(box);
         } else if (auto* model = dynamic_cast<ModelRenderer*>(c)) {
@@ -89,6 +96,16 @@ RenderScene SceneGatherer::Gather(Engine& engine) const {
     }
 
     for (const Contributor& contribute : m_contributors) contribute(engine, scene);
+
+    // The renderer has room for a few cones: the ones nearest the camera, which light what is seen.
+    if (scene.spotLights.size() > RenderScene::kMaxSpotLights) {
+        const glm::vec3 eye = scene.camera.position;
+        std::stable_sort(scene.spotLights.begin(), scene.spotLights.end(),
+                         [&eye](const RenderSpotLight& a, const RenderSpotLight& b) {
+                             return glm::length(a.position - eye) < glm::length(b.position - eye);
+                         });
+        scene.spotLights.resize(RenderScene::kMaxSpotLights);
+    }
 
     for (BoxCollider* box : colliders) {
         const GameObject& g = box->gameObject();

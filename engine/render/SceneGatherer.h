@@ -18,6 +18,8 @@ class Engine;
 /// engine add what only they know (vehicles, traffic, a follow camera) through contributors, which run
 /// after the lights, models and the default camera and before the colliders, in the order they were added.
 ///
+/// Spot lights shine from their object along its forward axis; night-only ones are gathered only under
+/// a night sky, and of more than RenderScene::kMaxSpotLights only the ones nearest the camera are kept.
 /// Light direction is the light object's forward axis; a light left unrotated by its scene data shines
 /// down at a sun's angle instead of skimming the ground, so an unposed sun still lights the scene; a
 /// scene without any active light gets a soft default sun.

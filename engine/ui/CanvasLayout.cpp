@@ -11,6 +11,7 @@
 #include "engine/ui/ModalPanel.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/ScreenOverlay.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -49,6 +50,11 @@ const GridLayout* GridOf(const GameObject& g) {
     return grid != nullptr && grid->enabled() ? grid : nullptr;
 }
 
+ScrollRect* ScrollOf(GameObject& g) {
+    ScrollRect* scroll = g.GetComponent<ScrollRect>();
+    return scroll != nullptr && scroll->enabled() ? scroll : nullptr;
+}
+
 const RectLayout* LayoutOf(const GameObject& g) {
     const RectLayout* l = g.GetComponent<RectLayout>();
     return l != nullptr && l->enabled() ? l : nullptr;
@@ -82,6 +88,9 @@ struct Node {
     bool holder = false;  // other nodes are placed in its rect
     UiRect rect;
     float wrap = kTextWrap;
+    ScrollRect* scroll = nullptr;  // a scroll view: its rect is the viewport, its descendants the content
+    int scroller = -1;             // the nearest scroll view this node is content of
+    bool sideways = false;         // a grid in a sideways scroll view: its tiles fill rows, not columns
 };
 
 struct Group {
@@ -117,6 +126,10 @@ public:
             n.modal = modal;
             n.overlay = OverlayOf(g) != nullptr;
             m_nodes.push_back(n);
+        }
+        if (ScrollRect* scroll = ScrollOf(g)) {
+            VisitScrollView(g, *scroll, self, frame, modal);
+            return;
         }
         if (widget) {
             for (size_t i = 0; i < g.childCount(); ++i)
@@ -175,7 +188,8 @@ public:
         for (size_t i = 0; i < g.childCount(); ++i) {
             GameObject* child = g.GetChild(i);
             if (child == nullptr || !child->IsAlive() || !child->activeInHierarchy()) continue;
-            const bool childIsItem = (IsWidget(*child) || GridOf(*child) != nullptr) && LayoutOf(*child) == nullptr;
+            const bool childIsItem =
+                (IsWidget(*child) || GridOf(*child) != nullptr || ScrollOf(*child) != nullptr) && LayoutOf(*child) == nullptr;
             const int first = static_cast<int>(m_nodes.size());
             Visit(*child, self >= 0 ? self : frame, insideWidget, childHost, modal);
             if (childIsItem && first < static_cast<int>(m_nodes.size()))
@@ -183,14 +197,57 @@ public:
         }
     }
 
+    /// A scroll view: one node (the viewport, an item of its host's column unless a RectLayout places
+    /// it) whose children are the content, laid out in a column of their own inside the viewport.
+    void VisitScrollView(GameObject& g, ScrollRect& scroll, int self, int frame, bool modal) {
+        if (self < 0) {
+            self = static_cast<int>(m_nodes.size());
+            Node n;
+            n.object = &g;
+            n.frame = frame;
+            n.modal = modal;
+            m_nodes.push_back(n);
+        }
+        m_nodes[static_cast<size_t>(self)].scroll = &scroll;
+        Group group;
+        group.owner = &g;
+        group.frame = self;
+        const int groupIndex = static_cast<int>(m_groups.size());
+        m_groups.push_back(group);
+        const size_t first = m_nodes.size();
+        for (size_t i = 0; i < g.childCount(); ++i) {
+            GameObject* child = g.GetChild(i);
+            if (child == nullptr || !child->IsAlive() || !child->activeInHierarchy()) continue;
+            const bool childIsItem =
+                (IsWidget(*child) || GridOf(*child) != nullptr || ScrollOf(*child) != nullptr) && LayoutOf(*child) == nullptr;
+            const int at = static_cast<int>(m_nodes.size());
+            Visit(*child, self, true, groupIndex, modal);
+            if (childIsItem && at < static_cast<int>(m_nodes.size()))
+                m_groups[static_cast<size_t>(groupIndex)].items.push_back(at);
+        }
+        // Inner scroll views have claimed their own content already.
+        for (size_t j = first; j < m_nodes.size(); ++j) {
+            Node& n = m_nodes[j];
+            if (n.scroller >= 0) continue;
+            n.scroller = self;
+            n.sideways = n.grid != nullptr && !scroll.vertical() && n.frame == self;
+        }
+    }
+
     /// Size a widget asks for in the automatic layout.
-    glm::vec2 Intrinsic(Node& n, float wrap) const {
+    glm::vec2 Intrinsic(Node& n, float wrap) {
         GameObject& g = *n.object;
+        if (n.scroll != nullptr) return ScrollViewSize(n, wrap);
         if (n.grid != nullptr) {
             int cells = 0;
             for (size_t i = 0; i < g.childCount(); ++i)
                 if (const GameObject* c = g.GetChild(i); c != nullptr && c->activeInHierarchy() && IsWidget(*c)) ++cells;
             const float cell = n.cell, gap = n.spacing;
+            if (n.sideways) {
+                const int rows = std::max(1, std::min(cells, n.grid->rows));
+                const int cols = (cells + rows - 1) / rows;
+                return {std::max(0, cols) * cell + std::max(0, cols - 1) * gap, rows * cell + (rows - 1) * gap};
+            }
             const int widest = std::max(1, std::min(cells, static_cast<int>((m_gridWidth + gap) / (cell + gap))));
             // Rows of even length: sixteen tiles on a wide screen are two rows of eight, not 12 and 4.
             const int rows = (cells + widest - 1) / widest;
@@ -234,6 +291,23 @@ public:
 
     void SetMinFont(float size) { m_minFont = size; }
 
+    /// A scroll view placed by the automatic layout: as big as its content, but no longer along its
+    /// axis than the room the column has (sideways: the column's width; down: the viewport shrinks
+    /// in Column when the column runs out of height).
+    glm::vec2 ScrollViewSize(const Node& n, float wrap) {
+        glm::vec2 content{0.0f};
+        for (const Group& group : m_groups) {
+            if (group.frame < 0 || &m_nodes[static_cast<size_t>(group.frame)] != &n) continue;
+            for (int i : group.items) {
+                const glm::vec2 sz = Intrinsic(m_nodes[static_cast<size_t>(i)], wrap);
+                content.x = std::max(content.x, sz.x);
+                content.y += sz.y + (content.y > 0 ? kGap : 0.0f);
+            }
+        }
+        if (!n.scroll->vertical()) content.x = std::min(content.x, m_gridWidth);
+        return content;
+    }
+
     float TextWidth(const Text& t, float wrap) const {
         const float size = static_cast<float>(t.fontSize);
         float widest = 0;
@@ -262,6 +336,7 @@ public:
         PlacePanels();
         // Groups inside a rect: a centred column in that rect, after the rect itself is known.
         ResolveAll();
+        ApplyScroll();
     }
 
     std::vector<Node>& nodes() { return m_nodes; }
@@ -452,6 +527,7 @@ private:
         m_gridWidth = std::max(wrap, area.w - 2 * inset - 2 * kPanelPadding);
         auto sizes = Sizes(group, wrap);
         const float maxHeight = std::max(1.0f, area.h - 2 * inset);
+        ShortenScrollViews(group, sizes, maxHeight);
         auto isButton = [&](size_t k) {
             return m_nodes[static_cast<size_t>(group.items[k])].object->GetComponent<Button>() != nullptr;
         };
@@ -634,6 +710,21 @@ private:
         return {c.x - totalWidth * 0.5f, top - totalHeight, totalWidth, totalHeight};
     }
 
+    /// A column too tall for its room takes the excess out of its scroll views (down to two finger
+    /// widths) before anything else gives: their content scrolls instead.
+    void ShortenScrollViews(const Group& group, std::vector<glm::vec2>& sizes, float maxHeight) {
+        float height = 0;
+        for (const auto& sz : sizes) height += sz.y + kGap;
+        float excess = height - kGap - maxHeight;
+        for (size_t k = 0; k < sizes.size() && excess > 0; ++k) {
+            const Node& n = m_nodes[static_cast<size_t>(group.items[k])];
+            if (n.scroll == nullptr || !n.scroll->vertical()) continue;
+            const float shorter = std::min(sizes[k].y, std::max(2 * CanvasLayout::kMinTarget, sizes[k].y - excess));
+            excess -= sizes[k].y - shorter;
+            sizes[k].y = shorter;
+        }
+    }
+
     void ResolveAll() {
         const UiRect canvas{0, 0, m_canvas.x, m_canvas.y};
         // Which nodes hold others: a card placed by its own rect, as opposed to a single control.
@@ -661,7 +752,18 @@ private:
             const bool card = !n.widget && n.layout != nullptr && EndsWith(n.object->name(), "Panel");
             const float inset = card ? kPanelPadding : 0.0f;
             for (Group& group : m_groups)
-                if (group.frame == static_cast<int>(i) && !group.items.empty())
+                if (group.frame == static_cast<int>(i) && !group.items.empty() && n.scroll != nullptr) {
+                    // A scroll view's content is laid out at its full length along the axis, from
+                    // where the view starts; ApplyScroll moves it into the viewport.
+                    UiRect area = n.rect;
+                    if (n.scroll->vertical()) {
+                        area.y = n.rect.y + n.rect.h - kUnbounded;
+                        area.h = kUnbounded;
+                    } else {
+                        area.w = kUnbounded;
+                    }
+                    Column(group, area, std::max(1.0f, std::min(kTextWrap, n.rect.w)), 0.0f);
+                } else if (group.frame == static_cast<int>(i) && !group.items.empty())
                     // A card may widen towards the canvas's right edge when it is too short.
                     Column(group, n.rect, std::min(kTextWrap, n.rect.w - 2 * inset), inset,
                            card ? canvas.w - kMargin - (n.rect.x + n.rect.w) : 0.0f);
@@ -692,11 +794,16 @@ private:
         const Node& grid = m_nodes[g];
         const float cell = grid.cell, gap = grid.spacing;
         const int cols = std::max(1, static_cast<int>((grid.rect.w + gap + 0.5f) / (cell + gap)));
+        int cells = 0;
+        for (size_t j = g + 1; j < m_nodes.size(); ++j)
+            if (m_nodes[j].frame == static_cast<int>(g) && m_nodes[j].widget) ++cells;
+        // A sideways list fills its rows column by column.
+        const int rows = std::max(1, std::min(cells, grid.grid->rows));
         int k = 0;
         for (size_t j = g + 1; j < m_nodes.size(); ++j) {
             Node& n = m_nodes[j];
             if (n.frame != static_cast<int>(g) || !n.widget) continue;
-            const int row = k / cols, col = k % cols;
+            const int row = grid.sideways ? k % rows : k / cols, col = grid.sideways ? k / rows : k % cols;
             n.rect = {grid.rect.x + static_cast<float>(col) * (cell + gap),
                       grid.rect.y + grid.rect.h - static_cast<float>(row + 1) * cell - static_cast<float>(row) * gap, cell,
                       cell};
@@ -704,6 +811,71 @@ private:
             ++k;
         }
     }
+
+public:
+    /// Moves each scroll view's content by its offset: the content's start at the viewport's start
+    /// (its top, or its left edge) scrolled by the view's offset, or the content centred in the
+    /// viewport when it fits. Tells each view how far it can scroll.
+    void ApplyScroll() {
+        for (size_t s = 0; s < m_nodes.size(); ++s) {
+            Node& view = m_nodes[s];
+            if (view.scroll == nullptr) continue;
+            bool any = false;
+            glm::vec2 lo{0.0f}, hi{0.0f};
+            for (size_t j = s + 1; j < m_nodes.size(); ++j) {
+                const Node& n = m_nodes[j];
+                if (n.scroller != static_cast<int>(s) || (n.rect.w <= 0 && n.rect.h <= 0)) continue;
+                const glm::vec2 a{n.rect.x, n.rect.y}, b{n.rect.x + n.rect.w, n.rect.y + n.rect.h};
+                lo = any ? glm::min(lo, a) : a;
+                hi = any ? glm::max(hi, b) : b;
+                any = true;
+            }
+            const UiRect& vp = view.rect;
+            const bool vertical = view.scroll->vertical();
+            const float length = any ? (vertical ? hi.y - lo.y : hi.x - lo.x) : 0.0f;
+            const float range = std::max(0.0f, length - (vertical ? vp.h : vp.w));
+            view.scroll->SetRange(range);
+            if (!any) continue;
+            glm::vec2 shift{0.0f};
+            if (vertical)
+                shift.y = range > 0 ? vp.y + vp.h - hi.y + view.scroll->offset() : vp.center().y - (lo.y + hi.y) * 0.5f;
+            else
+                shift.x = range > 0 ? vp.x - lo.x - view.scroll->offset() : vp.center().x - (lo.x + hi.x) * 0.5f;
+            for (size_t j = s + 1; j < m_nodes.size(); ++j)
+                if (Inside(j, s)) {
+                    m_nodes[j].rect.x += shift.x;
+                    m_nodes[j].rect.y += shift.y;
+                }
+        }
+    }
+
+    /// Whether node `j` is content of scroll view `s`, directly or through inner views.
+    bool Inside(size_t j, size_t s) const {
+        for (int k = m_nodes[j].scroller; k >= 0; k = m_nodes[static_cast<size_t>(k)].scroller)
+            if (k == static_cast<int>(s)) return true;
+        return false;
+    }
+
+    /// The part of the canvas node `j` shows in: the viewports of the views it is content of, one in
+    /// another; false when it is not in a scroll view.
+    bool ClipOf(size_t j, UiRect& clip) const {
+        bool clipped = false;
+        for (int k = m_nodes[j].scroller; k >= 0; k = m_nodes[static_cast<size_t>(k)].scroller) {
+            const UiRect& r = m_nodes[static_cast<size_t>(k)].rect;
+            if (!clipped) {
+                clip = r;
+            } else {
+                const float x0 = std::max(clip.x, r.x), y0 = std::max(clip.y, r.y);
+                const float x1 = std::min(clip.x + clip.w, r.x + r.w), y1 = std::min(clip.y + clip.h, r.y + r.h);
+                clip = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+            }
+            clipped = true;
+        }
+        return clipped;
+    }
+
+private:
+    static constexpr float kUnbounded = 100000.0f;  // room along a scroll view's axis for its content
 
     const MeasureText& m_measure;
     glm::vec2 m_canvas;
@@ -780,9 +952,15 @@ void CanvasLayout::Update(Engine& engine, glm::vec2 windowPixels) {
         const bool face = n.widget && n.frame < 0 && n.holder && !n.overlay && n.object->GetComponent<Button>() == nullptr &&
                           n.object->GetComponent<Text>() == nullptr;
         const bool card = n.layout != nullptr && ((!n.widget && EndsWith(n.object->name(), "Panel")) || face);
-        if (!n.widget && !n.backdrop && !card) continue;
+        if (!n.widget && !n.backdrop && !card && n.scroll == nullptr) continue;
         if (n.backdrop && n.rect.w <= 0) continue;
         if (n.rect.w <= 0 || n.rect.h <= 0) continue;
+        UiRect clip;
+        const bool clipped = builder.ClipOf(static_cast<size_t>(&n - builder.nodes().data()), clip);
+        // Scrolled out of its viewport: neither drawn nor tapped.
+        if (clipped && (clip.w <= 0 || clip.h <= 0 || n.rect.x >= clip.x + clip.w || n.rect.x + n.rect.w <= clip.x ||
+                        n.rect.y >= clip.y + clip.h || n.rect.y + n.rect.h <= clip.y))
+            continue;
         UiElement e;
         e.object = Handle<GameObject>(n.object);
         e.backdrop = n.backdrop || card;
@@ -796,6 +974,12 @@ void CanvasLayout::Update(Engine& engine, glm::vec2 windowPixels) {
         e.rect = {m_safe.left + n.rect.x * m_scale, m_safe.top + (m_canvas.y - n.rect.y - n.rect.h) * m_scale,
                   n.rect.w * m_scale, n.rect.h * m_scale};
         if (n.scrim) e.rect = {0, 0, window.x, window.y};
+        if (n.scroll != nullptr) e.scroll = Handle<ScrollRect>(n.scroll);
+        if (clipped) {
+            e.clipped = true;
+            e.clip = {m_safe.left + clip.x * m_scale, m_safe.top + (m_canvas.y - clip.y - clip.h) * m_scale,
+                      clip.w * m_scale, clip.h * m_scale};
+        }
         m_elements.push_back(e);
     }
     // The buttons of one panel or row show their words at one size: a label that had to shrink
@@ -823,7 +1007,8 @@ void CanvasLayout::Update(Engine& engine, glm::vec2 windowPixels) {
 
 Button* CanvasLayout::ButtonAt(glm::vec2 pixel) const {
     for (auto it = m_elements.rbegin(); it != m_elements.rend(); ++it) {
-        if (!it->rect.Contains(pixel)) continue;
+        if (!it->Shows(pixel)) continue;
+        if (it->scroll) continue;  // a viewport holds its content, not a button
         // An open panel stops clicks from reaching what lies under it, and so does an ad's view.
         if (it->backdrop || it->opaque) return nullptr;
         GameObject* g = it->object.Get();
@@ -832,6 +1017,16 @@ Button* CanvasLayout::ButtonAt(glm::vec2 pixel) const {
         // A label or overlay inside a button passes the click to it.
         for (GameObject* p = g->parent(); p != nullptr; p = p->parent())
             if (Button* b = p->GetComponent<Button>()) return b;
+    }
+    return nullptr;
+}
+
+ScrollRect* CanvasLayout::ScrollViewAt(glm::vec2 pixel) const {
+    for (auto it = m_elements.rbegin(); it != m_elements.rend(); ++it) {
+        if (!it->Shows(pixel)) continue;
+        if (ScrollRect* scroll = it->scroll.Get()) return scroll;
+        // Content lies over its viewport; anything else there (a panel, a button) is on top of it.
+        if (!it->clipped) return nullptr;
     }
     return nullptr;
 }

@@ -13,6 +13,7 @@ namespace engine {
 class Button;
 class Engine;
 class GameObject;
+class ScrollRect;
 
 /// One piece of the UI to draw this frame: a widget (an object with a Button, Image or Text) or the
 /// backdrop of an automatically laid-out panel. `rect` is in window pixels, origin at the top left,
@@ -32,6 +33,14 @@ struct UiElement {
     /// The size its text is drawn at, canvas units: the Text's own size, or smaller when the words
     /// would not fit the rect otherwise (never under the readable minimum); 0 for no text.
     float fontSize = 0;
+    /// A scroll view's viewport (drawn only for the widgets on its object): what a drag there scrolls.
+    Handle<ScrollRect> scroll;
+    /// Content of a scroll view: only the part inside `clip` (window pixels) is drawn or tapped.
+    bool clipped = false;
+    UiRect clip;
+
+    /// Whether the element shows at `pixel`: inside its rect and, in a scroll view, its viewport.
+    bool Shows(glm::vec2 pixel) const { return rect.Contains(pixel) && (!clipped || clip.Contains(pixel)); }
 };
 
 /// Lays out the UI of the active scene and the survivors on a canvas of 1280×720 reference units
@@ -57,7 +66,12 @@ struct UiElement {
 /// columns pair short buttons, icon buttons share rows, grids shrink their tiles and long texts give
 /// up height; a label that does not fit its rect is drawn smaller (UiElement::fontSize), never under
 /// kMinTextMillimetres, and the buttons of one panel then share the smaller size.
-/// Main thread; reads the scene graph only while Update runs.
+/// An object with a ScrollRect is a scroll view: its rect (a RectLayout's, or an item of its panel's
+/// column as big as its content, shortened to the room there is) is the viewport; its descendants are
+/// laid out at full length along the view's axis (a grid in a sideways view fills its rows), moved by
+/// the view's offset and clipped to the viewport, and Update tells the view its range. A grid in a
+/// sideways view fills GridLayout::rows rows, column by column.
+/// Main thread; reads the scene graph (and writes the scroll views' ranges) only while Update runs.
 class CanvasLayout {
 public:
     static constexpr float kReferenceWidth = 1280.0f;
@@ -102,6 +116,9 @@ public:
     /// nullptr. A button hides the buttons under it even while it is not interactable, and a panel's
     /// backdrop hides everything under it; labels and overlays pass the click to their button.
     Button* ButtonAt(glm::vec2 pixel) const;
+    /// The scroll view whose viewport is under `pixel` (through its content, not through a panel or a
+    /// button over it), or nullptr.
+    ScrollRect* ScrollViewAt(glm::vec2 pixel) const;
     /// A player's click at `pixel`: clicks the topmost drawn button there; true when it did something.
     bool Click(glm::vec2 pixel) const;
     /// The first drawn button on an object named `name`, or nullptr.

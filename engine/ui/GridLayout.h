@@ -13,6 +13,8 @@ public:
     std::string_view TypeName() const override { return kTypeName; }
     float cellSize = 100.0f;
     float spacing = 14.0f;
+    /// In a sideways scroll view: the rows the tiles fill, column by column (a strip of levels).
+    int rows = 1;
 };
 
 }  // namespace engine

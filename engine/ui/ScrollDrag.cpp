@@ -20,6 +20,7 @@ void ScrollDrag::Press(float along, double time) {
     m_start = m_last = along;
     m_startOffset = m_offset;
     m_lastTime = time;
+    m_timedOffset = m_offset;
     m_velocity = 0;
 }
 
@@ -27,14 +28,15 @@ bool ScrollDrag::Move(float along, double time) {
     if (!m_pressed) return false;
     if (!m_dragging && std::abs(along - m_start) < m_tuning.tapSlop) return false;
     m_dragging = true;
-    const float before = m_offset;
     SetOffset(m_startOffset - (along - m_start));
     const double dt = time - m_lastTime;
     if (dt > 0) {
-        // Smoothed, so one jittery event does not decide the fling.
-        const float now = static_cast<float>((m_offset - before) / dt);
+        // Over everything since the last sample of an earlier moment: a window reports several
+        // moves of one frame at the same time. Smoothed, so one jittery event does not decide the fling.
+        const float now = static_cast<float>((m_offset - m_timedOffset) / dt);
         m_velocity = 0.7f * now + 0.3f * m_velocity;
         m_lastTime = time;
+        m_timedOffset = m_offset;
     }
     m_last = along;
     return true;

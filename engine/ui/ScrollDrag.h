@@ -55,6 +55,7 @@ private:
     float m_startOffset = 0;  // the offset then
     float m_last = 0;         // the finger's last position
     double m_lastTime = 0;
+    float m_timedOffset = 0;  // the offset at m_lastTime
     float m_velocity = 0;
 };
 

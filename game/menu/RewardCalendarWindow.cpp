@@ -37,6 +37,38 @@ void RewardCalendarWindow::Awake() {
     if (!instance) instance = *this;
     Show(canvas, false);
     dailyRewards = gameObject().GetComponent<RewardCalendar>();
+    const RewardCalendar* calendar = dailyRewards.Get();
+    if (calendar == nullptr || calendar->duplicate()) return;
+    // The calendar may outlive its scene: it watches the loads so that the window never shows over
+    // another scene, and opens by itself again each time its own scene starts again.
+    if (const engine::Scene* scene = engine().activeScene()) m_homeScene = scene->name();
+    const engine::Handle<RewardCalendarWindow> self(*this);
+    m_sceneLoadListener = engine().AddSceneLoadListener([self](engine::Scene& loaded) {
+        if (RewardCalendarWindow* w = self.Get()) w->OnSceneLoaded(loaded);
+    });
+}
+
+void RewardCalendarWindow::OnDestroy() {
+    if (m_sceneLoadListener != 0) engine().RemoveSceneLoadListener(m_sceneLoadListener);
+    m_sceneLoadListener = 0;
+}
+
+bool RewardCalendarWindow::InHomeScene() const {
+    const engine::Scene* scene = engine().activeScene();
+    return scene != nullptr && scene->name() == m_homeScene;
+}
+
+void RewardCalendarWindow::OnSceneLoaded(engine::Scene& scene) {
+    if (scene.name() != m_homeScene) {
+        Show(panelReward, false);
+        Show(canvas, false);
+        return;
+    }
+    // Back in its own scene: it opens by itself as at that scene's first start.
+    const RewardCalendar* calendar = dailyRewards.Get();
+    if (calendar == nullptr || !calendar->isInitialized || m_opening) return;
+    m_opening = true;
+    StartCoroutine(OpenWhenReady());
 }
 
 void RewardCalendarWindow::OnEnable() {
@@ -189,14 +221,19 @@ void RewardCalendarWindow::OnInitialized(bool failed, const std::string& /*messa
 
 engine::Routine RewardCalendarWindow::OpenWhenReady() {
     co_await engine::WaitForSeconds{2};
+    m_opening = false;
     RewardCalendar* calendar = dailyRewards.Get();
     if (calendar == nullptr) co_return;
+    // Left for another scene meanwhile: the window waits for its own scene's next start.
+    if (!InHomeScene()) co_return;
     const bool keepOpen = calendar->keepOpen;
     const int available = calendar->availableReward;
     UpdateUI();
     Show(canvas, available > 0 || keepOpen);
     SnapToReward();
     CheckTimeDifference();
+    if (m_countingDown) co_return;
+    m_countingDown = true;
     StartCoroutine(Countdown());
 }
 

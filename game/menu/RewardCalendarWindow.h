@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -22,6 +23,12 @@ namespace game {
 /// reports a good initialisation it refreshes and shows `canvas` when a reward can be claimed (or
 /// `keepOpen` is set), then runs the countdown every frame for as long as it exists. A claim pays
 /// through DailyRewardClaim. `instance` is the first window created. Main thread only.
+///
+/// The window lives as long as its calendar, across scene loads, but shows only in the scene it was
+/// made in (its home, the menu): when another scene loads, the window and its reward panel are
+/// hidden, an opening that falls due meanwhile is skipped, and each time the home scene loads again
+/// the window opens by itself by the same rule as at its first start (2 s later, when a reward can
+/// be claimed or `keepOpen` is set).
 class RewardCalendarWindow : public engine::Component {
 public:
     static constexpr std::string_view kTypeName = "RewardCalendarWindow";
@@ -78,8 +85,11 @@ public:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
+    void OnSceneLoaded(engine::Scene& scene);
+    bool InHomeScene() const;
     engine::Routine OpenWhenReady();
     engine::Routine Countdown();
     void OnInitialized(bool failed, const std::string& message);
@@ -90,7 +100,11 @@ private:
     int m_claimSubscription = 0;
     int m_initSubscription = 0;
     bool m_initFailed = false;
+    /// An opening routine is waiting out its 2 s.
     bool m_opening = false;
+    bool m_countingDown = false;
+    std::string m_homeScene;
+    int m_sceneLoadListener = 0;
     /// Whole seconds the countdown text shows.
     int64_t m_shownSeconds = -1;
 };

@@ -240,8 +240,10 @@ void BuildCowYard(GameObject& level, GameMngr& gm, glm::vec3 spawn, float spawnY
     camera.transform().localRotation = engine::EulerDegrees(30.0f, 0, 0);
     camera.AddComponent<engine::Camera>().fieldOfView = 55.0f;
 
-    // The loading trigger at the parked truck's tail, on the marker.
+    // The loading trigger at the parked truck's tail, on the marker; the window build shows it as a
+    // beacon while a cow walks there, not as its box.
     GameObject& loading = Point(yard, "CowLoadingTrigger", tail.x, 0, tail.z, spawnYaw);
+    ShownByChildren(loading);
     auto& volume = loading.AddComponent<engine::BoxCollider>();
     volume.isTrigger = true;
     volume.size = {2.6f, 2.0f, 2.6f};

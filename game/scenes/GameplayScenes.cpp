@@ -188,7 +188,7 @@ GameMngr& BuildCommon(engine::Scene& scene) {
     night.AddComponent<engine::Light>().intensity = 0.35f;
     gm.nightLight = night;
     gm.daySkybox = engine::SkyMaterial{"DaySky", {0.25f, 0.5f, 0.95f}, {0.75f, 0.88f, 1.0f}};
-    gm.nightSkybox = engine::SkyMaterial{"NightSky", {0.02f, 0.03f, 0.1f}, {0.1f, 0.12f, 0.25f}};
+    gm.nightSkybox = engine::SkyMaterial{"NightSky", {0.02f, 0.03f, 0.1f}, {0.1f, 0.12f, 0.25f}, true};
     for (const char* name : {"MarketCrowd", "Birds", "Machinery"}) {
         auto& source = Child(ambience, name).AddComponent<engine::AudioSource>();
         source.loop = true;
@@ -299,6 +299,8 @@ GameObject& BuildLevel(GameObject& parent, size_t index, const CareerFile::Level
         volume.isTrigger = true;
         volume.size = {8, 4, 8};
         volume.center = {0, 2, 0};
+        // The window build marks the zone with the route's beacon, not by drawing its volume.
+        checkpoint.AddComponent<engine::ModelRenderer>();
         mngr.checkpoints.emplace_back(checkpoint);
     }
     if (index == kCowLevel) BuildCowYard(level, gm, spawn, data.spawn.yaw);

@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ModelRenderer.h"
@@ -75,6 +76,7 @@ void BuildLevelSelection(GameObject& canvas, MenuMngr& menu) {
 
     GameObject& view = Child(panel, "ScrollView");
     auto& scroll = view.AddComponent<engine::ScrollRect>();
+    scroll.direction = engine::ScrollRect::Direction::LeftToRight;  // a strip of tiles, dragged sideways
     GameObject& barObject = Child(panel, "Scrollbar");
     auto& bar = barObject.AddComponent<engine::Scrollbar>();
     scroll.scrollbar = bar;
@@ -239,6 +241,10 @@ void BuildCrossPromotion(engine::Scene& scene, GameObject& canvas, GameObject& m
 }  // namespace
 
 void BuildMenu(engine::Scene& scene) {
+    // The menu's own sky: the garage stands in daylight even after a night level.
+    engine::SkyMaterial sky;
+    sky.name = "MenuSky";
+    scene.engine().renderSettings().skybox = sky;
     AddAdsManager(scene);  // a start straight into the menu still has ads; after the splash it is a duplicate
     GameObject& root = scene.CreateObject("MenuManager");
     MenuMngr& menu = root.AddComponent<MenuMngr>();
@@ -325,7 +331,9 @@ void BuildMenu(engine::Scene& scene) {
               "drop zone and unload it. Keep an eye on the fuel gauge: an empty tank ends the "
               "delivery, so refill at a fuel station on the longer routes.");
     GameObject& textBar = Child(info, "TextScrollbar");
-    textView.AddComponent<engine::ScrollRect>().scrollbar = textBar.AddComponent<engine::Scrollbar>();
+    auto& textScroll = textView.AddComponent<engine::ScrollRect>();
+    textScroll.scrollbar = textBar.AddComponent<engine::Scrollbar>();
+    textScroll.direction = engine::ScrollRect::Direction::BottomToTop;  // the bar's 1 is the text's top
     textBar.AddComponent<ScrollReset>();
     CloseButton(info, "CloseButton", info);
     ButtonTo(mainMenu, "HowToPlayButton", popup, "ShowPopup");

@@ -4,6 +4,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ModelRenderer.h"
+#include "engine/render/SpotLight.h"
 #include "game/cargo/Car_Manager.h"
 #include "game/cargo/CustomWheel.h"
 #include "game/cargo/DirectionalArrow.h"
@@ -25,7 +26,22 @@ struct TruckSpec {
     /// Peak torque, scaled with the engine's revolutions so every truck pulls about the same.
     float torqueShare;
     TruckLook look;
+    /// The right headlight's glass on the model (the left one mirrors it).
+    glm::vec3 headlight;
 };
+
+/// A headlight: a cone shining ahead and a little down, from just in front of the lamp's glass, lit
+/// after dark.
+engine::GameObject& Headlight(engine::GameObject& root, std::string name, glm::vec3 at) {
+    engine::GameObject& lamp = Point(root, std::move(name), at.x, at.y, at.z + 0.1f);
+    lamp.transform().localRotation = engine::EulerDegrees(4.0f, 0, 0);
+    auto& beam = lamp.AddComponent<engine::SpotLight>();
+    beam.intensity = 3.0f;
+    beam.range = 50.0f;
+    beam.spotAngle = 40.0f;
+    beam.nightOnly = true;
+    return lamp;
+}
 
 /// A six-wheeled rigid truck: steered front axle, two driven rear axles; the object's origin is on
 /// the ground under the truck's middle.
@@ -77,8 +93,9 @@ engine::Prefab MakeTruck(const TruckSpec& spec) {
             record.pipes = Cargo(bed, "Pipes", "cargo_pipes");
             record.cows = Cargo(bed, "Cows", "cargo_cows");
             record.PointLIne = Child(root, "PathLine").AddComponent<kits::PathLine>();
-            record.HeadLightRight = Point(root, "HeadLightRight", 0.8f, 1.0f, 3.0f);
-            record.HeadLightLeft = Point(root, "HeadLightLeft", -0.8f, 1.0f, 3.0f);
+            record.HeadLightRight = Headlight(root, "HeadLightRight", spec.headlight);
+            record.HeadLightLeft =
+                Headlight(root, "HeadLightLeft", spec.headlight * glm::vec3(-1.0f, 1.0f, 1.0f));
             // Child 4, the start-up component's mirror: the driver's wing mirror by the cab.
             Point(root, "Mirror", -1.35f, 2.4f, 2.9f);
             root.AddComponent<Car_Manager>();
@@ -100,10 +117,10 @@ engine::Prefab MakeTruck(const TruckSpec& spec) {
 /// Four trucks, each its own model: a bonneted flatbed, a cab-over tipper, a twin-steer heavy and an
 /// American long-nose.
 const TruckSpec kTrucks[] = {
-    {"Hauler", 6000.0f, 0.6f, 1.0f, {"truck_hauler", {0.91f, 0.45f, 0.10f}}},
-    {"Ridgeback", 6500.0f, 0.5f, 1.04f, {"truck_ridgeback", {0.78f, 0.20f, 0.17f}}},
-    {"Titan", 7000.0f, 0.5f, 1.08f, {"truck_titan", {0.18f, 0.42f, 0.72f}}},
-    {"Longhorn", 7500.0f, 0.4f, 1.12f, {"truck_longhorn", {0.24f, 0.56f, 0.29f}}},
+    {"Hauler", 6000.0f, 0.6f, 1.0f, {"truck_hauler", {0.91f, 0.45f, 0.10f}}, {0.85f, 1.15f, 3.96f}},
+    {"Ridgeback", 6500.0f, 0.5f, 1.04f, {"truck_ridgeback", {0.78f, 0.20f, 0.17f}}, {0.85f, 1.05f, 3.66f}},
+    {"Titan", 7000.0f, 0.5f, 1.08f, {"truck_titan", {0.18f, 0.42f, 0.72f}}, {0.95f, 1.15f, 3.99f}},
+    {"Longhorn", 7500.0f, 0.4f, 1.12f, {"truck_longhorn", {0.24f, 0.56f, 0.29f}}, {0.7f, 1.1f, 4.29f}},
 };
 
 }  // namespace

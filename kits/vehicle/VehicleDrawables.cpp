@@ -30,8 +30,8 @@ constexpr float kRoadWidth = 9.0f;
 
 /// A box in the vehicle's local frame (origin on the ground under its middle, +z forward).
 void Part(engine::RenderScene& scene, const engine::Pose& pose, glm::vec3 center, glm::vec3 size,
-          glm::vec4 color) {
-    scene.boxes.push_back({pose.position + pose.rotation * center, pose.rotation, size, color});
+          glm::vec4 color, bool lamp = false) {
+    scene.boxes.push_back({pose.position + pose.rotation * center, pose.rotation, size, color, lamp});
 }
 
 void AddTruck(engine::RenderScene& scene, const engine::GameObject& g, bool player) {
@@ -73,7 +73,7 @@ void AddTruck(engine::RenderScene& scene, const engine::GameObject& g, bool play
     // Tail lights under the tailboard, so the truck reads from behind.
     for (float side : {-1.0f, 1.0f})
         Part(scene, pose, {hullCenter.x + side * hull.x * 0.38f, deckY - 0.25f, back - 0.02f},
-             {0.4f, 0.18f, 0.06f}, kTailLight);
+             {0.4f, 0.18f, 0.06f}, kTailLight, true);
     // Wheels: three axles.
     const float r = std::max(0.35f, bottom + 0.05f);
     for (float z : {front - cabLength * 0.5f, back + bedLength * 0.45f, back + bedLength * 0.15f})

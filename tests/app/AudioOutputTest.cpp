@@ -5,6 +5,10 @@
 #include <cstdlib>
 
 #include "app/AudioOutput.h"
+#include "engine/audio/AudioSink.h"
+#ifdef HAULROAD_SDL_AUDIO
+#include "engine/audio/sdl/SdlAudioOutput.h"
+#endif
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/Engine.h"
@@ -33,8 +37,12 @@ TEST_F(AudioOutputTest, HeadlessRunsGetNoMixer) {
 }
 
 TEST_F(AudioOutputTest, ADeviceThatDoesNotOpenLeavesTheGameSilentWithOneLine) {
-    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
-    ASSERT_TRUE(app::SetUpAudioOutput(e, {true, {}}));
+    app::AudioOutputOptions options{true, {}, {}};
+    options.openDevice = [](int, std::string& error) -> std::unique_ptr<engine::AudioSink> {
+        error = "no sound device";
+        return nullptr;
+    };
+    ASSERT_TRUE(app::SetUpAudioOutput(e, options));
     EXPECT_EQ(AudioLines(), 1u);
     EXPECT_EQ(e.FindSystem<engine::AudioMixer>()->sinkCount(), 0u);
     e.LoadSceneNow("Logo");
@@ -47,7 +55,11 @@ TEST_F(AudioOutputTest, ADeviceThatDoesNotOpenLeavesTheGameSilentWithOneLine) {
 #ifdef HAULROAD_SDL_AUDIO
 TEST_F(AudioOutputTest, TheDummyDriverTakesTheMix) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ASSERT_TRUE(app::SetUpAudioOutput(e, {true, {}}));
+    app::AudioOutputOptions options{true, {}, {}};
+    options.openDevice = [](int rate, std::string& error) -> std::unique_ptr<engine::AudioSink> {
+        return engine::SdlAudioOutput::Open(rate, error);
+    };
+    ASSERT_TRUE(app::SetUpAudioOutput(e, options));
     EXPECT_EQ(AudioLines(), 0u);
     EXPECT_EQ(e.FindSystem<engine::AudioMixer>()->sinkCount(), 1u);
     e.LoadSceneNow("Logo");
@@ -64,7 +76,7 @@ TEST_F(AudioOutputTest, TheRecordingHoldsWhatWasPlayed) {
         testing_support::TempFolder store;
         engine::Engine run{engine::EngineConfig{store.path(), true}};
         game::Boot(run);
-        ASSERT_TRUE(app::SetUpAudioOutput(run, {false, file}));
+        ASSERT_TRUE(app::SetUpAudioOutput(run, {false, file, {}}));
         run.LoadSceneNow("Logo");
         run.RunFor(0.5);
         game::SoundMngr::Live()->HornButton();
@@ -87,7 +99,7 @@ TEST_F(AudioOutputTest, TheRecordingHoldsWhatWasPlayed) {
     EXPECT_LT(quietStart, 0.005f);
     EXPECT_GT(loudHorn, 0.2f);
 
-    EXPECT_FALSE(app::SetUpAudioOutput(e, {false, folder.path() / "missing" / "mix.wav"}));
+    EXPECT_FALSE(app::SetUpAudioOutput(e, {false, folder.path() / "missing" / "mix.wav", {}}));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/render/CameraView.h"
+
 namespace engine {
 
 namespace {
@@ -60,31 +62,11 @@ void main() {
 }
 )";
 
-constexpr float kFar = 3000.0f;  // as the scene's own projection
-
 }  // namespace
-
-OverlayRenderer::~OverlayRenderer() {
-    if (m_vbo != 0) glDeleteBuffers(1, &m_vbo);
-    if (m_vao != 0) glDeleteVertexArrays(1, &m_vao);
-}
 
 bool OverlayRenderer::Init(std::string& error) {
     if (!m_program.Build(kVertex, kFragment, error)) return false;
-    glGenVertexArrays(1, &m_vao);
-    glBindVertexArray(m_vao);
-    glGenBuffers(1, &m_vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    const GLsizei stride = 10 * sizeof(float);
-    const int sizes[] = {3, 2, 4, 1};
-    size_t offset = 0;
-    for (int i = 0; i < 4; ++i) {
-        glEnableVertexAttribArray(static_cast<GLuint>(i));
-        glVertexAttribPointer(static_cast<GLuint>(i), sizes[i], GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offset * sizeof(float)));
-        offset += static_cast<size_t>(sizes[i]);
-    }
-    glBindVertexArray(0);
+    m_stream.Init({3, 2, 4, 1});
     return true;
 }
 
@@ -178,7 +160,7 @@ void OverlayRenderer::Particle(const RenderParticle& p, const RenderCamera& came
 
 void OverlayRenderer::Flush(size_t from, size_t to) {
     if (to <= from) return;
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(from / 10), static_cast<GLsizei>((to - from) / 10));
+    m_stream.DrawTriangles(from / m_stream.stride(), (to - from) / m_stream.stride());
 }
 
 void OverlayRenderer::Draw(const RenderOverlays& o, const RenderCamera& cam, glm::ivec2 viewport) {
@@ -192,19 +174,14 @@ void OverlayRenderer::Draw(const RenderOverlays& o, const RenderCamera& cam, glm
     for (const auto& a : o.arrows) Arrow(a);
     const size_t arrows = m_vertices.size();
 
-    const float aspect = static_cast<float>(viewport.x) / static_cast<float>(std::max(viewport.y, 1));
-    glm::vec3 target = cam.target;
-    if (glm::length(target - cam.position) < 1e-3f) target += glm::vec3(0, 0, 1);
-    const glm::mat4 viewProj = glm::perspective(glm::radians(cam.fieldOfView), aspect, 0.3f, kFar) *
-                               glm::lookAt(cam.position, target, glm::vec3(0, 1, 0));
+    // The world's own projection, so the guidance stands where the world is drawn and its depth test
+    // agrees with the world's depth.
+    const glm::mat4 viewProj = CameraView::Of(cam, viewport).viewProjection;
     glViewport(0, 0, viewport.x, viewport.y);
     m_program.Use();
     glUniformMatrix4fv(m_program.Uniform("u_viewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform1f(m_program.Uniform("u_time"), o.time);
-    glBindVertexArray(m_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(float)), m_vertices.data(),
-                 GL_STREAM_DRAW);
+    m_stream.Upload(m_vertices);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
@@ -218,7 +195,7 @@ void OverlayRenderer::Draw(const RenderOverlays& o, const RenderCamera& cam, glm
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     Flush(glows, arrows);
     glDepthMask(GL_TRUE);
-    glBindVertexArray(0);
+    VertexStream::Unbind();
 }
 
 }  // namespace engine

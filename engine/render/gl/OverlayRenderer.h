@@ -7,6 +7,7 @@
 #include "engine/render/RenderOverlays.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/gl/ShaderProgram.h"
+#include "engine/render/gl/VertexStream.h"
 
 namespace engine {
 
@@ -18,7 +19,6 @@ namespace engine {
 class OverlayRenderer {
 public:
     OverlayRenderer() = default;
-    ~OverlayRenderer();
     OverlayRenderer(const OverlayRenderer&) = delete;
     OverlayRenderer& operator=(const OverlayRenderer&) = delete;
 
@@ -35,8 +35,7 @@ private:
     void Flush(size_t from, size_t to);
 
     ShaderProgram m_program;
-    unsigned m_vao = 0;
-    unsigned m_vbo = 0;
+    VertexStream m_stream;
     std::vector<float> m_vertices;
 };
 

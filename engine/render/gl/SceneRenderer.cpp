@@ -9,14 +9,18 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
 
+#include "engine/render/CameraView.h"
+
 namespace engine {
 
 namespace {
 
 constexpr int kMaxLights = 4;
+constexpr int kMaxSpots = static_cast<int>(RenderScene::kMaxSpotLights);
+static_assert(kMaxSpots == 4, "the lit shader declares four spot lights");
 constexpr float kGroundExtent = 6000.0f;
 /// The draw distance: the fog is all but complete there in clear weather.
-constexpr float kFar = 1400.0f;
+constexpr float kFar = CameraView::kFar;
 constexpr int kShadowSize = 1024;
 /// Half the side of the square the shadow map covers, metres, around where the camera looks.
 constexpr float kShadowRadius = 40.0f;
@@ -83,12 +87,15 @@ out vec3 v_normal;
 out vec3 v_world;
 out vec4 v_color;
 out vec4 v_shadow;
+out float v_lamp;
 void main() {
     vec4 world = u_model * vec4(a_pos, 1.0);
     v_world = world.xyz;
     v_normal = u_normalMatrix * a_normal;
-    // Alpha 0 marks paint: the vertex colour is then tinted by the object's paint.
-    v_color = vec4(a_color.rgb * mix(u_paint, vec3(1.0), a_color.a), 1.0) * u_color;
+    // Alpha 0 marks paint: the vertex colour is then tinted by the object's paint. Alpha one half
+    // marks lamp glass.
+    v_color = vec4(a_color.rgb * (a_color.a < 0.25 ? u_paint : vec3(1.0)), 1.0) * u_color;
+    v_lamp = a_color.a > 0.25 && a_color.a < 0.75 ? 1.0 : 0.0;
     v_shadow = u_lightViewProj * world;
     gl_Position = u_viewProj * world;
 }
@@ -101,9 +108,18 @@ in vec3 v_normal;
 in vec3 v_world;
 in vec4 v_color;
 in vec4 v_shadow;
+in float v_lamp;
 uniform int u_lightCount;
 uniform vec3 u_lightDir[4];
 uniform vec3 u_lightColor[4];
+// Headlights: position, direction, colour, and per cone (cos of the outer and inner half-angles,
+// 1 / range).
+uniform int u_spotCount;
+uniform vec3 u_spotPos[4];
+uniform vec3 u_spotDir[4];
+uniform vec3 u_spotColor[4];
+uniform vec3 u_spotCone[4];
+uniform float u_lampsLit;
 uniform vec3 u_ambient;
 uniform vec3 u_fog;
 uniform float u_fogDensity;
@@ -142,8 +158,20 @@ void main() {
         if (i == 0 && d > 0.0) d *= Shadow(n);
         light += u_lightColor[i] * d;
     }
+    for (int i = 0; i < 4; ++i) {
+        if (i >= u_spotCount) break;
+        vec3 toLamp = u_spotPos[i] - v_world;
+        float dist = length(toLamp);
+        vec3 l = toLamp / max(dist, 0.001);
+        float cone = smoothstep(u_spotCone[i].x, u_spotCone[i].y, dot(-l, u_spotDir[i]));
+        float fade = clamp(1.0 - dist * u_spotCone[i].z, 0.0, 1.0);
+        // The power lifts the grazing light on the road ahead, where a real beam reads brightest.
+        light += u_spotColor[i] * (pow(max(dot(n, l), 0.0), 0.35) * cone * fade);
+    }
     // A little below one, so a sunlit face keeps its colour instead of washing out.
     vec3 color = base * light * 0.8;
+    // Lit lamps shine whatever light falls on them.
+    color = mix(color, base * 1.2, v_lamp * u_lampsLit);
     // Fog from nothing at the camera to all at the draw distance (closer in rain), easing in and out.
     float t = clamp(length(v_world - u_eye) * u_fogDensity, 0.0, 1.0);
     o_color = vec4(mix(color, u_fog, t * t * (3.0 - 2.0 * t)), v_color.a);
@@ -286,23 +314,12 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
 
-    // A minimised window reports a zero size; the projection still needs a positive aspect.
-    const float aspect =
-        static_cast<float>(std::max(viewport.x, 1)) / static_cast<float>(std::max(viewport.y, 1));
     const RenderCamera& cam = scene.camera;
-    glm::vec3 lookAt = cam.target;
-    if (glm::length(lookAt - cam.position) < 1e-3f) lookAt = cam.position + glm::vec3(0, 0, 1);
-    const glm::mat4 view = glm::lookAt(cam.position, lookAt, glm::vec3(0, 1, 0));
-    // The field of view spans the screen's narrower side: a phone held upright sees as much across as
-    // one held sideways, and more above and below.
-    const float fovY = aspect >= 1.0f
-                           ? glm::radians(cam.fieldOfView)
-                           : 2.0f * std::atan(std::tan(glm::radians(cam.fieldOfView) * 0.5f) / aspect);
-    // The world's axes are left-handed (+x is an object's right, yaw turns +z towards +x): the
-    // mirrored projection puts +x on the screen's right, so what turns right is seen turning right.
-    const glm::mat4 proj =
-        glm::scale(glm::mat4(1), glm::vec3(-1, 1, 1)) * glm::perspective(fovY, aspect, 0.3f, kFar);
-    const glm::mat4 viewProj = proj * view;
+    const CameraView camView = CameraView::Of(cam, viewport);
+    const float aspect = camView.aspect;
+    const glm::vec3 lookAt = camView.target;
+    const float fovY = camView.fovY;
+    const glm::mat4 viewProj = camView.viewProjection;
 
     const float rain = std::clamp(scene.rain, 0.0f, 1.0f);
     const int lightCount = static_cast<int>(std::min<size_t>(scene.lights.size(), kMaxLights));
@@ -313,6 +330,16 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
         colors[i] = scene.lights[static_cast<size_t>(i)].color * (1.0f - 0.55f * rain);
     }
     const glm::vec3 sunDir = lightCount > 0 ? dirs[0] : glm::vec3(0, -1, 0);
+    const int spotCount = static_cast<int>(std::min<size_t>(scene.spotLights.size(), kMaxSpots));
+    glm::vec3 spotPos[kMaxSpots]{}, spotDir[kMaxSpots]{}, spotColor[kMaxSpots]{}, spotCone[kMaxSpots]{};
+    for (int i = 0; i < spotCount; ++i) {
+        const RenderSpotLight& s = scene.spotLights[static_cast<size_t>(i)];
+        const float half = glm::radians(std::clamp(s.angle, 1.0f, 170.0f) * 0.5f);
+        spotPos[i] = s.position;
+        spotDir[i] = glm::length(s.direction) > 1e-4f ? glm::normalize(s.direction) : glm::vec3(0, 0, 1);
+        spotColor[i] = s.color;
+        spotCone[i] = {std::cos(half), std::cos(half * 0.8f), 1.0f / std::max(s.range, 0.1f)};
+    }
     const glm::vec3 ambient = scene.ambient * (1.0f - 0.15f * rain);
     const float grey = glm::dot(scene.sky.horizon, glm::vec3(0.3f, 0.59f, 0.11f));
     const glm::vec3 fogColor = glm::mix(scene.sky.horizon, glm::vec3(grey * 0.75f + 0.08f), rain * 0.85f);
@@ -433,6 +460,12 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
     glUniform1i(m_lit.Uniform("u_lightCount"), lightCount);
     glUniform3fv(m_lit.Uniform("u_lightDir"), kMaxLights, glm::value_ptr(dirs[0]));
     glUniform3fv(m_lit.Uniform("u_lightColor"), kMaxLights, glm::value_ptr(colors[0]));
+    glUniform1i(m_lit.Uniform("u_spotCount"), spotCount);
+    glUniform3fv(m_lit.Uniform("u_spotPos"), kMaxSpots, glm::value_ptr(spotPos[0]));
+    glUniform3fv(m_lit.Uniform("u_spotDir"), kMaxSpots, glm::value_ptr(spotDir[0]));
+    glUniform3fv(m_lit.Uniform("u_spotColor"), kMaxSpots, glm::value_ptr(spotColor[0]));
+    glUniform3fv(m_lit.Uniform("u_spotCone"), kMaxSpots, glm::value_ptr(spotCone[0]));
+    glUniform1f(m_lit.Uniform("u_lampsLit"), scene.sky.night ? 1.0f : 0.0f);
     const int uModel = m_lit.Uniform("u_model");
     const int uNormal = m_lit.Uniform("u_normalMatrix");
     const int uColor = m_lit.Uniform("u_color");
@@ -449,7 +482,9 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
         glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model));
         glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(glm::mat3(glm::mat4_cast(b.rotation))));
         glUniform4fv(uColor, 1, glm::value_ptr(b.color));
+        if (b.lamp) glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 0.5f);
         glDrawArrays(GL_TRIANGLES, 0, 36);
+        if (b.lamp) glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
         ++m_stats.drawCalls;
         m_stats.triangles += 12;
     };

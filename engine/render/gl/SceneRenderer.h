@@ -18,8 +18,9 @@ struct RenderStats {
 
 /// Draws a RenderScene with OpenGL ES 3.0: a shadow map of the first light around where the camera
 /// looks, then an endless grass field, the models (vertex-coloured, their wheels turned and steered
-/// as the scene's wheels stand) and the solid boxes, flat-shaded by the lights and a sky-tinted
-/// ambient term, with shadows, fading into the fog towards the draw distance; then the sky as a
+/// as the scene's wheels stand) and the solid boxes, flat-shaded by the lights, up to four spot lights
+/// (headlights, in the same pass, without shadows) and a sky-tinted ambient term, with shadows; under
+/// a night sky lamp glass glows, fading into the fog towards the draw distance; then the sky as a
 /// gradient dome with a glow round the sun, and the translucent boxes last. Rain greys the sky, dims
 /// the light and brings the fog in. Models are read on first use (ModelLibrary): an unreadable one is
 /// one error line through the error sink and a stand-in crate in the picture. The camera's field of

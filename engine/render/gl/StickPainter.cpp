@@ -43,27 +43,9 @@ void main() {
 
 }  // namespace
 
-StickPainter::~StickPainter() {
-    if (m_vbo != 0) glDeleteBuffers(1, &m_vbo);
-    if (m_vao != 0) glDeleteVertexArrays(1, &m_vao);
-}
-
 bool StickPainter::Init(std::string& error) {
     if (!m_program.Build(kVertex, kFragment, error)) return false;
-    glGenVertexArrays(1, &m_vao);
-    glGenBuffers(1, &m_vbo);
-    glBindVertexArray(m_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    const GLsizei stride = 9 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(2 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(5 * sizeof(float)));
-    glBindVertexArray(0);
+    m_stream.Init({2, 2, 1, 4});
     return true;
 }
 
@@ -90,12 +72,9 @@ void StickPainter::Draw(const std::vector<StickDrawing>& sticks, glm::ivec2 view
     m_program.Use();
     glUniform2f(m_program.Uniform("u_viewport"), static_cast<float>(viewport.x),
                 static_cast<float>(viewport.y));
-    glBindVertexArray(m_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(float)),
-                 m_vertices.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_vertices.size() / 9));
-    glBindVertexArray(0);
+    m_stream.Upload(m_vertices);
+    m_stream.DrawTriangles(0, m_vertices.size() / m_stream.stride());
+    VertexStream::Unbind();
 }
 
 }  // namespace engine

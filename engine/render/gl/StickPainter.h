@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/gl/ShaderProgram.h"
+#include "engine/render/gl/VertexStream.h"
 
 namespace engine {
 
@@ -23,7 +24,6 @@ struct StickDrawing {
 class StickPainter {
 public:
     StickPainter() = default;
-    ~StickPainter();
     StickPainter(const StickPainter&) = delete;
     StickPainter& operator=(const StickPainter&) = delete;
 
@@ -34,8 +34,7 @@ public:
 private:
     void Disc(glm::vec2 centre, float radius, float inner, float r, float g, float b, float a);
     ShaderProgram m_program;
-    unsigned m_vao = 0;
-    unsigned m_vbo = 0;
+    VertexStream m_stream;
     std::vector<float> m_vertices;  // x, y, u, v, inner, r, g, b, a
 };
 

@@ -9,14 +9,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasLayout.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextRun.h"
 #include "engine/render/gl/IconNames.h"
 #include "engine/platform/AssetFolder.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb/stb_image.h>
 
 namespace engine {
 
@@ -118,8 +115,6 @@ UiPainter::~UiPainter() {
     for (auto& [name, p] : m_pictures)
         if (p.texture != 0) glDeleteTextures(1, &p.texture);
     for (auto& [key, t] : m_downloads) glDeleteTextures(1, &t.texture);
-    if (m_vbo != 0) glDeleteBuffers(1, &m_vbo);
-    if (m_vao != 0) glDeleteVertexArrays(1, &m_vao);
 }
 
 bool UiPainter::Init(const std::string& fontFile, const std::string& iconFile, std::string& error) {
@@ -135,20 +130,7 @@ bool UiPainter::Init(FontAtlas::Baked text, FontAtlas::Baked icons, std::string&
     if (!m_font.Upload(std::move(text), error)) return false;
     if (!m_icons.Upload(std::move(icons), error)) return false;
     m_pictureFolder = AssetFolder::Resolve("ui");
-    glGenVertexArrays(1, &m_vao);
-    glBindVertexArray(m_vao);
-    glGenBuffers(1, &m_vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    const GLsizei stride = 15 * sizeof(float);
-    const int sizes[] = {2, 2, 4, 2, 4, 1};
-    size_t offset = 0;
-    for (int i = 0; i < 6; ++i) {
-        glEnableVertexAttribArray(static_cast<GLuint>(i));
-        glVertexAttribPointer(static_cast<GLuint>(i), sizes[i], GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offset * sizeof(float)));
-        offset += static_cast<size_t>(sizes[i]);
-    }
-    glBindVertexArray(0);
+    m_stream.Init({2, 2, 4, 2, 4, 1});
     return true;
 }
 
@@ -216,28 +198,47 @@ bool UiPainter::Icon(std::string_view name, glm::vec2 center, float px, glm::vec
     return true;
 }
 
+std::map<std::string, std::future<PictureMips>> UiPainter::DecodePictures(const std::filesystem::path& folder,
+                                                                          const std::vector<std::string>& names) {
+    std::map<std::string, std::future<PictureMips>> out;
+    for (const std::string& name : names) {
+        if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos ||
+            out.count(name) != 0)
+            continue;
+        std::filesystem::path file = folder / (name + ".png");
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        // A browser build without threads decodes each picture when it is first asked for: a future
+        // of std::launch::async would wait for ever there for a worker that never runs.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+        constexpr std::launch kLaunch = std::launch::deferred;
+#else
+        constexpr std::launch kLaunch = std::launch::async;
+#endif
+        out.emplace(name, std::async(kLaunch, [file = std::move(file)] { return PictureMips::Decode(file); }));
+    }
+    return out;
+}
+
+void UiPainter::AdoptPictures(std::map<std::string, std::future<PictureMips>> decoding) {
+    for (auto& [name, future] : decoding) m_decoding.insert_or_assign(name, std::move(future));
+}
+
 const UiPainter::SpriteTexture* UiPainter::PictureFor(const std::string& sprite) {
     auto it = m_pictures.find(sprite);
     if (it == m_pictures.end()) {
         SpriteTexture p;
-        if (!m_pictureFolder.empty() && sprite.find('/') == std::string::npos && sprite.find("..") == std::string::npos) {
-            const std::string file = (m_pictureFolder / (sprite + ".png")).string();
-            int w = 0, h = 0, channels = 0;
-            if (unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4)) {
-                glGenTextures(1, &p.texture);
-                glBindTexture(GL_TEXTURE_2D, p.texture);
-                glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-                glGenerateMipmap(GL_TEXTURE_2D);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-                stbi_image_free(pixels);
-                p.width = w;
-                p.height = h;
-            }
+        PictureMips mips;
+        if (auto pending = m_decoding.find(sprite); pending != m_decoding.end()) {
+            mips = pending->second.get();  // decoded on a worker since the window opened
+            m_decoding.erase(pending);
+        } else if (!m_pictureFolder.empty() && sprite.find('/') == std::string::npos &&
+                   sprite.find("..") == std::string::npos) {
+            mips = PictureMips::Decode(m_pictureFolder / (sprite + ".png"));
         }
+        p.texture = mips.Upload();
+        p.width = mips.width;
+        p.height = mips.height;
         it = m_pictures.emplace(sprite, p).first;
     }
     return it->second.texture != 0 ? &it->second : nullptr;
@@ -331,9 +332,17 @@ void UiPainter::Label(const UiElement& e, const CanvasLayout& layout, const std:
     float baseline =
         e.rect.y + (e.rect.h - blockHeight) * 0.5f + (lineHeight - px) * 0.5f + px * m_font.ascent() * 0.92f;
     const float shadow = std::max(1.0f, px * 0.06f);
-    for (const auto& line : lines) {
+    // One line is centred; a wrapped paragraph is a centred block whose lines all start flush at its
+    // left edge (a typed-out message's hidden rest counts, so nothing moves as it types).
+    auto lineWidth = [&](const std::vector<TextRun>& line) {
         float width = 0;
         for (const TextRun& run : line) width += m_font.Measure(run.text, px);
+        return width;
+    };
+    float block = 0;
+    for (const auto& line : lines) block = std::max(block, lineWidth(line));
+    for (const auto& line : lines) {
+        const float width = lines.size() > 1 ? block : lineWidth(line);
         float x = e.rect.x + (e.rect.w - width) * 0.5f;
         for (const TextRun& run : line) {
             if (run.color.a <= 0.0f) {  // hidden, but holding its place
@@ -363,10 +372,32 @@ void UiPainter::Draw(const CanvasLayout& layout, glm::ivec2 viewport, const Pres
     }
     const float scale = layout.scale();
     const float edge = std::max(1.0f, 2.0f * scale);
+    // Content of a scroll view is cut to its viewport: what is drawn so far goes out first.
+    bool scissor = false;
+    UiRect cut;
+    auto clipTo = [&](const UiElement& e) {
+        const bool same = scissor == e.clipped && (!scissor || (cut.x == e.clip.x && cut.y == e.clip.y &&
+                                                               cut.w == e.clip.w && cut.h == e.clip.h));
+        if (same) return;
+        Flush(viewport);
+        scissor = e.clipped;
+        cut = e.clip;
+        if (!scissor) {
+            glDisable(GL_SCISSOR_TEST);
+            return;
+        }
+        glEnable(GL_SCISSOR_TEST);
+        const int x0 = static_cast<int>(std::floor(cut.x)), x1 = static_cast<int>(std::ceil(cut.x + cut.w));
+        const int top = static_cast<int>(std::floor(cut.y)), bottom = static_cast<int>(std::ceil(cut.y + cut.h));
+        glScissor(x0, viewport.y - bottom, std::max(0, x1 - x0), std::max(0, bottom - top));
+    };
     for (const UiElement& e : layout.elements()) {
         const GameObject* g = e.object.Get();
         if (g == nullptr) continue;
+        clipTo(e);
         const UiRect& r = e.rect;
+        if (const ScrollRect* view = e.scroll.Get(); view != nullptr && view->range() > 0)
+            ScrollIndicator(*view, r, scale);
         if (e.scrim) {
             RoundRect(r, 0, glm::vec4(0.02f, 0.03f, 0.06f, 0.62f));
             continue;
@@ -454,6 +485,23 @@ void UiPainter::Draw(const CanvasLayout& layout, glm::ivec2 viewport, const Pres
         Label(e, layout);
     }
     Flush(viewport);
+    if (scissor) glDisable(GL_SCISSOR_TEST);
+}
+
+void UiPainter::ScrollIndicator(const ScrollRect& view, const UiRect& r, float scale) {
+    // A slim track just outside the viewport's bottom (or right) edge, the thumb as long as the
+    // share of the content in view and where the view is along it.
+    const float along = view.vertical() ? r.h : r.w;
+    const float content = along + view.range() * scale;
+    const float thumb = std::max(along * along / content, 24.0f * scale);
+    const float at = (along - thumb) * std::clamp(view.offset() / view.range(), 0.0f, 1.0f);
+    const float thick = 5.0f * scale, gap = 4.0f * scale;
+    const UiRect track = view.vertical() ? UiRect{r.x + r.w + gap, r.y, thick, r.h}
+                                         : UiRect{r.x, r.y + r.h + gap, r.w, thick};
+    const UiRect knob = view.vertical() ? UiRect{track.x, r.y + at, thick, thumb}
+                                        : UiRect{r.x + at, track.y, thumb, thick};
+    RoundRect(track, thick * 0.5f, glm::vec4(1, 1, 1, 0.12f));
+    RoundRect(knob, thick * 0.5f, glm::vec4(1, 1, 1, 0.6f));
 }
 
 void UiPainter::Flush(glm::ivec2 viewport) {
@@ -473,12 +521,9 @@ void UiPainter::Flush(glm::ivec2 viewport) {
     glBindTexture(GL_TEXTURE_2D, m_icons.texture());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_font.texture());
-    glBindVertexArray(m_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(float)),
-                 m_vertices.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_vertices.size() / 15));
-    glBindVertexArray(0);
+    m_stream.Upload(m_vertices);
+    m_stream.DrawTriangles(0, m_vertices.size() / m_stream.stride());
+    VertexStream::Unbind();
     m_vertices.clear();
 }
 

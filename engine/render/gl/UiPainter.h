@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -12,7 +13,9 @@
 #include <vector>
 
 #include "engine/render/gl/FontAtlas.h"
+#include "engine/render/gl/PictureMips.h"
 #include "engine/render/gl/ShaderProgram.h"
+#include "engine/render/gl/VertexStream.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/UiRect.h"
 
@@ -20,6 +23,7 @@ namespace engine {
 
 class Button;
 class CanvasLayout;
+class ScrollRect;
 struct UiElement;
 
 /// Draws the UI a CanvasLayout laid out, over whatever the framebuffer holds: rounded cards behind
@@ -29,9 +33,11 @@ struct UiElement;
 /// the picture assets/ui/NAME.png for a picture named NAME (a screen-filling one covers the screen,
 /// others keep their proportions), a downloaded picture as a texture, a tinted tile for a picture
 /// the game does not ship) and labels in their colour runs, centred in their rects and
-/// wrapped to them, with a soft shadow so they read over the sky and the ground. Shapes are signed
+/// wrapped to them (a wrapped paragraph's lines start flush), with a soft shadow so they read over the sky and the ground. Shapes are signed
 /// distance fields, so edges stay smooth at any size. The same primitives (rounded rects, rings,
-/// lines, text, icons) are open to the window build's own overlays between Begin and End. Needs a
+/// lines, text, icons) are open to the window build's own overlays between Begin and End. A scroll
+/// view's content is cut to its viewport (a scissor), with a slim indicator of where the view is
+/// beside it when the content is longer. Needs a
 /// current GL context from Init to destruction.
 class UiPainter {
 public:
@@ -50,6 +56,13 @@ public:
     /// Bakes the icon font with the glyphs the painter draws; any thread, no GL.
     static FontAtlas::Baked BakeIcons(const std::string& iconFile);
     const FontAtlas& font() const { return m_font; }
+    /// Starts decoding the pictures `names` of `folder` (NAME.png, shown for the picture named NAME)
+    /// on worker threads, so the first frame that shows one need not wait for it; names with no such
+    /// file (icons, downloads) are passed over. Any thread, no GL.
+    static std::map<std::string, std::future<PictureMips>> DecodePictures(const std::filesystem::path& folder,
+                                                                          const std::vector<std::string>& names);
+    /// Takes pictures being decoded (DecodePictures); each is uploaded when first drawn.
+    void AdoptPictures(std::map<std::string, std::future<PictureMips>> decoding);
     /// Draws every element of `layout` into a framebuffer of `viewport` pixels.
     void Draw(const CanvasLayout& layout, glm::ivec2 viewport, const PressedTest& pressed = {});
 
@@ -71,6 +84,8 @@ private:
         unsigned texture = 0;
         int width = 0, height = 0;
     };
+    /// The scroll position of a view whose content is longer than its viewport `r`, beside it.
+    void ScrollIndicator(const ScrollRect& view, const UiRect& r, float scale);
     /// The picture `sprite` names (assets/ui/SPRITE.png), loaded once; null when there is none.
     const SpriteTexture* PictureFor(const std::string& sprite);
     /// Draws a picture into `r`: covering it (cropped) or contained in it, `fill` of it from the left.
@@ -89,13 +104,13 @@ private:
     FontAtlas m_font;
     FontAtlas m_icons;
     ShaderProgram m_program;
-    unsigned m_vao = 0;
-    unsigned m_vbo = 0;
+    VertexStream m_stream;
     // x, y, s, t, local x, local y, half w, half h, radius, ring, r, g, b, a, kind
     std::vector<float> m_vertices;
     std::vector<FontAtlas::Quad> m_quads;
     std::filesystem::path m_pictureFolder;
     std::map<std::string, SpriteTexture> m_pictures;
+    std::map<std::string, std::future<PictureMips>> m_decoding;
     struct DownloadTexture {
         std::weak_ptr<const Picture> picture;
         unsigned texture = 0;

@@ -94,6 +94,8 @@ bool AppendMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh, const 
             if (mat.name.rfind("Paint", 0) == 0) {
                 paint = glm::vec3(color);
                 color = glm::vec4(1.0f, 1.0f, 1.0f, 0.0f);
+            } else if (mat.name.rfind("lamp", 0) == 0 || mat.name.rfind("taillight", 0) == 0) {
+                color.a = ModelVertex::kLampAlpha;
             }
         }
         const bool indexed = prim.indices >= 0;

@@ -11,8 +11,11 @@
 namespace engine {
 
 /// One corner of a flat-shaded triangle: position and face normal in its part's space, and its
-/// colour. A colour with alpha 0 is paint: its rgb is multiplied by the object's paint colour.
+/// colour. A colour with alpha 0 is paint: its rgb is multiplied by the object's paint colour. Alpha
+/// kLampAlpha marks a lamp's glass (materials named "lamp..." or "taillight..."), which glows under a
+/// night sky.
 struct ModelVertex {
+    static constexpr float kLampAlpha = 0.5f;
     glm::vec3 position{0.0f};
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
     glm::vec4 color{1.0f};
@@ -44,7 +47,8 @@ struct ModelData {
 };
 
 /// Reads models from binary glTF (.glb): meshes of triangles with base-colour materials (a material
-/// named "Paint" is the paint), any node hierarchy. Stateless; thread-safe.
+/// named "Paint" is the paint, "lamp..." and "taillight..." are lamp glass), any node hierarchy. Stateless;
+/// thread-safe.
 class ModelFile {
 public:
     /// Parses the bytes of a .glb; nullopt and a one-line `error` for a malformed or truncated file,

@@ -165,6 +165,15 @@ void GameWindow::PollEvents(std::vector<InputEvent>& out) {
                 ev.delta = ToPixels(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
                 out.push_back(ev);
                 break;
+            case SDL_MOUSEWHEEL: {
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                ev.type = InputEventType::Wheel;
+                const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                ev.delta = glm::vec2(e.wheel.preciseX, e.wheel.preciseY) * flip;
+                ev.position = ToPixels(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY));
+                out.push_back(ev);
+                break;
+            }
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
             case SDL_FINGERMOTION:

@@ -41,8 +41,8 @@ public:
     glm::ivec2 drawableSize() const;
     /// Appends the events since the last call: mouse buttons and fingers as pointer events in
     /// framebuffer pixels (SDL's mouse events synthesised from touches are dropped, so a tap counts
-    /// once), key presses without auto-repeat, focus and minimise changes, and Quit when the window is
-    /// asked to close.
+    /// once), the mouse wheel in notches over the pointer, key presses without auto-repeat, focus and
+    /// minimise changes, and Quit when the window is asked to close.
     void PollEvents(std::vector<InputEvent>& out);
     /// Shows the frame drawn since the last call (waits for vsync when it is on).
     void Present();

@@ -78,6 +78,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowConfig& config, std::st
     emscripten_set_mousedown_callback(canvas, self, EM_FALSE, mouse);
     emscripten_set_mousemove_callback(canvas, self, EM_FALSE, mouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE, mouse);
+    emscripten_set_wheel_callback(canvas, self, EM_FALSE,
+                                  [](int type, const EmscriptenWheelEvent* e, void* s) -> EM_BOOL { return OnWheel(type, e, s); });
     auto key = [](int type, const EmscriptenKeyboardEvent* e, void* s) -> EM_BOOL { return OnKey(type, e, s); };
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE, key);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE, key);
@@ -105,6 +107,7 @@ GameWindow::~GameWindow() {
     emscripten_set_mousedown_callback(canvas, nullptr, EM_FALSE, nullptr);
     emscripten_set_mousemove_callback(canvas, nullptr, EM_FALSE, nullptr);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+    emscripten_set_wheel_callback(canvas, nullptr, EM_FALSE, nullptr);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
@@ -210,6 +213,19 @@ int GameWindow::OnMouse(int type, const void* event, void* self) {
     w.m_lastMouse = ev.position;
     w.Push(ev);
     return EM_TRUE;
+}
+
+int GameWindow::OnWheel(int /*type*/, const void* event, void* self) {
+    auto& w = *static_cast<GameWindow*>(self);
+    const auto& e = *static_cast<const EmscriptenWheelEvent*>(event);
+    // The page counts in pixels (about 100 a notch), lines (3 a notch) or pages; down is positive.
+    const double perNotch = e.deltaMode == DOM_DELTA_PIXEL ? 100.0 : e.deltaMode == DOM_DELTA_LINE ? 3.0 : 1.0;
+    InputEvent ev;
+    ev.type = InputEventType::Wheel;
+    ev.position = glm::vec2(static_cast<float>(e.mouse.targetX), static_cast<float>(e.mouse.targetY)) * w.m_pixelsPerCss;
+    ev.delta = {static_cast<float>(e.deltaX / perNotch), static_cast<float>(-e.deltaY / perNotch)};
+    w.Push(ev);
+    return EM_TRUE;  // the page itself does not scroll
 }
 
 int GameWindow::OnKey(int type, const void* event, void* self) {

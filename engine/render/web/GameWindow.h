@@ -26,7 +26,8 @@ struct WindowConfig {
 ///   Touches are kept from the page, so a swipe or pinch neither scrolls nor zooms it.
 /// - The left mouse button is InputEvent::kMousePointer; keys arrive without auto-repeat; the page losing the
 ///   keyboard focus is FocusLost/FocusGained and the page being hidden (another tab, the phone's
-///   home screen) is Hidden/Shown.
+///   home screen) is Hidden/Shown. The wheel over the canvas is a Wheel event in notches and does
+///   not scroll the page.
 /// - The drawing buffer follows the canvas: CSS size × device pixel ratio × render scale, checked at
 ///   every PollEvents (a resize or a rotation takes effect on the next frame).
 /// - Device orientation gives a tilt angle relative to the neutral position recorded at the first
@@ -82,6 +83,7 @@ private:
     static int OnTouch(int type, const void* event, void* self);
     static int OnMouse(int type, const void* event, void* self);
     static int OnKey(int type, const void* event, void* self);
+    static int OnWheel(int type, const void* event, void* self);
     static int OnFocus(int type, const void* event, void* self);
     static int OnVisibility(int type, const void* event, void* self);
     static int OnOrientation(int type, const void* event, void* self);

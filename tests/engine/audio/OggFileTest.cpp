@@ -35,6 +35,27 @@ TEST(OggFile, DecodesTheGamesCompressedSoundsWhole) {
     EXPECT_EQ(rain->samples.size(), 6u * 22050u);
 }
 
+// Headless runs read only the length; the game's timing hangs on it, so it must be the decoded one.
+TEST(OggFile, TheLengthWithoutDecodingIsTheDecodedLengthOfEveryGameSound) {
+    size_t checked = 0;
+    for (const char* folder : {"sounds", "ambience"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(engine::AssetFolder::Resolve(folder))) {
+            if (entry.path().extension() != ".ogg") continue;
+            std::string decodeError, lengthError;
+            const auto decoded = engine::OggFile::Load(entry.path(), decodeError);
+            const auto probed = engine::OggFile::LoadLength(entry.path(), lengthError);
+            EXPECT_EQ(lengthError, decodeError) << entry.path();
+            EXPECT_EQ(probed->name, decoded->name);
+            EXPECT_EQ(probed->sampleRate, decoded->sampleRate) << entry.path();
+            EXPECT_EQ(probed->length, decoded->length) << entry.path();
+            EXPECT_GT(probed->length, 0) << entry.path();
+            EXPECT_TRUE(probed->samples.empty());
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 20u);
+}
+
 TEST(OggFile, ABrokenOrMissingFileIsASilentClipAndANamedError) {
     const std::vector<uint8_t> whole = Bytes(engine::AssetFolder::Resolve("sounds/horn.ogg"));
     ASSERT_GT(whole.size(), 4000u);
@@ -48,12 +69,14 @@ TEST(OggFile, ABrokenOrMissingFileIsASilentClipAndANamedError) {
         {"not Ogg at all", std::vector<uint8_t>(5000, 0x41)},
     };
     for (const Case& c : cases) {
-        std::string error;
-        const auto clip = engine::OggFile::Parse(c.bytes, "horn", error);
-        EXPECT_NE(error, "") << c.what;
-        EXPECT_EQ(clip->name, "horn") << c.what;
-        EXPECT_EQ(clip->length, 0) << c.what;
-        EXPECT_TRUE(clip->samples.empty()) << c.what;
+        for (auto parse : {&engine::OggFile::Parse, &engine::OggFile::ParseLength}) {
+            std::string error;
+            const auto clip = parse(c.bytes, "horn", error);
+            EXPECT_NE(error, "") << c.what;
+            EXPECT_EQ(clip->name, "horn") << c.what;
+            EXPECT_EQ(clip->length, 0) << c.what;
+            EXPECT_TRUE(clip->samples.empty()) << c.what;
+        }
     }
     std::string error;
     const auto missing = engine::OggFile::Load("/nonexistent/radio_9.ogg", error);

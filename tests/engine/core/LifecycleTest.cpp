@@ -177,6 +177,27 @@ TEST_F(LifecycleTest, SceneLoadsAreDeferredAndSurvivorsStay) {
     EXPECT_NE(std::find(calls.begin(), calls.end(), "new:Update"), calls.end());
 }
 
+TEST_F(LifecycleTest, SceneLoadListenersHearEveryLoadAfterItsObjectsWakeUntilRemoved) {
+    e.SetBuildOrder({{"First", [&](engine::Scene& s) { Make(s.CreateObject("A"), "a"); }},
+                     {"Second", [&](engine::Scene& s) { Make(s.CreateObject("B"), "b"); }}});
+    std::vector<std::string> heard;
+    int second = 0;
+    const int first = e.AddSceneLoadListener([&](engine::Scene& s) {
+        heard.push_back("1:" + s.name() + (g_calls.empty() ? "" : " after " + g_calls.back()));
+        // Removing the other listener while called: it is not called for this load.
+        if (s.name() == "Second") e.RemoveSceneLoadListener(second);
+    });
+    second = e.AddSceneLoadListener([&](engine::Scene& s) { heard.push_back("2:" + s.name()); });
+    EXPECT_NE(first, 0);
+    EXPECT_NE(first, second);
+    e.LoadSceneNow("First");
+    e.LoadSceneNow("Second");
+    e.RemoveSceneLoadListener(first);
+    e.LoadSceneNow("First");
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"1:First after a:OnEnable", "2:First", "1:Second after b:OnEnable"}));
+}
+
 /// Moves its own root to the survivors when it wakes, as surviving controllers do.
 class SurvivesFromAwake : public Component {
 public:

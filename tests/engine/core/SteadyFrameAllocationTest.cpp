@@ -5,8 +5,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <new>
+#include <span>
 
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSink.h"
 #include "tests/support/SteadyDrive.h"
 #include "tests/support/TempFolder.h"
 
@@ -51,7 +55,18 @@ void operator delete[](void* p, std::size_t) noexcept {
 
 namespace {
 
-TEST(SteadyFrameAllocationTest, DrivingFramesOfACareerLevelAllocateNothing) {
+/// Where the window build's sound goes, minus the device: takes each frame's mix and counts it.
+class CountingSink : public engine::AudioSink {
+public:
+    void Write(std::span<const float> interleavedStereo, int) override {
+        ++blocks;
+        samples += static_cast<long>(interleavedStereo.size());
+    }
+    long blocks = 0;
+    long samples = 0;
+};
+
+void CountSteadyFrames(bool withSound) {
     g_trace = std::getenv("HAULROAD_ALLOC_TRACE") != nullptr;
     if (g_trace) {
         void* warm[4];
@@ -59,6 +74,12 @@ TEST(SteadyFrameAllocationTest, DrivingFramesOfACareerLevelAllocateNothing) {
     }
     testing_support::TempFolder folder;
     engine::Engine e({folder.path(), true});
+    CountingSink* sink = nullptr;
+    if (withSound) {
+        auto owned = std::make_unique<CountingSink>();
+        sink = owned.get();
+        engine::AudioMixer::Of(e).AddSink(std::move(owned));
+    }
     testing_support::SteadyDrive drive;
     ASSERT_TRUE(drive.Prepare(e, 3));
     // Buffers grow to their size; the truck turns onto its road and gets up to cruising speed.
@@ -71,6 +92,18 @@ TEST(SteadyFrameAllocationTest, DrivingFramesOfACareerLevelAllocateNothing) {
     EXPECT_EQ(t_allocations, 0) << "heap allocations in 600 steady frames";
     EXPECT_GT(glm::distance(before, drive.vehicle()->gameObject().position()), 100.0f)
         << "the truck should have been driving the whole time";
+    if (sink != nullptr) {
+        EXPECT_GE(sink->blocks, 600) << "the mixer should have mixed every frame";
+    }
+}
+
+TEST(SteadyFrameAllocationTest, DrivingFramesOfACareerLevelAllocateNothing) {
+    CountSteadyFrames(false);
+}
+
+// The window build also mixes the sound every frame: the voices are gathered into a reused list.
+TEST(SteadyFrameAllocationTest, MixingTheSoundOfThoseFramesAllocatesNothing) {
+    CountSteadyFrames(true);
 }
 
 }  // namespace

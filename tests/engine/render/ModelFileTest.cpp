@@ -46,6 +46,15 @@ TEST(ModelFileTest, ReadsATruckWithItsWheelsApartAndItsPaint) {
     bool painted = false;
     for (const auto& v : model->parts[0].vertices) painted |= v.color.a == 0.0f;
     EXPECT_TRUE(painted);
+    // The head and tail lights' glass is marked to glow at night: pale yellow in front, red behind.
+    bool headlight = false, taillight = false;
+    for (const auto& v : model->parts[0].vertices) {
+        if (v.color.a != engine::ModelVertex::kLampAlpha) continue;
+        headlight |= v.position.z > 3.5f && v.color.g > 0.8f;
+        taillight |= v.position.z < -3.5f && v.color.r > 0.7f && v.color.g < 0.2f;
+    }
+    EXPECT_TRUE(headlight);
+    EXPECT_TRUE(taillight);
     // Upright, about eight metres long, forward along +z.
     EXPECT_NEAR(model->boundsMin.y, 0.0f, 0.05f);
     EXPECT_GT(model->boundsMax.z - model->boundsMin.z, 7.5f);

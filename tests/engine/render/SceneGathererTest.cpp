@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
@@ -10,6 +11,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/ModelRenderer.h"
 #include "engine/render/SceneGatherer.h"
+#include "engine/render/SpotLight.h"
 #include "kits/traffic/TrafficCar.h"
 #include "kits/vehicle/VehicleBody.h"
 #include "kits/vehicle/VehicleController.h"
@@ -175,6 +177,45 @@ TEST_F(SceneGathererTest, ActiveLightsAndTheMainCameraAreUsed) {
     EXPECT_FLOAT_EQ(scene.camera.fieldOfView, 45.0f);
     EXPECT_NEAR(scene.camera.position.z, -10.0f, 1e-5f);
     EXPECT_GT(scene.camera.target.z, scene.camera.position.z);  // looking along +z
+}
+
+TEST_F(SceneGathererTest, NightOnlyLampsShineUnderANightSkyAndOnlyTheNearestFewAreKept) {
+    // Six headlights in a row ahead of the camera, pitched down a little; one more switched off and one
+    // on an inactive object; and one that shines by day too.
+    const auto build = [](engine::Scene& s) {
+        GameObject& cam = s.CreateObject("Cam");
+        cam.SetTag("MainCamera");
+        cam.AddComponent<engine::Camera>();
+        for (int i = 0; i < 6; ++i) {
+            GameObject& lamp = s.CreateObject("Lamp" + std::to_string(i));
+            lamp.transform().localPosition = {0, 1, 10.0f + 10.0f * static_cast<float>(5 - i)};
+            lamp.transform().localRotation = engine::EulerDegrees(10, 0, 0);
+            lamp.AddComponent<engine::SpotLight>().intensity = 2.0f;
+        }
+        s.CreateObject("Off").AddComponent<engine::SpotLight>().SetEnabled(false);
+        GameObject& parked = s.CreateObject("Parked");
+        parked.AddComponent<engine::SpotLight>();
+        parked.SetActive(false);
+        GameObject& always = s.CreateObject("Always");
+        always.transform().localPosition = {0, 1, 200};
+        always.AddComponent<engine::SpotLight>().nightOnly = false;
+    };
+    e.renderSettings().skybox.night = false;
+    {
+        const auto scene = Gather(build);
+        ASSERT_EQ(scene.spotLights.size(), 1u) << "by day only the lamp that is not night-only";
+        EXPECT_NEAR(scene.spotLights[0].position.z, 200.0f, 1e-4f);
+    }
+    e.renderSettings().skybox.night = true;
+    const auto scene = Gather(build);
+    ASSERT_EQ(scene.spotLights.size(), engine::RenderScene::kMaxSpotLights);
+    // The nearest four to the camera at the origin: z = 10, 20, 30, 40.
+    for (const auto& spot : scene.spotLights) {
+        EXPECT_LE(spot.position.z, 40.0f + 1e-3f);
+        EXPECT_NEAR(spot.color.r, 2.0f * engine::SpotLight().color.r, 1e-4f) << "colour times intensity";
+        EXPECT_GT(spot.direction.z, 0.95f) << "along the lamp's forward axis";
+        EXPECT_LT(spot.direction.y, -0.1f) << "pitched down";
+    }
 }
 
 TEST_F(SceneGathererTest, ThePlayerTruckIsDrawnInsteadOfItsHullAndTheCameraFollowsFromBehind) {

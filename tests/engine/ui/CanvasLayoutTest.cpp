@@ -9,6 +9,7 @@
 #include "engine/ui/ModalPanel.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/ScreenOverlay.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "tests/support/TempFolder.h"
 
@@ -365,3 +366,104 @@ TEST_F(CanvasLayoutTest, LabelsTooLongForTheirButtonShrinkTogetherButStayReadabl
 }
 
 }  // namespace
+
+namespace {
+
+/// A dialog with a title, a scroll view of twelve buttons far taller than the screen, and a close
+/// button: the view shortens to the room left, and its buttons show only through it.
+class ScrollViewLayoutTest : public CanvasLayoutTest {
+protected:
+    void BuildDialog(engine::ScrollRect::Direction direction) {
+        Build([this, direction](engine::Scene& s) {
+            GameObject& panel = s.CreateObject("Canvas").CreateChild("ListPanel");
+            panel.CreateChild("Title").AddComponent<engine::Text>().text = "PICK ONE";
+            GameObject& view = panel.CreateChild("ListView");
+            scroll = &view.AddComponent<engine::ScrollRect>();
+            scroll->direction = direction;
+            for (int i = 0; i < 12; ++i) ClickCounter(view.CreateChild("Item" + std::to_string(i)), clicks[i]);
+            panel.CreateChild("CloseButton").AddComponent<engine::Button>();
+        });
+    }
+    engine::UiRect Viewport() const {
+        for (const auto& el : layout.elements())
+            if (el.scroll) return el.rect;
+        ADD_FAILURE() << "no viewport laid out";
+        return {};
+    }
+
+    engine::ScrollRect* scroll = nullptr;
+    int clicks[12] = {};
+};
+
+}  // namespace
+
+TEST_F(ScrollViewLayoutTest, ALongListShortensToTheRoomLeftAndShowsOnlyThroughItsViewport) {
+    BuildDialog(engine::ScrollRect::Direction::TopToBottom);
+    layout.Update(e, {1280, 720});
+    const UiRect view = Viewport();
+    ASSERT_GT(scroll->range(), 0.0f) << "twelve buttons fit a 720 px screen?";
+    // The whole dialog stays on screen, the close button below the list.
+    const auto* close = ElementOf("CloseButton");
+    ASSERT_NE(close, nullptr);
+    EXPECT_GE(close->rect.y, view.y + view.h);
+    EXPECT_LE(close->rect.y + close->rect.h, 720.0f);
+    EXPECT_GE(view.y, 0.0f);
+
+    // From the start the first item sits at the viewport's top; the last is not laid out at all.
+    ASSERT_NE(ElementOf("Item0"), nullptr);
+    EXPECT_NEAR(ElementOf("Item0")->rect.y, view.y, 0.5f);
+    EXPECT_EQ(ElementOf("Item11"), nullptr);
+    // An item cut by the viewport's bottom edge takes taps only on its visible part.
+    const engine::UiElement* cut = nullptr;
+    for (const auto& el : layout.elements())
+        if (el.clipped && el.rect.y < view.y + view.h && el.rect.y + el.rect.h > view.y + view.h + 4) cut = &el;
+    ASSERT_NE(cut, nullptr) << "no item straddles the viewport's bottom edge";
+    const glm::vec2 hidden{cut->rect.center().x, view.y + view.h + 2};
+    EXPECT_EQ(layout.ButtonAt(hidden), nullptr);
+    EXPECT_NE(layout.ButtonAt({hidden.x, view.y + view.h - 2}), nullptr);
+    // A drag on an item scrolls the list; on the close button it does not.
+    EXPECT_EQ(layout.ScrollViewAt(ElementOf("Item0")->rect.center()), scroll);
+    EXPECT_EQ(layout.ScrollViewAt(close->rect.center()), nullptr);
+
+    // Scrolled to the end: the last item sits at the viewport's bottom and the first has gone.
+    scroll->SetNormalizedPosition(1.0f);
+    layout.Update(e, {1280, 720});
+    ASSERT_NE(ElementOf("Item11"), nullptr);
+    const UiRect last = ElementOf("Item11")->rect;
+    EXPECT_NEAR(last.y + last.h, view.y + view.h, 0.5f);
+    EXPECT_EQ(ElementOf("Item0"), nullptr);
+    EXPECT_TRUE(layout.Click(last.center()));
+    EXPECT_EQ(clicks[11], 1);
+    EXPECT_FLOAT_EQ(scroll->offset(), scroll->range());
+}
+
+TEST_F(ScrollViewLayoutTest, AViewWhosePositionCountsUpFromTheBottomShowsItsStartAtOne) {
+    BuildDialog(engine::ScrollRect::Direction::BottomToTop);
+    scroll->SetNormalizedPosition(1.0f);  // as a scroll reset leaves a text
+    layout.Update(e, {1280, 720});
+    EXPECT_FLOAT_EQ(scroll->offset(), 0.0f);
+    ASSERT_NE(ElementOf("Item0"), nullptr);
+    EXPECT_NEAR(ElementOf("Item0")->rect.y, Viewport().y, 0.5f);
+    scroll->SetOffset(scroll->range());
+    EXPECT_FLOAT_EQ(scroll->normalizedPosition(), 0.0f);
+}
+
+TEST_F(ScrollViewLayoutTest, ContentThatFitsStaysCentredAndDoesNotScroll) {
+    Build([this](engine::Scene& s) {
+        GameObject& panel = s.CreateObject("Canvas").CreateChild("ListPanel");
+        GameObject& view = panel.CreateChild("ListView");
+        scroll = &view.AddComponent<engine::ScrollRect>();
+        ClickCounter(view.CreateChild("Only"), clicks[0]);
+    });
+    scroll->SetNormalizedPosition(0.7f);
+    layout.Update(e, {1280, 720});
+    EXPECT_EQ(scroll->range(), 0.0f);
+    EXPECT_EQ(scroll->offset(), 0.0f);
+    ASSERT_NE(ElementOf("Only"), nullptr);
+    EXPECT_NEAR(ElementOf("Only")->rect.center().y, Viewport().center().y, 0.5f);
+    // Dragging it changes nothing; the position a step control set stays as it was.
+    scroll->BeginDrag(300, 0, layout.scale(), 16);
+    EXPECT_TRUE(scroll->Drag(200, 0.1));
+    EXPECT_FALSE(scroll->EndDrag(200, 0.1));
+    EXPECT_FLOAT_EQ(scroll->normalizedPosition(), 0.7f);
+}

@@ -65,6 +65,18 @@ TEST(ScrollDragTest, AFlickCoastsAndSlowsToAStop) {
     EXPECT_FLOAT_EQ(d.offset(), stopped);
 }
 
+TEST(ScrollDragTest, MovesReportedAtOneMomentStillGiveTheFlickItsWholeSpeed) {
+    // A window hands over a frame's moves with one time stamp: two of 20 px each per 1/60 s frame.
+    engine::ScrollDrag d = List(100000, 0);
+    d.Press(800, 0.0);
+    float at = 800;
+    for (int frame = 1; frame <= 6; ++frame) {
+        for (int k = 0; k < 2; ++k) d.Move(at -= 20.0f, frame / 60.0);
+    }
+    EXPECT_FALSE(d.Release(at, 6 / 60.0));
+    EXPECT_NEAR(d.velocity(), 2400.0f, 150.0f);  // 40 px a frame, not the 20 of the last move alone
+}
+
 TEST(ScrollDragTest, TheEndsHoldTheContentWhetherDraggedOrFlung) {
     engine::ScrollDrag d = List(300, 250);
     d.Press(500, 0.0);

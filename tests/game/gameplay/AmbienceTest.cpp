@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/render/SceneGatherer.h"
 #include "engine/ui/Button.h"
 #include "game/gameplay/GameMngr.h"
 #include "game/gameplay/RadioManager.h"
@@ -107,6 +108,31 @@ TEST_F(AmbienceTest, TheSkyFollowsTheLevelIndexAndFreeDriveIsAlwaysByDay) {
     Load("GameMenu");
     e.RunFrame();
     EXPECT_EQ(e.renderSettings().skybox.name, "SceneSky");
+}
+
+TEST_F(AmbienceTest, AtNightTheTrucksHeadlightsShineAheadOfItAndByDayTheyStayOff) {
+    for (int level : {1, 2, 3, 4}) {
+        GameMngr& gm = StartRun(0, level);
+        const bool night = level % 2 == 0;
+        const engine::GameObject* truck = gm.playerClone.Get();
+        ASSERT_NE(truck, nullptr) << level;
+        const engine::RenderScene scene = engine::SceneGatherer().Gather(e);
+        ASSERT_EQ(scene.spotLights.size(), night ? 2u : 0u) << level;
+        const glm::vec3 forward = truck->forward();
+        float sides = 1.0f;
+        for (const auto& lamp : scene.spotLights) {
+            // From the truck's front, one each side, shining the way it faces and a little down.
+            const glm::vec3 local = glm::inverse(truck->rotation()) * (lamp.position - truck->position());
+            EXPECT_GT(local.z, 3.5f) << level;
+            EXPECT_GT(std::abs(local.x), 0.5f) << level;
+            sides *= local.x;
+            EXPECT_GT(glm::dot(lamp.direction, forward), 0.99f) << level;
+            EXPECT_LT(lamp.direction.y, 0.0f) << level;
+        }
+        if (night) {
+            EXPECT_LT(sides, 0.0f) << level << ": one lamp each side";
+        }
+    }
 }
 
 TEST_F(AmbienceTest, TheStationButtonFromAFreshRunPlaysFourStationsThenSwitchesOff) {

@@ -75,14 +75,12 @@ TEST_F(CowYardTest, NoPropIsDrawnAsABoxEvenWhileTheWalkingCowsModelIsHidden) {
         size_t checked = 0;
         for (GameObject* root : {yard, roadside})
             for (auto* box : root->GetComponentsInChildren<engine::BoxCollider>()) {
-                // The loading trigger is drawn on purpose: it shows where to walk the cow.
-                if (box->gameObject().name() == "CowLoadingTrigger") continue;
                 EXPECT_FALSE(DrawnAsBox(scene, *box))
                     << box->gameObject().name() << (hidden ? " (cow hidden)" : "");
                 ++checked;
             }
-        EXPECT_GE(checked, 13u)
-            << "barn, three fences, two bales, windmill, two turnstile arms, cow, three animals";
+        EXPECT_GE(checked, 14u) << "barn, three fences, two bales, windmill, two turnstile arms, cow, three "
+                                   "animals, the loading trigger";
     }
 }
 
