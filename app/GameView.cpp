@@ -15,13 +15,25 @@
 
 namespace app {
 
+namespace {
+
+// A browser build without threads has no worker to bake on: a future of std::launch::async would
+// wait for ever (in its get() or its destructor) on the page's only thread. There the fonts bake in
+// Create instead.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr std::launch kBakeLaunch = std::launch::deferred;
+#else
+constexpr std::launch kBakeLaunch = std::launch::async;
+#endif
+
+}  // namespace
+
 GameView::Preparation GameView::Prepare() {
     const std::string text = engine::AssetFolder::Resolve(kFontFile).string();
     const std::string icons = engine::AssetFolder::Resolve(kIconFile).string();
     Preparation p;
-    p.text = std::async(std::launch::async, [text] { return engine::FontAtlas::Bake(text); });
-    p.icons = std::async(std::launch::async, [icons] { return engine::UiPainter::BakeIcons(icons); });
-
+    p.text = std::async(kBakeLaunch, [text] { return engine::FontAtlas::Bake(text); });
+    p.icons = std::async(kBakeLaunch, [icons] { return engine::UiPainter::BakeIcons(icons); });
     return p;
 }
 

@@ -42,7 +42,8 @@ public:
     bool CompleteSetUp(std::string& error);
 
     /// The part of a view's creation that needs no GL context (baking the fonts), started on worker
-    /// threads at once so that it runs while the window opens. Pass it to Create on the GL thread.
+    /// threads at once so that it runs while the window opens (in a build without threads it runs in
+    /// Create). Pass it to Create on the GL thread.
     struct Preparation {
         std::future<engine::FontAtlas::Baked> text;
         std::future<engine::FontAtlas::Baked> icons;

@@ -11,6 +11,7 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/web/WebAudioOutput.h"
+#include "engine/bindings/Bindings.h"
 #include "engine/bindings/FieldPath.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -284,6 +285,26 @@ std::string WebGame::Advice() {
 int WebGame::StoreInt(const std::string& key, const int* value) {
     if (value != nullptr) m_engine->store().SetInt(key, *value);
     return m_engine->store().GetInt(key);
+}
+
+std::string WebGame::Call(const std::string& operation, const int* arg) {
+    engine::Engine& e = *m_engine;
+    const size_t dot = operation.find('.');
+    if (dot == std::string::npos) return "error: not TYPE.OPERATION: " + operation;
+    const std::string type = operation.substr(0, dot);
+    const std::string op = operation.substr(dot + 1);
+    engine::Component* target = e.FindComponentByType(type);
+    if (target == nullptr) return "error: no " + type + " in the loaded scenes";
+    const engine::TypeBinding* binding = e.bindings().Find(type);
+    if (binding == nullptr || binding->FindOp(op) == nullptr) return "error: no operation " + operation;
+    std::vector<engine::Value> args;
+    if (arg != nullptr) args.emplace_back(static_cast<int64_t>(*arg));
+    return e.CallOperation(*target, op, args) ? "ok" : "error: " + operation + " refused its arguments";
+}
+
+std::string WebGame::StoreText(const std::string& key, const std::string* value) {
+    if (value != nullptr) m_engine->store().SetString(key, *value);
+    return m_engine->store().GetString(key);
 }
 
 }  // namespace app

@@ -51,6 +51,12 @@ public:
     std::string Controls() const;
     /// The saved integer under `key`; with `value`, stores it first (flushed by the store's policy).
     int StoreInt(const std::string& key, const int* value);
+    /// Calls the bound operation "TYPE.OPERATION" on the first live component of that type, as the
+    /// scenario runner's `call` does, with an integer argument when `arg` is given: "ok", or
+    /// "error: ..." naming what is missing.
+    std::string Call(const std::string& operation, const int* arg);
+    /// The saved text under `key`; with `value`, stores it first (flushed by the store's policy).
+    std::string StoreText(const std::string& key, const std::string* value);
 
 private:
     WebGame() = default;

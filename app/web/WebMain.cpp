@@ -105,6 +105,20 @@ EMSCRIPTEN_KEEPALIVE int haulroad_store_int(const char* key, int set, int value)
     return g_game->StoreInt(key, set != 0 ? &value : nullptr);
 }
 
+/// Calls a bound operation ("TYPE.OPERATION"), with the integer `arg` when `hasArg` is non-zero.
+EMSCRIPTEN_KEEPALIVE const char* haulroad_call(const char* operation, int hasArg, int arg) {
+    if (g_game == nullptr) return "error: not started";
+    return Reply(g_game->Call(operation, hasArg != 0 ? &arg : nullptr));
+}
+
+/// The saved text under `key`; stores `value` first when it is not null.
+EMSCRIPTEN_KEEPALIVE const char* haulroad_store_text(const char* key, const char* value) {
+    if (g_game == nullptr) return "";
+    std::string text;
+    if (value != nullptr) text = value;
+    return Reply(g_game->StoreText(key, value != nullptr ? &text : nullptr));
+}
+
 EMSCRIPTEN_KEEPALIVE void haulroad_recenter() {
     if (g_game != nullptr) g_game->Recenter();
 }

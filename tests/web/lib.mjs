@@ -54,9 +54,18 @@ export async function launchBrowser() {
                 '--disable-background-timer-throttling', '--disable-renderer-backgrounding'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-                                           headless: 'new', args, protocolTimeout: 120000 });
+                                           headless: 'new', args, protocolTimeout: 60000 });
   const close = browser.close.bind(browser);
-  browser.close = async () => { await close(); fs.rmSync(profile, { recursive: true, force: true }); };
+  // A browser that does not close within 10 s (a hung page, a stuck GPU process) is killed.
+  browser.close = async () => {
+    const child = browser.process();
+    let timer;
+    const closed = await Promise.race([close().then(() => true, () => false),
+                                       new Promise((resolve) => { timer = setTimeout(() => resolve(false), 10000); })]);
+    clearTimeout(timer);
+    if (!closed && child && child.exitCode === null) child.kill('SIGKILL');
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
   return browser;
 }
 
@@ -65,13 +74,15 @@ export async function openGame(browser, url, device = PHONE) {
   const context = await browser.createIncognitoBrowserContext();
   const page = await context.newPage();
   const errors = [];
+  const game = new Game(page, context, errors);
+  // A crashed page answers nothing again: every wait gives up at once with the reason.
+  page.on('error', (e) => { game.crashed = 'the page crashed: ' + e.message; errors.push(game.crashed); });
   page.on('pageerror', (e) => errors.push('page error: ' + e.message));
   page.on('console', (m) => { if (m.type() === 'error') errors.push('console error: ' + m.text()); });
   page.on('requestfailed', (r) => {
     if (!r.url().endsWith('favicon.ico')) errors.push('request failed: ' + r.url() + ' ' + (r.failure() || {}).errorText);
   });
   await page.emulate(device);
-  const game = new Game(page, context, errors);
   game.navigated = Date.now();
   await page.goto(url, { waitUntil: 'load' });
   await game.started();
@@ -90,9 +101,11 @@ class Fingers {
     this.points.set(id, { x, y });
     await this.client.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: this.list() });
   }
+  /// Chromium ends the points a touchEnd lists (not those it leaves out): only the lifted finger.
   async up(id) {
+    const lifted = this.list().filter((p) => p.id === id);
     this.points.delete(id);
-    await this.client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: this.list() });
+    if (lifted.length) await this.client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: lifted });
   }
   async cancel() {
     this.points.clear();
@@ -106,24 +119,44 @@ export class Game {
     this.context = context;
     this.errors = errors;
     this.fingers = null;
+    this.crashed = '';
+  }
+
+  /// `fn` evaluated in the page, given up after `seconds`: a page stuck in a long frame or a loop
+  /// fails the test with that reason instead of holding it until the test's own limit.
+  async answer(fn, ...args) {
+    if (this.crashed) throw new Error(this.crashed);
+    let timer;
+    try {
+      return await Promise.race([
+        this.page.evaluate(fn, ...args),
+        new Promise((_, reject) => {
+          timer = setTimeout(() => reject(new Error(this.crashed || 'the page did not answer within 15 s')), 15000);
+        }),
+      ]);
+    } finally {
+      clearTimeout(timer);
+    }
   }
 
   async started(timeout = 60000) {
-    await this.page.waitForFunction('window.haulroad && window.haulroad.firstFrame > 0', { timeout });
+    await this.waitFor('the first frame', () => this.answer(() => window.haulroad && window.haulroad.firstFrame > 0 &&
+                                                                   window.haulroad.failed === ''), timeout);
     // performance.now() counts from the start of the navigation.
     this.firstFrameMs = await this.page.evaluate(() => window.haulroad.firstFrame);
   }
 
   async close() { await this.context.close(); }
-  stats() { return this.page.evaluate(() => window.haulroad.stats()); }
-  ui() { return this.page.evaluate(() => window.haulroad.ui()); }
-  vehicle() { return this.page.evaluate(() => window.haulroad.vehicle()); }
-  controls() { return this.page.evaluate(() => window.haulroad.controls()); }
-  advice() { return this.page.evaluate(() => window.haulroad.advice()); }
-  storeInt(key, value) { return this.page.evaluate((k, v) => window.haulroad.storeInt(k, v), key, value); }
-  audioState() { return this.page.evaluate(() => window.haulroad.audioState()); }
+  stats() { return this.answer(() => window.haulroad.stats()); }
+  ui() { return this.answer(() => window.haulroad.ui()); }
+  vehicle() { return this.answer(() => window.haulroad.vehicle()); }
+  controls() { return this.answer(() => window.haulroad.controls()); }
+  advice() { return this.answer(() => window.haulroad.advice()); }
+  storeInt(key, value) { return this.answer((k, v) => window.haulroad.storeInt(k, v), key, value); }
+  storeText(key, value) { return this.answer((k, v) => window.haulroad.storeText(k, v), key, value); }
+  audioState() { return this.answer(() => window.haulroad.audioState()); }
   async frames(n = 2) {
-    await this.page.evaluate((count) => new Promise((resolve) => {
+    await this.answer((count) => new Promise((resolve) => {
       const step = (left) => (left <= 0 ? resolve() : requestAnimationFrame(() => step(left - 1)));
       step(count);
     }), n);
@@ -137,26 +170,73 @@ export class Game {
   async waitFor(what, check, timeout) {
     const end = Date.now() + timeout;
     for (;;) {
+      if (this.crashed) throw new Error(`${this.crashed} (waiting for ${what})`);
+      const failed = await this.answer(() => (window.haulroad ? window.haulroad.failed : ''));
+      if (failed) throw new Error(`the game stopped: ${failed} (waiting for ${what})`);
       const got = await check();
       if (got) return got;
-      if (Date.now() > end) throw new Error(`${what} did not happen within ${timeout / 1000} s` +
-                                           ` (scene ${(await this.stats()).scene})`);
+      if (Date.now() > end) {
+        const scene = await this.stats().then((s) => s.scene, () => '?');
+        throw new Error(`${what} did not happen within ${timeout / 1000} s (scene ${scene})`);
+      }
       await sleep(100);
     }
   }
   waitScene(name, timeout = 20000) {
-    return this.waitFor(`the scene ${name}`, async () => (await this.stats()).scene === name, timeout);
+    return this.waitFor(`the scene ${name}`, async () => {
+      if ((await this.stats()).scene === name) return true;
+      await this.closeAd();
+      return false;
+    }, timeout);
+  }
+  /// Closes the full-screen ads up now or coming within a moment (a level start brings one).
+  async settleAds(quiet = 3000, timeout = 20000) {
+    const end = Date.now() + timeout;
+    let calm = Date.now();
+    while (Date.now() < end && Date.now() - calm < quiet) {
+      if (await this.button('CloseAdButton')) {
+        await this.closeAd();
+        calm = Date.now();
+      }
+      await sleep(100);
+    }
   }
   async button(name) {
     return (await this.ui()).find((e) => e.name === name && e.button);
   }
+  /// A full-screen ad closed as a player does, with its close button once its countdown allows;
+  /// true when one was closed.
+  async closeAd() {
+    const b = await this.button('CloseAdButton');
+    if (!b || !b.interactable) return false;
+    const f = await this.touch();
+    await f.down(9, b.x + b.w / 2, b.y + b.h / 2);
+    await this.frames(2);
+    await f.up(9);
+    await this.frames(3);
+    return true;
+  }
+  /// Waits for a drawn button, closing the full-screen ads that come up meanwhile.
   waitButton(name, timeout = 10000) {
-    return this.waitFor(`the button ${name}`, () => this.button(name), timeout);
+    return this.waitFor(`the button ${name}`, async () => {
+      const b = await this.button(name);
+      if (b || name === 'CloseAdButton') return b;
+      await this.closeAd();
+      return null;
+    }, timeout);
   }
 
-  /// One finger tapping the middle of a drawn button, as a player does.
+  /// One finger tapping the middle of a drawn button, as a player does; a button whose middle lies
+  /// off the screen cannot be tapped.
   async tap(name, timeout = 10000) {
+    if (name !== 'CloseAdButton')  // a full-screen ad takes the taps: close it first
+      await this.waitFor('the ad to close', async () => !(await this.button('CloseAdButton')) || (await this.closeAd(), false), 15000);
     const b = await this.waitButton(name, timeout);
+    const view = this.page.viewport();
+    const x = b.x + b.w / 2, y = b.y + b.h / 2;
+    if (x < 0 || y < 0 || x > view.width || y > view.height)
+      throw new Error(`the button ${name} lies off the ${view.width}x${view.height} screen, its middle at ` +
+                      `(${x.toFixed(0)}, ${y.toFixed(0)})`);
     const f = await this.touch();
     await f.down(1, b.x + b.w / 2, b.y + b.h / 2);
     await this.frames(2);
@@ -164,37 +244,66 @@ export class Game {
     await this.frames(3);
   }
 
-  async toMenu() {
+  /// Splash to the main menu. The daily-reward calendar opens there on a first visit of the day;
+  /// unless `calendar` is set, today's reward is marked as claimed first, so that it stays shut.
+  async toMenu({ calendar = false } = {}) {
     await this.waitScene('Splash', 20000);
+    if (!calendar) await this.claimedToday();
     await this.tap('ContinueButton', 10000);
     await this.waitScene('Menu', 30000);
     await this.waitButton('PlayButton', 10000);
-    await this.dismissCalendar();
+    if (calendar) await this.dismissCalendar();
   }
 
-  /// The daily-reward calendar opens by itself on the first visit of a day: claim, collect, close.
+  /// The calendar's saved state as if day 1 had been claimed a moment ago (its round-trip time form).
+  async claimedToday() {
+    const now = new Date().toISOString().replace('Z', '0000Z');  // seven fraction digits
+    await this.storeText('LastRewardTime', now);
+    await this.storeInt('LastReward', 1);
+  }
+
+  /// The daily-reward calendar, when it opens by itself on the first visit of a day, claimed and
+  /// closed by touch: Claim, then Collect on the reward panel (which closes the window too).
   async dismissCalendar() {
     try {
       await this.waitFor('the calendar', async () => (await this.button('ClaimButton')) || (await this.button('XButton')), 4000);
     } catch {
-      return;
+      return false;
     }
-    for (const step of ['ClaimButton', 'CollectButton', 'XButton']) {
-      try {
-        await this.tap(step, 3000);
-      } catch { /* the calendar may skip a step */ }
-      await sleep(400);
+    const claim = await this.button('ClaimButton');
+    if (claim && claim.interactable) {
+      await this.tap('ClaimButton', 3000);
+      await this.tap('CollectButton', 5000);
+    } else {
+      await this.tap('XButton', 3000);
     }
     await this.waitFor('the calendar to close', async () => !(await this.button('XButton')), 5000);
+    return true;
   }
 
-  async toLevel(index = 0) {
+  /// The menu to career level `index` by touch. With `touchOnly` unset, a level button that lies off
+  /// the screen (a layout fault the button test reports) is pressed through the operation it is
+  /// bound to, so that the tests of driving do not hang on the menu's layout.
+  async toLevel(index = 0, { touchOnly = false } = {}) {
     await this.tap('PlayButton');
     await this.tap('SelectButton');
+    await this.settleAds();  // choosing the truck brings an interstitial before the mode panel
     await this.tap('CareerButton');
-    await this.tap(`Level${index}`);
+    await this.settleAds();
+    const name = `Level${index}`;
+    const b = await this.waitButton(name);
+    const view = this.page.viewport();
+    const x = b.x + b.w / 2, y = b.y + b.h / 2;
+    if (!touchOnly && (x < 0 || y < 0 || x > view.width || y > view.height)) {
+      const r = await this.call('MenuMngr.LevelSelect', index);
+      if (r !== 'ok') throw new Error(`MenuMngr.LevelSelect ${index}: ${r}`);
+    } else {
+      await this.tap(name);
+    }
     await this.waitScene('GameMenu', 30000);
+    await this.settleAds();
   }
+  call(operation, arg) { return this.answer((o, a) => window.haulroad.call(o, a), operation, arg); }
 
   /// The driving controls once they are up; null when this build has none.
   async drivingControls(timeout = 8000) {

@@ -90,12 +90,28 @@ test('swipe and pinch leave the page unscrolled and unzoomed', 60, async ({ brow
 
 test('every button is at least 48 CSS px and one tap is one action', 90, async ({ browser, url }) => {
   const game = await openGame(browser, url);
-  await game.toMenu();
   const small = [];
-  const measure = async (where) => {
-    for (const e of await game.ui())
-      if (e.button && (e.w < 48 || e.h < 48)) small.push(`${where}: ${e.name} ${e.w.toFixed(0)}x${e.h.toFixed(0)}`);
+  const view = game.page.viewport();
+  // `whole`: every button of the screen must lie on it (a scrolling list may hold some beyond).
+  const measure = async (where, whole = true) => {
+    for (const e of await game.ui()) {
+      if (!e.button) continue;
+      if (e.w < 48 || e.h < 48) small.push(`${where}: ${e.name} ${e.w.toFixed(0)}x${e.h.toFixed(0)}`);
+      if (whole && (e.x < -0.5 || e.y < -0.5 || e.x + e.w > view.width + 0.5 || e.y + e.h > view.height + 0.5))
+        small.push(`${where}: ${e.name} off the screen at ${e.x.toFixed(0)},${e.y.toFixed(0)} ${e.w.toFixed(0)}x${e.h.toFixed(0)}`);
+    }
   };
+  // A first visit: the daily-reward calendar opens over the menu; its buttons count too.
+  await game.waitScene('Splash', 20000);
+  await game.tap('ContinueButton', 10000);
+  await game.waitScene('Menu', 30000);
+  await game.waitButton('PlayButton', 10000);
+  try {
+    await game.waitFor('the calendar', () => game.button('ClaimButton'), 4000);
+    await measure('calendar');
+  } catch { /* no reward to claim today */ }
+  check(small.length === 0, `buttons a finger cannot use:\n  ${small.join('\n  ')}`);
+  await game.dismissCalendar();
   await measure('menu');
   await game.tap('PlayButton');
   await game.waitButton('NextButton');
@@ -107,9 +123,11 @@ test('every button is at least 48 CSS px and one tap is one action', 90, async (
   check(after === before + 1, `one tap on NextButton moved the garage from truck ${before} to ${after}`);
   await game.tap('PrevButton');
   await game.tap('SelectButton');
+  await game.settleAds();
   await game.tap('CareerButton');
+  await game.settleAds();
   await game.waitButton('Level0');
-  await measure('level selection');
+  await measure('level selection', false);
   await game.tap('Level0');
   await game.waitScene('GameMenu', 30000);
   await sleep(1500);
@@ -118,7 +136,7 @@ test('every button is at least 48 CSS px and one tap is one action', 90, async (
   if (controls)
     for (const i of controls.items)
       if (i.w < 48 || i.h < 48) small.push(`driving: ${i.name} ${i.w.toFixed(0)}x${i.h.toFixed(0)}`);
-  check(small.length === 0, `buttons smaller than 48 CSS px:\n  ${small.join('\n  ')}`);
+  check(small.length === 0, `buttons a finger cannot use:\n  ${small.join('\n  ')}`);
   await game.close();
 });
 
@@ -224,7 +242,7 @@ test('level 0 is played to the end by touch alone', 420, async ({ browser, url, 
   await game.storeInt('ControlType', 0);
   await game.toMenu();
   const before = await game.storeInt('TotalCash');
-  await game.toLevel(0);
+  await game.toLevel(0, { touchOnly: true });
   const controls = await needControls(game);
   const f = await game.touch();
   const gas = centre(item(controls, 'Gas'));
@@ -233,6 +251,7 @@ test('level 0 is played to the end by touch alone', 420, async ({ browser, url, 
   const c = centre(wheel);
   const r = wheel.w * 0.4;
   let gasDown = false, brakeDown = false, wheelDown = false, wheelAngle = 0;
+  const covers = new Set();  // what lay over the checkpoint messages' Close buttons
   const set = async (id, want, is, at) => {
     if (want && !is) await f.down(id, at.x, at.y);
     if (!want && is) await f.up(id);
@@ -240,8 +259,30 @@ test('level 0 is played to the end by touch alone', 420, async ({ browser, url, 
   };
   const end = Date.now() + 400000;
   for (;;) {
-    if (await game.button('NextButton')) break;  // the result panel
-    if (Date.now() > end) throw new Error('the level did not end in time');
+    const shown = await game.ui();
+    // The result panel: its buttons show (the panel itself is drawn as their backdrop).
+    const buttons = new Set(shown.filter((e) => e.button).map((e) => e.name));
+    if (buttons.has('DoubleRewardButton') || (buttons.has('NextButton') && buttons.has('RestartButton'))) break;
+    if (buttons.has('RestartButton') && buttons.has('MenuButton')) throw new Error('the level failed');
+    if (Date.now() > end) throw new Error(`the level did not end in time (${JSON.stringify(await game.advice())})`);
+    if (buttons.has('CloseAdButton')) {  // an ad over the level: let go of everything and close it
+      gasDown = await set(31, false, gasDown, gas);
+      brakeDown = await set(32, false, brakeDown, brake);
+      if (wheelDown) { await f.up(33); wheelDown = false; }
+      await game.closeAd();
+      await sleep(200);
+      continue;
+    }
+    // A checkpoint's message is closed as a player does, with its Close button, unless a driving
+    // control lies over it (the finger would press that instead; the layout test reports it).
+    const close = shown.find((e) => e.name === 'CloseButton' && e.button);
+    if (close) {
+      const at = centre(close);
+      const now = await game.controls();  // the controls hide while a zone has the truck
+      const over = (now.shown ? now.items : []).find((i) => at.x >= i.x && at.x <= i.x + i.w && at.y >= i.y && at.y <= i.y + i.h);
+      if (over) covers.add(over.name);
+      else if (!gasDown && !brakeDown && !wheelDown) await game.tap('CloseButton', 1000).catch(() => {});
+    }
     const a = await game.advice();
     const driving = a.state === 'driving' || a.state === 'recovering' || a.state === 'arrived';
     gasDown = await set(31, driving && a.throttle > 0.15, gasDown, gas);
@@ -268,6 +309,7 @@ test('level 0 is played to the end by touch alone', 420, async ({ browser, url, 
   if (wheelDown) await f.up(33);
   const after = await game.storeInt('TotalCash');
   check(after > before, `the balance went from ${before} to ${after} over a finished level`);
+  check(covers.size === 0, `a checkpoint message's Close button lay under the driving control ${[...covers].join(', ')}`);
   if (shots) fs.writeFileSync(path.join(shots, 'level0-done.png'), await game.screenshotPng());
   noErrors(game, 'over the level');
   await game.close();

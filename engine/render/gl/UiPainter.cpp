@@ -208,7 +208,14 @@ std::map<std::string, std::future<PictureMips>> UiPainter::DecodePictures(const 
         std::filesystem::path file = folder / (name + ".png");
         std::error_code ec;
         if (!std::filesystem::is_regular_file(file, ec)) continue;
-        out.emplace(name, std::async(std::launch::async, [file = std::move(file)] { return PictureMips::Decode(file); }));
+        // A browser build without threads decodes each picture when it is first asked for: a future
+        // of std::launch::async would wait for ever there for a worker that never runs.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+        constexpr std::launch kLaunch = std::launch::deferred;
+#else
+        constexpr std::launch kLaunch = std::launch::async;
+#endif
+        out.emplace(name, std::async(kLaunch, [file = std::move(file)] { return PictureMips::Decode(file); }));
     }
     return out;
 }

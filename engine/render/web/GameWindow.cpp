@@ -153,7 +153,8 @@ int GameWindow::OnTouch(int type, const void* event, void* self) {
             w.Push(up);
         }
         w.m_fingers.clear();
-        return EM_TRUE;
+        // A touchcancel cannot be cancelled: preventing it only earns a console error.
+        return EM_FALSE;
     }
     for (int i = 0; i < e.numTouches; ++i) {
         const EmscriptenTouchPoint& t = e.touches[i];
