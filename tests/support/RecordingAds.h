@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -17,16 +18,19 @@ public:
     std::string_view TypeName() const override { return "RecordingAds"; }
     std::vector<std::string> calls;
 
-    void ShowBanner() override { calls.push_back("ShowBanner"); }
-    void ShowMREC() override { calls.push_back("ShowMREC"); }
-    void HideMREC() override { calls.push_back("HideMREC"); }
-    void ShowInterstitial() override { calls.push_back("ShowInterstitial"); }
+    // Out of line: GCC 12 at -O3 misreads a literal copied into a new vector element as out of bounds.
+    [[gnu::noinline]] void Record(std::string_view call) { calls.emplace_back(call); }
+
+    void ShowBanner() override { Record("ShowBanner"); }
+    void ShowMREC() override { Record("ShowMREC"); }
+    void HideMREC() override { Record("HideMREC"); }
+    void ShowInterstitial() override { Record("ShowInterstitial"); }
     void FetchAndCheckRewardedAd(const std::string& rewardId) override {
-        calls.push_back("Rewarded:" + rewardId);
+        Record("Rewarded:" + rewardId);
     }
-    void PrivacyPolicy() override { calls.push_back("PrivacyPolicy"); }
-    void MoreGames() override { calls.push_back("MoreGames"); }
-    void RateUs() override { calls.push_back("RateUs"); }
+    void PrivacyPolicy() override { Record("PrivacyPolicy"); }
+    void MoreGames() override { Record("MoreGames"); }
+    void RateUs() override { Record("RateUs"); }
     bool IsRewardedAvailable() const override { return rewardedReady; }
 
     /// Whether a rewarded ad counts as loaded and ready to show.
