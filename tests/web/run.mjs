@@ -176,8 +176,8 @@ onSession('swipe and pinch leave the page unscrolled and unzoomed', 'menu', 30, 
   noErrors(game, 'after the gestures');
 });
 
-onSession('two touches steer and press gas together; lifting one keeps the other; touchcancel releases both', 'level', 40,
-  async ({ session }) => {
+onSession('two touches steer and press gas together; lifting one keeps the other; touchcancel releases both',
+  'level', 40, async ({ session }) => {
     const { game } = session;
     const controls = await needControls(game);
     const f = await game.touch();
@@ -456,24 +456,33 @@ async function main() {
     let timer;
     return Promise.race([
       promise,
-      new Promise((_, reject) => { timer = setTimeout(() => reject(new Error(`${what} timed out after ${seconds} s`)), seconds * 1000); }),
+      new Promise((_, reject) => {
+        const message = `${what ? what + ' ' : ''}timed out after ${seconds} s`;
+        timer = setTimeout(() => reject(new Error(message)), seconds * 1000);
+      }),
     ]).finally(() => clearTimeout(timer));
   };
+  // False when a context would not close (a hung page): the browser is then started afresh.
   const closeAll = async (contexts) => {
-    await Promise.all(contexts.splice(0).map((c) => bounded(c.close(), 10, 'closing a page').catch(() => {})));
+    const closed = await Promise.all(contexts.splice(0).map((c) => bounded(c.close(), 10, 'closing a page')
+      .then(() => true, () => false)));
+    return closed.every(Boolean);
+  };
+  const restart = async () => {
+    await endSession();
+    if (browser) await browser.close().catch(() => {});
+    browser = null;
   };
   // The shared session: started by the first test that needs it, closed after the last one
   // in a row, or after one that failed (a fresh one starts for the next).
   const sessionContexts = [];
   let session = null;
-  const endSession = async () => { session = null; await closeAll(sessionContexts); };
+  const endSession = async () => { session = null; return closeAll(sessionContexts); };
   try {
     for (let i = 0; i < chosen.length; i++) {
       const t = chosen[i];
-      if (!browser || !browser.isConnected()) {
-        if (browser) await browser.close().catch(() => {});
-        browser = await launchBrowser();
-      }
+      if (browser && !browser.isConnected()) await restart();
+      if (!browser) browser = await launchBrowser();
       const contexts = [];
       const open = (u, device) => openGame(browser, u, device, contexts);
       const started = Date.now();
@@ -487,7 +496,7 @@ async function main() {
           }
           shared = await session.reach(t.stage);
         }
-        await bounded(t.fn({ browser, url: server.url, shots, open, session: shared }), t.seconds, 'the test');
+        await bounded(t.fn({ browser, url: server.url, shots, open, session: shared }), t.seconds, '');
         results.pass++;
         console.log(`PASS ${t.name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
       } catch (e) {
@@ -500,9 +509,10 @@ async function main() {
           console.log(`FAIL ${t.name}: ${e.message}`);
         }
       } finally {
-        await closeAll(contexts);
+        let healthy = await closeAll(contexts);
         const next = chosen[i + 1];
-        if (session && (failed || !next || !next.shared)) await endSession();
+        if (session && (failed || !next || !next.shared)) healthy = (await endSession()) && healthy;
+        if (!healthy) await restart();
       }
     }
   } finally {
@@ -517,4 +527,6 @@ async function main() {
   process.exit(results.fail > 0 ? 1 : 0);
 }
 
+// The script's `timeout` ends a run that overran with SIGTERM: stop at once (the browser goes with it).
+process.on('SIGTERM', () => { console.log('FAIL the run was stopped (SIGTERM)'); process.exit(1); });
 main().catch((e) => { console.error(e); process.exit(1); });
