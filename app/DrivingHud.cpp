@@ -8,13 +8,15 @@
 #include "engine/core/Engine.h"
 #include "engine/render/gl/UiPainter.h"
 #include "engine/ui/CanvasLayout.h"
-#include "game/gameplay/CheckpointMngr.h"
 #include "game/gameplay/GameMngr.h"
+#include "kits/input/DrivingControlsArea.h"
+#include "kits/input/DrivingLayout.h"
 #include "kits/input/TouchDriver.h"
 #include "kits/nav/Minimap.h"
 #include "kits/nav/PathLine.h"
 #include "kits/vehicle/VehicleController.h"
 #include "kits/vehicle/VehicleSceneManager.h"
+#include "kits/vehicle/VehicleSettings.h"
 
 namespace app {
 
@@ -95,12 +97,13 @@ void Wheel(engine::UiPainter& p, const kits::TouchDriver& touch, float scale) {
     p.Circle(c, radius - rim * 0.5f, kRim, std::max(1.0f, 1.5f * scale));
 }
 
-void Tilt(engine::UiPainter& p, const kits::TouchDriver& touch, float scale) {
+void Tilt(engine::UiPainter& p, const kits::TouchDriver& touch, const engine::UiRect& gauge, float scale) {
     Pad(p, touch, TouchControl::Recenter, "screen_rotation", nullptr, scale);
     // A level that leans as the device tilts, right of the recenter button.
     const engine::UiRect& r = touch.rect(TouchControl::Recenter);
-    const float w = r.w * 1.6f;
-    const glm::vec2 c{r.x + r.w + r.w * 0.25f + w * 0.5f, r.y + r.h * 0.5f};
+    const float w = gauge.w;
+    if (w <= 0) return;
+    const glm::vec2 c = gauge.center();
     const float steer = touch.steer();
     const float ang = steer * 0.5f;
     const glm::vec2 d{std::cos(ang), std::sin(ang)};
@@ -193,44 +196,21 @@ void DrivingHud::Draw(engine::Engine& engine, const engine::CanvasLayout& layout
 
     const float s = layout.scale();
     const engine::UiInsets& safe = layout.safeInsets();
-    const glm::vec2 canvas = layout.canvasSize() * s;
+    const glm::vec2 canvas = layout.canvasSize();
+    auto toWindow = [&](const engine::UiRect& r) {
+        return engine::UiRect{safe.left + r.x * s, safe.top + (canvas.y - r.y - r.h) * s, r.w * s, r.h * s};
+    };
+    // The same places the canvas layout kept clear (DrivingControlsArea).
+    const auto* settings =
+        dynamic_cast<const kits::VehicleSettings*>(engine.FindComponentByType(kits::VehicleSettings::kTypeName));
+    const kits::MobileController mode =
+        touch != nullptr ? touch->mode() : settings != nullptr ? settings->mobileController : kits::MobileController::TouchScreen;
+    const kits::DrivingLayout hud = kits::DrivingLayout::For(canvas, mode);
+    const auto* area = drive->GetComponent<kits::DrivingControlsArea>();
+    // They give way to a message card, and to control rows that need their room.
+    const bool readouts = (area == nullptr || area->ReadoutsShown()) && !layout.yielded();
     p.Begin();
-    // The map under the top bar at the left; it makes way while a checkpoint message is up.
-    const auto* messages = dynamic_cast<game::CheckpointMngr*>(engine.FindComponentByType("CheckpointMngr"));
-    const engine::GameObject* card = messages != nullptr ? messages->checkpointContainer.Get() : nullptr;
-    if (card == nullptr || !card->activeInHierarchy()) {
-        const float side = std::min(230.0f * s, canvas.y * 0.3f);
-        const engine::UiInsets& ads = layout.reserved();  // a banner's strip pushes the top bar down
-        float top = safe.top + (112 + ads.top) * s;
-        if (layout.portrait()) {
-            // A tall screen has room above the steering, clear of the control rows along the top.
-            float steeringTop = safe.top + canvas.y - 28 * s;
-            if (touch != nullptr)
-                for (TouchControl c : {TouchControl::Left, TouchControl::Wheel, TouchControl::Recenter})
-                    if (touch->Shown(c)) steeringTop = std::min(steeringTop, touch->rect(c).y);
-            top = std::max(top, steeringTop - side - 28 * s);
-        }
-        Minimap(p, engine, *vehicle, {safe.left + (20 + ads.left) * s, top, side, side}, s);
-    }
-
-    float dial = 78.0f * s;
-    glm::vec2 dialAt{safe.left + canvas.x * 0.5f, safe.top + canvas.y - 28 * s - dial};
     if (touch != nullptr) {
-        const TouchControl steering = touch->Shown(TouchControl::Wheel)      ? TouchControl::Wheel
-                                      : touch->Shown(TouchControl::Recenter) ? TouchControl::Recenter
-                                                                             : TouchControl::Right;
-        const engine::UiRect& sr = touch->rect(steering);
-        const float leftEdge = sr.x + sr.w * (steering == TouchControl::Recenter ? 3.0f : 1.0f);
-        const engine::UiRect& br = touch->rect(TouchControl::Brake);
-        const float room = br.x - leftEdge;
-        if (room > 2.3f * dial) {
-            dialAt.x = (leftEdge + br.x) * 0.5f;
-        } else {
-            // No room between them: over the pedals.
-            dial = std::min(dial, (touch->rect(TouchControl::Gas).x + touch->rect(TouchControl::Gas).w - br.x) * 0.42f);
-            dialAt = {(br.x + touch->rect(TouchControl::Gas).x + touch->rect(TouchControl::Gas).w) * 0.5f,
-                      touch->rect(TouchControl::Gas).y - dial - 20 * s};
-        }
         switch (touch->mode()) {
             case kits::MobileController::TouchScreen:
                 Pad(p, *touch, TouchControl::Left, "chevron_left", nullptr, s);
@@ -240,13 +220,19 @@ void DrivingHud::Draw(engine::Engine& engine, const engine::CanvasLayout& layout
                 Wheel(p, *touch, s);
                 break;
             case kits::MobileController::Gyro:
-                Tilt(p, *touch, s);
+                Tilt(p, *touch, toWindow(hud.tiltGauge), s);
                 break;
         }
         Pad(p, *touch, TouchControl::Brake, "skip_previous", "BRAKE", s);
         Pad(p, *touch, TouchControl::Gas, "speed", "GAS", s);
     }
-    Speedometer(p, dialAt, dial, vehicle->speed, s);
+    if (!readouts) {
+        p.End(viewport);
+        return;
+    }
+    if (hud.minimap.w > 0 && hud.minimap.h > 0) Minimap(p, engine, *vehicle, toWindow(hud.minimap), s);
+    const engine::UiRect dial = toWindow(hud.speedometer);
+    if (dial.w > 0) Speedometer(p, dial.center(), dial.w * 0.5f, vehicle->speed, s);
     p.End(viewport);
 }
 

@@ -216,7 +216,7 @@ bool WindowControls::DrivingShown() const {
 void WindowControls::BeginFrame(const engine::CanvasLayout& layout, double realDt,
                                 std::optional<float> sensorTilt, kits::SafeInsets safe) {
     m_clock += std::max(0.0, realDt);
-    m_window = layout.canvasSize() * layout.scale();
+    m_window = layout.canvasSize() * layout.scale() + glm::vec2(safe.left + safe.right, safe.top + safe.bottom);
     // A modal panel (pause, result) covers the road: the driving controls go with it, so they
     // neither draw over its buttons nor take its taps.
     const bool modalOpen = std::any_of(layout.elements().begin(), layout.elements().end(),

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ModalPanel.h"
 #include "engine/ui/RectLayout.h"
+#include "engine/ui/ReservedArea.h"
 #include "engine/ui/ScreenOverlay.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr float kMargin = 20.0f;
 constexpr float kGap = 14.0f;
 constexpr float kMinGap = 6.0f;  // the closest a crowded column packs its items
+constexpr float kKeepOutGap = 3.0f;  // the least room between the driving HUD and a control
 constexpr float kBarGroupGap = 32.0f;
 constexpr float kPanelPadding = 24.0f;
 constexpr float kButtonWidth = 300.0f;
@@ -31,6 +33,8 @@ constexpr float kCompactButtonWidth = 160.0f;
 constexpr float kCompactButtonHeight = 56.0f;
 constexpr float kLineHeight = 1.25f;  // line height in font sizes
 constexpr float kIconButton = 76.0f;
+constexpr float kCompactIconButton = 60.0f;
+constexpr float kShortCanvas = 560.0f;  // a landscape phone's canvas is shorter than this
 
 /// A button that shows an icon and no words: laid out as a square.
 bool IconOnly(const GameObject& g) {
@@ -67,6 +71,10 @@ const ScreenOverlay* OverlayOf(const GameObject& g) {
     return nullptr;
 }
 
+bool Overlaps(const UiRect& a, const UiRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
 bool EndsWith(std::string_view s, std::string_view tail) {
     return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
@@ -91,6 +99,7 @@ struct Node {
     ScrollRect* scroll = nullptr;  // a scroll view: its rect is the viewport, its descendants the content
     int scroller = -1;             // the nearest scroll view this node is content of
     bool sideways = false;         // a grid in a sideways scroll view: its tiles fill rows, not columns
+    bool keptClear = false;        // a card placed off the driving HUD: it may not widen past its rect
 };
 
 struct Group {
@@ -111,6 +120,8 @@ public:
     /// plain containers (a scroll view's content, a text view) are laid out within the panel.
     void Visit(GameObject& g, int frame, bool insideWidget, int host = -1, bool modal = false) {
         if (!g.IsAlive() || !g.activeInHierarchy()) return;
+        if (const ReservedArea* area = g.GetComponent<ReservedArea>(); area != nullptr && area->enabled())
+            m_reservers.push_back(area);
         const ModalPanel* marker = g.GetComponent<ModalPanel>();
         modal = modal || (marker != nullptr && marker->enabled());
         const RectLayout* layout = LayoutOf(g);
@@ -332,15 +343,26 @@ public:
             group.hud = !group.panel && group.items.size() >= 3;
         }
         PlaceBars();
-        PlaceHud();
+        if (!PlaceHud() && !m_yielding.empty()) {
+            // The rows found no room beside the read-outs: those give way this frame.
+            m_keepOut.resize(m_keepOut.size() - m_yielding.size());
+            m_yielding.clear();
+            m_yielded = true;
+            m_rows.clear();
+            m_rowNodes.clear();
+            PlaceHud();
+        }
         PlacePanels();
         // Groups inside a rect: a centred column in that rect, after the rect itself is known.
         ResolveAll();
+        CutRowsUnderCards();
         ApplyScroll();
     }
 
     std::vector<Node>& nodes() { return m_nodes; }
     const UiRect& area() const { return m_area; }
+    const std::vector<UiRect>& keptOut() const { return m_keepOut; }
+    bool yielded() const { return m_yielded; }
 
 private:
     std::vector<glm::vec2> Sizes(Group& group, float wrap) {
@@ -377,6 +399,21 @@ private:
         left = std::min(left, canvas.w * 0.5f);
         right = std::min(right, canvas.w * 0.5f - left);
         m_area = {left, bottom, canvas.w - left - right, canvas.h - top - bottom};
+        // What others draw over the canvas (a driving HUD) is kept clear in the same way, area by area.
+        m_keepOut.clear();
+        m_yielding.clear();
+        for (const ReservedArea* area : m_reservers) area->Reserve(m_canvas, m_keepOut, m_yielding);
+        auto empty = [](const UiRect& r) { return r.w <= 0 || r.h <= 0; };
+        std::erase_if(m_keepOut, empty);
+        std::erase_if(m_yielding, empty);
+        m_keepOut.insert(m_keepOut.end(), m_yielding.begin(), m_yielding.end());
+    }
+
+    /// The first kept-out area `r` overlaps (with a gap round it), or nullptr.
+    const UiRect* KeptOut(const UiRect& r) const {
+        for (const UiRect& k : m_keepOut)
+            if (Overlaps(r, {k.x - kKeepOutGap, k.y - kKeepOutGap, k.w + 2 * kKeepOutGap, k.h + 2 * kKeepOutGap})) return &k;
+        return nullptr;
     }
 
     void PlaceBars() {
@@ -443,8 +480,10 @@ private:
     }
 
     /// Rows of compact controls at the top right, under the top bar, wrapping downwards, so the
-    /// bottom corners stay free for the driving controls.
-    void PlaceHud() {
+    /// bottom corners stay free for the driving controls. False when a control found no place clear
+    /// of the kept-out areas.
+    bool PlaceHud() {
+        bool allClear = true;
         const float right = m_area.x + m_area.w - kMargin;
         float x = right;
         float top = m_barBottom - kGap;
@@ -456,18 +495,46 @@ private:
                 glm::vec2& size = sizes[k];
                 Node& n = m_nodes[static_cast<size_t>(group.items[k])];
                 if (IconOnly(*n.object)) {
-                    size = {kIconButton, kIconButton};
+                    // Rows beside a driving HUD on an upright or short screen keep to a finger's
+                    // size, so they leave the road in sight and the HUD its room.
+                    const bool tight = m_canvas.y > m_canvas.x || m_canvas.y < kShortCanvas;
+                    const float icon = !m_keepOut.empty() && tight ? kCompactIconButton : kIconButton;
+                    size = {icon, icon};
                 } else if (n.object->GetComponent<Button>() != nullptr) {
                     const Text* label = n.object->GetComponentInChildren<Text>();
                     const float text = label != nullptr && !label->text.empty() ? TextWidth(*label, kTextWrap) + 32.0f : 0;
                     size = {std::max(kCompactButtonWidth, text), kCompactButtonHeight};
                 }
-                if (x < right && x - size.x < m_area.x + kMargin) {
+                auto wrap = [&] {
                     x = right;
                     top -= rowHeight + kGap;
                     rowHeight = 0;
+                };
+                if (x < right && x - size.x < m_area.x + kMargin) wrap();
+                // A control keeps off the driving HUD: it goes on to the left of what is in its way,
+                // or to the next row, while the rows have room (else it stays where it came).
+                const float firstX = x, firstTop = top, firstRow = rowHeight;
+                // An ad's view or a modal panel lies over the HUD anyway.
+                bool clear = n.overlay || n.modal;
+                for (int tries = 0; !clear && tries < 16 && top - size.y >= m_area.y; ++tries) {
+                    const UiRect* in = KeptOut({x - size.x, top - size.y, size.x, size.y});
+                    if (in == nullptr) {
+                        clear = true;
+                        break;
+                    }
+                    x = std::min(x - kGap, in->x - kGap);
+                    if (x - size.x < m_area.x + kMargin) wrap();
+                    rowHeight = std::max(rowHeight, size.y);
+                }
+                if (!clear) {
+                    allClear = false;
+                    x = firstX;
+                    top = firstTop;
+                    rowHeight = firstRow;
                 }
                 n.rect = {x - size.x, top - size.y, size.x, size.y};
+                m_rows.push_back(n.rect);
+                m_rowNodes.push_back(group.items[k]);
                 n.placed = true;
                 x -= size.x + kGap;
                 rowHeight = std::max(rowHeight, size.y);
@@ -475,6 +542,7 @@ private:
             x -= kBarGroupGap - kGap;
         }
         m_hudTop = 0.0f;
+        return allClear;
     }
 
     void PlacePanels() {
@@ -766,14 +834,17 @@ private:
                 } else if (group.frame == static_cast<int>(i) && !group.items.empty())
                     // A card may widen towards the canvas's right edge when it is too short.
                     Column(group, n.rect, std::min(kTextWrap, n.rect.w - 2 * inset), inset,
-                           card ? canvas.w - kMargin - (n.rect.x + n.rect.w) : 0.0f);
+                           card && !n.keptClear ? canvas.w - kMargin - (n.rect.x + n.rect.w) : 0.0f);
         }
     }
 
     /// A card placed on the screen by its own rect stays in the room it has: under the top bar (a
     /// modal one on its veil may use the bar's rows too) and inside the canvas's sides. It moves down
-    /// out of the bar first and gives up height only where the room is shorter than it.
-    void KeepInRoom(Node& n) const {
+    /// out of the bar first and gives up height only where the room is shorter than it. A card that
+    /// is not modal then keeps off the driving HUD (and, where there is room, the control rows):
+    /// it moves to the nearest place that is clear, and narrows, then gives up height, only when
+    /// no place is.
+    void KeepInRoom(Node& n) {
         if (n.object->GetComponent<Button>() != nullptr || n.rect.h < 2 * CanvasLayout::kMinTarget) return;
         const float top = n.modal ? m_area.y + m_area.h : std::min(m_area.y + m_area.h, m_barBottom - kGap);
         UiRect& r = n.rect;
@@ -787,6 +858,81 @@ private:
             r.w = m_area.w;
         }
         r.x = std::clamp(r.x, m_area.x, m_area.x + m_area.w - r.w);
+        if (!n.modal && !m_keepOut.empty()) {
+            KeepClear(r, top);
+            n.keptClear = true;
+            m_clearedCards.push_back(r);
+        }
+    }
+
+    void KeepClear(UiRect& r, float top) const {
+        const UiRect room{m_area.x, m_area.y, m_area.w, top - m_area.y};
+        auto clear = [&](const UiRect& c, bool rows) {
+            if (KeptOut(c) != nullptr) return false;
+            if (rows)
+                for (const UiRect& row : m_rows)
+                    if (Overlaps(c, row)) return false;
+            return true;
+        };
+        if (clear(r, true)) return;
+        // The nearest clear place for a card of `w` by `h`, on a grid over the room.
+        auto nearest = [&](float w, float h, bool rows, UiRect& out) {
+            constexpr float kStep = 8.0f;
+            const glm::vec2 want = r.center();
+            float best = -1;
+            for (float y = room.y; y + h <= room.y + room.h + 0.01f; y += kStep)
+                for (float x = room.x; x + w <= room.x + room.w + 0.01f; x += kStep) {
+                    const UiRect c{x, y, w, h};
+                    const glm::vec2 d = c.center() - want;
+                    const float dist = d.x * d.x + d.y * d.y;
+                    if ((best < 0 || dist < best) && clear(c, rows)) {
+                        best = dist;
+                        out = c;
+                    }
+                }
+            return best >= 0;
+        };
+        UiRect found;
+        // Clear of the rows too where it can be, a little shorter if need be; else over them whole.
+        for (float h = r.h; h >= std::max(2 * CanvasLayout::kMinTarget, r.h * 0.75f); h -= 8.0f)
+            if (nearest(r.w, h, true, found)) {
+                r = found;
+                return;
+            }
+        if (nearest(r.w, r.h, false, found)) {
+            r = found;
+            return;
+        }
+        // No room for it whole: it gives up height first (its column packs closer), then width.
+        for (float h = r.h - 8.0f; h >= 2 * CanvasLayout::kMinTarget; h -= 8.0f)
+            if (nearest(r.w, h, false, found)) {
+                r = found;
+                return;
+            }
+        for (float f = 0.9f; f >= 0.49f; f -= 0.1f)
+            if (nearest(r.w * f, std::max(2 * CanvasLayout::kMinTarget, r.h * 0.6f), false, found)) {
+                r = found;
+                return;
+            }
+    }
+
+    /// A card that found no place clear of the control rows lies over them whole: a row's control it
+    /// would cut in two is left out while the card shows (and with it what it holds).
+    void CutRowsUnderCards() {
+        if (m_clearedCards.empty()) return;
+        std::vector<bool> cut(m_nodes.size(), false);
+        for (int i : m_rowNodes) {
+            const UiRect& r = m_nodes[static_cast<size_t>(i)].rect;
+            for (const UiRect& c : m_clearedCards)
+                if (Overlaps(r, c) && !(r.x >= c.x && r.y >= c.y && r.x + r.w <= c.x + c.w && r.y + r.h <= c.y + c.h))
+                    cut[static_cast<size_t>(i)] = true;
+        }
+        // Nodes come in hierarchy order: a node's frame is decided before the node.
+        for (size_t i = 0; i < m_nodes.size(); ++i) {
+            const int f = m_nodes[i].frame;
+            if (f >= 0 && cut[static_cast<size_t>(f)]) cut[i] = true;
+            if (cut[i]) m_nodes[i].rect = {};
+        }
     }
 
     /// The tiles of grid node `g`, row by row from the top left of its rect.
@@ -884,6 +1030,13 @@ private:
     float m_minFont = 16.0f;  // the smallest text a crowded layout draws, canvas units
     float m_barBottom = 0;
     float m_hudTop = 0;
+    std::vector<const ReservedArea*> m_reservers;
+    std::vector<UiRect> m_keepOut;  // what ReservedAreas keep clear, canvas units
+    std::vector<UiRect> m_yielding;  // the part of it that gives way to the rows (at its end)
+    bool m_yielded = false;
+    std::vector<UiRect> m_rows;     // the control rows' items, as placed
+    std::vector<int> m_rowNodes;    // and their nodes
+    std::vector<UiRect> m_clearedCards;  // cards placed off the driving HUD
     std::vector<Node> m_nodes;
     std::vector<Group> m_groups;
 };
@@ -942,6 +1095,11 @@ void CanvasLayout::Update(Engine& engine, glm::vec2 windowPixels) {
     builder.Place();
     const UiRect& area = builder.area();
     m_reserved = {area.x, m_canvas.y - area.y - area.h, m_canvas.x - area.x - area.w, area.y};
+    m_yielded = builder.yielded();
+    m_reservedAreas.clear();
+    for (const UiRect& r : builder.keptOut())
+        m_reservedAreas.push_back(
+            {m_safe.left + r.x * m_scale, m_safe.top + (m_canvas.y - r.y - r.h) * m_scale, r.w * m_scale, r.h * m_scale});
 
     // Modal panels go last, so they are drawn over the rest and hit first; overlays (ads) over them.
     for (int pass = 0; pass < 3; ++pass)

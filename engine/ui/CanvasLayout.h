@@ -61,7 +61,9 @@ struct UiElement {
 /// hierarchy order (modal panels last); hit testing goes the other way, so the topmost widget wins.
 /// Bare control rows sit at the top right, under the top bar, leaving the bottom corners to the
 /// driving controls. Ad views (ScreenOverlay) lie over all of it, and a banner's strip is kept clear:
-/// everything else is laid out on the canvas less that strip. A card placed by its own rect stays in
+/// everything else is laid out on the canvas less that strip. What a ReservedArea reports (the
+/// driving HUD drawn over the canvas) is kept clear too: control rows go round it and placed cards
+/// move off it. A card placed by its own rect stays in
 /// the room it has, under the top bar. On a crowded screen the bar's buttons go compact and wrap,
 /// columns pair short buttons, icon buttons share rows, grids shrink their tiles and long texts give
 /// up height; a label that does not fit its rect is drawn smaller (UiElement::fontSize), never under
@@ -110,6 +112,12 @@ public:
     /// The strips along the canvas's edges that ad views keep for themselves this frame (a banner's
     /// at the top), in canvas units: what is drawn outside the layout keeps clear of them too.
     const UiInsets& reserved() const { return m_reserved; }
+    /// The areas that ReservedArea objects (a driving HUD) keep clear this frame, in window pixels:
+    /// placed cards and control rows lie off them.
+    const std::vector<UiRect>& reservedAreas() const { return m_reservedAreas; }
+    /// Whether the yielding areas (ReservedArea's read-outs) gave way to the control rows this frame:
+    /// their owner does not draw them then.
+    bool yielded() const { return m_yielded; }
     const MeasureText& measure() const { return m_measure; }
 
     /// The topmost drawn button under `pixel` (window pixels, top-left origin), interactable or not, or
@@ -130,6 +138,8 @@ private:
     float m_dpi = 0;
     UiInsets m_safe;
     UiInsets m_reserved;
+    std::vector<UiRect> m_reservedAreas;
+    bool m_yielded = false;
     glm::vec2 m_canvas{kReferenceWidth, kReferenceHeight};
     std::vector<UiElement> m_elements;
 };

@@ -31,6 +31,7 @@
 #include "game/scenes/OptionsPanel.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/TruckTemplates.h"
+#include "kits/input/DrivingControlsArea.h"
 #include "kits/input/Joystick.h"
 #include "kits/nav/Minimap.h"
 #include "kits/nav/PathLine.h"
@@ -137,6 +138,8 @@ GameMngr& BuildCommon(engine::Scene& scene) {
     refill.SetActive(false);
     gm.refillButton = refill;
     gm.CanvesDrive = drive;
+    // The pedals, the steering, the dial and the map are drawn over this canvas: its rows keep off them.
+    drive.AddComponent<kits::DrivingControlsArea>();
     GameObject& joystickCanvas = Child(canvas, "CanvesJoystick", false);
     Child(joystickCanvas, "Joystick").AddComponent<kits::Joystick>();
     gm.CanvesJoystick = joystickCanvas;
@@ -202,8 +205,8 @@ GameMngr& BuildCommon(engine::Scene& scene) {
     return gm;
 }
 
-/// The checkpoint message panel and the typewriter that types its messages.
-void BuildCheckpointPanel(engine::Scene& scene) {
+/// The checkpoint message panel and the typewriter that types its messages; returns the panel.
+GameObject& BuildCheckpointPanel(engine::Scene& scene) {
     GameObject& canvas = scene.CreateObject("CheckpointCanvas");
     GameObject& panel = Child(canvas, "CheckpointPanel", false);
     // A card at the side (landscape) or along the top over the sky (portrait), so the road ahead,
@@ -219,6 +222,7 @@ void BuildCheckpointPanel(engine::Scene& scene) {
     mngr.textSpeed = 0.95f;  // 0.05 s a character: a long objective reads in about three seconds
     ButtonTo(panel, "CloseButton", mngr, "HideCheckpointMessage");
     scene.CreateObject("TextWriter").AddComponent<TextWriterWithAnimation>();
+    return panel;
 }
 
 /// The map of the level file: roadside obstacles, fuel stations, and the roads handed to every
@@ -311,7 +315,10 @@ GameObject& BuildLevel(GameObject& parent, size_t index, const CareerFile::Level
 
 void BuildGameMenu(engine::Scene& scene) {
     GameMngr& gm = BuildCommon(scene);
-    BuildCheckpointPanel(scene);
+    GameObject& messages = BuildCheckpointPanel(scene);
+    // The speedometer and the map make way for the message card, which may then lie where they were.
+    if (GameObject* drive = gm.CanvesDrive.Get())
+        if (auto* hud = drive->GetComponent<kits::DrivingControlsArea>()) hud->readoutsGiveWayTo = messages;
     std::string error;
     const std::optional<CareerFile> career = CareerFile::Load(CareerFile::DefaultPath(), error);
     if (!career) {

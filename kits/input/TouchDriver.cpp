@@ -2,22 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
 
 namespace kits {
 
 namespace {
 
-// Sizes in reference-canvas units at full size; a narrow screen shrinks them together, never below
-// kMinSize (which the canvas scale keeps at least 48 dp).
-constexpr float kMargin = 28.0f;
-constexpr float kGap = 18.0f;
-constexpr float kPedalWidth = 128.0f;
-constexpr float kGasHeight = 196.0f;
-constexpr float kBrakeHeight = 150.0f;
-constexpr float kArrowSize = 150.0f;
-constexpr float kWheelSize = 290.0f;
-constexpr float kRecenterSize = 104.0f;
-constexpr float kMinSize = 56.0f;
 constexpr float kPi = 3.14159265f;
 
 float WrapDegrees(float d) {
@@ -30,50 +20,20 @@ float WrapDegrees(float d) {
 
 void TouchDriver::Arrange(glm::vec2 window, float scale, SafeInsets safe, MobileController mode) {
     m_mode = mode;
-    const float s = std::max(scale, 1e-3f);
-    const float left = safe.left + kMargin * s;
-    const float right = window.x - safe.right - kMargin * s;
-    const float bottom = window.y - safe.bottom - kMargin * s;
-    // What the bottom row needs at full size, and the share of it that fits the width.
-    const float steering = mode == MobileController::SteeringWheel ? kWheelSize
-                           : mode == MobileController::Gyro        ? kRecenterSize
-                                                                   : 2 * kArrowSize + kGap;
-    const float needed = (steering + kGap * 3 + 2 * kPedalWidth) * s;
-    const float k = std::clamp((right - left) / std::max(needed, 1.0f), 0.0f, 1.0f);
-    auto size = [&](float units) { return std::max(units * k, std::min(units, kMinSize)) * s; };
-    const float gap = kGap * k * s;
+    m_scale = std::max(scale, 1e-3f);
+    m_safe = safe;
+    m_canvas = glm::max(window - glm::vec2(safe.left + safe.right, safe.top + safe.bottom), glm::vec2(1.0f)) / m_scale;
+    m_hud = DrivingLayout::For(m_canvas, mode);
+    for (size_t i = 0; i < kCount; ++i) m_rects[i] = ToWindow(m_hud.controls[i]);
+}
 
-    for (auto& r : m_rects) r = {};
-    const float gasW = size(kPedalWidth), gasH = size(kGasHeight);
-    m_rects[Index(TouchControl::Gas)] = {right - gasW, bottom - gasH, gasW, gasH};
-    const float brakeW = size(kPedalWidth), brakeH = size(kBrakeHeight);
-    const float brakeX = right - gasW - gap - brakeW;
-    m_rects[Index(TouchControl::Brake)] = {brakeX, bottom - brakeH, brakeW, brakeH};
-    // The steering gets what the pedals leave, down to the smallest target.
-    const float room = std::max(0.0f, brakeX - gap - left);
-    const float arrow = std::max(std::min(size(kArrowSize), (room - gap) * 0.5f), kMinSize * s);
-    m_rects[Index(TouchControl::Left)] = {left, bottom - arrow, arrow, arrow};
-    m_rects[Index(TouchControl::Right)] = {left + arrow + gap, bottom - arrow, arrow, arrow};
-    const float wheel = std::max(std::min(size(kWheelSize), room), kMinSize * s);
-    m_rects[Index(TouchControl::Wheel)] = {left, bottom - wheel, wheel, wheel};
-    const float recenter = size(kRecenterSize);
-    m_rects[Index(TouchControl::Recenter)] = {left, bottom - recenter, recenter, recenter};
+engine::UiRect TouchDriver::ToWindow(const engine::UiRect& r) const {
+    // Canvas (y up from the bottom) to window pixels (y down from the top), inside the safe area.
+    return {m_safe.left + r.x * m_scale, m_safe.top + (m_canvas.y - r.y - r.h) * m_scale, r.w * m_scale, r.h * m_scale};
 }
 
 bool TouchDriver::Shown(TouchControl control) const {
-    switch (control) {
-        case TouchControl::Gas:
-        case TouchControl::Brake:
-            return true;
-        case TouchControl::Left:
-        case TouchControl::Right:
-            return m_mode == MobileController::TouchScreen;
-        case TouchControl::Wheel:
-            return m_mode == MobileController::SteeringWheel;
-        case TouchControl::Recenter:
-            return m_mode == MobileController::Gyro;
-    }
-    return false;
+    return DrivingLayout::Shown(control, m_mode);
 }
 
 bool TouchDriver::ControlAt(glm::vec2 pixel, TouchControl& control) const {

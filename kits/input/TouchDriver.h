@@ -6,16 +6,12 @@
 
 #include "engine/input/InputEvent.h"
 #include "engine/ui/UiRect.h"
+#include "kits/input/DrivingLayout.h"
 #include "kits/input/KeyboardDriver.h"
 #include "kits/vehicle/MobileController.h"
 #include "kits/vehicle/VehicleInput.h"
 
 namespace kits {
-
-/// The on-screen driving controls. Which of them are shown depends on the mobile-control mode: the
-/// gas and brake pedals always; the left and right buttons with touch buttons; the wheel with the
-/// steering wheel; the recenter button with tilt.
-enum class TouchControl { Gas, Brake, Left, Right, Wheel, Recenter };
 
 /// Safe-area insets in window pixels: what a notch or rounded corners hide on each edge.
 using SafeInsets = engine::UiInsets;
@@ -28,9 +24,9 @@ using SafeInsets = engine::UiInsets;
 /// kTiltFull degrees. The pedals work as the keyboard's throttle and brake keys (the brake backs up
 /// once the vehicle has stopped).
 ///
-/// Geometry is in window pixels (origin top left); Arrange places the controls for a window, a canvas
-/// scale (pixels per reference unit) and the safe insets, along the bottom corners: steering bottom
-/// left, pedals bottom right. Plain state, no GL; main thread in the window build, any in tests.
+/// Geometry is in window pixels (origin top left); Arrange places the controls where DrivingLayout
+/// puts them on the canvas of a window, a canvas scale (pixels per reference unit) and the safe
+/// insets. Plain state, no GL; main thread in the window build, any in tests.
 class TouchDriver {
 public:
     /// Degrees the wheel turns each way at full lock.
@@ -40,10 +36,14 @@ public:
     /// Device tilt, degrees from the recentred pose, that steers fully.
     static constexpr float kTiltFull = 25.0f;
 
-    /// Places the controls of `mode` for a window of `windowPixels`, `scale` pixels per reference unit.
-    /// Fingers already down keep their controls.
+    /// Places the controls of `mode` for a window of `windowPixels` (the whole window, safe insets
+    /// included), `scale` pixels per reference unit. Fingers already down keep their controls.
     void Arrange(glm::vec2 windowPixels, float scale, SafeInsets safe, MobileController mode);
     MobileController mode() const { return m_mode; }
+    /// The whole driving HUD as last arranged, in canvas units (the speedometer, the map, the gauge).
+    const DrivingLayout& hud() const { return m_hud; }
+    /// A canvas rect of the last arrangement in window pixels.
+    engine::UiRect ToWindow(const engine::UiRect& canvasRect) const;
 
     /// Whether a control is shown in the current mode.
     bool Shown(TouchControl control) const;
@@ -88,6 +88,10 @@ private:
     float AngleAround(glm::vec2 pixel) const;
 
     MobileController m_mode = MobileController::TouchScreen;
+    DrivingLayout m_hud;
+    glm::vec2 m_canvas{0.0f};
+    float m_scale = 1.0f;
+    SafeInsets m_safe;
     std::array<engine::UiRect, kCount> m_rects{};
     std::map<long long, Finger> m_fingers;
     float m_wheelAngle = 0;

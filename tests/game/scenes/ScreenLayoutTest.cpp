@@ -1,7 +1,9 @@
 // Every screen a player reaches, laid out for phones at 400 dpi with a notch's safe inset, in
 // portrait and in landscape (the shortest an 800x360 dp phone, as the browser build is tested on): each
 // tappable button sits inside the safe area, is at least 48 dp on both sides, overlaps no other and no
-// banner ad, and each label's words fit inside its rect at a readable size.
+// banner ad, nothing covers part of it, and each label's words fit inside its rect at a readable size.
+// On the driving screens, in every mobile-control mode, no tappable button lies under the driving HUD
+// drawn over the canvas (the pedals, the steering, the speedometer and the minimap).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +17,9 @@
 #include "engine/ui/TextRun.h"
 #include "game/promo/CrossPromo.h"
 #include "kits/ads/AdOverlay.h"
+#include "kits/input/DrivingControlsArea.h"
+#include "kits/input/TouchDriver.h"
+#include "kits/vehicle/VehicleSettings.h"
 #include "tests/support/GameFixture.h"
 
 namespace {
@@ -40,6 +45,8 @@ struct Screen {
     bool banner = false;
     /// The cross-promotion icon is up, as once the publisher's feed has arrived.
     bool promotion = false;
+    /// The driving HUD shows: checked in each control mode.
+    bool driving = false;
 };
 
 void PrintTo(const Screen& s, std::ostream* os) {
@@ -76,8 +83,13 @@ TEST_P(ScreenLayoutTest, ButtonsAreFingerSizedApartAndInsideTheSafeAreaAndLabels
     if (screen.banner) {
         ASSERT_TRUE(bannerShown) << "the banner ad is not up: the test would not check it";
     }
+    using kits::MobileController;
+    std::vector<MobileController> modes{kits::VehicleSettings::Of(e).mobileController};
+    if (screen.driving) modes = {MobileController::TouchScreen, MobileController::Gyro, MobileController::SteeringWheel};
+    for (const MobileController mode : modes)
     for (const glm::vec2 pixels : kPhones) {
-        SCOPED_TRACE(::testing::Message() << pixels.x << "x" << pixels.y);
+        SCOPED_TRACE(::testing::Message() << pixels.x << "x" << pixels.y << " control mode " << static_cast<int>(mode));
+        kits::VehicleSettings::Of(e).mobileController = mode;
         engine::CanvasLayout layout;
         layout.SetScreen(kDpi, {kInset, kInset, kInset, kInset});
         layout.Update(e, pixels);
@@ -89,6 +101,27 @@ TEST_P(ScreenLayoutTest, ButtonsAreFingerSizedApartAndInsideTheSafeAreaAndLabels
         }
         std::vector<const engine::UiElement*> buttons;
         if (banner != nullptr) buttons.push_back(banner);
+        // The driving HUD where the app draws it: the controls as the touch driver arranges them, and
+        // the dial and the map while they show.
+        std::vector<std::pair<std::string, engine::UiRect>> hud;
+        if (screen.driving) {
+            kits::TouchDriver touch;
+            touch.Arrange(pixels, layout.scale(), {kInset, kInset, kInset, kInset}, mode);
+            const char* names[] = {"gas pedal", "brake pedal", "left button", "right button", "wheel", "recenter button"};
+            for (int c = 0; c < 6; ++c)
+                if (touch.Shown(static_cast<kits::TouchControl>(c)))
+                    hud.emplace_back(names[c], touch.rect(static_cast<kits::TouchControl>(c)));
+            if (mode == MobileController::Gyro) hud.emplace_back("tilt gauge", touch.ToWindow(touch.hud().tiltGauge));
+            const auto* area = static_cast<const kits::DrivingControlsArea*>(e.FindComponentByType("DrivingControlsArea"));
+            ASSERT_NE(area, nullptr) << "the driving canvas reserves nothing";
+            if (area->ReadoutsShown() && !layout.yielded()) {
+                hud.emplace_back("speedometer", touch.ToWindow(touch.hud().speedometer));
+                hud.emplace_back("minimap", touch.ToWindow(touch.hud().minimap));
+            }
+        }
+        auto overlap = [](const engine::UiRect& r, const engine::UiRect& o) {
+            return r.x < o.x + o.w && o.x < r.x + r.w && r.y < o.y + o.h && o.y < r.y + r.h;
+        };
         for (const engine::UiElement& el : layout.elements()) {
             const engine::GameObject* g = el.object.Get();
             if (g == nullptr || el.backdrop) continue;
@@ -102,11 +135,15 @@ TEST_P(ScreenLayoutTest, ButtonsAreFingerSizedApartAndInsideTheSafeAreaAndLabels
                 EXPECT_LE(r.x + r.w, pixels.x - kInset + 0.5f);
                 EXPECT_LE(r.y + r.h, pixels.y - kInset + 0.5f);
                 EXPECT_GE(std::min(r.w, r.h), kMinTarget - 0.5f);
-                for (const engine::UiElement* other : buttons) {
-                    const engine::UiRect& o = other->rect;
-                    const bool overlap = r.x < o.x + o.w && o.x < r.x + r.w && r.y < o.y + o.h && o.y < r.y + r.h;
-                    EXPECT_FALSE(overlap) << "overlaps " << other->object.Get()->name();
-                }
+                for (const engine::UiElement* other : buttons)
+                    EXPECT_FALSE(overlap(r, other->rect)) << "overlaps " << other->object.Get()->name();
+                for (const auto& [what, o] : hud) EXPECT_FALSE(overlap(r, o)) << "lies under the " << what;
+                // A finger anywhere on it reaches it: no card or button lies over a part of it.
+                for (const glm::vec2 corner : {glm::vec2(r.x + 1, r.y + 1), glm::vec2(r.x + r.w - 1, r.y + 1),
+                                               glm::vec2(r.x + 1, r.y + r.h - 1), glm::vec2(r.x + r.w - 1, r.y + r.h - 1)})
+                    if (el.Shows(corner)) {  // a tile half scrolled out of its list shows only part
+                        EXPECT_EQ(layout.ButtonAt(corner), b) << "partly covered at " << corner.x << "," << corner.y;
+                    }
                 buttons.push_back(&el);
             }
             const auto* t = g->GetComponent<engine::Text>();
@@ -165,12 +202,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"Loading", "Menu",
                              {{"RewardCalendarWindow", "CloseWindow"}, {"MenuMngr", "GotoVehicleSelection", 0.5}}, 3.0,
                              true},
-                      Screen{"Driving", "GameMenu", {{"CheckpointMngr", "HideCheckpointMessage"}}},
-                      Screen{"CheckpointMessage", "GameMenu", {}},
+                      // The first message comes up once the level has faded in; closed, the road is the player's.
+                      Screen{"Driving", "GameMenu", {{"CheckpointMngr", "HideCheckpointMessage"}}, 3.0, false, false, true},
+                      Screen{"DrivingWithRefill", "GameMenu",
+                             {{"CheckpointMngr", "HideCheckpointMessage"}, {"GameMngr", "FuelRefillButtonShow"}}, 3.0, false, false, true},
+                      Screen{"CheckpointMessage", "GameMenu", {}, 1.0, false, false, true},
                       Screen{"PausePanel", "GameMenu", {{"GameMngr", "LevelPause"}}},
                       Screen{"CompletePanel", "GameMenu", {{"GameMngr", "LevelComplete"}}},
                       Screen{"FailPanel", "GameMenu", {{"GameMngr", "LevelFail"}}},
-                      Screen{"FreeDrive", "FreeMode", {}}),
+                      Screen{"FreeDrive", "FreeMode", {}, 1.0, false, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

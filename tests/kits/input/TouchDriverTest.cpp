@@ -54,6 +54,41 @@ TEST(TouchDriverTest, ControlsOfEveryModeFitTheScreenWithoutOverlapping) {
         }
 }
 
+// The whole HUD on the canvases of a desktop window and of phones upright and sideways (400 dpi, the
+// shortest an 800x360 dp one): no part on another, all inside the canvas, and the speedometer and the
+// map off the middle of the screen's width, where the follow camera keeps the truck.
+TEST(TouchDriverTest, TheHudsPartsKeepApartAndOffTheTruck) {
+    const glm::vec2 canvases[] = {{1280, 720}, {1120, 504}, {911, 398}, {314, 575}};
+    for (const glm::vec2 canvas : canvases)
+        for (auto mode : {MobileController::TouchScreen, MobileController::SteeringWheel, MobileController::Gyro}) {
+            SCOPED_TRACE(::testing::Message() << canvas.x << "x" << canvas.y << " mode " << static_cast<int>(mode));
+            const kits::DrivingLayout hud = kits::DrivingLayout::For(canvas, mode);
+            std::vector<engine::UiRect> parts;
+            hud.Controls(mode, parts);
+            const size_t controls = parts.size();
+            hud.Readouts(parts);
+            ASSERT_EQ(parts.size(), controls + 2) << "the dial or the map has no room";
+            for (size_t i = 0; i < parts.size(); ++i) {
+                const engine::UiRect& r = parts[i];
+                SCOPED_TRACE(::testing::Message() << "part " << i);
+                EXPECT_GE(std::min(r.w, r.h), 56.0f - 0.01f);
+                EXPECT_GE(r.x, 0.0f);
+                EXPECT_GE(r.y, 0.0f);
+                EXPECT_LE(r.x + r.w, canvas.x);
+                EXPECT_LE(r.y + r.h, canvas.y);
+                for (size_t j = 0; j < i; ++j) EXPECT_FALSE(Overlap(r, parts[j])) << "on part " << j;
+            }
+            // Upright the truck stands higher than the read-outs; sideways it is the dial that sits
+            // under it, so only the map must keep off the middle.
+            const engine::UiRect middle{canvas.x * 0.5f - 0.1f * std::min(canvas.x, canvas.y), 0,
+                                        0.2f * std::min(canvas.x, canvas.y), canvas.y};
+            EXPECT_FALSE(Overlap(hud.minimap, middle));
+            if (canvas.y > canvas.x) {
+                EXPECT_FALSE(Overlap(hud.speedometer, middle));
+            }
+        }
+}
+
 TEST(TouchDriverTest, TheWheelTurnsWithTheDragUpToItsLockAndSpringsBack) {
     TouchDriver t;
     t.Arrange({1280, 720}, 1.0f, {}, MobileController::SteeringWheel);
