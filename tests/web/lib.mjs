@@ -70,8 +70,11 @@ export async function launchBrowser() {
 }
 
 /// A page of the game in a fresh browser context, with every page error and console error kept.
-export async function openGame(browser, url, device = PHONE) {
+/// `contexts`, when given, collects the context at once, so that the runner can close whatever a
+/// test that failed or timed out left open in the shared browser.
+export async function openGame(browser, url, device = PHONE, contexts = null) {
   const context = await browser.createIncognitoBrowserContext();
+  if (contexts) contexts.push(context);
   const page = await context.newPage();
   const errors = [];
   const game = new Game(page, context, errors);

@@ -5,11 +5,15 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  BUILD, PHONE, PORTRAIT, REFERENCES, Skip, compareImages, launchBrowser, openGame, sleep, startServer,
+  BUILD, PORTRAIT, REFERENCES, Skip, compareImages, launchBrowser, openGame, sleep, startServer,
 } from './lib.mjs';
 
 const tests = [];
 const test = (name, seconds, fn) => tests.push({ name, seconds, fn });
+/// A test on the shared session: one page that goes from the splash to the menu and on to level 0
+/// once (see `Session`), on which these tests run one after another at the point `stage` of it, each
+/// leaving the page as it found it. `seconds` bounds the test alone; each stage has its own bound.
+const onSession = (name, stage, seconds, fn) => tests.push({ name, stage, seconds, fn, shared: true });
 const check = (ok, message) => { if (!ok) throw new Error(message); };
 const noErrors = (game, when) =>
   check(game.errors.length === 0, `errors ${when}:\n  ${game.errors.slice(0, 10).join('\n  ')}`);
@@ -28,68 +32,67 @@ const item = (controls, name) => {
 };
 const centre = (r) => ({ x: r.x + r.w / 2, y: r.y + r.h / 2 });
 
-test('loads, menu 10 s and driving 30 s without errors', 150, async ({ browser, url }) => {
-  const game = await openGame(browser, url);
-  report.firstFrameMs = Math.round(game.firstFrameMs);
-  const webgl2 = await game.page.evaluate(() => {
-    const gl = document.getElementById('canvas').getContext('webgl2');  // the game's own context
-    return gl !== null && gl instanceof WebGL2RenderingContext && !gl.isContextLost();
-  });
-  check(webgl2, 'the canvas has no live WebGL2 context');
-  await game.toMenu();
-  await sleep(10000);
-  noErrors(game, 'over the menu');
-  const menu = await game.stats();
-  report.menuFrameMs = Number(menu.frameMs.toFixed(2));
-  report.menuIntervalMs = Number(menu.intervalMs.toFixed(2));
-  report.menuRenderScale = Number(menu.renderScale.toFixed(2));
-  await game.toLevel(0);
-  const controls = await game.drivingControls();
-  const f = await game.touch();
-  const driveStart = Date.now();
-  if (controls) {
-    const gas = centre(item(controls, 'Gas'));
-    await f.down(7, gas.x, gas.y);
-  } else {
-    await game.page.keyboard.down('ArrowUp');
+/// The shared session's page, taken on by stages: 'splash' the game loaded (what the audio and the
+/// canvas showed before any touch is kept), 'menu' the main menu, 'level' 10 s later level 0 with the
+/// steering wheel (what the menu showed is kept for the test of driving).
+class Session {
+  constructor(open, url) { this.open = open; this.url = url; this.stages = new Map(); }
+  static bounds = { splash: 90, menu: 60, level: 120 };
+  reach(stage) {
+    if (!this.stages.has(stage)) {
+      const run = { splash: () => this.toSplash(), menu: () => this.toMenu(), level: () => this.toLevel() }[stage];
+      let timer;
+      const seconds = Session.bounds[stage];
+      const p = Promise.race([run(), new Promise((_, reject) => {
+        timer = setTimeout(() => reject(new Error(`did not reach the ${stage} within ${seconds} s`)), seconds * 1000);
+      })]).finally(() => clearTimeout(timer));
+      p.catch(() => {});
+      this.stages.set(stage, p);
+    }
+    return this.stages.get(stage).catch((e) => { throw new Error(`the shared page: ${e.message}`); });
   }
-  await sleep(30000 - (Date.now() - driveStart));
-  const s = await game.stats();
-  report.drivingFrameMs = Number(s.frameMs.toFixed(2));
-  report.drivingIntervalMs = Number(s.intervalMs.toFixed(2));
-  report.drivingRenderScale = Number(s.renderScale.toFixed(2));
-  report.drivingBuffer = s.buffer;
-  if (controls) await f.up(7); else await game.page.keyboard.up('ArrowUp');
-  check(s.scene === 'GameMenu', `left the level while driving (scene ${s.scene})`);
-  noErrors(game, 'while driving');
-  await game.close();
-});
+  async toSplash() {
+    const game = await this.open(this.url);
+    this.game = game;
+    report.firstFrameMs = Math.round(game.firstFrameMs);
+    this.audioBeforeTap = await game.audioState();
+    this.webgl2 = await game.page.evaluate(() => {
+      const gl = document.getElementById('canvas').getContext('webgl2');  // the game's own context
+      return gl !== null && gl instanceof WebGL2RenderingContext && !gl.isContextLost();
+    });
+    await game.storeInt('ControlType', 0);  // the steering wheel
+    await game.waitScene('Splash', 20000);
+    return this;
+  }
+  async toMenu() {
+    await this.reach('splash');
+    await this.game.toMenu();
+    return this;
+  }
+  async toLevel() {
+    await this.reach('menu');
+    const game = this.game;
+    await sleep(10000);
+    this.menuErrors = game.errors.slice();
+    const menu = await game.stats();
+    report.menuFrameMs = Number(menu.frameMs.toFixed(2));
+    report.menuIntervalMs = Number(menu.intervalMs.toFixed(2));
+    report.menuRenderScale = Number(menu.renderScale.toFixed(2));
+    await game.toLevel(0);
+    return this;
+  }
+}
 
-test('swipe and pinch leave the page unscrolled and unzoomed', 60, async ({ browser, url }) => {
-  const game = await openGame(browser, url);
-  await game.toMenu();
-  const f = await game.touch();
-  await f.down(1, 400, 300);
-  for (let i = 1; i <= 10; i++) await f.move(1, 400, 300 - 25 * i);  // swipe up
-  await f.up(1);
-  await f.down(1, 380, 180);
-  await f.down(2, 420, 180);
-  for (let i = 1; i <= 10; i++) { await f.move(1, 380 - 20 * i, 180); await f.move(2, 420 + 20 * i, 180); }
-  await f.up(1);
-  await f.up(2);
+/// The saved control type applied to the level under way, as the pause menu's setting does.
+async function controlType(game, type) {
+  await game.storeInt('ControlType', type);
+  const r = await game.call('GameMngr.GetControlType');
+  if (r !== 'ok') throw new Error(`GameMngr.GetControlType: ${r}`);
   await game.frames(3);
-  const view = await game.page.evaluate(() => ({
-    scrollX: window.scrollX, scrollY: window.scrollY, scale: window.visualViewport ? window.visualViewport.scale : 1,
-    offset: window.visualViewport ? window.visualViewport.offsetTop + window.visualViewport.offsetLeft : 0,
-  }));
-  check(view.scrollX === 0 && view.scrollY === 0 && view.offset === 0, `the page moved: ${JSON.stringify(view)}`);
-  check(Math.abs(view.scale - 1) < 1e-6, `the page zoomed to ${view.scale}`);
-  noErrors(game, 'after the gestures');
-  await game.close();
-});
+}
 
-test('every button is at least 48 CSS px and one tap is one action', 90, async ({ browser, url }) => {
-  const game = await openGame(browser, url);
+test('every button is at least 48 CSS px and one tap is one action', 90, async ({ open, url }) => {
+  const game = await open(url);
   const small = [];
   const view = game.page.viewport();
   // `whole`: every button of the screen must lie on it (a scrolling list may hold some beyond).
@@ -140,24 +143,42 @@ test('every button is at least 48 CSS px and one tap is one action', 90, async (
   await game.close();
 });
 
-test('audio is suspended before the first tap and running after the first touchend', 60, async ({ browser, url }) => {
-  const game = await openGame(browser, url);
-  check(await game.audioState() === 'suspended', `audio is ${await game.audioState()} before any tap`);
-  await game.waitScene('Splash', 20000);
+onSession('audio is suspended before the first tap and running after the first touchend', 'splash', 30,
+  async ({ session }) => {
+    const { game } = session;  // on the splash, touched by nothing yet
+    check(session.audioBeforeTap === 'suspended', `audio is ${session.audioBeforeTap} before any tap`);
+    const f = await game.touch();
+    await f.down(1, 20, 20);
+    await game.frames(2);
+    check(await game.audioState() === 'suspended', `audio is ${await game.audioState()} on touchstart`);
+    await f.up(1);
+    await game.waitFor('running audio', async () => (await game.audioState()) === 'running', 3000);
+  });
+
+onSession('swipe and pinch leave the page unscrolled and unzoomed', 'menu', 30, async ({ session }) => {
+  const { game } = session;
   const f = await game.touch();
-  await f.down(1, 20, 20);
-  await game.frames(2);
-  check(await game.audioState() === 'suspended', `audio is ${await game.audioState()} on touchstart`);
+  await f.down(1, 400, 300);
+  for (let i = 1; i <= 10; i++) await f.move(1, 400, 300 - 25 * i);  // swipe up
   await f.up(1);
-  await game.waitFor('running audio', async () => (await game.audioState()) === 'running', 3000);
-  await game.close();
+  await f.down(1, 380, 180);
+  await f.down(2, 420, 180);
+  for (let i = 1; i <= 10; i++) { await f.move(1, 380 - 20 * i, 180); await f.move(2, 420 + 20 * i, 180); }
+  await f.up(1);
+  await f.up(2);
+  await game.frames(3);
+  const view = await game.page.evaluate(() => ({
+    scrollX: window.scrollX, scrollY: window.scrollY, scale: window.visualViewport ? window.visualViewport.scale : 1,
+    offset: window.visualViewport ? window.visualViewport.offsetTop + window.visualViewport.offsetLeft : 0,
+  }));
+  check(view.scrollX === 0 && view.scrollY === 0 && view.offset === 0, `the page moved: ${JSON.stringify(view)}`);
+  check(Math.abs(view.scale - 1) < 1e-6, `the page zoomed to ${view.scale}`);
+  noErrors(game, 'after the gestures');
 });
 
-test('two touches steer and press gas together; lifting one keeps the other; touchcancel releases both', 90,
-  async ({ browser, url }) => {
-    const game = await openGame(browser, url);
-    await game.toMenu();
-    await game.toLevel(0);
+onSession('two touches steer and press gas together; lifting one keeps the other; touchcancel releases both',
+  'level', 40, async ({ session }) => {
+    const { game } = session;
     const controls = await needControls(game);
     const f = await game.touch();
     const gas = centre(item(controls, 'Gas'));
@@ -182,14 +203,10 @@ test('two touches steer and press gas together; lifting one keeps the other; tou
     v = await game.vehicle();
     check(v.throttle === 0 && Math.abs(v.steer) < 0.05, `touchcancel left ${JSON.stringify(v)}`);
     noErrors(game, 'while touching');
-    await game.close();
   });
 
-test('the wheel turned 90 degrees steers and springs back within 0.5 s', 90, async ({ browser, url }) => {
-  const game = await openGame(browser, url);
-  await game.storeInt('ControlType', 0);  // the steering wheel
-  await game.toMenu();
-  await game.toLevel(0);
+onSession('the wheel turned 90 degrees steers and springs back within 0.5 s', 'level', 40, async ({ session }) => {
+  const { game } = session;  // the session drives with the wheel
   const controls = await needControls(game);
   const wheel = item(controls, 'Wheel');
   const c = centre(wheel);
@@ -210,18 +227,15 @@ test('the wheel turned 90 degrees steers and springs back within 0.5 s', 90, asy
   await game.waitFor('the wheel back at the centre', async () => Math.abs((await game.controls()).wheelAngle) < 1, 2000);
   const back = Date.now() - released;
   check(back <= 500 + 100, `the wheel took ${back} ms to spring back`);  // 100 ms of polling slack
-  await game.close();
 });
 
-test('plus and minus 25 degrees of device orientation steer in tilt mode', 90, async ({ browser, url }) => {
-  const game = await openGame(browser, url);
-  await game.storeInt('ControlType', 2);  // tilt
+onSession('plus and minus 25 degrees of device orientation steer in tilt mode', 'level', 40, async ({ session }) => {
+  const { game } = session;
   const orient = (beta) => game.page.evaluate((b) => {
     window.dispatchEvent(new DeviceOrientationEvent('deviceorientation', { alpha: 0, beta: b, gamma: 0 }));
   }, beta);
   await orient(0);  // the neutral pose, held in landscape
-  await game.toMenu();
-  await game.toLevel(0);
+  await controlType(game, 2);  // tilt
   await needControls(game);
   const steerAt = async (beta) => {
     await orient(beta);
@@ -232,13 +246,38 @@ test('plus and minus 25 degrees of device orientation steer in tilt mode', 90, a
   const right = await steerAt(25);
   const left = await steerAt(-25);
   const straight = await steerAt(0);
+  await controlType(game, 0);  // back to the wheel for the tests after
   check(right > 0.5 && left < -0.5, `tilt of +25 / -25 degrees steers ${right} / ${left}`);
   check(Math.abs(straight) < 0.1, `the neutral pose steers ${straight}`);
-  await game.close();
 });
 
-test('level 0 is played to the end by touch alone', 420, async ({ browser, url, shots }) => {
-  const game = await openGame(browser, url);
+onSession('loads, menu 10 s and driving 30 s without errors', 'level', 80, async ({ session }) => {
+  const { game, webgl2, menuErrors } = session;
+  check(webgl2, 'the canvas has no live WebGL2 context');
+  check(menuErrors.length === 0, `errors over the menu:\n  ${menuErrors.slice(0, 10).join('\n  ')}`);
+  const controls = await game.drivingControls();
+  const f = await game.touch();
+  const driveStart = Date.now();
+  if (controls) {
+    const gas = centre(item(controls, 'Gas'));
+    await f.down(7, gas.x, gas.y);
+  } else {
+    await game.page.keyboard.down('ArrowUp');
+  }
+  await sleep(30000 - (Date.now() - driveStart));
+  const s = await game.stats();
+  report.drivingFrameMs = Number(s.frameMs.toFixed(2));
+  report.drivingIntervalMs = Number(s.intervalMs.toFixed(2));
+  report.drivingRenderScale = Number(s.renderScale.toFixed(2));
+  report.drivingBuffer = s.buffer;
+  if (controls) await f.up(7); else await game.page.keyboard.up('ArrowUp');
+  check(s.scene === 'GameMenu', `left the level while driving (scene ${s.scene})`);
+  noErrors(game, 'while driving');
+});
+
+
+test('level 0 is played to the end by touch alone', 420, async ({ open, url, shots }) => {
+  const game = await open(url);
   await game.storeInt('ControlType', 0);
   await game.toMenu();
   const before = await game.storeInt('TotalCash');
@@ -315,8 +354,8 @@ test('level 0 is played to the end by touch alone', 420, async ({ browser, url, 
   await game.close();
 });
 
-test('the saved balance survives a reload', 90, async ({ browser, url }) => {
-  const game = await openGame(browser, url);
+test('the saved balance survives a reload', 90, async ({ open, url }) => {
+  const game = await open(url);
   await game.toMenu();
   // Saved by the store's own policy (a timed flush) ...
   await game.storeInt('TotalCash', 1234);
@@ -344,8 +383,8 @@ test('the saved balance survives a reload', 90, async ({ browser, url }) => {
   await game.close();
 });
 
-test('a reload with the network cut starts the game (service worker)', 90, async ({ browser, url }) => {
-  const game = await openGame(browser, url);
+test('a reload with the network cut starts the game (service worker)', 90, async ({ open, url }) => {
+  const game = await open(url);
   await game.page.evaluate(() => navigator.serviceWorker.ready);
   await game.waitFor('the service worker in control', () => game.page.evaluate(async () => {
     const keys = await caches.keys();
@@ -361,9 +400,9 @@ test('a reload with the network cut starts the game (service worker)', 90, async
   await game.close();
 });
 
-test('screenshots of the menu and of level 0 match the references', 120, async ({ browser, url, shots }) => {
+test('screenshots of the menu and of level 0 match the references', 120, async ({ open, url, shots }) => {
   // A pinned render scale: the pictures must not depend on how fast this machine draws.
-  const game = await openGame(browser, url + '?scale=0.5');
+  const game = await open(url + '?scale=0.5');
   await game.toMenu();
   await sleep(2000);
   const shots_ = { menu: await game.screenshotPng() };
@@ -390,8 +429,8 @@ test('screenshots of the menu and of level 0 match the references', 120, async (
   await game.close();
 });
 
-test('portrait shows the game under the rotate hint', 60, async ({ browser, url, shots }) => {
-  const game = await openGame(browser, url, PORTRAIT);
+test('portrait shows the game under the rotate hint', 60, async ({ open, url, shots }) => {
+  const game = await open(url, PORTRAIT);
   await game.toMenu();
   const hint = await game.page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display);
   check(hint === 'flex', `the rotate hint is ${hint} in portrait`);
@@ -409,16 +448,55 @@ async function main() {
   if (shots) fs.mkdirSync(shots, { recursive: true });
   const server = await startServer();
   const results = { pass: 0, fail: 0, skip: 0 };
+  // One browser for the run; every test opens its pages in a fresh incognito context (its own store,
+  // caches and service worker), and the runner closes what a test leaves open. A browser that died
+  // is started again for the next test.
+  let browser = null;
+  const bounded = (promise, seconds, what) => {
+    let timer;
+    return Promise.race([
+      promise,
+      new Promise((_, reject) => {
+        const message = `${what ? what + ' ' : ''}timed out after ${seconds} s`;
+        timer = setTimeout(() => reject(new Error(message)), seconds * 1000);
+      }),
+    ]).finally(() => clearTimeout(timer));
+  };
+  // False when a context would not close (a hung page): the browser is then started afresh.
+  const closeAll = async (contexts) => {
+    const closed = await Promise.all(contexts.splice(0).map((c) => bounded(c.close(), 10, 'closing a page')
+      .then(() => true, () => false)));
+    return closed.every(Boolean);
+  };
+  const restart = async () => {
+    await endSession();
+    if (browser) await browser.close().catch(() => {});
+    browser = null;
+  };
+  // The shared session: started by the first test that needs it, closed after the last one
+  // in a row, or after one that failed (a fresh one starts for the next).
+  const sessionContexts = [];
+  let session = null;
+  const endSession = async () => { session = null; return closeAll(sessionContexts); };
   try {
-    for (const t of chosen) {
-      const browser = await launchBrowser();
+    for (let i = 0; i < chosen.length; i++) {
+      const t = chosen[i];
+      if (browser && !browser.isConnected()) await restart();
+      if (!browser) browser = await launchBrowser();
+      const contexts = [];
+      const open = (u, device) => openGame(browser, u, device, contexts);
       const started = Date.now();
-      let timer;
+      let failed = false;
       try {
-        await Promise.race([
-          t.fn({ browser, url: server.url, shots }),
-          new Promise((_, reject) => { timer = setTimeout(() => reject(new Error(`timed out after ${t.seconds} s`)), t.seconds * 1000); }),
-        ]);
+        let shared = null;
+        if (t.shared) {
+          if (!session) {
+            const b = browser;
+            session = new Session((u, device) => openGame(b, u, device, sessionContexts), server.url);
+          }
+          shared = await session.reach(t.stage);
+        }
+        await bounded(t.fn({ browser, url: server.url, shots, open, session: shared }), t.seconds, '');
         results.pass++;
         console.log(`PASS ${t.name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
       } catch (e) {
@@ -426,15 +504,20 @@ async function main() {
           results.skip++;
           console.log(`SKIP ${t.name}: ${e.message}`);
         } else {
+          failed = true;
           results.fail++;
           console.log(`FAIL ${t.name}: ${e.message}`);
         }
       } finally {
-        clearTimeout(timer);
-        await browser.close().catch(() => {});
+        let healthy = await closeAll(contexts);
+        const next = chosen[i + 1];
+        if (session && (failed || !next || !next.shared)) healthy = (await endSession()) && healthy;
+        if (!healthy) await restart();
       }
     }
   } finally {
+    await endSession();
+    if (browser) await browser.close().catch(() => {});
     server.stop();
   }
   const sizes = Object.fromEntries(['index.html', 'haulroad.js', 'haulroad.wasm', 'haulroad.data']
@@ -444,4 +527,6 @@ async function main() {
   process.exit(results.fail > 0 ? 1 : 0);
 }
 
+// The script's `timeout` ends a run that overran with SIGTERM: stop at once (the browser goes with it).
+process.on('SIGTERM', () => { console.log('FAIL the run was stopped (SIGTERM)'); process.exit(1); });
 main().catch((e) => { console.error(e); process.exit(1); });
