@@ -38,9 +38,10 @@ Engine::Engine(EngineConfig config) : m_config(std::move(config)) {
         std::fprintf(stderr, "haulroad: %s\n", line.c_str());
         m_pendingSaveNotice = line;
     };
-    if (m_store->LockedOut())
-        m_pendingSaveNotice = std::string(kSaveNoticePrefix) + "another instance of the game is using '" +
-                              m_store->Folder().string() + "'";
+    if (m_store->LockedOut()) {
+        m_pendingSaveNotice = kSaveNoticePrefix;
+        m_pendingSaveNotice.append("another instance of the game is using '").append(m_store->Folder().string()).append("'");
+    }
     m_scheduler.onError = [this](const std::string& what) { m_log.LogError("routine failed: " + what); };
     m_platform.urls().onError = [this](std::string_view line) { m_log.LogError(line); };
     m_survivors = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
