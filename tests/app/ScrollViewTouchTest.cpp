@@ -18,6 +18,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/GameBindings.h"
 #include "game/menu/MenuMngr.h"
+#include "tests/support/FingerEvent.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -88,14 +89,7 @@ protected:
     void Push(Pointer p, Uint32 fingerType, glm::vec2 pixel, glm::vec2 delta = {0, 0}, SDL_FingerID finger = kFinger) {
         SDL_Event ev{};
         if (p == Pointer::Finger) {
-            ev.type = fingerType;
-            ev.tfinger.touchId = 1;
-            ev.tfinger.fingerId = finger;
-            ev.tfinger.x = pixel.x / static_cast<float>(size.x);
-            ev.tfinger.y = pixel.y / static_cast<float>(size.y);
-            ev.tfinger.dx = delta.x / static_cast<float>(size.x);
-            ev.tfinger.dy = delta.y / static_cast<float>(size.y);
-            ev.tfinger.pressure = 1;
+            ev = testing_support::FingerEvent(fingerType, finger, pixel, delta, glm::vec2(size));
         } else if (fingerType == SDL_FINGERMOTION) {
             ev.type = SDL_MOUSEMOTION;
             ev.motion.x = static_cast<Sint32>(std::lround(pixel.x));

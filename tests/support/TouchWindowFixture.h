@@ -14,6 +14,7 @@
 #include "engine/store/PersistentStore.h"
 #include "engine/ui/CanvasLayout.h"
 #include "game/GameBindings.h"
+#include "tests/support/FingerEvent.h"
 #include "tests/support/TempFolder.h"
 
 namespace testing_support {
@@ -44,15 +45,7 @@ protected:
 
     /// Pushes a finger event at a window pixel into SDL's queue, as a touch screen would.
     void Finger(Uint32 type, SDL_FingerID id, glm::vec2 pixel, glm::vec2 delta = {0, 0}) {
-        SDL_Event ev{};
-        ev.type = type;
-        ev.tfinger.touchId = 1;
-        ev.tfinger.fingerId = id;
-        ev.tfinger.x = pixel.x / static_cast<float>(size.x);
-        ev.tfinger.y = pixel.y / static_cast<float>(size.y);
-        ev.tfinger.dx = delta.x / static_cast<float>(size.x);
-        ev.tfinger.dy = delta.y / static_cast<float>(size.y);
-        ev.tfinger.pressure = 1;
+        SDL_Event ev = FingerEvent(type, id, pixel, delta, glm::vec2(size));
         ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
     }
 
