@@ -52,7 +52,6 @@ std::unique_ptr<GameView> GameView::Create(std::string& error) {
 
 std::unique_ptr<GameView> GameView::Create(Preparation preparation, std::string& error) {
     std::unique_ptr<GameView> view(new GameView());
-    if (!view->m_scene.Init(error)) return nullptr;
     if (!view->m_ui.Init(preparation.text.get(), preparation.icons.get(), error)) return nullptr;
     const engine::FontAtlas* font = &view->m_ui.font();
     // Canvas units at a font size measure the same as pixels at that pixel size.
@@ -63,6 +62,7 @@ std::unique_ptr<GameView> GameView::Create(Preparation preparation, std::string&
 }
 
 bool GameView::CompleteSetUp(std::string& error) {
+    if (!m_scene.ready() && !m_scene.Init(error)) return false;
     if (!m_overlaysReady && !m_overlays.Init(error)) return false;
     m_overlaysReady = true;
     if (!m_sticksReady && !m_sticks.Init(error)) return false;
@@ -86,6 +86,9 @@ void GameView::Render(engine::Engine& engine, glm::ivec2 viewport, double realDt
     } else if (sameScene) {
         scene.camera = *m_lastCamera;
     }
+    if (!m_scene.ready() && !engine::SceneRenderer::ShowsNothing(scene) && m_setUpError.empty() &&
+        !m_scene.Init(m_setUpError))
+        engine.log().LogError("world: " + m_setUpError);
     m_scene.Draw(scene, viewport, [&engine](const std::string& message) { engine.log().LogError(message); });
     m_time += realDt;
     const engine::RenderOverlays guidance = GatherGuidance(engine, static_cast<float>(m_time));

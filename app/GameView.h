@@ -34,9 +34,10 @@ public:
     static constexpr const char* kIconFile = "fonts/MaterialIcons-Regular.ttf";
 
     /// Builds the renderers in the current context; nullptr with a one-line reason when it cannot
-    /// (shaders the driver refuses, a missing font). Only the world and the UI are built at once: the
-    /// overlays and the joysticks, which a first picture rarely shows, are built by CompleteSetUp or
-    /// by the first frame that draws one, so the first frame comes sooner.
+    /// (shaders the driver refuses, a missing font). Only the UI is built at once: the world, the
+    /// overlays and the joysticks, which the first picture (the logo) does not show, are built by
+    /// CompleteSetUp or by the first frame that draws one, so the first frame comes sooner. A late
+    /// build that fails is one error line in the engine's log, and that part stays undrawn.
     static std::unique_ptr<GameView> Create(std::string& error);
     /// Builds what Create left for later (a no-op once done); false with a one-line reason.
     bool CompleteSetUp(std::string& error);

@@ -154,7 +154,7 @@ ScreenshotResult TakeScreenshot(const ScreenshotOptions& options) {
     if (e.quitRequested()) return {S::Failed, "stopped before the frame was drawn"};
 
     std::unique_ptr<GameView> view = GameView::Create(error);
-    if (view == nullptr) return {S::Failed, error};
+    if (view == nullptr || !view->CompleteSetUp(error)) return {S::Failed, error};
     const glm::ivec2 size = window->drawableSize();
     const float inset = options.safeInset;
     view->SetScreen(options.dpi, {inset, inset, inset, inset});

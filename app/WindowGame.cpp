@@ -16,6 +16,7 @@
 #include "app/WindowControls.h"
 #include "engine/audio/sdl/SdlAudioOutput.h"
 #include "engine/core/Engine.h"
+#include "engine/render/gl/ProgramCache.h"
 #include "engine/render/sdl/GameWindow.h"
 #include "engine/store/PersistentStore.h"
 #include "game/GameBindings.h"
@@ -78,6 +79,10 @@ int RunPlay(const PlayOptions& options) {
         std::fprintf(stderr, "haulroad: %s; without a display use `haulroad autoplay`\n", error.c_str());
         return 1;
     }
+    // Programs linked by an earlier run load as the driver's binaries instead of compiling GLSL. A
+    // game given its own store folder keeps them there, so a test's run leaves nothing elsewhere.
+    engine::ProgramCache::SetFolder(options.storeFolder.empty() ? engine::ProgramCache::DefaultFolder()
+                                                                : options.storeFolder / "programs");
     std::unique_ptr<GameView> view = GameView::Create(std::move(preparation), error);
     if (view == nullptr) {
         std::fprintf(stderr, "haulroad: %s\n", error.c_str());

@@ -26,7 +26,7 @@ void RenderScene(benchmark::State& state, const char* sceneName, bool touchContr
         return;
     }
     auto view = app::GameView::Create(error);
-    if (view == nullptr) {
+    if (view == nullptr || !view->CompleteSetUp(error)) {
         state.SkipWithError(error.c_str());
         return;
     }

@@ -306,11 +306,21 @@ bool SceneRenderer::Init(std::string& error) {
         error = "GL error " + std::to_string(status) + " while creating the scene meshes";
         return false;
     }
+    m_ready = true;
     return true;
+}
+
+bool SceneRenderer::ShowsNothing(const RenderScene& scene) {
+    return !scene.cameraPlaced && scene.models.empty() && scene.boxes.empty();
 }
 
 void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const ErrorSink& errors) {
     m_stats = {};
+    if (!m_ready || ShowsNothing(scene)) {
+        glClearColor(scene.sky.zenith.r, scene.sky.zenith.g, scene.sky.zenith.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
 

@@ -24,8 +24,10 @@ struct RenderStats {
 /// gradient dome with a glow round the sun, and the translucent boxes last. Rain greys the sky, dims
 /// the light and brings the fog in. Models are read on first use (ModelLibrary): an unreadable one is
 /// one error line through the error sink and a stand-in crate in the picture. The camera's field of
-/// view spans the viewport's narrower side.
-/// Needs a current GL context from Init to destruction, on that context's thread.
+/// view spans the viewport's narrower side. A scene with nothing in it to see (no camera placed, no
+/// model, no box: the logo) is only the sky's zenith colour, and so is anything drawn before Init:
+/// that costs one clear and no shader, which keeps the game's first frame as cheap as a window's.
+/// Needs a current GL context from Init (or the first Draw) to destruction, on that context's thread.
 class SceneRenderer {
 public:
     using ErrorSink = ModelLibrary::ErrorSink;
@@ -37,6 +39,9 @@ public:
 
     /// Builds the shaders, meshes and the shadow map; false with a message when the context cannot.
     bool Init(std::string& error);
+    bool ready() const { return m_ready; }
+    /// Whether `scene` has nothing to see, so Draw only clears.
+    static bool ShowsNothing(const RenderScene& scene);
     /// Clears and draws `scene` into the bound framebuffer's `viewport`; model load errors go to
     /// `errors` (once per model).
     void Draw(const RenderScene& scene, glm::ivec2 viewport, const ErrorSink& errors = {});
@@ -53,6 +58,7 @@ private:
     unsigned m_skyVao = 0;
     unsigned m_shadowFbo = 0;
     unsigned m_shadowMap = 0;
+    bool m_ready = false;
 };
 
 }  // namespace engine

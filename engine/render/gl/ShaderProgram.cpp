@@ -2,6 +2,8 @@
 
 #include <GLES3/gl3.h>
 
+#include "engine/render/gl/ProgramCache.h"
+
 #include <vector>
 
 namespace engine {
@@ -31,6 +33,11 @@ ShaderProgram::~ShaderProgram() {
 }
 
 bool ShaderProgram::Build(const char* vertexSource, const char* fragmentSource, std::string& error) {
+    m_program = glCreateProgram();
+    m_fromCache = ProgramCache::Load(m_program, vertexSource, fragmentSource);
+    if (m_fromCache) return true;
+    glDeleteProgram(m_program);  // a refused binary may leave the object in any state: start clean
+    m_program = 0;
     GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
     if (vs == 0) return false;
     GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
@@ -39,6 +46,7 @@ bool ShaderProgram::Build(const char* vertexSource, const char* fragmentSource, 
         return false;
     }
     m_program = glCreateProgram();
+    if (!ProgramCache::folder().empty()) glProgramParameteri(m_program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glAttachShader(m_program, vs);
     glAttachShader(m_program, fs);
     glLinkProgram(m_program);
@@ -46,7 +54,10 @@ bool ShaderProgram::Build(const char* vertexSource, const char* fragmentSource, 
     glDeleteShader(fs);
     GLint ok = 0;
     glGetProgramiv(m_program, GL_LINK_STATUS, &ok);
-    if (ok == GL_TRUE) return true;
+    if (ok == GL_TRUE) {
+        ProgramCache::Save(m_program, vertexSource, fragmentSource);
+        return true;
+    }
     GLint length = 0;
     glGetProgramiv(m_program, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> log(static_cast<size_t>(std::max(length, 1)));
