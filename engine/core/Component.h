@@ -88,10 +88,15 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
 
+    /// Components live in the ComponentPool: made one after another, they sit side by side, and the
+    /// frame loop walks them in order. A component type may not ask for more than 16-byte alignment.
+    static void* operator new(std::size_t size) { return ComponentPool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { ComponentPool::Free(p, size); }
+
 private:
     friend class GameObject;
     friend class Engine;
-    GameObject* m_gameObject = nullptr;  // the owner; it outlives its components
+    // The two bytes first, so they fill the padding at the end of Object and a component stays small.
     uint8_t m_hooks = kAllHooks;  // the per-frame hooks its concrete type overrides
     // The lifecycle state in one byte, so that the frame loop decides whether to call with a single
     // test. ObjectActive copies the object's active-in-hierarchy flag, kept by the object, so that
@@ -108,6 +113,7 @@ private:
     /// Started, enabled, on an active object and not destroyed: its frame hooks run.
     bool LiveForFrame() const { return (m_flags & kLiveMask) == kLiveValue; }
     uint8_t m_flags = kFlagObjectActive | kFlagEnabled;
+    GameObject* m_gameObject = nullptr;  // the owner; it outlives its components
 };
 
 }  // namespace engine

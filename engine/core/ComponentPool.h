@@ -9,7 +9,8 @@ namespace engine {
 /// between objects spread over the heap. Freed slots are reused by the next component of their size
 /// class; blocks are kept for the life of the process. Sizes above the largest class, and every size
 /// in builds with AddressSanitizer (so that it still sees each component's own allocation), go to the
-/// global heap. Main thread only, as components are.
+/// global heap. One thread at a time, as for every object: an engine may be built on a worker and then
+/// handed to the main thread.
 class ComponentPool {
 public:
     static void* Allocate(std::size_t size);

@@ -134,6 +134,7 @@ namespace engine {
 
 template <typename T, typename... Args>
 T& GameObject::AddComponent(Args&&... args) {
+    static_assert(alignof(T) <= 16, "the component pool aligns to 16 bytes");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
     AttachComponent(std::move(component), HooksOf<T>());
