@@ -102,7 +102,7 @@ RewardCalendar& BuildRewardCalendar(engine::Scene& scene) {
     canvas.AddComponent<engine::ModalPanel>();  // over the menu: only the window's own buttons take taps
     GameObject& panel = Child(canvas, "DailyRewardWindow");
     // As big as the screen allows (the canvas keeps a card in the room it has), the week in the middle.
-    PlacePortrait(Place(panel, {0.5f, 0.5f}, {880, 420}), {0.5f, 0.5f}, {820, 560});
+    PlacePortrait(Place(panel, {0.5f, 0.5f}, {880, 420}), {0.5f, 0.5f}, {820, 780});
     panel.AddComponent<engine::Image>().sprite = "calendar_window";
     engine::RectLayout& title = Stretch(Label(panel, "Title", "DAILY REWARDS").gameObject(), {0, 1}, {1, 1}, 84, 0, 84);
     title.sizeDelta.y = 56;
@@ -140,7 +140,7 @@ RewardCalendar& BuildRewardCalendar(engine::Scene& scene) {
     reward.AddComponent<engine::Image>().sprite = "calendar_reward";
     window.panelReward = reward;
     window.imageReward = Child(reward, "RewardPicture").AddComponent<engine::Image>();
-    Stretch(window.imageReward->gameObject(), {0.5f, 0.55f}, {0.5f, 1}, -60, 0, -60, 20);
+    Stretch(window.imageReward->gameObject(), {0.5f, 0.5f}, {0.5f, 1}, -110, 0, -110, 20);
     window.textReward = Label(reward, "RewardText");
     Stretch(window.textReward->gameObject(), {0, 0}, {1, 0.55f}, 16, 96, 16, 0);
     window.buttonCloseReward = WindowButton(reward, "CollectButton");
