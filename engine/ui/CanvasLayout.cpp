@@ -245,6 +245,15 @@ public:
         }
     }
 
+    /// The rows a sideways grid fills: its portrait rows on a portrait canvas, as many of them as fit
+    /// in under half the canvas's height (a phone at a high density has room for fewer), else its rows.
+    int GridRows(const Node& n) const {
+        const GridLayout& grid = *n.grid;
+        if (m_canvas.y <= m_canvas.x || grid.portraitRows <= grid.rows) return grid.rows;
+        const int fit = static_cast<int>((0.45f * m_canvas.y + n.spacing) / (n.cell + n.spacing));
+        return std::clamp(fit, grid.rows, grid.portraitRows);
+    }
+
     /// Size a widget asks for in the automatic layout.
     glm::vec2 Intrinsic(Node& n, float wrap) {
         GameObject& g = *n.object;
@@ -255,7 +264,7 @@ public:
                 if (const GameObject* c = g.GetChild(i); c != nullptr && c->activeInHierarchy() && IsWidget(*c)) ++cells;
             const float cell = n.cell, gap = n.spacing;
             if (n.sideways) {
-                const int rows = std::max(1, std::min(cells, n.grid->rows));
+                const int rows = std::max(1, std::min(cells, GridRows(n)));
                 const int cols = (cells + rows - 1) / rows;
                 return {std::max(0, cols) * cell + std::max(0, cols - 1) * gap, rows * cell + (rows - 1) * gap};
             }
@@ -943,13 +952,18 @@ private:
         int cells = 0;
         for (size_t j = g + 1; j < m_nodes.size(); ++j)
             if (m_nodes[j].frame == static_cast<int>(g) && m_nodes[j].widget) ++cells;
-        // A sideways list fills its rows column by column.
-        const int rows = std::max(1, std::min(cells, grid.grid->rows));
+        // A sideways list fills its rows column by column, so that scrolling brings the later tiles;
+        // one wholly in view reads row by row, as a page does.
+        const int rows = std::max(1, std::min(cells, GridRows(grid)));
+        const bool inView = grid.sideways && grid.frame >= 0 &&
+                            grid.rect.w <= m_nodes[static_cast<size_t>(grid.frame)].rect.w + 0.5f;
+        const bool byColumn = grid.sideways && !inView;
+        const int across = grid.sideways ? (cells + rows - 1) / rows : cols;
         int k = 0;
         for (size_t j = g + 1; j < m_nodes.size(); ++j) {
             Node& n = m_nodes[j];
             if (n.frame != static_cast<int>(g) || !n.widget) continue;
-            const int row = grid.sideways ? k % rows : k / cols, col = grid.sideways ? k / rows : k % cols;
+            const int row = byColumn ? k % rows : k / across, col = byColumn ? k / rows : k % across;
             n.rect = {grid.rect.x + static_cast<float>(col) * (cell + gap),
                       grid.rect.y + grid.rect.h - static_cast<float>(row + 1) * cell - static_cast<float>(row) * gap, cell,
                       cell};

@@ -15,6 +15,9 @@ public:
     float spacing = 14.0f;
     /// In a sideways scroll view: the rows the tiles fill, column by column (a strip of levels).
     int rows = 1;
+    /// Up to this many on a portrait canvas, which has the height for more, as many as fit there
+    /// (not more than `rows`: as `rows`).
+    int portraitRows = 0;
 };
 
 }  // namespace engine

@@ -87,7 +87,8 @@ void BuildLevelSelection(GameObject& canvas, MenuMngr& menu) {
     IconButtonTo(panel, "ScrollForward", "chevron_right", stepper, "Increment");
 
     GameObject& content = Child(view, "Content");
-    content.AddComponent<engine::GridLayout>();  // numbered tiles, row by row
+    // Numbered tiles: a strip on a landscape screen, the whole career at once on a portrait one.
+    content.AddComponent<engine::GridLayout>().portraitRows = 4;
     for (int i = 0; i < kLevelCount; ++i) {
         // Built by hand: child 0 must be the open face and child 1 the lock.
         GameObject& button = content.CreateChild("Level" + std::to_string(i));

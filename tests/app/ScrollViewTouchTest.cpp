@@ -31,6 +31,7 @@ enum class Pointer { Finger, Mouse };
 struct Screen {
     int width;
     int height;
+    float dpi = 0;  // 0: the layout's default density
 };
 
 class ScrollViewTouchTest : public ::testing::Test {
@@ -45,6 +46,7 @@ protected:
         window = engine::GameWindow::Open(config, error);
         if (window == nullptr) GTEST_SKIP() << "no offscreen window here: " << error;
         size = window->drawableSize();
+        if (screen.dpi > 0) layout.SetScreen(screen.dpi);
         game::Boot(e);
         e.store().SetInt("UnlockedLevelsGame", 15);  // every tile opens a level
         e.LoadSceneNow("Menu");
@@ -187,7 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
     PointersAndScreens, ScrollViewDragTest,
     ::testing::Values(DragCase{"FingerLandscape", Pointer::Finger, {1280, 720}},
                       DragCase{"MouseLandscape", Pointer::Mouse, {1280, 720}},
-                      DragCase{"FingerPortrait", Pointer::Finger, {720, 1280}}),
+                      // A portrait phone at 160 dpi shows every level at once; at 400 dpi they scroll.
+                      DragCase{"FingerPortrait", Pointer::Finger, {720, 1280, 400}}),
     [](const ::testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScrollViewTouchTest, AFlickCoastsOnAfterTheLiftAndStops) {

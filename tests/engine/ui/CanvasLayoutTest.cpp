@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasLayout.h"
+#include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ModalPanel.h"
 #include "engine/ui/RectLayout.h"
@@ -466,4 +468,55 @@ TEST_F(ScrollViewLayoutTest, ContentThatFitsStaysCentredAndDoesNotScroll) {
     EXPECT_TRUE(scroll->Drag(200, 0.1));
     EXPECT_FALSE(scroll->EndDrag(200, 0.1));
     EXPECT_FLOAT_EQ(scroll->normalizedPosition(), 0.7f);
+}
+
+// The level list: sixteen tiles in a sideways scroll view. A landscape screen shows a strip of one
+// row; a portrait one has the height for up to four, as many as fit, and a grid wholly in view reads
+// row by row while one that scrolls fills column by column.
+TEST_F(CanvasLayoutTest, ASidewaysGridTakesMoreRowsOnATallScreenAndReadsLikeAPageWhenAllOfItShows) {
+    Build([](engine::Scene& s) {
+        GameObject& panel = s.CreateObject("Canvas").CreateChild("Levels");
+        panel.CreateChild("Title").AddComponent<engine::Text>().text = "SELECT LEVEL";
+        GameObject& view = panel.CreateChild("View");
+        view.AddComponent<engine::ScrollRect>().direction = engine::ScrollRect::Direction::LeftToRight;
+        GameObject& grid = view.CreateChild("Grid");
+        grid.AddComponent<engine::GridLayout>().portraitRows = 4;
+        for (int i = 0; i < 16; ++i) grid.CreateChild("Level" + std::to_string(i)).AddComponent<engine::Button>();
+        panel.CreateChild("Back").AddComponent<engine::Button>();
+    });
+    struct Case {
+        const char* screen;
+        glm::vec2 window;
+        float dpi;
+        int rows;
+        bool rowByRow;
+    } cases[] = {{"landscape", {1280, 720}, 0, 1, false},
+                 {"portrait", {720, 1280}, 0, 4, true},
+                 {"portrait at 400 dpi", {720, 1280}, 400, 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        layout.SetScreen(c.dpi);
+        layout.Update(e, c.window);
+        const auto* first = ElementOf("Level0");
+        const auto* second = ElementOf("Level1");
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        // Rows counted down the first column: the tiles at the left edge.
+        int rows = 0;
+        for (int i = 0; i < 16; ++i)
+            if (const auto* t = ElementOf("Level" + std::to_string(i)); t != nullptr && std::abs(t->rect.x - first->rect.x) < 1)
+                ++rows;
+        EXPECT_EQ(rows, c.rows);
+        if (c.rowByRow) {
+            EXPECT_NEAR(second->rect.y, first->rect.y, 1.0f) << "the second tile is not beside the first";
+        } else if (c.rows > 1) {
+            EXPECT_NEAR(second->rect.x, first->rect.x, 1.0f) << "the second tile is not under the first";
+        }
+        // Every tile a finger can reach lies on the screen.
+        for (const auto& el : layout.elements()) {
+            if (el.object && el.object->name() == "Back") {
+                EXPECT_LE(el.rect.y + el.rect.h, c.window.y + 0.5f);
+            }
+        }
+    }
 }
