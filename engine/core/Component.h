@@ -96,7 +96,9 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
-    // The two bytes first, so they fill the padding at the end of Object and a component stays small.
+    // The owner pointer first and the two bytes (m_hooks, m_flags) last, so that a derived type's
+    // first fields fill the padding after them: a component with an int of its own takes 32 bytes.
+    GameObject* m_gameObject = nullptr;  // the owner; it outlives its components
     uint8_t m_hooks = kAllHooks;  // the per-frame hooks its concrete type overrides
     // The lifecycle state in one byte, so that the frame loop decides whether to call with a single
     // test. ObjectActive copies the object's active-in-hierarchy flag, kept by the object, so that
@@ -113,7 +115,6 @@ private:
     /// Started, enabled, on an active object and not destroyed: its frame hooks run.
     bool LiveForFrame() const { return (m_flags & kLiveMask) == kLiveValue; }
     uint8_t m_flags = kFlagObjectActive | kFlagEnabled;
-    GameObject* m_gameObject = nullptr;  // the owner; it outlives its components
 };
 
 }  // namespace engine

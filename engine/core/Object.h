@@ -14,20 +14,22 @@ public:
     Object& operator=(const Object&) = delete;
     virtual ~Object() { MarkDead(); }
 
+    /// Its registry id; generation 0 (no object's) once it is dead.
     ObjectRegistry::Id Id() const { return m_id; }
-    bool IsAlive() const { return !m_dead; }
+    bool IsAlive() const { return m_id.generation != 0; }
 
 protected:
     friend class Engine;
     void MarkDead() {
-        if (m_dead) return;
-        m_dead = true;
+        if (!IsAlive()) return;
         ObjectRegistry::Get().Unregister(m_id);
+        m_id.generation = 0;
     }
 
 private:
+    // Its liveness is the id's generation, not a flag of its own: no padding after the id, so a
+    // component's own fields follow at once and it stays small.
     ObjectRegistry::Id m_id;
-    bool m_dead = false;
 };
 
 }  // namespace engine
