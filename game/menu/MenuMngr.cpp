@@ -197,6 +197,7 @@ engine::Routine MenuMngr::FreeModeLoad() {
     Show(settingsPanel, false);
     Show(levelSelectionPanel, false);
     Show(loadingPanel, true);
+    if (RewardCalendarWindow* calendar = RewardCalendarWindow::instance.Get()) calendar->Leave();
     if (auto* ads = AdsService::Live()) ads->ShowMREC();
     co_await engine::WaitForSeconds(1);
     if (auto* ads = AdsService::Live()) ads->ShowInterstitial();
@@ -207,6 +208,8 @@ engine::Routine MenuMngr::FreeModeLoad() {
 
 void MenuMngr::LevelSelect(int index) {
     Show(loadingPanel, true);
+    // The loading screen stays up until the level loads: the daily rewards must not open over it.
+    if (RewardCalendarWindow* calendar = RewardCalendarWindow::instance.Get()) calendar->Leave();
     if (auto* ads = AdsService::Live()) ads->ShowMREC();
     store().SetInt("SelectedLevel", index);
     ButtonClick();

@@ -65,6 +65,7 @@ void RewardCalendarWindow::OnSceneLoaded(engine::Scene& scene) {
         return;
     }
     // Back in its own scene: it opens by itself as at that scene's first start.
+    m_leaving = false;
     const RewardCalendar* calendar = dailyRewards.Get();
     if (calendar == nullptr || !calendar->isInitialized || m_opening) return;
     m_opening = true;
@@ -224,8 +225,8 @@ engine::Routine RewardCalendarWindow::OpenWhenReady() {
     m_opening = false;
     RewardCalendar* calendar = dailyRewards.Get();
     if (calendar == nullptr) co_return;
-    // Left for another scene meanwhile: the window waits for its own scene's next start.
-    if (!InHomeScene()) co_return;
+    // Left, or being left, for another scene meanwhile: the window waits for its own scene's next start.
+    if (!InHomeScene() || m_leaving) co_return;
     const bool keepOpen = calendar->keepOpen;
     const int available = calendar->availableReward;
     UpdateUI();
@@ -264,6 +265,12 @@ void RewardCalendarWindow::CloseReward() {
     const RewardCalendar* calendar = dailyRewards.Get();
     Show(canvas, calendar != nullptr && calendar->keepOpen);
     ButtonClick();
+}
+
+void RewardCalendarWindow::Leave() {
+    m_leaving = true;
+    Show(panelReward, false);
+    Show(canvas, false);
 }
 
 void RewardCalendarWindow::CloseWindow() {

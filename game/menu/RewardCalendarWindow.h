@@ -71,6 +71,9 @@ public:
     void SnapToReward();
     /// While not claimable: the time to the next reward, or claimable again once it is 0.
     void CheckTimeDifference();
+    /// Its scene is being left (the menu shows its loading screen before a level): the window closes
+    /// and does not open by itself until its scene starts again.
+    void Leave();
 
     // Bound to the window's buttons.
     void Claim();
@@ -102,6 +105,8 @@ private:
     bool m_initFailed = false;
     /// An opening routine is waiting out its 2 s.
     bool m_opening = false;
+    /// Leave was called since its scene last started.
+    bool m_leaving = false;
     bool m_countingDown = false;
     std::string m_homeScene;
     int m_sceneLoadListener = 0;
