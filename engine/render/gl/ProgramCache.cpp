@@ -98,30 +98,32 @@ std::filesystem::path ProgramCache::FileOf(const char* vertexSource, const char*
     return Folder() / (Hex(KeyOf(vertexSource, fragmentSource)) + ".bin");
 }
 
-bool ProgramCache::Load(unsigned program, const char* vertexSource, const char* fragmentSource) {
-    if (Folder().empty() || !Supported()) return false;
+unsigned ProgramCache::Load(const char* vertexSource, const char* fragmentSource) {
+    if (Folder().empty() || !Supported()) return 0;
     const uint64_t key = KeyOf(vertexSource, fragmentSource);
     std::ifstream in(Folder() / (Hex(key) + ".bin"), std::ios::binary);
-    if (!in) return false;
+    if (!in) return 0;
     Header h{};
     if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || std::memcmp(h.magic, kMagic, 4) != 0 ||
         h.version != kVersion || h.key != key || h.length == 0 || h.length > kMaxBinary)
-        return false;
+        return 0;
     std::vector<char> binary(h.length);
     if (!in.read(binary.data(), static_cast<std::streamsize>(binary.size())) ||
         Fnv(binary.data(), binary.size()) != h.checksum)
-        return false;
+        return 0;
 #ifdef __EMSCRIPTEN__
-    (void)program;
-    return false;
+    return 0;
 #else
+    const GLuint program = glCreateProgram();
     glProgramBinary(program, h.format, binary.data(), static_cast<GLsizei>(binary.size()));
     GLint ok = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     // A refused binary may leave an error behind; it is not the caller's.
     while (glGetError() != GL_NO_ERROR) {
     }
-    return ok == GL_TRUE;
+    if (ok == GL_TRUE) return program;
+    glDeleteProgram(program);
+    return 0;
 #endif
 }
 

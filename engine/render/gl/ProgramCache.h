@@ -22,9 +22,9 @@ public:
     /// `$HOME/.cache/haulroad/programs`, else empty.
     static std::filesystem::path DefaultFolder();
 
-    /// Links `program` (a fresh program object) from the kept binary of these sources; false, with
-    /// `program` left unlinked, when there is no usable one.
-    static bool Load(unsigned program, const char* vertexSource, const char* fragmentSource);
+    /// A program linked from the kept binary of these sources; 0 (and nothing left behind) when there
+    /// is no usable one.
+    static unsigned Load(const char* vertexSource, const char* fragmentSource);
     /// Keeps the binary of `program`, linked from these sources with the retrievable hint set.
     static void Save(unsigned program, const char* vertexSource, const char* fragmentSource);
     /// The file the binary of these sources is kept in (empty without a folder). Needs the context.

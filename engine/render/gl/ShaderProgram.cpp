@@ -33,11 +33,9 @@ ShaderProgram::~ShaderProgram() {
 }
 
 bool ShaderProgram::Build(const char* vertexSource, const char* fragmentSource, std::string& error) {
-    m_program = glCreateProgram();
-    m_fromCache = ProgramCache::Load(m_program, vertexSource, fragmentSource);
+    m_program = ProgramCache::Load(vertexSource, fragmentSource);
+    m_fromCache = m_program != 0;
     if (m_fromCache) return true;
-    glDeleteProgram(m_program);  // a refused binary may leave the object in any state: start clean
-    m_program = 0;
     GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
     if (vs == 0) return false;
     GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
