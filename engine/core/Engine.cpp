@@ -40,7 +40,7 @@ Engine::Engine(EngineConfig config) : m_config(std::move(config)) {
     };
     if (m_store->LockedOut()) {
         m_pendingSaveNotice = kSaveNoticePrefix;
-        m_pendingSaveNotice.append("another instance of the game is using '").append(m_store->Folder().string()).append("'");
+        m_pendingSaveNotice.append(m_store->LockProblem());
     }
     m_scheduler.onError = [this](const std::string& what) { m_log.LogError("routine failed: " + what); };
     m_platform.urls().onError = [this](std::string_view line) { m_log.LogError(line); };
