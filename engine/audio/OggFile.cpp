@@ -52,9 +52,67 @@ struct CheckedStream {
 
 constexpr std::string_view kDamaged = "not an Ogg Vorbis file, or a damaged one";
 
+uint32_t Little32(std::span<const uint8_t> b, size_t at) {
+    return static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 | static_cast<uint32_t>(b[at + 2]) << 16 |
+           static_cast<uint32_t>(b[at + 3]) << 24;
+}
+
+/// The stream's second packet (the comment header), joined from its pages; empty when the pages end first
+/// or are not Ogg pages.
+std::vector<uint8_t> CommentPacket(std::span<const uint8_t> bytes) {
+    std::vector<uint8_t> packet;
+    int packets = 0;
+    for (size_t at = 0; at + 27 <= bytes.size();) {
+        if (bytes[at] != 'O' || bytes[at + 1] != 'g' || bytes[at + 2] != 'g' || bytes[at + 3] != 'S') return {};
+        const size_t segments = bytes[at + 26];
+        size_t body = at + 27 + segments;
+        if (body > bytes.size()) return {};
+        for (size_t i = 0; i < segments; ++i) {
+            const size_t lacing = bytes[at + 27 + i];
+            if (body + lacing > bytes.size()) return {};
+            if (packets == 1) packet.insert(packet.end(), bytes.begin() + body, bytes.begin() + body + lacing);
+            body += lacing;
+            if (lacing < 255 && ++packets == 2) return packet;  // a packet ends on a segment under 255
+        }
+        at = body;
+    }
+    return {};
+}
+
+/// Every length in the comment header fits in the packet that holds it. The decoder trusts them: a
+/// crafted one made it allocate and read gigabytes, or write outside its memory.
+bool CommentsFit(const std::vector<uint8_t>& packet) {
+    const std::span<const uint8_t> p(packet);
+    size_t at = 7;  // the packet type and "vorbis"
+    const auto text = [&]() {
+        if (at + 4 > p.size()) return false;
+        const uint32_t length = Little32(p, at);
+        at += 4;
+        if (length > p.size() - at) return false;
+        at += length;
+        return true;
+    };
+    if (p.size() < at || !text() || at + 4 > p.size()) return false;
+    uint32_t count = Little32(p, at);
+    at += 4;
+    if (count > (p.size() - at) / 4) return false;
+    while (count-- > 0)
+        if (!text()) return false;
+    return at < p.size();  // the framing bit follows
+}
+
 bool Open(std::span<const uint8_t> bytes, CheckedStream& out, std::string& error) {
     if (bytes.size() > OggFile::kMaxFileBytes) {
         error = "too large";
+        return false;
+    }
+    const std::vector<uint8_t> comments = CommentPacket(bytes);
+    if (comments.empty()) {
+        error = std::string(kDamaged);
+        return false;
+    }
+    if (!CommentsFit(comments)) {
+        error = "its comment header declares more than the file holds";
         return false;
     }
     out.arena = std::make_unique_for_overwrite<char[]>(kDecoderArenaBytes);

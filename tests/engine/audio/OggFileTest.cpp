@@ -128,6 +128,16 @@ TEST(OggFile, DecodingIsBoundedByWhatTheStreamDeclares) {
     ASSERT_EQ(error, "");
     ASSERT_GT(whole->samples.size(), 3000u);
 
+    // The comment header's lengths: a vendor text of 2 GB, and one of 4 GB that wraps to nothing.
+    const size_t secondPage = 27 + horn[26] + horn[27];
+    const auto withVendorLength = [&](uint32_t length) {
+        std::vector<uint8_t> bytes = horn;
+        EditPage(bytes, secondPage, [&](uint8_t* page) {
+            uint8_t* packet = page + 27 + page[26];
+            for (int i = 0; i < 4; ++i) packet[7 + i] = static_cast<uint8_t>(length >> (8 * i));
+        });
+        return bytes;
+    };
     std::vector<uint8_t> sixChannels = horn;
     EditPage(sixChannels, 0, [](uint8_t* page) { page[27 + page[26] + 11] = 6; });
     struct Case {
@@ -141,6 +151,9 @@ TEST(OggFile, DecodingIsBoundedByWhatTheStreamDeclares) {
          "declares 1905120000 samples, more than the 16777216 a sound may have", 0},
         {"declares more than 32 bits of samples", WithLastGranule(horn, 1ull << 40), "", 0},
         {"six channels", sixChannels, "has 6 channels (mono or stereo only)", 0},
+        {"a vendor text of 2 GB", withVendorLength(0x7fffffff), "its comment header declares more than the file holds", 0},
+        {"a vendor text that wraps", withVendorLength(0xffffffff), "its comment header declares more than the file holds",
+         0},
         {"over the file cap", std::vector<uint8_t>(engine::OggFile::kMaxFileBytes + 1, 0), "too large", 0},
     };
     for (const Case& c : cases) {
