@@ -55,7 +55,8 @@ void WavRecorder::WriteHeader() {
     const bool rewound = std::fseek(m_out, 0, SEEK_SET) == 0;
     if (!rewound && m_frames > 0) return;
     if (std::fwrite(h.data(), 1, h.size(), m_out) != h.size()) Fail(errno);
-    if (rewound) std::fseek(m_out, 0, SEEK_END);
+    // Seeking writes out what is buffered: a full disk can show here.
+    if (rewound && std::fseek(m_out, 0, SEEK_END) != 0) Fail(errno);
 }
 
 void WavRecorder::Write(std::span<const float> interleavedStereo, int sampleRate) {
@@ -78,8 +79,8 @@ void WavRecorder::Close() {
     if (m_out == nullptr) return;
     if (m_error.empty()) WriteHeader();
     // What is still buffered reaches the disk here: a full disk shows at the latest now.
-    const bool flushed = std::fflush(m_out) == 0;
-    const int err = errno;
+    const bool flushed = std::fflush(m_out) == 0 && std::ferror(m_out) == 0;
+    const int err = errno != 0 ? errno : EIO;
     const bool closed = std::fclose(m_out) == 0;
     m_out = nullptr;
     if (!flushed || !closed) Fail(flushed ? errno : err);

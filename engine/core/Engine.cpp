@@ -114,7 +114,9 @@ void Engine::RunFrame(double realDt) {
 
     if (m_http) {
         m_http->DropOrphans();
-        if (m_virtualClock != nullptr) m_http->WaitIdle();
+        if (m_virtualClock != nullptr) m_http->WaitIdle([] { return StopSignal::Received(); });
+        // Stopping: nothing waits for a server that hangs, and no answer arrives during the shutdown.
+        if (StopSignal::Received()) m_http->AbandonAll();
     }
     {
         std::lock_guard lock(m_postMutex);
