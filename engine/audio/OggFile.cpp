@@ -115,7 +115,7 @@ bool Open(std::span<const uint8_t> bytes, CheckedStream& out, std::string& error
         error = "its comment header declares more than the file holds";
         return false;
     }
-    out.arena = std::make_unique_for_overwrite<char[]>(kDecoderArenaBytes);
+    out.arena.reset(new char[kDecoderArenaBytes]);
     stb_vorbis_alloc arena{out.arena.get(), static_cast<int>(kDecoderArenaBytes)};
     int openError = 0;
     out.vorbis.reset(stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &openError, &arena));

@@ -306,13 +306,7 @@ bool PersistentStore::Flush() {
     if (!m_dirty) return true;
     m_secondsSinceFlush = 0.0;
     if (m_lockedOut) return false;  // said once, when the lock was refused
-    if (std::string error; !HoldLock(error)) {
-        // Refused only now (the folder was missing at opening): this is the save that fails.
-        SaveResult refused;
-        refused.mainFileGood = m_mainFileGood;
-        refused.error = std::move(error);
-        return Apply(refused);
-    }
+    if (std::string error; !HoldLock(error)) return FailWithoutWriting(std::move(error));
     SaveJob job = Snapshot();
     return Apply(Save(job));
 }
@@ -321,6 +315,15 @@ PersistentStore::SaveJob PersistentStore::Snapshot() {
     SaveJob job{m_folder, m_mainFile, m_backupFile, m_tempFile, store_format::Encode(m_entries), m_mainFileGood};
     m_dirty = false;  // set again if the save fails or the game changes something meanwhile
     return job;
+}
+
+bool PersistentStore::FailWithoutWriting(std::string error) {
+    // The folder cannot be made, or its lock was refused only now (the folder was missing at opening):
+    // this is the save that fails, and is reported like any other.
+    SaveResult refused;
+    refused.mainFileGood = m_mainFileGood;
+    refused.error = std::move(error);
+    return Apply(refused);
 }
 
 bool PersistentStore::Apply(const SaveResult& result) {
@@ -485,12 +488,15 @@ void PersistentStore::Tick(double realSeconds) {
     m_secondsSinceFlush += realSeconds;
     if (!m_dirty || m_secondsSinceFlush < kFlushInterval) return;
     if (m_inFlight) return;  // the next frame looks again
-    std::string lockError;
-    if (!m_backgroundSaves || m_lockedOut || !HoldLock(lockError)) {
+    if (!m_backgroundSaves || m_lockedOut) {
         Flush();
         return;
     }
     m_secondsSinceFlush = 0.0;
+    if (std::string error; !HoldLock(error)) {
+        FailWithoutWriting(std::move(error));
+        return;
+    }
     StartBackgroundSave();
 }
 

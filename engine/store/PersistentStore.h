@@ -169,6 +169,8 @@ private:
     static bool ClearWay(const std::filesystem::path& file, Notes& notes);
     /// Takes a save's outcome: logs, marks the store dirty again and reports a failure. True when clean.
     bool Apply(const SaveResult& result);
+    /// A save that fails before anything is written, for `error`.
+    bool FailWithoutWriting(std::string error);
     void StartBackgroundSave();
     /// Takes the outcome of a background save in flight; with `wait`, waits for it.
     void FinishBackgroundSave(bool wait);

@@ -178,23 +178,37 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A folder made anew behind the store's back has a new lock file: the store locks it before it writes.
 TEST_F(StoreTest, AFolderMadeAnewIsLockedAgainBeforeTheNextSave) {
-    auto first = Open();
-    first->SetInt("miles", 1);
-    ASSERT_TRUE(first->Flush());
-    std::filesystem::remove_all(m_folder);
-    std::filesystem::create_directories(m_folder);
-    auto second = Open();  // finds the new folder free
-    ASSERT_FALSE(second->LockedOut());
-    first->SetInt("miles", 2);
-    EXPECT_FALSE(first->Flush());
-    EXPECT_TRUE(first->LockedOut());
-    EXPECT_TRUE(first->HeldByAnotherInstance());
-    EXPECT_EQ(first->FailedSaves(), 1);
-    second->SetInt("miles", 3);
-    EXPECT_TRUE(second->Flush());
-    second.reset();
-    first.reset();
-    EXPECT_EQ(Open()->GetInt("miles"), 3);
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background ? "timed background save" : "flush");
+        std::filesystem::remove_all(m_folder);
+        auto first = Open();
+        first->SetBackgroundSaves(background);
+        first->SetInt("miles", 1);
+        ASSERT_TRUE(first->Flush());
+        std::vector<std::string> reported;
+        first->onSaveFailed = [&](const std::string& why) { reported.push_back(why); };
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(m_folder);
+        auto second = Open();  // finds the new folder free
+        ASSERT_FALSE(second->LockedOut());
+        first->SetInt("miles", 2);
+        if (background) {
+            first->Tick(PersistentStore::kFlushInterval);
+            first->WaitForSave();
+        } else {
+            EXPECT_FALSE(first->Flush());
+        }
+        EXPECT_TRUE(first->LockedOut());
+        EXPECT_TRUE(first->HeldByAnotherInstance());
+        EXPECT_EQ(first->FailedSaves(), 1);
+        ASSERT_EQ(reported.size(), 1u);
+        EXPECT_NE(reported[0].find("another instance of the game is using"), std::string::npos) << reported[0];
+        second->SetInt("miles", 3);
+        EXPECT_TRUE(second->Flush());
+        second.reset();
+        first.reset();
+        EXPECT_EQ(Open()->GetInt("miles"), 3);
+    }
 }
 
 // ---- Saves that keep failing --------------------------------------------------------------------
