@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
@@ -178,8 +179,10 @@ AudioClipRef OggFile::Parse(std::span<const uint8_t> bytes, const std::string& n
         for (size_t i = 0; i < take; ++i) {
             float sum = 0;
             for (int c = 0; c < channels; ++c) sum += outputs[c][i];
-            // Folded to mono and kept within -1..1, as 16-bit samples were.
-            clip->samples[got + i] = std::clamp(sum * scale, -1.0f, 32767.0f / 32768.0f);
+            // Folded to mono and kept within -1..1, as 16-bit samples were; a damaged packet can decode
+            // to infinities or NaN, which would spoil the whole mix: those are silence.
+            const float mono = sum * scale;
+            clip->samples[got + i] = std::isfinite(mono) ? std::clamp(mono, -1.0f, 32767.0f / 32768.0f) : 0.0f;
         }
         got += take;
     }
