@@ -251,6 +251,7 @@ bool SceneRenderer::Init(std::string& error) {
     if (!m_sky.Build(kSkyVertex, kSkyFragment, error) || !m_lit.Build(kLitVertex, kLitFragment, error) ||
         !m_depth.Build(kDepthVertex, kDepthFragment, error))
         return false;
+    FindUniforms();
     const std::vector<float> mesh = MeshData();
     glGenVertexArrays(1, &m_vao);
     glBindVertexArray(m_vao);
@@ -310,6 +311,39 @@ bool SceneRenderer::Init(std::string& error) {
     return true;
 }
 
+void SceneRenderer::FindUniforms() {
+    m_litAt.shadowMap = m_lit.Uniform("u_shadowMap");
+    m_litAt.viewProj = m_lit.Uniform("u_viewProj");
+    m_litAt.lightViewProj = m_lit.Uniform("u_lightViewProj");
+    m_litAt.eye = m_lit.Uniform("u_eye");
+    m_litAt.ambient = m_lit.Uniform("u_ambient");
+    m_litAt.fog = m_lit.Uniform("u_fog");
+    m_litAt.fogDensity = m_lit.Uniform("u_fogDensity");
+    m_litAt.lightCount = m_lit.Uniform("u_lightCount");
+    m_litAt.lightDir = m_lit.Uniform("u_lightDir");
+    m_litAt.lightColor = m_lit.Uniform("u_lightColor");
+    m_litAt.spotCount = m_lit.Uniform("u_spotCount");
+    m_litAt.spotPos = m_lit.Uniform("u_spotPos");
+    m_litAt.spotDir = m_lit.Uniform("u_spotDir");
+    m_litAt.spotColor = m_lit.Uniform("u_spotColor");
+    m_litAt.spotCone = m_lit.Uniform("u_spotCone");
+    m_litAt.lampsLit = m_lit.Uniform("u_lampsLit");
+    m_litAt.model = m_lit.Uniform("u_model");
+    m_litAt.normalMatrix = m_lit.Uniform("u_normalMatrix");
+    m_litAt.color = m_lit.Uniform("u_color");
+    m_litAt.paint = m_lit.Uniform("u_paint");
+    m_litAt.ground = m_lit.Uniform("u_ground");
+    m_skyAt.invViewProj = m_sky.Uniform("u_invViewProj");
+    m_skyAt.eye = m_sky.Uniform("u_eye");
+    m_skyAt.zenith = m_sky.Uniform("u_zenith");
+    m_skyAt.horizon = m_sky.Uniform("u_horizon");
+    m_skyAt.sunDir = m_sky.Uniform("u_sunDir");
+    m_skyAt.sunColor = m_sky.Uniform("u_sunColor");
+    m_skyAt.rain = m_sky.Uniform("u_rain");
+    m_depthAt.lightViewProj = m_depth.Uniform("u_lightViewProj");
+    m_depthAt.model = m_depth.Uniform("u_model");
+}
+
 bool SceneRenderer::ShowsNothing(const RenderScene& scene) {
     return !scene.cameraPlaced && scene.models.empty() && scene.boxes.empty();
 }
@@ -356,16 +390,9 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
     // Clear weather fogs out at the draw distance; rain closes it in to a few hundred metres.
     const float fogDensity = glm::mix(1.0f / (0.95f * kFar), 1.0f / 420.0f, rain);
 
-    // What to draw, resolved once for both passes.
-    struct Item {
-        const GpuModel* gpu;
-        const RenderModel* model;
-        glm::mat4 matrix;
-        glm::vec3 center;
-        float radius;
-    };
-    std::vector<Item> items;
-    items.reserve(scene.models.size());
+    // What to draw, resolved once for both passes, in a list kept from frame to frame.
+    std::vector<Item>& items = m_items;
+    items.clear();
     for (const RenderModel& m : scene.models) {
         const GpuModel& gpu = m_models.Get(m.model, errors);
         const glm::mat4 matrix = ModelMatrix(m);
@@ -415,8 +442,7 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);  // both faces: thin parts cast, and the lit side does not shadow itself
     m_depth.Use();
-    glUniformMatrix4fv(m_depth.Uniform("u_lightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    const int uDepthModel = m_depth.Uniform("u_model");
+    glUniformMatrix4fv(m_depthAt.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     const float reach = kShadowRadius * 1.5f;
     const bool shadows = lightCount > 0;
     if (shadows) {
@@ -429,7 +455,7 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
             glBindVertexArray(item.gpu->vao);
             for (const GpuModel::Part& part : item.gpu->parts) {
                 const glm::mat4 m = PartMatrix(item.matrix, part, *item.model);
-                glUniformMatrix4fv(uDepthModel, 1, GL_FALSE, glm::value_ptr(m));
+                glUniformMatrix4fv(m_depthAt.model, 1, GL_FALSE, glm::value_ptr(m));
                 drawPart(part);
             }
         }
@@ -438,7 +464,7 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
             if (b.color.a < 1.0f || b.size.y < 0.1f) continue;  // glass and road strips cast nothing
             const glm::vec3 d = b.center - focus;
             if (glm::length(glm::vec2(d.x, d.z)) > reach + glm::length(b.size)) continue;
-            glUniformMatrix4fv(uDepthModel, 1, GL_FALSE, glm::value_ptr(boxMatrix(b)));
+            glUniformMatrix4fv(m_depthAt.model, 1, GL_FALSE, glm::value_ptr(boxMatrix(b)));
             glDrawArrays(GL_TRIANGLES, 0, 36);
             ++m_stats.drawCalls;
             m_stats.triangles += 12;
@@ -456,42 +482,37 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
     m_lit.Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_shadowMap);
-    glUniform1i(m_lit.Uniform("u_shadowMap"), 0);
-    glUniformMatrix4fv(m_lit.Uniform("u_viewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform1i(m_litAt.shadowMap, 0);
+    glUniformMatrix4fv(m_litAt.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     // Without a light the map is never drawn into: aim the lookup outside it, where it reads as lit.
     const glm::mat4 noShadow = glm::translate(glm::mat4(1), glm::vec3(10.0f, 10.0f, 0.0f)) *
                                glm::scale(glm::mat4(1), glm::vec3(0.0f));
-    glUniformMatrix4fv(m_lit.Uniform("u_lightViewProj"), 1, GL_FALSE,
+    glUniformMatrix4fv(m_litAt.lightViewProj, 1, GL_FALSE,
                        glm::value_ptr(shadows ? lightViewProj : noShadow));
-    glUniform3fv(m_lit.Uniform("u_eye"), 1, glm::value_ptr(cam.position));
-    glUniform3fv(m_lit.Uniform("u_ambient"), 1, glm::value_ptr(ambient));
-    glUniform3fv(m_lit.Uniform("u_fog"), 1, glm::value_ptr(fogColor));
-    glUniform1f(m_lit.Uniform("u_fogDensity"), fogDensity);
-    glUniform1i(m_lit.Uniform("u_lightCount"), lightCount);
-    glUniform3fv(m_lit.Uniform("u_lightDir"), kMaxLights, glm::value_ptr(dirs[0]));
-    glUniform3fv(m_lit.Uniform("u_lightColor"), kMaxLights, glm::value_ptr(colors[0]));
-    glUniform1i(m_lit.Uniform("u_spotCount"), spotCount);
-    glUniform3fv(m_lit.Uniform("u_spotPos"), kMaxSpots, glm::value_ptr(spotPos[0]));
-    glUniform3fv(m_lit.Uniform("u_spotDir"), kMaxSpots, glm::value_ptr(spotDir[0]));
-    glUniform3fv(m_lit.Uniform("u_spotColor"), kMaxSpots, glm::value_ptr(spotColor[0]));
-    glUniform3fv(m_lit.Uniform("u_spotCone"), kMaxSpots, glm::value_ptr(spotCone[0]));
-    glUniform1f(m_lit.Uniform("u_lampsLit"), scene.sky.night ? 1.0f : 0.0f);
-    const int uModel = m_lit.Uniform("u_model");
-    const int uNormal = m_lit.Uniform("u_normalMatrix");
-    const int uColor = m_lit.Uniform("u_color");
-    const int uPaint = m_lit.Uniform("u_paint");
-    const int uGround = m_lit.Uniform("u_ground");
+    glUniform3fv(m_litAt.eye, 1, glm::value_ptr(cam.position));
+    glUniform3fv(m_litAt.ambient, 1, glm::value_ptr(ambient));
+    glUniform3fv(m_litAt.fog, 1, glm::value_ptr(fogColor));
+    glUniform1f(m_litAt.fogDensity, fogDensity);
+    glUniform1i(m_litAt.lightCount, lightCount);
+    glUniform3fv(m_litAt.lightDir, kMaxLights, glm::value_ptr(dirs[0]));
+    glUniform3fv(m_litAt.lightColor, kMaxLights, glm::value_ptr(colors[0]));
+    glUniform1i(m_litAt.spotCount, spotCount);
+    glUniform3fv(m_litAt.spotPos, kMaxSpots, glm::value_ptr(spotPos[0]));
+    glUniform3fv(m_litAt.spotDir, kMaxSpots, glm::value_ptr(spotDir[0]));
+    glUniform3fv(m_litAt.spotColor, kMaxSpots, glm::value_ptr(spotColor[0]));
+    glUniform3fv(m_litAt.spotCone, kMaxSpots, glm::value_ptr(spotCone[0]));
+    glUniform1f(m_litAt.lampsLit, scene.sky.night ? 1.0f : 0.0f);
 
     // Boxes and the ground have no colour attribute: the constant white lets u_color through.
     glBindVertexArray(m_vao);
     glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
-    glUniform3f(uPaint, 1.0f, 1.0f, 1.0f);
+    glUniform3f(m_litAt.paint, 1.0f, 1.0f, 1.0f);
 
     auto drawBox = [&](const RenderBox& b) {
         const glm::mat4 model = boxMatrix(b);
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model));
-        glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(glm::mat3(glm::mat4_cast(b.rotation))));
-        glUniform4fv(uColor, 1, glm::value_ptr(b.color));
+        glUniformMatrix4fv(m_litAt.model, 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix3fv(m_litAt.normalMatrix, 1, GL_FALSE, glm::value_ptr(glm::mat3(glm::mat4_cast(b.rotation))));
+        glUniform4fv(m_litAt.color, 1, glm::value_ptr(b.color));
         if (b.lamp) glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 0.5f);
         glDrawArrays(GL_TRIANGLES, 0, 36);
         if (b.lamp) glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
@@ -502,7 +523,7 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
         if (b.color.a >= 1.0f) drawBox(b);
 
     // Models, each part with its own matrix; beyond the draw distance they are left out.
-    glUniform4f(uColor, 1.0f, 1.0f, 1.0f, 1.0f);
+    glUniform4f(m_litAt.color, 1.0f, 1.0f, 1.0f, 1.0f);
     const glm::vec3 forward = glm::normalize(lookAt - cam.position);
     const float halfFov = fovY * 0.5f;
     const float cone = std::cos(std::atan(std::tan(halfFov) * std::max(aspect, 1.0f) * 1.45f));
@@ -513,11 +534,18 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
         if (distance - radius > kFar) return false;
         return distance <= radius || glm::dot(d, forward) >= distance * cone - radius;
     };
-    for (const Item& item : items) {
-        if (!visible(item.center, item.radius)) continue;
+    // Nearest first, so the depth test spares the shading of whatever they hide.
+    m_order.clear();
+    for (const Item& item : items)
+        if (visible(item.center, item.radius))
+            m_order.push_back({glm::distance(item.center, cam.position), &item});
+    std::sort(m_order.begin(), m_order.end(),
+              [](const Near& a, const Near& b) { return a.distance < b.distance; });
+    for (const Near& near : m_order) {
+        const Item& item = *near.item;
         const glm::vec3 paint =
             glm::any(glm::lessThan(item.model->paint, glm::vec3(0.0f))) ? item.gpu->paint : item.model->paint;
-        glUniform3fv(uPaint, 1, glm::value_ptr(paint));
+        glUniform3fv(m_litAt.paint, 1, glm::value_ptr(paint));
         glBindVertexArray(item.gpu->vao);
         const float scale = std::max(
             {std::abs(item.model->scale.x), std::abs(item.model->scale.y), std::abs(item.model->scale.z)});
@@ -526,29 +554,29 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
             if (item.gpu->parts.size() > 1 &&
                 !visible(glm::vec3(m * glm::vec4(part.center, 1.0f)), part.radius * scale))
                 continue;
-            glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(m));
-            glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(glm::inverseTranspose(glm::mat3(m))));
+            glUniformMatrix4fv(m_litAt.model, 1, GL_FALSE, glm::value_ptr(m));
+            glUniformMatrix3fv(m_litAt.normalMatrix, 1, GL_FALSE, glm::value_ptr(glm::inverseTranspose(glm::mat3(m))));
             drawPart(part);
         }
     }
 
     glBindVertexArray(m_vao);
     glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
-    glUniform3f(uPaint, 1.0f, 1.0f, 1.0f);
+    glUniform3f(m_litAt.paint, 1.0f, 1.0f, 1.0f);
     // Ground after what stands on it, so the depth test spares the field's shading under the hills and
     // buildings: a large quad under the camera, a hand's breadth below the terrain's flat parts.
     const glm::vec3 groundCenter{std::floor(cam.position.x / 40.0f) * 40.0f, scene.groundHeight - 0.03f,
                                  std::floor(cam.position.z / 40.0f) * 40.0f};
     const glm::mat4 groundModel =
         glm::scale(glm::translate(glm::mat4(1), groundCenter), glm::vec3(kGroundExtent, 1, kGroundExtent));
-    glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(groundModel));
-    glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(glm::mat3(1)));
-    glUniform4f(uColor, 0.44f, 0.64f, 0.27f, 1.0f);
-    glUniform1i(uGround, 1);
+    glUniformMatrix4fv(m_litAt.model, 1, GL_FALSE, glm::value_ptr(groundModel));
+    glUniformMatrix3fv(m_litAt.normalMatrix, 1, GL_FALSE, glm::value_ptr(glm::mat3(1)));
+    glUniform4f(m_litAt.color, 0.44f, 0.64f, 0.27f, 1.0f);
+    glUniform1i(m_litAt.ground, 1);
     glDrawArrays(GL_TRIANGLES, 36, 6);
     ++m_stats.drawCalls;
     m_stats.triangles += 2;
-    glUniform1i(uGround, 0);
+    glUniform1i(m_litAt.ground, 0);
 
     // Sky after the solid world, only where nothing was drawn (depth still at the far plane), so the
     // ground and buildings cost no sky shading beneath them.
@@ -557,13 +585,13 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     m_sky.Use();
-    glUniformMatrix4fv(m_sky.Uniform("u_invViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
-    glUniform3fv(m_sky.Uniform("u_eye"), 1, glm::value_ptr(cam.position));
-    glUniform3fv(m_sky.Uniform("u_zenith"), 1, glm::value_ptr(scene.sky.zenith));
-    glUniform3fv(m_sky.Uniform("u_horizon"), 1, glm::value_ptr(scene.sky.horizon));
-    glUniform3fv(m_sky.Uniform("u_sunDir"), 1, glm::value_ptr(sunDir));
-    glUniform3fv(m_sky.Uniform("u_sunColor"), 1, glm::value_ptr(lightCount > 0 ? colors[0] : glm::vec3(0)));
-    glUniform1f(m_sky.Uniform("u_rain"), rain);
+    glUniformMatrix4fv(m_skyAt.invViewProj, 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
+    glUniform3fv(m_skyAt.eye, 1, glm::value_ptr(cam.position));
+    glUniform3fv(m_skyAt.zenith, 1, glm::value_ptr(scene.sky.zenith));
+    glUniform3fv(m_skyAt.horizon, 1, glm::value_ptr(scene.sky.horizon));
+    glUniform3fv(m_skyAt.sunDir, 1, glm::value_ptr(sunDir));
+    glUniform3fv(m_skyAt.sunColor, 1, glm::value_ptr(lightCount > 0 ? colors[0] : glm::vec3(0)));
+    glUniform1f(m_skyAt.rain, rain);
     glBindVertexArray(m_skyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++m_stats.drawCalls;
@@ -572,7 +600,7 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
     m_lit.Use();
     glBindVertexArray(m_vao);
     glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
-    glUniform3f(uPaint, 1.0f, 1.0f, 1.0f);
+    glUniform3f(m_litAt.paint, 1.0f, 1.0f, 1.0f);
 
     // Translucent boxes last, without writing depth, so what stands behind and inside shows through.
     glEnable(GL_BLEND);

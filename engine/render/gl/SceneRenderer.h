@@ -3,6 +3,7 @@
 #include <functional>
 #include <glm/vec2.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/render/RenderScene.h"
 #include "engine/render/gl/ModelLibrary.h"
@@ -48,9 +49,66 @@ public:
     const RenderStats& lastStats() const { return m_stats; }
 
 private:
+    /// A model of the scene with what both passes need of it, resolved once a frame.
+    struct Item {
+        const GpuModel* gpu;
+        const RenderModel* model;
+        glm::mat4 matrix;
+        glm::vec3 center;
+        float radius;
+    };
+    struct Near {
+        float distance;  // from the camera to the model's centre
+        const Item* item;
+    };
+    // Where each program's uniforms are, found once after the programs are linked.
+    struct LitUniforms {
+        int shadowMap = -1;
+        int viewProj = -1;
+        int lightViewProj = -1;
+        int eye = -1;
+        int ambient = -1;
+        int fog = -1;
+        int fogDensity = -1;
+        int lightCount = -1;
+        int lightDir = -1;
+        int lightColor = -1;
+        int spotCount = -1;
+        int spotPos = -1;
+        int spotDir = -1;
+        int spotColor = -1;
+        int spotCone = -1;
+        int lampsLit = -1;
+        int model = -1;
+        int normalMatrix = -1;
+        int color = -1;
+        int paint = -1;
+        int ground = -1;
+    };
+    struct SkyUniforms {
+        int invViewProj = -1;
+        int eye = -1;
+        int zenith = -1;
+        int horizon = -1;
+        int sunDir = -1;
+        int sunColor = -1;
+        int rain = -1;
+    };
+    struct DepthUniforms {
+        int lightViewProj = -1;
+        int model = -1;
+    };
+
+    void FindUniforms();
+
     ShaderProgram m_sky;
     ShaderProgram m_lit;
     ShaderProgram m_depth;
+    LitUniforms m_litAt;
+    SkyUniforms m_skyAt;
+    DepthUniforms m_depthAt;
+    std::vector<Item> m_items;
+    std::vector<Near> m_order;  // the visible models of the main pass, nearest first
     ModelLibrary m_models;
     RenderStats m_stats;
     unsigned m_vao = 0;
