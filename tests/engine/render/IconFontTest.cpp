@@ -20,7 +20,7 @@ TEST(IconFont, HasAGlyphForEveryIconTheInterfaceNames) {
     std::ifstream in(engine::AssetFolder::Resolve("fonts/MaterialIcons-Regular.ttf"), std::ios::binary);
     ASSERT_TRUE(in) << "no icon font in the assets";
     const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    stbtt_fontinfo font;
+    stbtt_fontinfo font{};
     ASSERT_NE(stbtt_InitFont(&font, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)), 0);
     const std::vector<uint32_t> icons = engine::IconCodepoints();
     ASSERT_FALSE(icons.empty());
