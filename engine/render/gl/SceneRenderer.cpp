@@ -109,12 +109,13 @@ in vec3 v_world;
 in vec4 v_color;
 in vec4 v_shadow;
 in float v_lamp;
-uniform int u_lightCount;
+// LIGHTS and SPOTS, the numbers of lights and cones the frame has, are defined ahead of this source
+// by the program variant: loops of a fixed length cost a software rasterizer far less than loops
+// cut short by a uniform, and a frame without cones has no cone loop at all.
 uniform vec3 u_lightDir[4];
 uniform vec3 u_lightColor[4];
 // Headlights: position, direction, colour, and per cone (cos of the outer and inner half-angles,
 // 1 / range).
-uniform int u_spotCount;
 uniform vec3 u_spotPos[4];
 uniform vec3 u_spotDir[4];
 uniform vec3 u_spotColor[4];
@@ -152,14 +153,13 @@ void main() {
     }
     // Sky-lit ambient, brighter on faces that look up.
     vec3 light = u_ambient * (0.72 + 0.28 * n.y);
-    for (int i = 0; i < 4; ++i) {
-        if (i >= u_lightCount) break;
+    for (int i = 0; i < LIGHTS; ++i) {
         float d = max(dot(n, -u_lightDir[i]), 0.0);
         if (i == 0 && d > 0.0) d *= Shadow(n);
         light += u_lightColor[i] * d;
     }
-    for (int i = 0; i < 4; ++i) {
-        if (i >= u_spotCount) break;
+#if SPOTS > 0
+    for (int i = 0; i < SPOTS; ++i) {
         vec3 toLamp = u_spotPos[i] - v_world;
         float dist = length(toLamp);
         vec3 l = toLamp / max(dist, 0.001);
@@ -168,6 +168,7 @@ void main() {
         // The power lifts the grazing light on the road ahead, where a real beam reads brightest.
         light += u_spotColor[i] * (pow(max(dot(n, l), 0.0), 0.35) * cone * fade);
     }
+#endif
     // A little below one, so a sunlit face keeps its colour instead of washing out.
     vec3 color = base * light * 0.8;
     // Lit lamps shine whatever light falls on them.
@@ -248,10 +249,21 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(std::string& error) {
-    if (!m_sky.Build(kSkyVertex, kSkyFragment, error) || !m_lit.Build(kLitVertex, kLitFragment, error) ||
-        !m_depth.Build(kDepthVertex, kDepthFragment, error))
+    if (!m_sky.Build(kSkyVertex, kSkyFragment, error) || !m_depth.Build(kDepthVertex, kDepthFragment, error))
         return false;
-    FindUniforms();
+    LitVariant& day = m_litVariants[1][0];
+    if (!day.program.Build(kLitVertex, LitSource(1, 0).c_str(), error)) return false;
+    day.built = true;
+    FindUniforms(day.program, day.at);
+    m_skyAt.invViewProj = m_sky.Uniform("u_invViewProj");
+    m_skyAt.eye = m_sky.Uniform("u_eye");
+    m_skyAt.zenith = m_sky.Uniform("u_zenith");
+    m_skyAt.horizon = m_sky.Uniform("u_horizon");
+    m_skyAt.sunDir = m_sky.Uniform("u_sunDir");
+    m_skyAt.sunColor = m_sky.Uniform("u_sunColor");
+    m_skyAt.rain = m_sky.Uniform("u_rain");
+    m_depthAt.lightViewProj = m_depth.Uniform("u_lightViewProj");
+    m_depthAt.model = m_depth.Uniform("u_model");
     const std::vector<float> mesh = MeshData();
     glGenVertexArrays(1, &m_vao);
     glBindVertexArray(m_vao);
@@ -311,37 +323,51 @@ bool SceneRenderer::Init(std::string& error) {
     return true;
 }
 
-void SceneRenderer::FindUniforms() {
-    m_litAt.shadowMap = m_lit.Uniform("u_shadowMap");
-    m_litAt.viewProj = m_lit.Uniform("u_viewProj");
-    m_litAt.lightViewProj = m_lit.Uniform("u_lightViewProj");
-    m_litAt.eye = m_lit.Uniform("u_eye");
-    m_litAt.ambient = m_lit.Uniform("u_ambient");
-    m_litAt.fog = m_lit.Uniform("u_fog");
-    m_litAt.fogDensity = m_lit.Uniform("u_fogDensity");
-    m_litAt.lightCount = m_lit.Uniform("u_lightCount");
-    m_litAt.lightDir = m_lit.Uniform("u_lightDir");
-    m_litAt.lightColor = m_lit.Uniform("u_lightColor");
-    m_litAt.spotCount = m_lit.Uniform("u_spotCount");
-    m_litAt.spotPos = m_lit.Uniform("u_spotPos");
-    m_litAt.spotDir = m_lit.Uniform("u_spotDir");
-    m_litAt.spotColor = m_lit.Uniform("u_spotColor");
-    m_litAt.spotCone = m_lit.Uniform("u_spotCone");
-    m_litAt.lampsLit = m_lit.Uniform("u_lampsLit");
-    m_litAt.model = m_lit.Uniform("u_model");
-    m_litAt.normalMatrix = m_lit.Uniform("u_normalMatrix");
-    m_litAt.color = m_lit.Uniform("u_color");
-    m_litAt.paint = m_lit.Uniform("u_paint");
-    m_litAt.ground = m_lit.Uniform("u_ground");
-    m_skyAt.invViewProj = m_sky.Uniform("u_invViewProj");
-    m_skyAt.eye = m_sky.Uniform("u_eye");
-    m_skyAt.zenith = m_sky.Uniform("u_zenith");
-    m_skyAt.horizon = m_sky.Uniform("u_horizon");
-    m_skyAt.sunDir = m_sky.Uniform("u_sunDir");
-    m_skyAt.sunColor = m_sky.Uniform("u_sunColor");
-    m_skyAt.rain = m_sky.Uniform("u_rain");
-    m_depthAt.lightViewProj = m_depth.Uniform("u_lightViewProj");
-    m_depthAt.model = m_depth.Uniform("u_model");
+void SceneRenderer::FindUniforms(const ShaderProgram& lit, LitUniforms& at) {
+    at.shadowMap = lit.Uniform("u_shadowMap");
+    at.viewProj = lit.Uniform("u_viewProj");
+    at.lightViewProj = lit.Uniform("u_lightViewProj");
+    at.eye = lit.Uniform("u_eye");
+    at.ambient = lit.Uniform("u_ambient");
+    at.fog = lit.Uniform("u_fog");
+    at.fogDensity = lit.Uniform("u_fogDensity");
+    at.lightDir = lit.Uniform("u_lightDir");
+    at.lightColor = lit.Uniform("u_lightColor");
+    at.spotPos = lit.Uniform("u_spotPos");
+    at.spotDir = lit.Uniform("u_spotDir");
+    at.spotColor = lit.Uniform("u_spotColor");
+    at.spotCone = lit.Uniform("u_spotCone");
+    at.lampsLit = lit.Uniform("u_lampsLit");
+    at.model = lit.Uniform("u_model");
+    at.normalMatrix = lit.Uniform("u_normalMatrix");
+    at.color = lit.Uniform("u_color");
+    at.paint = lit.Uniform("u_paint");
+    at.ground = lit.Uniform("u_ground");
+}
+
+std::string SceneRenderer::LitSource(int lights, int spots) {
+    // The defines go straight after the #version line, which must come first.
+    const std::string source = kLitFragment;
+    const size_t line = source.find('\n') + 1;
+    return source.substr(0, line) + "#define LIGHTS " + std::to_string(lights) + "\n#define SPOTS " +
+           std::to_string(spots) + "\n" + source.substr(line);
+}
+
+const SceneRenderer::LitVariant& SceneRenderer::Lit(int lights, int spots, const ErrorSink& errors) {
+    LitVariant& variant = m_litVariants[lights][spots];
+    if (variant.built) return variant;
+    if (!variant.failed) {
+        std::string error;
+        if (variant.program.Build(kLitVertex, LitSource(lights, spots).c_str(), error)) {
+            variant.built = true;
+            FindUniforms(variant.program, variant.at);
+            return variant;
+        }
+        variant.failed = true;
+        if (errors) errors("world: the lit shader for " + std::to_string(lights) + " lights and " +
+                           std::to_string(spots) + " cones: " + error);
+    }
+    return m_litVariants[1][0];  // built by Init: the sun alone
 }
 
 bool SceneRenderer::ShowsNothing(const RenderScene& scene) {
@@ -479,40 +505,40 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // the mirror turns outward faces clockwise on screen
-    m_lit.Use();
+    const LitVariant& lit = Lit(lightCount, spotCount, errors);
+    const LitUniforms& litAt = lit.at;
+    lit.program.Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_shadowMap);
-    glUniform1i(m_litAt.shadowMap, 0);
-    glUniformMatrix4fv(m_litAt.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform1i(litAt.shadowMap, 0);
+    glUniformMatrix4fv(litAt.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     // Without a light the map is never drawn into: aim the lookup outside it, where it reads as lit.
     const glm::mat4 noShadow = glm::translate(glm::mat4(1), glm::vec3(10.0f, 10.0f, 0.0f)) *
                                glm::scale(glm::mat4(1), glm::vec3(0.0f));
-    glUniformMatrix4fv(m_litAt.lightViewProj, 1, GL_FALSE,
+    glUniformMatrix4fv(litAt.lightViewProj, 1, GL_FALSE,
                        glm::value_ptr(shadows ? lightViewProj : noShadow));
-    glUniform3fv(m_litAt.eye, 1, glm::value_ptr(cam.position));
-    glUniform3fv(m_litAt.ambient, 1, glm::value_ptr(ambient));
-    glUniform3fv(m_litAt.fog, 1, glm::value_ptr(fogColor));
-    glUniform1f(m_litAt.fogDensity, fogDensity);
-    glUniform1i(m_litAt.lightCount, lightCount);
-    glUniform3fv(m_litAt.lightDir, kMaxLights, glm::value_ptr(dirs[0]));
-    glUniform3fv(m_litAt.lightColor, kMaxLights, glm::value_ptr(colors[0]));
-    glUniform1i(m_litAt.spotCount, spotCount);
-    glUniform3fv(m_litAt.spotPos, kMaxSpots, glm::value_ptr(spotPos[0]));
-    glUniform3fv(m_litAt.spotDir, kMaxSpots, glm::value_ptr(spotDir[0]));
-    glUniform3fv(m_litAt.spotColor, kMaxSpots, glm::value_ptr(spotColor[0]));
-    glUniform3fv(m_litAt.spotCone, kMaxSpots, glm::value_ptr(spotCone[0]));
-    glUniform1f(m_litAt.lampsLit, scene.sky.night ? 1.0f : 0.0f);
+    glUniform3fv(litAt.eye, 1, glm::value_ptr(cam.position));
+    glUniform3fv(litAt.ambient, 1, glm::value_ptr(ambient));
+    glUniform3fv(litAt.fog, 1, glm::value_ptr(fogColor));
+    glUniform1f(litAt.fogDensity, fogDensity);
+    glUniform3fv(litAt.lightDir, kMaxLights, glm::value_ptr(dirs[0]));
+    glUniform3fv(litAt.lightColor, kMaxLights, glm::value_ptr(colors[0]));
+    glUniform3fv(litAt.spotPos, kMaxSpots, glm::value_ptr(spotPos[0]));
+    glUniform3fv(litAt.spotDir, kMaxSpots, glm::value_ptr(spotDir[0]));
+    glUniform3fv(litAt.spotColor, kMaxSpots, glm::value_ptr(spotColor[0]));
+    glUniform3fv(litAt.spotCone, kMaxSpots, glm::value_ptr(spotCone[0]));
+    glUniform1f(litAt.lampsLit, scene.sky.night ? 1.0f : 0.0f);
 
     // Boxes and the ground have no colour attribute: the constant white lets u_color through.
     glBindVertexArray(m_vao);
     glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
-    glUniform3f(m_litAt.paint, 1.0f, 1.0f, 1.0f);
+    glUniform3f(litAt.paint, 1.0f, 1.0f, 1.0f);
 
     auto drawBox = [&](const RenderBox& b) {
         const glm::mat4 model = boxMatrix(b);
-        glUniformMatrix4fv(m_litAt.model, 1, GL_FALSE, glm::value_ptr(model));
-        glUniformMatrix3fv(m_litAt.normalMatrix, 1, GL_FALSE, glm::value_ptr(glm::mat3(glm::mat4_cast(b.rotation))));
-        glUniform4fv(m_litAt.color, 1, glm::value_ptr(b.color));
+        glUniformMatrix4fv(litAt.model, 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix3fv(litAt.normalMatrix, 1, GL_FALSE, glm::value_ptr(glm::mat3(glm::mat4_cast(b.rotation))));
+        glUniform4fv(litAt.color, 1, glm::value_ptr(b.color));
         if (b.lamp) glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 0.5f);
         glDrawArrays(GL_TRIANGLES, 0, 36);
         if (b.lamp) glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
@@ -523,7 +549,7 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
         if (b.color.a >= 1.0f) drawBox(b);
 
     // Models, each part with its own matrix; beyond the draw distance they are left out.
-    glUniform4f(m_litAt.color, 1.0f, 1.0f, 1.0f, 1.0f);
+    glUniform4f(litAt.color, 1.0f, 1.0f, 1.0f, 1.0f);
     const glm::vec3 forward = glm::normalize(lookAt - cam.position);
     const float halfFov = fovY * 0.5f;
     const float cone = std::cos(std::atan(std::tan(halfFov) * std::max(aspect, 1.0f) * 1.45f));
@@ -545,7 +571,7 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
         const Item& item = *near.item;
         const glm::vec3 paint =
             glm::any(glm::lessThan(item.model->paint, glm::vec3(0.0f))) ? item.gpu->paint : item.model->paint;
-        glUniform3fv(m_litAt.paint, 1, glm::value_ptr(paint));
+        glUniform3fv(litAt.paint, 1, glm::value_ptr(paint));
         glBindVertexArray(item.gpu->vao);
         const float scale = std::max(
             {std::abs(item.model->scale.x), std::abs(item.model->scale.y), std::abs(item.model->scale.z)});
@@ -554,29 +580,29 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
             if (item.gpu->parts.size() > 1 &&
                 !visible(glm::vec3(m * glm::vec4(part.center, 1.0f)), part.radius * scale))
                 continue;
-            glUniformMatrix4fv(m_litAt.model, 1, GL_FALSE, glm::value_ptr(m));
-            glUniformMatrix3fv(m_litAt.normalMatrix, 1, GL_FALSE, glm::value_ptr(glm::inverseTranspose(glm::mat3(m))));
+            glUniformMatrix4fv(litAt.model, 1, GL_FALSE, glm::value_ptr(m));
+            glUniformMatrix3fv(litAt.normalMatrix, 1, GL_FALSE, glm::value_ptr(glm::inverseTranspose(glm::mat3(m))));
             drawPart(part);
         }
     }
 
     glBindVertexArray(m_vao);
     glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
-    glUniform3f(m_litAt.paint, 1.0f, 1.0f, 1.0f);
+    glUniform3f(litAt.paint, 1.0f, 1.0f, 1.0f);
     // Ground after what stands on it, so the depth test spares the field's shading under the hills and
     // buildings: a large quad under the camera, a hand's breadth below the terrain's flat parts.
     const glm::vec3 groundCenter{std::floor(cam.position.x / 40.0f) * 40.0f, scene.groundHeight - 0.03f,
                                  std::floor(cam.position.z / 40.0f) * 40.0f};
     const glm::mat4 groundModel =
         glm::scale(glm::translate(glm::mat4(1), groundCenter), glm::vec3(kGroundExtent, 1, kGroundExtent));
-    glUniformMatrix4fv(m_litAt.model, 1, GL_FALSE, glm::value_ptr(groundModel));
-    glUniformMatrix3fv(m_litAt.normalMatrix, 1, GL_FALSE, glm::value_ptr(glm::mat3(1)));
-    glUniform4f(m_litAt.color, 0.44f, 0.64f, 0.27f, 1.0f);
-    glUniform1i(m_litAt.ground, 1);
+    glUniformMatrix4fv(litAt.model, 1, GL_FALSE, glm::value_ptr(groundModel));
+    glUniformMatrix3fv(litAt.normalMatrix, 1, GL_FALSE, glm::value_ptr(glm::mat3(1)));
+    glUniform4f(litAt.color, 0.44f, 0.64f, 0.27f, 1.0f);
+    glUniform1i(litAt.ground, 1);
     glDrawArrays(GL_TRIANGLES, 36, 6);
     ++m_stats.drawCalls;
     m_stats.triangles += 2;
-    glUniform1i(m_litAt.ground, 0);
+    glUniform1i(litAt.ground, 0);
 
     // Sky after the solid world, only where nothing was drawn (depth still at the far plane), so the
     // ground and buildings cost no sky shading beneath them.
@@ -597,10 +623,10 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
     ++m_stats.drawCalls;
     ++m_stats.triangles;
     glDepthMask(GL_TRUE);
-    m_lit.Use();
+    lit.program.Use();
     glBindVertexArray(m_vao);
     glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
-    glUniform3f(m_litAt.paint, 1.0f, 1.0f, 1.0f);
+    glUniform3f(litAt.paint, 1.0f, 1.0f, 1.0f);
 
     // Translucent boxes last, without writing depth, so what stands behind and inside shows through.
     glEnable(GL_BLEND);

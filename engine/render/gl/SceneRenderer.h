@@ -70,10 +70,8 @@ private:
         int ambient = -1;
         int fog = -1;
         int fogDensity = -1;
-        int lightCount = -1;
         int lightDir = -1;
         int lightColor = -1;
-        int spotCount = -1;
         int spotPos = -1;
         int spotDir = -1;
         int spotColor = -1;
@@ -99,12 +97,23 @@ private:
         int model = -1;
     };
 
-    void FindUniforms();
+    /// The lit shader, one program for each number of lights (0-4) and cones (0-4) a frame has,
+    /// built on first use.
+    struct LitVariant {
+        ShaderProgram program;
+        LitUniforms at;
+        bool built = false;
+        bool failed = false;
+    };
+    static std::string LitSource(int lights, int spots);
+    static void FindUniforms(const ShaderProgram& lit, LitUniforms& at);
+    /// The variant for this many lights and cones; the sun-only one when it cannot be built (the
+    /// reason goes to `errors` once).
+    const LitVariant& Lit(int lights, int spots, const ErrorSink& errors);
 
     ShaderProgram m_sky;
-    ShaderProgram m_lit;
+    LitVariant m_litVariants[5][5];
     ShaderProgram m_depth;
-    LitUniforms m_litAt;
     SkyUniforms m_skyAt;
     DepthUniforms m_depthAt;
     std::vector<Item> m_items;
