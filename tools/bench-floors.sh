@@ -88,7 +88,7 @@ bench_render() {
     fi
     # render_bench prints its own table of each drawn frame beside the cleared frame.
     LP_NUM_THREADS=0 "${pin[@]}" "$release/bench/render_bench" --benchmark_repetitions="$runs" \
-        --benchmark_report_aggregates_only=true | sed -n '/^project \/ floor/,$p'
+        --benchmark_report_aggregates_only=true 2>/dev/null | sed -n '/^project \/ floor/,$p'
 }
 
 bench_web() {
