@@ -105,6 +105,37 @@ private:
         bool built = false;
         bool failed = false;
     };
+    /// What the passes of one frame share: the target, the camera, the lights and cones as the lit
+    /// shader takes them, the fog, the shadow map's square and the lit variant in use.
+    struct Frame {
+        int target = 0;  // the framebuffer bound when Draw was called
+        glm::ivec2 viewport{0};
+        RenderCamera cam;
+        float aspect = 1.0f;
+        glm::vec3 lookAt{0.0f};
+        float fovY = 1.0f;
+        glm::mat4 viewProj{1.0f};
+        float rain = 0.0f;
+        int lightCount = 0;
+        glm::vec3 dirs[4]{}, colors[4]{};
+        glm::vec3 sunDir{0, -1, 0};
+        int spotCount = 0;
+        glm::vec3 spotPos[4]{}, spotDir[4]{}, spotColor[4]{}, spotCone[4]{};
+        glm::vec3 ambient{0.0f};
+        glm::vec3 fogColor{0.0f};
+        float fogDensity = 0.0f;
+        glm::vec3 focus{0.0f};  // the shadow map's centre on the ground
+        glm::mat4 lightViewProj{1.0f};
+        bool shadows = false;
+        const LitVariant* lit = nullptr;
+    };
+    Frame Prepare(const RenderScene& scene, glm::ivec2 viewport, const ErrorSink& errors);
+    void ShadowPass(const RenderScene& scene, const Frame& f);
+    void OpaquePass(const RenderScene& scene, const Frame& f);
+    void SkyPass(const RenderScene& scene, const Frame& f);
+    void TranslucentPass(const RenderScene& scene, const Frame& f);
+    void DrawPart(const GpuModel::Part& part);
+    void DrawBox(const RenderBox& box, const LitUniforms& litAt);
     static std::string LitSource(int lights, int spots);
     static void FindUniforms(const ShaderProgram& lit, LitUniforms& at);
     /// The variant for this many lights and cones; the sun-only one when it cannot be built (the
