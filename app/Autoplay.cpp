@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "game/GameBindings.h"
 #include "game/ads/AdsService.h"
+#include "game/core/SaveKeys.h"
 #include "game/gameplay/GameMngr.h"
 #include "game/gameplay/LevelMngr.h"
 #include "game/scenes/CareerFile.h"
@@ -148,8 +149,8 @@ int RunAutoplay(const AutoplayOptions& options) {
         };
         // A run that starts past the first level finds those levels open, as a player who has played
         // them would.
-        if (e.store().GetInt("UnlockedLevelsGame") < options.firstLevel)
-            e.store().SetInt("UnlockedLevelsGame", options.firstLevel);
+        if (e.store().GetInt(game::keys::kUnlockedLevels) < options.firstLevel)
+            e.store().SetInt(game::keys::kUnlockedLevels, options.firstLevel);
 
         // Logo, splash, a tap, the menu; then garage, truck, career and level selection for the first
         // level. A completed level goes on from its result panel, or through the menu and the garage
@@ -164,12 +165,12 @@ int RunAutoplay(const AutoplayOptions& options) {
         bool doubled = false;
         bool inLevel = false;
         for (int level = options.firstLevel; onTrack && level <= options.lastLevel; ++level) {
-            if (!inLevel && level > e.store().GetInt("UnlockedLevelsGame")) {
+            if (!inLevel && level > e.store().GetInt(game::keys::kUnlockedLevels)) {
                 std::printf("level %d is locked, not played\n", level);  // an earlier level was not completed
                 continue;
             }
             if (!inLevel && !(onTrack = trip.EnterLevel(level))) break;
-            const int cashBefore = e.store().GetInt("TotalCash");
+            const int cashBefore = e.store().GetInt(game::keys::kTotalCash);
             const LevelOutcome outcome = PlayLevel(e, options.levelTimeLimit, ads);
             gameSeconds += outcome.gameSeconds;
             const bool more = level < options.lastLevel;
@@ -182,7 +183,7 @@ int RunAutoplay(const AutoplayOptions& options) {
             ++completed;
             const int checkpoints = CheckpointsReached();
             const float fuelUsed = outcome.fuelUsed;
-            const int cash = e.store().GetInt("TotalCash");
+            const int cash = e.store().GetInt(game::keys::kTotalCash);
             std::printf("level %d complete: checkpoints %d, time %.1f s, fuel used %.1f, coins +%d (total %d)%s\n",
                         level, checkpoints, outcome.gameSeconds, fuelUsed, cash - cashBefore, cash,
                         outcome.cowsWalked > 0

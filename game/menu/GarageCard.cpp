@@ -4,6 +4,7 @@
 
 #include "engine/store/PersistentStore.h"
 #include "engine/core/Engine.h"
+#include "game/core/Wallet.h"
 #include "game/menu/MenuMngr.h"
 
 namespace game {
@@ -27,7 +28,7 @@ void GarageCard::Update() {
     if (engine::Button* buy = buyButton.Get()) {
         const bool priced = index >= 0 && index < static_cast<int>(menu->vehiclePrices.size());
         buy->looksDisabled =
-            !priced || engine().store().GetInt("TotalCash") < menu->vehiclePrices[static_cast<size_t>(priced ? index : 0)];
+            !priced || !Wallet(engine().store()).CanAfford(menu->vehiclePrices[static_cast<size_t>(priced ? index : 0)]);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ModalPanel.h"
 #include "game/cargo/PickupSystem.h"
+#include "game/core/SaveKeys.h"
 #include "game/gameplay/CheckpointMngr.h"
 #include "game/gameplay/Drive_FuelStation.h"
 #include "game/gameplay/FadePanel.h"
@@ -343,7 +344,7 @@ void BuildGameMenu(engine::Scene& scene) {
         watch.mapMax = high + glm::vec2(kMapMargin);
     }
     // The rewards are scene data of the level the menu handed over.
-    int selected = scene.engine().store().GetInt("SelectedLevel");
+    int selected = scene.engine().store().GetInt(keys::kSelectedLevel);
     if (selected < 0 || selected >= static_cast<int>(career->levels.size())) selected = 0;
     gm.completeReward = career->levels[static_cast<size_t>(selected)].completeReward;
     gm.timeReward = career->levels[static_cast<size_t>(selected)].timeReward;
