@@ -21,6 +21,7 @@
 #include "game/gameplay/GameMngr.h"
 #include "game/gameplay/LevelMngr.h"
 #include "game/scenes/CareerFile.h"
+#include "game/scenes/TruckFile.h"
 #include "kits/vehicle/Autopilot.h"
 #include "kits/vehicle/VehicleController.h"
 
@@ -137,6 +138,10 @@ int RunAutoplay(const AutoplayOptions& options) {
         }
         if (const std::string problem = game::scenes::CareerFileProblem(); !problem.empty()) {
             std::printf("autoplay: the career levels cannot be played: %s\n", problem.c_str());
+            return 1;
+        }
+        if (const std::string problem = game::scenes::TruckFileProblem(); !problem.empty()) {
+            std::printf("autoplay: the garage's trucks cannot be driven: %s\n", problem.c_str());
             return 1;
         }
         options.device.ApplyTo(e);

@@ -43,11 +43,6 @@ using engine::GameObject;
 
 constexpr int kLevelCount = 16;
 
-// Truck prices against the career's pay (about 400 coins for level 0 rising to about 4000 for level 15,
-// 500 to start with): the Ridgeback after two levels, the Titan about half-way, the Longhorn (also the
-// daily calendar's truck reward) only after most of the career, with the earlier trucks bought.
-const int kTruckPrices[] = {0, 1500, 6000, 15000};
-
 /// A button whose click hides `panel`: the close controls of panels that have no operation of their own.
 engine::Button& CloseButton(GameObject& parent, std::string name, GameObject& panel) {
     GameObject& g = parent.CreateChild(std::move(name));
@@ -121,7 +116,7 @@ void BuildGarage(engine::Scene& scene, GameObject& canvas, MenuMngr& menu) {
         ++index;
         menu.vehicles.emplace_back(model);
     }
-    menu.vehiclePrices.assign(std::begin(kTruckPrices), std::end(kTruckPrices));
+    for (const TruckFile::Truck& truck : TruckFile::Game().trucks) menu.vehiclePrices.push_back(truck.price);
     // The showroom round the truck: its turntable, the yard and the workshop behind.
     Point(garage, "Showroom", kShowroom.x, kShowroom.y, kShowroom.z)
         .AddComponent<engine::ModelRenderer>()
@@ -164,13 +159,30 @@ void BuildGarage(engine::Scene& scene, GameObject& canvas, MenuMngr& menu) {
     auto& card = panel.AddComponent<GarageCard>();
     card.nameText = Label(panel, "TruckName");
     card.nameText->fontSize = 44;
-    // In portrait under the back button, which has the top left corner.
-    PlacePortrait(Place(card.nameText->gameObject(), {0.5f, 1}, {600, 60}, {0, -110}), {0.5f, 1}, {300, 56}, {0, -176});
+    // In portrait beside the back button, which has the top left corner, with the figures and the
+    // bars under them.
+    PlacePortrait(Place(card.nameText->gameObject(), {0.5f, 1}, {600, 60}, {0, -110}), {1, 1}, {125, 64}, {-16, -100});
     card.figuresText = Label(panel, "TruckFigures");
     card.figuresText->fontSize = 28;
-    PlacePortrait(Place(card.figuresText->gameObject(), {0.5f, 1}, {600, 44}, {0, -170}), {0.5f, 1}, {300, 44}, {0, -236});
+    PlacePortrait(Place(card.figuresText->gameObject(), {0.5f, 1}, {600, 44}, {0, -170}), {0.5f, 1}, {270, 32}, {0, -172});
     card.buyButton = menu.vehicleLockButton->GetComponent<engine::Button>();
     card.trucks = TruckFigures();
+    // The bars that tell the trucks apart, one row each: bottom right in landscape, between the figures
+    // and the arrows in portrait.
+    GameObject& bars = Child(panel, "TruckBars");
+    PlacePortrait(Place(bars, {1, 0}, {340, 150}, {-30, 30}), {0.5f, 1}, {270, 118}, {0, -206});
+    for (int i = 0; i < GarageCard::kBarCount; ++i) {
+        const GarageCard::Bar& bar = GarageCard::kBars[i];
+        GameObject& row = Child(bars, bar.label);
+        const float share = 1.0f / static_cast<float>(GarageCard::kBarCount);
+        Stretch(row, {0, 1.0f - share * static_cast<float>(i + 1)}, {1, 1.0f - share * static_cast<float>(i)});
+        engine::Text& label = Label(row, "Label", bar.label);
+        label.fontSize = 24;
+        Stretch(label.gameObject(), {0, 0}, {0.38f, 1});
+        GameObject& gauge = Child(row, "Bar");
+        Place(gauge, {1, 0.5f}, {190, 18});
+        card.bars.emplace_back(gauge.AddComponent<engine::Image>());
+    }
     PlacePortrait(Place(menu.vehiclePrice->gameObject(), {0.5f, 0}, {400, 48}, {0, 124}), {0.5f, 0}, {140, 48},
                   {0, 116});
     PlacePortrait(Place(ButtonTo(panel, "BackButton", menu, "GotoMainMenu").gameObject(), {0, 0}, {200, 64}, {30, 40}),
