@@ -20,6 +20,7 @@
 #include "game/core/SaveKeys.h"
 #include "game/gameplay/GameMngr.h"
 #include "game/gameplay/LevelMngr.h"
+#include "game/gameplay/LevelScore.h"
 #include "game/scenes/CareerFile.h"
 #include "game/scenes/TruckFile.h"
 #include "kits/vehicle/Autopilot.h"
@@ -189,8 +190,19 @@ int RunAutoplay(const AutoplayOptions& options) {
             const int checkpoints = CheckpointsReached();
             const float fuelUsed = outcome.fuelUsed;
             const int cash = e.store().GetInt(game::keys::kTotalCash);
-            std::printf("level %d complete: checkpoints %d, time %.1f s, fuel used %.1f, coins +%d (total %d)%s\n",
-                        level, checkpoints, outcome.gameSeconds, fuelUsed, cash - cashBefore, cash,
+            // The result panel's score: the run's time against the level's par and its stars.
+            std::string score;
+            if (const game::GameMngr* gm = game::GameMngr::instance.Get())
+                if (const auto* rated = gm->gameObject().GetComponent<game::LevelScore>(); rated != nullptr && rated->earned > 0) {
+                    const size_t at = static_cast<size_t>(level);
+                    const float par = at < rated->pars.size() ? rated->pars[at] : 0.0f;
+                    const engine::GameObject* truck = gm->playerClone.Get();
+                    score = ", score " + std::to_string(rated->earned) + (rated->earned == 1 ? " star" : " stars") +
+                            " (" + game::LevelScore::Clock(rated->seconds) + " against par " + game::LevelScore::Clock(par) +
+                            (truck != nullptr ? ", " + truck->name() : std::string()) + ")";
+                }
+            std::printf("level %d complete: checkpoints %d, time %.1f s%s, fuel used %.1f, coins +%d (total %d)%s\n",
+                        level, checkpoints, outcome.gameSeconds, score.c_str(), fuelUsed, cash - cashBefore, cash,
                         outcome.cowsWalked > 0
                             ? (", cows walked in " + std::to_string(outcome.cowsWalked)).c_str()
                             : "");

@@ -33,6 +33,8 @@ inline constexpr std::string_view kReward = "Reward";
 inline constexpr std::string_view kGameToShow = "GameToShow";
 /// Truck i is owned while "VehicleLock<i>" is not 0; see VehicleLock().
 inline constexpr std::string_view kVehicleLockPrefix = "VehicleLock";
+/// The most stars a career level has earned is kept under "LevelStars<level>"; see LevelStars().
+inline constexpr std::string_view kLevelStarsPrefix = "LevelStars";
 /// The daily-reward calendar's keys, with "_" and the instance number appended past the first.
 inline constexpr std::string_view kLastRewardTime = "LastRewardTime";
 inline constexpr std::string_view kLastReward = "LastReward";
@@ -41,6 +43,11 @@ inline constexpr std::string_view kDebugTime = "DebugTime";
 /// "VehicleLock<index>": whether garage truck `index` is owned.
 inline std::string VehicleLock(int index) {
     return std::string(kVehicleLockPrefix) + std::to_string(index);
+}
+
+/// "LevelStars<level>": the best stars (0 to 3) career level `level` has earned.
+inline std::string LevelStars(int level) {
+    return std::string(kLevelStarsPrefix) + std::to_string(level);
 }
 
 /// The plain keys above (the prefixed families excluded), for code that must tell the game's own

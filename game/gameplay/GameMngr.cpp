@@ -11,6 +11,7 @@
 #include "game/core/SaveKeys.h"
 #include "game/core/Wallet.h"
 #include "game/gameplay/LevelMngr.h"
+#include "game/gameplay/LevelScore.h"
 #include "game/gameplay/SoundMngr.h"
 #include "kits/nav/Minimap.h"
 #include "kits/nav/PathLine.h"
@@ -213,6 +214,7 @@ void GameMngr::LevelComplete() {
     if (selected == unlocked && selected <= kLastRaisableLevel)
         store().SetInt(keys::kUnlockedLevels, unlocked + 1);
     AddMoney(completeReward + timeReward);
+    if (auto* score = GetComponent<LevelScore>()) score->Score();
     if (auto* t = levelRewardText.Get()) t->text = std::to_string(completeReward);
     if (auto* t = timeRewardText.Get()) t->text = std::to_string(timeReward);
     if (auto* t = completeTotalAmountText.Get()) t->text = std::to_string(Wallet(store()).Balance());

@@ -93,8 +93,9 @@ bool PromoFeed::IsStoreIdentifier(std::string_view id) {
 
 bool PromoFeed::IsGameKey(std::string_view key) {
     if (std::find(keys::kPlain.begin(), keys::kPlain.end(), key) != keys::kPlain.end()) return true;
-    // Families with a suffix: truck locks, the calendar's keys of other instances.
-    for (std::string_view prefix : {keys::kVehicleLockPrefix, keys::kLastReward, keys::kLastRewardTime, keys::kDebugTime})
+    // Families with a suffix: truck locks, the levels' best stars, the calendar's keys of other instances.
+    for (std::string_view prefix : {keys::kVehicleLockPrefix, keys::kLevelStarsPrefix, keys::kLastReward,
+                                    keys::kLastRewardTime, keys::kDebugTime})
         if (key.substr(0, prefix.size()) == prefix) return true;
     return false;
 }

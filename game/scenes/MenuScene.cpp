@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/GridLayout.h"
 #include "game/menu/GarageCard.h"
+#include "game/menu/LevelTileStars.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ModalPanel.h"
 #include "engine/ui/ScrollRect.h"
@@ -94,6 +95,19 @@ void BuildLevelSelection(GameObject& canvas, MenuMngr& menu) {
         lock.AddComponent<engine::Image>().sprite = "lock";
         // A locked tile still says which level it is.
         Label(lock, "Number", std::to_string(i + 1)).fontSize = 40;
+        // The level's best stars along the tile's foot.
+        auto& best = button.AddComponent<LevelTileStars>();
+        best.level = i;
+        best.lock = lock;
+        GameObject& row = Child(button, "Stars");
+        Stretch(row, {0.1f, 0.03f}, {0.9f, 0.3f});
+        for (int k = 0; k < 3; ++k) {
+            GameObject& star = Child(row, "Star" + std::to_string(k));
+            Stretch(star, {static_cast<float>(k) / 3.0f, 0}, {static_cast<float>(k + 1) / 3.0f, 1});
+            auto& picture = star.AddComponent<engine::Image>();
+            picture.sprite = "icon:star_border";
+            best.stars.emplace_back(picture);
+        }
         menu.levels.emplace_back(button);
     }
 }
