@@ -56,6 +56,9 @@ void LevelScore::Score() {
     for (size_t i = 0; i < stars.size(); ++i)
         if (engine::Image* star = stars[i].Get()) star->sprite = static_cast<int>(i) < earned ? "icon:star" : "icon:star_border";
     if (level < 0) return;
+    log().Log("level " + std::to_string(level) + " scored " + std::to_string(earned) + " of 3 stars: " + Clock(seconds) +
+              " against par " + Clock(par) + ", fuel burnt " + std::to_string(static_cast<int>(std::lround(fuelBurnt))) +
+              " of " + std::to_string(static_cast<int>(std::lround(m_tank))));
     const std::string key = keys::LevelStars(level);
     if (store().GetInt(key) < earned) store().SetInt(key, earned);
 }
