@@ -25,6 +25,7 @@
 #include "game/gameplay/LevelMngr.h"
 #include "game/gameplay/LevelScore.h"
 #include "game/gameplay/TextWriterWithAnimation.h"
+#include "game/gameplay/TutorialHints.h"
 #include "game/gameplay/LevelFailWatch.h"
 #include "game/scenes/AdsObjects.h"
 #include "game/scenes/CareerFile.h"
@@ -344,6 +345,15 @@ void BuildGameMenu(engine::Scene& scene) {
         return;
     }
     BuildWorld(scene, *career, gm);
+    // The first drive's hints: one small card of its own, placed beside what it names.
+    GameObject& hintCanvas = scene.CreateObject("HintCanvas");
+    GameObject& hint = Child(hintCanvas, "HintPanel", false);
+    auto& hints = hintCanvas.AddComponent<TutorialHints>();
+    hints.card = hint;
+    hints.text = Label(hint, "Hint");
+    hints.text->fontSize = 20;
+    TutorialHints::PlaceFor(TutorialHints::Step::Gas, kits::MobileController::TouchScreen,
+                            hint.AddComponent<engine::RectLayout>());
     if (auto* score = gm.gameObject().GetComponent<LevelScore>())
         for (const CareerFile::Level& level : career->levels) score->pars.push_back(level.par);
     GameObject& levels = scene.CreateObject("Levels");
