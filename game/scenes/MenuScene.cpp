@@ -364,9 +364,9 @@ void BuildMenu(engine::Scene& scene) {
     textScroll.scrollbar = textBar.AddComponent<engine::Scrollbar>();
     textScroll.direction = engine::ScrollRect::Direction::BottomToTop;  // the bar's 1 is the text's top
     textBar.AddComponent<ScrollReset>();
+    CloseButton(info, "CloseButton", info);
     // Shows the first drive's hints again on the next run of the first level.
     ButtonTo(info, "ShowHintsButton", info.AddComponent<TutorialHints>(), "Replay");
-    CloseButton(info, "CloseButton", info);
     ButtonTo(mainMenu, "HowToPlayButton", popup, "ShowPopup");
     ButtonTo(mainMenu, "DailyRewardButton", menu, "OpenDailyReward");
 
