@@ -13,6 +13,7 @@
 #include "kits/input/DrivingLayout.h"
 #include "kits/input/TouchDriver.h"
 #include "kits/nav/Minimap.h"
+#include "kits/nav/MinimapFrame.h"
 #include "kits/nav/PathLine.h"
 #include "kits/vehicle/VehicleController.h"
 #include "kits/vehicle/VehicleSceneManager.h"
@@ -138,22 +139,20 @@ void Minimap(engine::UiPainter& p, engine::Engine& engine, const kits::VehicleCo
     p.RoundRect(r, radius, glm::vec4(0.16f, 0.3f, 0.18f, 0.88f));
     const engine::GameObject& truck = vehicle.gameObject();
     const glm::vec3 pos = truck.position();
-    glm::vec3 fwd3 = truck.rotation() * glm::vec3(0, 0, 1);
+    const glm::vec3 fwd3 = truck.rotation() * glm::vec3(0, 0, 1);
     float range = 120.0f;
     bool rotate = true;
     if (auto* map = dynamic_cast<kits::Minimap*>(engine.FindComponentByType("Minimap"))) {
         range = std::max(30.0f, map->height);
         rotate = map->rotateWithTarget;
     }
-    if (!rotate) fwd3 = {0, 0, 1};
-    glm::vec2 fwd = glm::normalize(glm::vec2(fwd3.x, fwd3.z) + glm::vec2(0, 1e-6f));
-    // The 3D view's right (forward × up), so the map and the windscreen agree.
-    const glm::vec2 right{-fwd.y, fwd.x};
+    // Turned as the 3D view is, so the map and the windscreen agree on left and right.
+    const kits::MinimapFrame frame = kits::MinimapFrame::Of(pos, fwd3, rotate);
     const glm::vec2 centre = r.center();
     const float k = r.w * 0.5f / range;
     auto toMap = [&](const glm::vec3& w) {
-        const glm::vec2 rel{w.x - pos.x, w.z - pos.z};
-        return glm::vec2(centre.x + glm::dot(rel, right) * k, centre.y - glm::dot(rel, fwd) * k);
+        const glm::vec2 m = frame.ToMap(w);
+        return glm::vec2(centre.x + m.x * k, centre.y - m.y * k);
     };
     const engine::UiRect inner{r.x + 6 * scale, r.y + 6 * scale, r.w - 12 * scale, r.h - 12 * scale};
     const kits::PathLine* line = truck.GetComponentInChildren<kits::PathLine>();
