@@ -777,6 +777,22 @@ std::optional<PhysicsWorld::RayHit> PhysicsWorld::SweepCapsule(const glm::vec3& 
     return RayHit{ToGlm(cb.m_hitPointWorld), ToGlm(cb.m_hitNormalWorld), cb.m_closestHitFraction};
 }
 
+std::optional<PhysicsWorld::RayHit> PhysicsWorld::SweepSphere(const glm::vec3& from, const glm::vec3& to,
+                                                               float radius) {
+    if (!(radius > 0.0f) || !std::isfinite(radius)) return std::nullopt;
+    const glm::vec3 d = to - from;
+    if (!(glm::dot(d, d) >= 1e-12f)) return std::nullopt;
+    btSphereShape sphere(radius);
+    const btTransform a(btQuaternion::getIdentity(), ToBt(from));
+    const btTransform b(btQuaternion::getIdentity(), ToBt(to));
+    btCollisionWorld::ClosestConvexResultCallback cb(a.getOrigin(), b.getOrigin());
+    cb.m_collisionFilterGroup = kGroupDynamic;
+    cb.m_collisionFilterMask = kGroupStatic;
+    m_impl->world.convexSweepTest(&sphere, a, b, cb);
+    if (!cb.hasHit()) return std::nullopt;
+    return RayHit{ToGlm(cb.m_hitPointWorld), ToGlm(cb.m_hitNormalWorld), cb.m_closestHitFraction};
+}
+
 void PhysicsWorld::ProvideModel(const std::string& name, ModelData model) {
     m_impl->models[name] = std::move(model);
     std::erase_if(m_impl->meshes, [&](const auto& m) { return m.first.first == name; });

@@ -81,6 +81,10 @@ public:
     /// at `from`, touches on its way to `to`; `fraction` is how far along it got (0..1).
     std::optional<RayHit> SweepCapsule(const glm::vec3& from, const glm::vec3& to, float radius, float height);
 
+    /// The first of the world's fixed shapes (static colliders, the hills, the ground; not bodies or
+    /// triggers) a sphere of `radius` touches on its way from `from` to `to`: what a camera keeps out of.
+    std::optional<RayHit> SweepSphere(const glm::vec3& from, const glm::vec3& to, float radius);
+
     /// Gives the model that Mesh- and TerrainColliders naming `name` take from now on, in place of
     /// assets/models/NAME.glb (a shape made in code); colliders already in the world keep theirs.
     void ProvideModel(const std::string& name, ModelData model);

@@ -38,6 +38,7 @@
 #include "kits/nav/Minimap.h"
 #include "kits/nav/PathLine.h"
 #include "kits/traffic/TrafficCar.h"
+#include "kits/vehicle/ChaseCamera.h"
 
 namespace game::scenes {
 
@@ -197,7 +198,9 @@ GameMngr& BuildCommon(engine::Scene& scene) {
 
     GameObject& map = scene.CreateObject("MinimapCamera");
     gm.minimap = map.AddComponent<kits::Minimap>();
-    gm.CameraDrive = scene.CreateObject("CameraDrive");
+    GameObject& chase = scene.CreateObject("CameraDrive");
+    chase.AddComponent<kits::ChaseCamera>();
+    gm.CameraDrive = chase;
 
     GameObject& ambience = scene.CreateObject("Ambience");
     GameObject& background = Child(ambience, "BackgroundSound");

@@ -6,6 +6,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/ModelRenderer.h"
 #include "kits/traffic/TrafficCar.h"
+#include "kits/vehicle/ChaseCamera.h"
 #include "kits/vehicle/VehicleBody.h"
 #include "kits/vehicle/VehicleController.h"
 #include "kits/vehicle/VehicleSceneManager.h"
@@ -158,7 +159,13 @@ void VehicleDrawables::Contribute(engine::Engine& engine, engine::RenderScene& s
         }
     }
 
-    if (player != nullptr && player->gameObject().activeInHierarchy()) {
+    const auto* chase = dynamic_cast<const ChaseCamera*>(engine.FindComponentByType(ChaseCamera::kTypeName));
+    if (chase != nullptr && chase->placed && chase->isActiveAndEnabled()) {
+        scene.camera.position = chase->position;
+        scene.camera.target = chase->target;
+        scene.camera.fieldOfView = 60.0f;
+        scene.cameraPlaced = true;
+    } else if (player != nullptr && player->gameObject().activeInHierarchy()) {
         const engine::Pose pose = player->gameObject().pose();
         glm::vec3 forward = pose.rotation * glm::vec3(0, 0, 1);
         forward.y = 0;

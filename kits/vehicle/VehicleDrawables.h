@@ -15,7 +15,7 @@ namespace kits {
 /// every parked VehicleBody the same way with straight wheels, every traffic car without a model of
 /// its own as a small box, the roads the traffic
 /// loops drive on as asphalt strips, and, while the active player vehicle is shown, a camera behind and
-/// above it looking ahead. Main thread only.
+/// above it looking ahead (the scene's ChaseCamera where it has one). Main thread only.
 class VehicleDrawables {
 public:
     static void Contribute(engine::Engine& engine, engine::RenderScene& scene);
