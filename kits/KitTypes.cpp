@@ -4,6 +4,7 @@
 #include "kits/ads/AdOverlay.h"
 #include "kits/images/ImageDownloader.h"
 #include "kits/input/Joystick.h"
+#include "kits/nav/FullMap.h"
 #include "kits/nav/Minimap.h"
 #include "kits/nav/PathLine.h"
 #include "kits/traffic/TrafficCar.h"
@@ -24,6 +25,7 @@ constexpr engine::BindFunction kKitTypes[] = {
     VehicleController::Bind, VehicleSceneManager::Bind, VehicleSettings::Bind, Minimap::Bind,
     PathLine::Bind,          TrafficCar::Bind,          TweenAnimation::Bind,  ImageDownloader::Bind,
     Joystick::Bind,          WheelCollider::Bind,       AdOverlay::Bind,       ChaseCamera::Bind,
+    FullMap::Bind,
 };
 
 }  // namespace

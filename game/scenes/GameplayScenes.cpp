@@ -35,6 +35,7 @@
 #include "game/scenes/TruckTemplates.h"
 #include "kits/input/DrivingControlsArea.h"
 #include "kits/input/Joystick.h"
+#include "kits/nav/FullMap.h"
 #include "kits/nav/Minimap.h"
 #include "kits/nav/PathLine.h"
 #include "kits/traffic/TrafficCar.h"
@@ -198,6 +199,7 @@ GameMngr& BuildCommon(engine::Scene& scene) {
 
     GameObject& map = scene.CreateObject("MinimapCamera");
     gm.minimap = map.AddComponent<kits::Minimap>();
+    map.AddComponent<kits::FullMap>();  // a tap on the minimap opens it
     GameObject& chase = scene.CreateObject("CameraDrive");
     chase.AddComponent<kits::ChaseCamera>();
     gm.CameraDrive = chase;

@@ -6,8 +6,8 @@
 
 namespace kits {
 
-/// The camera behind and above the player's truck, kept out of the world's fixed shapes: each
-/// frame a sphere of `radius` is cast from over the truck towards the place the camera wants to be
+/// The camera behind and above the player's truck, swinging round after it in bends, kept out of
+/// the world's fixed shapes: each frame a sphere of `radius` is cast from over the truck towards the place the camera wants to be
 /// (`back` metres behind, `up` above); when a building, a hill or a wall is in the way the camera
 /// comes in at once to in front of it, and once the way is clear it eases back out (about
 /// `easeOut` seconds to close most of the gap). The window build draws the level through
@@ -38,6 +38,8 @@ public:
 
 private:
     void Place(bool ease);
+    glm::vec3 m_behind{0.0f};  // the wanted place from the truck, swung after its heading
+    glm::vec3 m_ahead{0.0f};   // the look point from the truck
 };
 
 }  // namespace kits
