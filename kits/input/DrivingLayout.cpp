@@ -95,8 +95,8 @@ DrivingLayout DrivingLayout::For(glm::vec2 canvas, MobileController mode) {
     const float pedalsTop = bottom + std::max(gasH, brakeH);
     const float mid = canvas.x * 0.5f;
 
-    // The gear over the brake pedal; the turn sign over the steering (over the map when upright).
-    const float gear = std::max(kMinSize * 0.8f, brakeW * kGearShare);
+    // The gear over the brake pedal (upright over the dial); the turn sign over the steering.
+    const float gear = std::max(kMinSize, brakeW * kGearShare);
     d.gear = {brakeX + (brakeW - gear) * 0.5f, bottom + brakeH + gap, gear, gear};
     const float sign = kSignHeight;
     d.turnSign = {left, steerTop + gap, std::max(steerRight - left, 3 * sign), sign};
@@ -108,10 +108,11 @@ DrivingLayout DrivingLayout::For(glm::vec2 canvas, MobileController mode) {
         const float side = std::max(0.0f, std::min(mid - truck - gap - left, kDial));
         // Square at the least, taller where the room under the rows allows.
         d.speedometer = {right - side, pedalsTop + gap, side, side};
+        d.gear = {right - side + (side - gear) * 0.5f, d.speedometer.y + side + gap, gear, gear};
         // Upright the sign is a read-out over the steering, under the map, and makes way with it.
         d.turnSignYields = true;
         const float signH = size(kSignHeight * 0.6f, ks);
-        d.turnSign = {left, steerTop + gap, std::min(std::max(steerRight - left, 3 * signH), right - left), signH};
+        d.turnSign = {left, steerTop + gap, std::min(std::max(steerRight - left, 3 * signH), brakeX - gap - left), signH};
         const float mapY = d.turnSign.y + signH + gap;
         d.minimap = {left, mapY, side, std::max(side, std::min(side * 1.6f, below - mapY))};
         return d;

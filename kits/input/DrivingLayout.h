@@ -31,7 +31,7 @@ struct DrivingLayout {
     /// The speedometer's dial: the square round its circle.
     engine::UiRect speedometer;
     engine::UiRect minimap;
-    /// The gear sign (D / R) over the brake pedal.
+    /// The gear sign (D / R) over the brake pedal (upright: over the speedometer).
     engine::UiRect gear;
     /// The next turn's sign over the steering: a control's place in landscape; upright a read-out
     /// under the map, making way with it (`turnSignYields`).
