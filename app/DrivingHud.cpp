@@ -392,6 +392,17 @@ engine::UiRect ToWindow(const engine::CanvasLayout& layout, const engine::UiRect
     return engine::UiRect{safe.left + r.x * s, safe.top + (canvas.y - r.y - r.h) * s, r.w * s, r.h * s};
 }
 
+/// Whether no button, label or picture of the layout lies on `r` (panels that span the screen aside).
+bool Clear(const engine::CanvasLayout& layout, const engine::UiRect& r, glm::ivec2 viewport) {
+    const float screen = static_cast<float>(viewport.x) * static_cast<float>(viewport.y);
+    for (const engine::UiElement& e : layout.elements()) {
+        if (e.rect.w * e.rect.h > 0.25f * screen) continue;
+        if (e.rect.x < r.x + r.w && r.x < e.rect.x + e.rect.w && e.rect.y < r.y + r.h && r.y < e.rect.y + e.rect.h)
+            return false;
+    }
+    return true;
+}
+
 kits::FullMap* FullMapOf(engine::Engine& engine) {
     auto* map = dynamic_cast<kits::FullMap*>(engine.FindComponentByType(kits::FullMap::kTypeName));
     return map != nullptr && map->isActiveAndEnabled() ? map : nullptr;
@@ -416,7 +427,20 @@ bool DrivingHud::Tap(engine::Engine& engine, const engine::CanvasLayout& layout,
         return true;
     }
     const std::optional<engine::UiRect> r = MinimapRect(engine, layout, controls);
-    if (!r || !r->Contains(pixel)) return false;
+    bool onSign = false;
+    // Where the map gave way, the turn sign (when it shows) opens the full map as well.
+    if (!r) {
+        const Scene scene = Resolve(engine, layout, controls);
+        if (scene.vehicle != nullptr) {
+            const engine::UiRect sign = ToWindow(layout, scene.hud.turnSign);
+            const glm::ivec2 window{static_cast<int>(layout.canvasSize().x * layout.scale() + layout.safeInsets().left +
+                                                     layout.safeInsets().right),
+                                    static_cast<int>(layout.canvasSize().y * layout.scale() + layout.safeInsets().top +
+                                                     layout.safeInsets().bottom)};
+            onSign = sign.Contains(pixel) && Clear(layout, sign, window);
+        }
+    }
+    if (!onSign && (!r || !r->Contains(pixel))) return false;
     map->Open();
     return true;
 }
@@ -459,8 +483,12 @@ void DrivingHud::Draw(engine::Engine& engine, const engine::CanvasLayout& layout
         Pad(p, *touch, TouchControl::Brake, "skip_previous", "BRAKE", s);
         Pad(p, *touch, TouchControl::Gas, "speed", "GAS", s);
     }
-    GearSign(p, *vehicle, toWindow(hud.gear), s);
-    if (!hud.turnSignYields || scene.readouts) TurnSign(p, *vehicle, toWindow(hud.turnSign), s);
+    // Upright the signs make way with the read-outs, yet still show where the rows left their
+    // place free.
+    const bool signs = !hud.turnSignYields || scene.readouts;
+    if (const engine::UiRect gear = toWindow(hud.gear); signs || Clear(layout, gear, viewport)) GearSign(p, *vehicle, gear, s);
+    if (const engine::UiRect sign = toWindow(hud.turnSign); signs || Clear(layout, sign, viewport))
+        TurnSign(p, *vehicle, sign, s);
     if (!scene.readouts) {
         p.End(viewport);
         return;

@@ -38,7 +38,8 @@ public:
     /// Where the minimap is drawn now, in window pixels; none while it is not.
     static std::optional<engine::UiRect> MinimapRect(engine::Engine& engine, const engine::CanvasLayout& layout,
                                                      const kits::TouchDriver* controls);
-    /// A tap at `pixel`: closes the full map when it is open (any tap), opens it on the minimap.
+    /// A tap at `pixel`: closes the full map when it is open (any tap), opens it on the minimap (or,
+    /// where the map gave way to control rows, on the turn sign).
     /// True when the tap was taken.
     static bool Tap(engine::Engine& engine, const engine::CanvasLayout& layout, const kits::TouchDriver* controls,
                     glm::vec2 pixel);

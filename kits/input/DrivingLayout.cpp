@@ -109,7 +109,8 @@ DrivingLayout DrivingLayout::For(glm::vec2 canvas, MobileController mode) {
         // Square at the least, taller where the room under the rows allows.
         d.speedometer = {right - side, pedalsTop + gap, side, side};
         d.gear = {right - side + (side - gear) * 0.5f, d.speedometer.y + side + gap, gear, gear};
-        // Upright the sign is a read-out over the steering, under the map, and makes way with it.
+        // Upright the signs are read-outs (the turn over the steering under the map, the gear over
+        // the dial) and make way with them.
         d.turnSignYields = true;
         const float signH = size(kSignHeight * 0.6f, ks);
         d.turnSign = {left, steerTop + gap, std::min(std::max(steerRight - left, 3 * signH), brakeX - gap - left), signH};
@@ -137,14 +138,19 @@ void DrivingLayout::Controls(MobileController mode, std::vector<engine::UiRect>&
     for (size_t i = 0; i < controls.size(); ++i)
         if (Shown(static_cast<TouchControl>(i), mode)) out.push_back(controls[i]);
     if (mode == MobileController::Gyro && tiltGauge.w > 0) out.push_back(tiltGauge);
-    out.push_back(gear);
-    if (!turnSignYields) out.push_back(turnSign);
+    if (!turnSignYields) {
+        out.push_back(gear);
+        out.push_back(turnSign);
+    }
 }
 
 void DrivingLayout::Readouts(std::vector<engine::UiRect>& out) const {
     if (speedometer.w > 0) out.push_back(speedometer);
     if (minimap.w > 0 && minimap.h > 0) out.push_back(minimap);
-    if (turnSignYields) out.push_back(turnSign);
+    if (turnSignYields) {
+        out.push_back(gear);
+        out.push_back(turnSign);
+    }
 }
 
 }  // namespace kits

@@ -67,8 +67,8 @@ TEST(TouchDriverTest, TheHudsPartsKeepApartAndOffTheTruck) {
             hud.Controls(mode, parts);
             const size_t controls = parts.size();
             hud.Readouts(parts);
-            // The dial and the map, and upright the turn sign with them.
-            ASSERT_EQ(parts.size(), controls + (hud.turnSignYields ? 3 : 2)) << "the dial, the map or the sign has no room";
+            // The dial and the map, and upright the signs with them.
+            ASSERT_EQ(parts.size(), controls + (hud.turnSignYields ? 4 : 2)) << "the dial, the map or a sign has no room";
             for (size_t i = 0; i < parts.size(); ++i) {
                 const engine::UiRect& r = parts[i];
                 SCOPED_TRACE(::testing::Message() << "part " << i);
