@@ -98,6 +98,20 @@ float HeightGrid::At(float x, float z, float fallback) const {
     return h(c, r) + v * (h(c, r + 1) - h(c, r)) + u * (h(c + 1, r + 1) - h(c, r + 1));
 }
 
+float HeightGrid::Highest(glm::vec2 low, glm::vec2 high) const {
+    if (empty()) return -std::numeric_limits<float>::infinity();
+    const float c0 = std::floor((low.x - origin.x) / cell), c1 = std::ceil((high.x - origin.x) / cell);
+    const float r0 = std::floor((low.y - origin.y) / cell), r1 = std::ceil((high.y - origin.y) / cell);
+    if (c1 < 0 || r1 < 0 || c0 > static_cast<float>(columns - 1) || r0 > static_cast<float>(rows - 1))
+        return -std::numeric_limits<float>::infinity();
+    if (c0 < 0 || r0 < 0 || c1 > static_cast<float>(columns - 1) || r1 > static_cast<float>(rows - 1)) return highest;
+    float top = -std::numeric_limits<float>::infinity();
+    for (int r = static_cast<int>(r0); r <= static_cast<int>(r1); ++r)
+        for (int c = static_cast<int>(c0); c <= static_cast<int>(c1); ++c)
+            top = std::max(top, heights[static_cast<size_t>(r) * static_cast<size_t>(columns) + static_cast<size_t>(c)]);
+    return top;
+}
+
 glm::vec3 HeightGrid::centre() const {
     return {origin.x + cell * static_cast<float>(columns - 1) * 0.5f, (lowest + highest) * 0.5f,
             origin.y + cell * static_cast<float>(rows - 1) * 0.5f};

@@ -32,6 +32,9 @@ struct HeightGrid {
     /// The height at (x, z), interpolated between samples as the heightfield's triangles do (each
     /// square split along the same diagonal); `fallback` outside the grid.
     float At(float x, float z, float fallback = 0.0f) const;
+    /// The highest sample of the squares under the rectangle from `low` to `high` (x, z); the
+    /// grid's highest when the rectangle leaves the grid, -infinity when it misses it.
+    float Highest(glm::vec2 low, glm::vec2 high) const;
     /// The middle of the grid's bounding box, where a heightfield shape has its origin.
     glm::vec3 centre() const;
 };

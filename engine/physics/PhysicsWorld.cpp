@@ -135,6 +135,7 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btCollisionObject> object;  // Static (btRigidBody of mass 0) or Trigger (ghost)
         std::shared_ptr<const void> shared;  // a model's mesh or heights the shape reads
         glm::vec3 offset{0.0f};  // from the collider's pose to its shape's origin (a heightfield's middle)
+        const HeightGrid* grid = nullptr;  // a terrain's heights, in its object's space
         Pose lastPose;
         uint32_t lastVersion = 0;  // the object's pose version when lastPose was taken
     };
@@ -315,6 +316,7 @@ struct PhysicsWorld::Impl {
                          .first;
             if (it->second->empty()) return nullptr;
             entry.shared = it->second;
+            entry.grid = it->second.get();
             entry.offset = it->second->centre();
             return MakeHeightfield(*it->second);
         }
@@ -785,9 +787,27 @@ std::optional<PhysicsWorld::RayHit> PhysicsWorld::SweepSphere(const glm::vec3& f
     btSphereShape sphere(radius);
     const btTransform a(btQuaternion::getIdentity(), ToBt(from));
     const btTransform b(btQuaternion::getIdentity(), ToBt(to));
-    btCollisionWorld::ClosestConvexResultCallback cb(a.getOrigin(), b.getOrigin());
+    // A terrain whose heights under the sweep stay below it is left out before its triangles are
+    // looked at: most of a map is flat round the roads, where a camera never comes down.
+    struct Sweep : btCollisionWorld::ClosestConvexResultCallback {
+        using ClosestConvexResultCallback::ClosestConvexResultCallback;
+        glm::vec2 low{0.0f}, high{0.0f};
+        float bottom = 0.0f;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
+            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            const auto* entry = object != nullptr ? static_cast<const Impl::ColliderEntry*>(object->getUserPointer()) : nullptr;
+            if (entry == nullptr || entry->grid == nullptr || entry->collider == nullptr) return true;
+            const glm::vec3 at = entry->collider->gameObject().position();
+            return entry->grid->Highest({low.x - at.x, low.y - at.z}, {high.x - at.x, high.y - at.z}) + at.y >= bottom;
+        }
+    };
+    Sweep cb(a.getOrigin(), b.getOrigin());
     cb.m_collisionFilterGroup = kGroupDynamic;
     cb.m_collisionFilterMask = kGroupStatic;
+    cb.low = glm::vec2(std::min(from.x, to.x), std::min(from.z, to.z)) - glm::vec2(radius);
+    cb.high = glm::vec2(std::max(from.x, to.x), std::max(from.z, to.z)) + glm::vec2(radius);
+    cb.bottom = std::min(from.y, to.y) - radius;
     m_impl->world.convexSweepTest(&sphere, a, b, cb);
     if (!cb.hasHit()) return std::nullopt;
     return RayHit{ToGlm(cb.m_hitPointWorld), ToGlm(cb.m_hitNormalWorld), cb.m_closestHitFraction};

@@ -42,7 +42,11 @@ void ChaseCamera::Snap() {
 }
 
 void ChaseCamera::Place(bool ease) {
-    const auto* manager = dynamic_cast<VehicleSceneManager*>(engine().FindComponentByType(VehicleSceneManager::kTypeName));
+    // Looked up once: a search of every component each frame would cost more than the cast.
+    if (m_manager.Get() == nullptr)
+        if (auto* found = dynamic_cast<VehicleSceneManager*>(engine().FindComponentByType(VehicleSceneManager::kTypeName)))
+            m_manager = *found;
+    const VehicleSceneManager* manager = m_manager.Get();
     const VehicleController* vehicle = manager != nullptr ? manager->activePlayerVehicle.Get() : nullptr;
     if (vehicle == nullptr || !vehicle->gameObject().activeInHierarchy()) {
         placed = false;

@@ -3,8 +3,11 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace kits {
+
+class VehicleSceneManager;
 
 /// The camera behind and above the player's truck, swinging round after it in bends, kept out of
 /// the world's fixed shapes: each frame a sphere of `radius` is cast from over the truck towards the place the camera wants to be
@@ -40,6 +43,7 @@ private:
     void Place(bool ease);
     glm::vec3 m_behind{0.0f};  // the wanted place from the truck, swung after its heading
     glm::vec3 m_ahead{0.0f};   // the look point from the truck
+    engine::Handle<VehicleSceneManager> m_manager;
 };
 
 }  // namespace kits
