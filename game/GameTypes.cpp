@@ -26,6 +26,7 @@
 #include "game/gameplay/FadePanel.h"
 #include "game/gameplay/GameMngr.h"
 #include "game/gameplay/LevelFailWatch.h"
+#include "game/gameplay/TruckRewind.h"
 #include "game/gameplay/LevelMngr.h"
 #include "game/gameplay/RadioManager.h"
 #include "game/gameplay/SoundMngr.h"
@@ -82,6 +83,7 @@ constexpr engine::BindFunction kGameTypes[] = {
     Drive_FuelStation::Bind,
     PlayerMngr::Bind,
     LevelFailWatch::Bind,
+    TruckRewind::Bind,
     // advertising
     AdsManager::Bind,
     RewardPopup::Bind,

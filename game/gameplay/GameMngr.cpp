@@ -222,6 +222,7 @@ void GameMngr::LevelComplete() {
     Show(TrafficCarsContainer, false);
     if (auto* vehicle = PlayerVehicle()) vehicle->KillEngine();
     Show(backgroundSound, false);
+    m_rainAtFail = rain && rain->activeSelf();
     Show(rain, false);
     StartCoroutine(PostResultRoutine());
 }
@@ -267,9 +268,21 @@ void GameMngr::LevelFail() {
     if (auto* t = failTotalAmountText.Get()) t->text = std::to_string(store().GetInt("TotalCash"));
     if (auto* vehicle = PlayerVehicle()) vehicle->KillEngine();
     Show(backgroundSound, false);
+    m_rainAtFail = rain && rain->activeSelf();
     Show(rain, false);
     StartCoroutine(PostResultRoutine());
     log().Log("fail");
+}
+
+void GameMngr::LevelFailUndone() {
+    if (canFail) return;
+    canFail = true;
+    Show(failPanel, false);
+    SetMusicMuted(store().GetInt("Music") == 1);
+    SetAmbientSourcesMuted(store().GetInt("Sound") == 1);
+    Show(TrafficCarsContainer, true);
+    Show(backgroundSound, true);
+    Show(rain, m_rainAtFail);
 }
 
 // ---- pause and navigation ------------------------------------------------------------------------
@@ -409,6 +422,7 @@ void GameMngr::Bind(engine::BindingRegistry& r) {
         .Field("completeReward", &G::completeReward)
         .Field("timeReward", &G::timeReward)
         .Field("canFail", &G::canFail)
+        .Op("LevelFailUndone", &G::LevelFailUndone)
         .Custom("playerVehicles", vehicles)
         .Field("playerClone", &G::playerClone)
         .Field("playerVehicleIndex", &G::playerVehicleIndex)

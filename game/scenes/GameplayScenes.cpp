@@ -24,6 +24,7 @@
 #include "game/gameplay/LevelMngr.h"
 #include "game/gameplay/TextWriterWithAnimation.h"
 #include "game/gameplay/LevelFailWatch.h"
+#include "game/scenes/RewindControls.h"
 #include "game/scenes/AdsObjects.h"
 #include "game/scenes/CareerFile.h"
 #include "game/scenes/CowYard.h"
@@ -315,6 +316,7 @@ GameObject& BuildLevel(GameObject& parent, size_t index, const CareerFile::Level
 
 void BuildGameMenu(engine::Scene& scene) {
     GameMngr& gm = BuildCommon(scene);
+    BuildRewindControls(gm);
     GameObject& messages = BuildCheckpointPanel(scene);
     // The speedometer and the map make way for the message card, which may then lie where they were.
     if (GameObject* drive = gm.CanvesDrive.Get())

@@ -185,6 +185,55 @@ VehicleController::WheelPose VehicleController::wheelPose(size_t index) const {
     return {info.m_steering, info.m_rotation};
 }
 
+VehicleController::State VehicleController::CaptureState() const {
+    State s;
+    s.pose = gameObject().pose();
+    if (const auto* rb = GetComponent<engine::Rigidbody>()) {
+        s.velocity = rb->velocity;
+        s.angularVelocity = rb->angularVelocity;
+    }
+    s.steerAngle = m_steerAngle;
+    if (m_vehicle)
+        for (int i = 0; i < m_vehicle->getNumWheels() && static_cast<size_t>(i) < State::kMaxWheels; ++i)
+            s.wheelSpin[static_cast<size_t>(i)] = m_vehicle->getWheelInfo(i).m_rotation;
+    s.fuelTank = fuelTank;
+    s.engineRPM = engineRPM;
+    s.engineRunning = engineRunning;
+    s.drivetrain = drivetrain.state();
+    return s;
+}
+
+void VehicleController::RestoreState(const State& s) {
+    KillEngine();
+    engineRunning = s.engineRunning;
+    engineRPM = s.engineRPM;
+    fuelTank = s.fuelTank;
+    drivetrain.SetState(s.drivetrain);
+    m_steerAngle = s.steerAngle;
+    gameObject().SetPose(s.pose);
+    auto* rb = GetComponent<engine::Rigidbody>();
+    if (rb == nullptr) return;
+    rb->velocity = s.velocity;
+    rb->angularVelocity = s.angularVelocity;
+    rb->ClearPendingForce();
+    auto* world = engine::PhysicsWorld::Of(engine());
+    if (world == nullptr) return;
+    world->Sync(*rb);
+    if (btRigidBody* body = world->BodyOf(*rb).body) {
+        // The written velocity only reaches Bullet when it differs from the last one; set both here.
+        body->setLinearVelocity(btVector3(s.velocity.x, s.velocity.y, s.velocity.z));
+        body->setAngularVelocity(btVector3(s.angularVelocity.x, s.angularVelocity.y, s.angularVelocity.z));
+        body->clearForces();
+        body->activate(true);
+    }
+    if (m_vehicle)
+        for (int i = 0; i < m_vehicle->getNumWheels() && static_cast<size_t>(i) < State::kMaxWheels; ++i) {
+            btWheelInfo& info = m_vehicle->getWheelInfo(i);
+            info.m_rotation = s.wheelSpin[static_cast<size_t>(i)];
+            info.m_deltaRotation = 0;
+        }
+}
+
 void VehicleController::Drive(double dt) {
     if (!EnsureVehicle()) return;
     auto* rb = GetComponent<engine::Rigidbody>();

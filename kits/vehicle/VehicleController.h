@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -104,6 +106,28 @@ public:
         float spin = 0.0f;
     };
     WheelPose wheelPose(size_t index) const;
+
+    /// Everything that makes the vehicle stand and move as it does at one instant: its pose and
+    /// velocities, the wheels' steering and spin, the engine, the gearbox and the fuel. Plain data
+    /// of fixed size, cheap to keep many of.
+    struct State {
+        static constexpr size_t kMaxWheels = 8;
+        engine::Pose pose;
+        glm::vec3 velocity{0.0f};
+        glm::vec3 angularVelocity{0.0f};
+        float steerAngle = 0;  // degrees, as the wheels stand
+        std::array<float, kMaxWheels> wheelSpin{};
+        float fuelTank = 0;
+        float engineRPM = 0;
+        bool engineRunning = false;
+        Drivetrain::State drivetrain;
+    };
+    /// The vehicle as of the last physics step.
+    State CaptureState() const;
+    /// Puts the vehicle back as `state` holds it: the body is moved there with those velocities at
+    /// once (before the next step), a start in progress is dropped, and the engine runs or stands as
+    /// it did then. The player-control flag and the input are left alone.
+    void RestoreState(const State& state);
 
     VehicleController();
     ~VehicleController() override;

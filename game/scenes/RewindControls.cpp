@@ -1,0 +1,24 @@
+#include "game/scenes/RewindControls.h"
+
+#include "game/gameplay/GameMngr.h"
+#include "game/gameplay/TruckRewind.h"
+#include "game/scenes/SceneKit.h"
+
+namespace game::scenes {
+
+TruckRewind& BuildRewindControls(GameMngr& gm) {
+    TruckRewind& rewind = gm.gameObject().AddComponent<TruckRewind>();
+    for (engine::GameObject* panel : {gm.pausePanel.Get(), gm.failPanel.Get()})
+        if (panel != nullptr)
+            rewind.rewindButtons.emplace_back(ButtonTo(*panel, "RewindButton", rewind, "Rewind").gameObject());
+    engine::GameObject* canvas = gm.pausePanel ? gm.pausePanel->parent() : nullptr;
+    if (canvas == nullptr) return rewind;
+    engine::GameObject& panel = Child(*canvas, "RewindPanel", false);
+    rewind.rewindText = Label(panel, "RewoundBy", "-5 s");
+    rewind.rewindButtons.emplace_back(ButtonTo(panel, "RewindButton", rewind, "Rewind").gameObject());
+    ButtonTo(panel, "DriveOnButton", rewind, "Drive");
+    rewind.rewindPanel = panel;
+    return rewind;
+}
+
+}  // namespace game::scenes
