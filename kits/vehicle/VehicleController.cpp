@@ -211,6 +211,7 @@ void VehicleController::RestoreState(const State& s) {
     drivetrain.SetState(s.drivetrain);
     m_steerAngle = s.steerAngle;
     gameObject().SetPose(s.pose);
+    speed = glm::dot(s.velocity, gameObject().forward()) * 3.6f;
     auto* rb = GetComponent<engine::Rigidbody>();
     if (rb == nullptr) return;
     rb->velocity = s.velocity;
