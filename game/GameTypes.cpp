@@ -27,6 +27,7 @@
 #include "game/gameplay/GameMngr.h"
 #include "game/gameplay/LevelFailWatch.h"
 #include "game/gameplay/TruckRewind.h"
+#include "game/menu/ProgressTransfer.h"
 #include "game/gameplay/LevelMngr.h"
 #include "game/gameplay/RadioManager.h"
 #include "game/gameplay/SoundMngr.h"
@@ -84,6 +85,7 @@ constexpr engine::BindFunction kGameTypes[] = {
     PlayerMngr::Bind,
     LevelFailWatch::Bind,
     TruckRewind::Bind,
+    ProgressTransfer::Bind,
     // advertising
     AdsManager::Bind,
     RewardPopup::Bind,
