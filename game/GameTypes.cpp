@@ -27,6 +27,7 @@
 #include "game/gameplay/GameMngr.h"
 #include "game/gameplay/LevelFailWatch.h"
 #include "game/gameplay/TruckRewind.h"
+#include "game/core/DrivingAssists.h"
 #include "game/menu/ProgressTransfer.h"
 #include "game/gameplay/LevelMngr.h"
 #include "game/gameplay/RadioManager.h"
@@ -85,6 +86,7 @@ constexpr engine::BindFunction kGameTypes[] = {
     PlayerMngr::Bind,
     LevelFailWatch::Bind,
     TruckRewind::Bind,
+    DrivingAssists::Bind,
     ProgressTransfer::Bind,
     // advertising
     AdsManager::Bind,

@@ -25,6 +25,7 @@
 #include "game/gameplay/TextWriterWithAnimation.h"
 #include "game/gameplay/LevelFailWatch.h"
 #include "game/scenes/RewindControls.h"
+#include "game/core/DrivingAssists.h"
 #include "game/scenes/AdsObjects.h"
 #include "game/scenes/CareerFile.h"
 #include "game/scenes/CowYard.h"
@@ -184,6 +185,7 @@ GameMngr& BuildCommon(engine::Scene& scene) {
     music.AddComponent<engine::AudioSource>().loop = true;
     gm.music = music;
     BuildOptionsPanel(pause, music.GetComponent<engine::AudioSource>(), nullptr);
+    root.AddComponent<DrivingAssists>();  // hands the saved assists to the truck while the panel is shut
     gm.radioLock = Child(canvas, "RadioLock", false);
     GameObject& day = Child(ambience, "DayLight", false);
     day.AddComponent<engine::Light>();

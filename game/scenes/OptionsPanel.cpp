@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
+#include "game/core/DrivingAssists.h"
 #include "game/menu/MngrSettingPause.h"
 #include "game/scenes/SceneKit.h"
 
@@ -37,6 +38,9 @@ MngrSettingPause& BuildOptionsPanel(engine::GameObject& parent, engine::AudioSou
     settings.musicOff = face(musicSwitch, "Off", "music_off", false);
     settings.musicSource = music;
     settings.SoundSource = sound;
+    // One-handed driving beside the controls: a tick while cruise is on.
+    auto& assists = options.AddComponent<DrivingAssists>();
+    assists.cruiseSelection = marker(ButtonTo(options, "Cruise", assists, "ToggleCruise").gameObject());
     return settings;
 }
 

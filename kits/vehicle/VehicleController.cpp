@@ -205,6 +205,7 @@ VehicleController::State VehicleController::CaptureState() const {
 
 void VehicleController::RestoreState(const State& s) {
     KillEngine();
+    m_cruising = false;
     engineRunning = s.engineRunning;
     engineRPM = s.engineRPM;
     fuelTank = s.fuelTank;
@@ -251,6 +252,7 @@ void VehicleController::Drive(double dt) {
     const glm::vec3 forward = gameObject().forward();
     const float forwardSpeed = glm::dot(rb->velocity, forward);
     speed = forwardSpeed * 3.6f;
+    HoldCruise(in, step);
 
     float wheelRadius = 0.5f;
     int powered = 0;
@@ -302,6 +304,25 @@ void VehicleController::Drive(double dt) {
     if (v > 0.01f) rb->AddForce(-rb->velocity * (airDrag * v));
 }
 
+void VehicleController::HoldCruise(VehicleInput& in, float step) {
+    const bool gas = in.throttle > 0.0f;
+    if (!cruiseControl || !canControl || in.brake > 0.0f || in.reverse || !engineRunning) {
+        m_cruising = false;
+    } else if (!gas && m_lastThrottle > 0.0f && speed > cruiseMinSpeed) {
+        m_cruising = true;
+        m_cruiseSpeed = speed;
+        m_cruiseIntegral = 0;
+    } else if (gas) {
+        m_cruising = false;
+    }
+    m_lastThrottle = in.throttle;
+    if (!m_cruising) return;
+    // A gentle foot: proportional to the speed missing, with a slowly learnt share for the slope.
+    const float error = m_cruiseSpeed - speed;  // km/h
+    m_cruiseIntegral = std::clamp(m_cruiseIntegral + error * 0.05f * step, 0.0f, 1.0f);
+    in.throttle = std::clamp(m_cruiseIntegral + error * 0.15f, 0.0f, 1.0f);
+}
+
 void VehicleController::Bind(engine::BindingRegistry& r) {
     using VC = VehicleController;
     r.Type<VC>()
@@ -314,6 +335,8 @@ void VehicleController::Bind(engine::BindingRegistry& r) {
         .Field("engineRPM", &VC::engineRPM)
         .Field("speed", &VC::speed)
         .Field("engineStartUpTime", &VC::engineStartUpTime)
+        .Field("cruiseControl", &VC::cruiseControl)
+        .Getter<VC>("cruiseSpeed", [](VC& v) { return static_cast<double>(v.cruiseSpeed()); })
         .Getter<VC>("engineStarting", [](VC& v) { return v.engineStarting(); })
         .Getter<VC>("currentGear", [](VC& v) { return static_cast<int64_t>(v.currentGear()); })
         .Getter<VC>("wheelsOnGround", [](VC& v) { return static_cast<int64_t>(v.wheelsOnGround()); })

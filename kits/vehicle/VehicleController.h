@@ -55,6 +55,14 @@ public:
 
     /// What the driver asks for; written by input sources, read at each physics step.
     VehicleInput input;
+    /// One-handed driving: when the driver lets go of the gas while rolling forward faster than
+    /// `cruiseMinSpeed`, the vehicle holds the speed it had then, on the gas by itself, until the
+    /// brake is touched (or reverse asked); pressing the gas again drives as usual and letting go
+    /// holds the new speed.
+    bool cruiseControl = false;
+    float cruiseMinSpeed = 8.0f;
+    /// The speed being held, km/h, while cruising; 0 when not.
+    float cruiseSpeed() const { return m_cruising ? m_cruiseSpeed : 0.0f; }
 
     // Driving, tuned for a loaded heavy truck (see TruckTemplates).
     std::vector<WheelSettings> wheels;
@@ -142,6 +150,8 @@ private:
     bool EnsureVehicle();
     void DropVehicle();
     void Drive(double dt);
+    /// Cruise: takes over the gas in `in` while it holds a speed.
+    void HoldCruise(VehicleInput& in, float step);
 
     bool m_starting = false;
     engine::RoutineId m_startRoutine = 0;
@@ -149,6 +159,10 @@ private:
     std::unique_ptr<btRaycastVehicle> m_vehicle;
     uint64_t m_bodySerial = 0;
     float m_steerAngle = 0;  // degrees, as the wheels stand
+    bool m_cruising = false;
+    float m_cruiseSpeed = 0;       // km/h
+    float m_cruiseIntegral = 0;    // the holding throttle's memory of the slope it is on
+    float m_lastThrottle = 0;
     bool m_reportedMissing = false;
 };
 
