@@ -205,7 +205,7 @@ void DrivingHud::Draw(engine::Engine& engine, const engine::CanvasLayout& layout
         dynamic_cast<const kits::VehicleSettings*>(engine.FindComponentByType(kits::VehicleSettings::kTypeName));
     const kits::MobileController mode =
         touch != nullptr ? touch->mode() : settings != nullptr ? settings->mobileController : kits::MobileController::TouchScreen;
-    const kits::DrivingLayout hud = kits::DrivingLayout::For(canvas, mode);
+    const kits::DrivingLayout hud = kits::DrivingLayout::For(canvas, mode, settings != nullptr && settings->leftHanded);
     const auto* area = drive->GetComponent<kits::DrivingControlsArea>();
     // They give way to a message card, and to control rows that need their room.
     const bool readouts = (area == nullptr || area->ReadoutsShown()) && !layout.yielded();

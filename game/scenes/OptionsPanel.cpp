@@ -38,9 +38,10 @@ MngrSettingPause& BuildOptionsPanel(engine::GameObject& parent, engine::AudioSou
     settings.musicOff = face(musicSwitch, "Off", "music_off", false);
     settings.musicSource = music;
     settings.SoundSource = sound;
-    // One-handed driving beside the controls: a tick while cruise is on.
+    // Driving with one hand or the other, beside the controls: a tick while each is on.
     auto& assists = options.AddComponent<DrivingAssists>();
     assists.cruiseSelection = marker(ButtonTo(options, "Cruise", assists, "ToggleCruise").gameObject());
+    assists.leftHandedSelection = marker(ButtonTo(options, "LeftHanded", assists, "ToggleLeftHanded").gameObject());
     return settings;
 }
 

@@ -32,7 +32,9 @@ struct DrivingLayout {
     engine::UiRect speedometer;
     engine::UiRect minimap;
 
-    static DrivingLayout For(glm::vec2 canvas, MobileController mode);
+    /// `leftHanded` mirrors the whole HUD left to right (the left and right buttons keep their
+    /// sides: left is still the left one).
+    static DrivingLayout For(glm::vec2 canvas, MobileController mode, bool leftHanded = false);
     const engine::UiRect& rect(TouchControl c) const { return controls[static_cast<size_t>(c)]; }
     /// Whether a control is shown in `mode`.
     static bool Shown(TouchControl c, MobileController mode);
@@ -40,6 +42,9 @@ struct DrivingLayout {
     void Controls(MobileController mode, std::vector<engine::UiRect>& out) const;
     /// Appends the dial and the map.
     void Readouts(std::vector<engine::UiRect>& out) const;
+
+private:
+    static DrivingLayout RightHanded(glm::vec2 canvas, MobileController mode);
 };
 
 }  // namespace kits
