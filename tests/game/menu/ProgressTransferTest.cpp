@@ -85,6 +85,22 @@ TEST_F(ProgressTransferTest, ExportThenImportOnAFreshStoreGivesTheSameSavedValue
     EXPECT_EQ(reopened.Contents(), exported);
 }
 
+TEST_F(ProgressTransferTest, WhereTheDeviceOffersDownloadsTheExportIsOne) {
+    std::string name, bytes;
+    e.platform().offerDownload = [&](const std::string& n, std::string_view b) {
+        name = n;
+        bytes = b;
+        return true;
+    };
+    Transfer().ExportProgress();
+    EXPECT_EQ(name, "haulroad-progress.sav");
+    const engine::store_format::DecodeResult decoded = engine::store_format::Decode(bytes);
+    ASSERT_TRUE(decoded.entries) << decoded.error;
+    EXPECT_EQ(*decoded.entries, store().Contents());
+    EXPECT_FALSE(std::filesystem::exists(Transfer().FilePath())) << "nothing is written beside the store";
+    EXPECT_NE(Notice().find("downloaded"), std::string::npos) << Notice();
+}
+
 TEST_F(ProgressTransferTest, ADamagedOrForeignFileIsRefusedAndChangesNothing) {
     Transfer().ExportProgress();
     Transfer().CloseNotice();
