@@ -27,6 +27,7 @@
 #include "game/gameplay/GameMngr.h"
 #include "game/gameplay/LevelFailWatch.h"
 #include "game/gameplay/TruckRewind.h"
+#include "game/gameplay/Vibration.h"
 #include "game/core/DrivingAssists.h"
 #include "game/menu/ProgressTransfer.h"
 #include "game/gameplay/LevelMngr.h"
@@ -86,6 +87,7 @@ constexpr engine::BindFunction kGameTypes[] = {
     PlayerMngr::Bind,
     LevelFailWatch::Bind,
     TruckRewind::Bind,
+    Vibration::Bind,
     DrivingAssists::Bind,
     ProgressTransfer::Bind,
     // advertising

@@ -58,6 +58,9 @@ EM_JS(int, haulroad_download, (const char* name, const char* bytes, int length),
         return 0;
     }
 });
+EM_JS(int, haulroad_vibrate, (int milliseconds), {
+    return navigator.vibrate ? (navigator.vibrate(milliseconds) ? 1 : 0) : 0;
+});
 EM_JS(void, haulroad_save_store, (), { if (Module.haulroadSaveStore) Module.haulroadSaveStore(); });
 /// The page's safe-area insets (a notch, rounded corners) in CSS pixels: left, top, right, bottom.
 EM_JS(void, haulroad_safe_insets, (float* out), {
@@ -125,6 +128,7 @@ std::unique_ptr<WebGame> WebGame::Start(const std::filesystem::path& storeFolder
     e.log().SetEcho(true, engine::LogLevel::Error);
     game::Boot(e);
     e.platform().urls().SetMode(engine::UrlOpener::Mode::System);
+    e.platform().vibrate = [](int milliseconds) { return haulroad_vibrate(milliseconds) != 0; };
     e.platform().offerDownload = [](const std::string& name, std::string_view bytes) {
         return haulroad_download(name.c_str(), bytes.data(), static_cast<int>(bytes.size())) != 0;
     };

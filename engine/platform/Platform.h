@@ -51,6 +51,9 @@ public:
     /// Hands a file to the user to keep (the browser's download of `name`); true when offered.
     /// Empty where the game writes such files into its own folder instead.
     std::function<bool(const std::string& name, std::string_view bytes)> offerDownload;
+    /// A short vibration of the device, where it has a motor; true when one was started. Empty in
+    /// headless runs.
+    std::function<bool(int milliseconds)> vibrate;
 
 private:
     Resolution m_resolution;

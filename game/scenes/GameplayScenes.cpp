@@ -26,6 +26,7 @@
 #include "game/gameplay/LevelFailWatch.h"
 #include "game/scenes/RewindControls.h"
 #include "game/core/DrivingAssists.h"
+#include "game/gameplay/Vibration.h"
 #include "game/scenes/AdsObjects.h"
 #include "game/scenes/CareerFile.h"
 #include "game/scenes/CowYard.h"
@@ -186,6 +187,7 @@ GameMngr& BuildCommon(engine::Scene& scene) {
     gm.music = music;
     BuildOptionsPanel(pause, music.GetComponent<engine::AudioSource>(), nullptr);
     root.AddComponent<DrivingAssists>();  // hands the saved assists to the truck while the panel is shut
+    root.AddComponent<Vibration>();       // buzzes at checkpoints and crashes
     gm.radioLock = Child(canvas, "RadioLock", false);
     GameObject& day = Child(ambience, "DayLight", false);
     day.AddComponent<engine::Light>();

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "game/core/DrivingAssists.h"
+#include "game/gameplay/Vibration.h"
 #include "game/menu/MngrSettingPause.h"
 #include "game/scenes/SceneKit.h"
 
@@ -42,6 +43,8 @@ MngrSettingPause& BuildOptionsPanel(engine::GameObject& parent, engine::AudioSou
     auto& assists = options.AddComponent<DrivingAssists>();
     assists.cruiseSelection = marker(ButtonTo(options, "Cruise", assists, "ToggleCruise").gameObject());
     assists.leftHandedSelection = marker(ButtonTo(options, "LeftHanded", assists, "ToggleLeftHanded").gameObject());
+    auto& vibration = options.AddComponent<Vibration>();
+    vibration.vibrationSelection = marker(ButtonTo(options, "Vibration", vibration, "ToggleVibration").gameObject());
     return settings;
 }
 
