@@ -143,6 +143,9 @@ void TruckRewind::Rewind() {
         SetShown(gm.pausePanel, false);
         SetShown(gm.failPanel, false);
         SetShown(gm.PauseButtonContainer, false);
+        // Nothing drives while the world stands still: the driving HUD makes way for the truck.
+        m_hudShown = gm.CanvesDrive && gm.CanvesDrive->activeSelf();
+        SetShown(gm.CanvesDrive, false);
         SetShown(gm.playerClone, true);
         SetShown(rewindPanel, true);
         time().SetTimeScale(0);
@@ -202,6 +205,7 @@ void TruckRewind::Drive() {
     SetShown(rewindPanel, false);
     if (gm == nullptr) return;
     SetShown(gm->PauseButtonContainer, true);
+    SetShown(gm->CanvesDrive, m_hudShown);
     if (m_fromFail) {
         if (auto* sound = SoundMngr::Live()) sound->ButtonClick();
         gm->LevelFailUndone();

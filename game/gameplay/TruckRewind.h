@@ -15,7 +15,7 @@ namespace game {
 /// engine and fuel, the cargo on its bed and the level's clock) at every `sampleSeconds` of game time
 /// while the player drives, and puts the truck back `stepSeconds` per tap of a rewind button, up to
 /// `keepSeconds` in all. A tap (from the pause panel or the fail panel) freezes the world, shows the
-/// truck and `rewindPanel`, and runs the picture backwards through the kept poses for
+/// truck and `rewindPanel` in place of the driving HUD, and runs the picture backwards through the kept poses for
 /// `playbackSeconds` of real time; further taps there go back further; `Drive` gives the truck back
 /// to the player where it now stands. A rewind is used once per checkpoint leg: the history starts
 /// afresh when a checkpoint is completed, and a rewind driven on leaves none until the next leg. The
@@ -92,6 +92,7 @@ private:
     bool m_used = false;
     bool m_session = false;
     bool m_fromFail = false;
+    bool m_hudShown = false;
     size_t m_target = 0;  // samples back from the newest where the rewind stands
     size_t m_shown = 0;   // samples back the picture shows now
     double m_playback = 0;

@@ -14,11 +14,11 @@ TruckRewind& BuildRewindControls(GameMngr& gm) {
     engine::GameObject* canvas = gm.pausePanel ? gm.pausePanel->parent() : nullptr;
     if (canvas == nullptr) return rewind;
     engine::GameObject& panel = Child(*canvas, "RewindPanel", false);
-    // A narrow card at the left (landscape) or a strip under the top rows (portrait): the truck
-    // and the road it came along stay in sight while they run backwards.
+    // A narrow card at the left (landscape) or a strip along the top over the sky (portrait): the
+    // truck and the road it came along stay in sight while they run backwards.
     engine::RectLayout& card = Place(panel, {0.0f, 0.5f}, {300, 240}, {20, 50});
     card.portraitSet = true;
-    card.portrait = {{0, 1}, {1, 1}, {0.5f, 1}, {-32, 170}, {0, -215}};
+    card.portrait = {{0, 1}, {1, 1}, {0.5f, 1}, {-32, 200}, {0, -24}};
     rewind.rewindText = Label(panel, "RewoundBy", "-5 s");
     rewind.rewindButtons.emplace_back(ButtonTo(panel, "RewindButton", rewind, "Rewind").gameObject());
     ButtonTo(panel, "DriveOnButton", rewind, "Drive");

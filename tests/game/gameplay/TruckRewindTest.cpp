@@ -88,6 +88,7 @@ TEST_F(TruckRewindTest, EachTapTakesTheTruckFiveSecondsBackUpToFifteen) {
         EXPECT_TRUE(Active(truck)) << "the truck shows while it rewinds";
         EXPECT_TRUE(Active(rewind->rewindPanel));
         EXPECT_FALSE(Active(gm->pausePanel));
+        EXPECT_FALSE(Active(gm->CanvesDrive)) << "the driving HUD makes way";
         Run(0.6);  // the picture runs backwards for half a second of real time
         const double back = 5.0 * tap;
         EXPECT_NEAR(rewind->rewoundToClock(), pausedAt - back, 0.1 + 1e-9);
@@ -104,6 +105,7 @@ TEST_F(TruckRewindTest, EachTapTakesTheTruckFiveSecondsBackUpToFifteen) {
 
     rewind->Drive();
     EXPECT_FALSE(Active(rewind->rewindPanel));
+    EXPECT_TRUE(Active(gm->CanvesDrive));
     EXPECT_EQ(e.time().timeScale(), 1.0);
     EXPECT_TRUE(vehicle->engineRunning);
     const glm::vec3 from = truck->position();
