@@ -37,6 +37,27 @@ bool IsTruckKey(std::string_view key) {
     return true;
 }
 
+/// A path as a notice shows it: a path has no spaces for the text to wrap at, so its lines break
+/// after a folder once they are a few letters long, and within a long name where they must.
+std::string Shown(const std::filesystem::path& path) {
+    constexpr size_t kShortest = 6, kLongest = 18;
+    std::string out;
+    size_t line = 0;
+    for (char c : path.string()) {
+        if (line >= kLongest) {
+            out += '\n';
+            line = 0;
+        }
+        out += c;
+        ++line;
+        if (c == '/' && line >= kShortest) {
+            out += '\n';
+            line = 0;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 ProgressTransfer::Reading ProgressTransfer::Read(std::string_view bytes) {
@@ -99,7 +120,7 @@ void ProgressTransfer::ExportProgress() {
         return;
     }
     log().Log("Export progress: " + path.string());
-    Notice("Your progress is saved in\n" + path.string());
+    Notice("Your progress is saved in\n" + Shown(path));
 }
 
 void ProgressTransfer::ImportProgress() {
@@ -109,7 +130,7 @@ void ProgressTransfer::ImportProgress() {
     std::string bytes, error;
     switch (engine::file_ops::ReadWholeFile(path, bytes, error)) {
         case engine::file_ops::ReadStatus::Missing:
-            Notice("No progress file to import. Put one at\n" + path.string());
+            Notice("No progress file to import. Put one at\n" + Shown(path));
             return;
         case engine::file_ops::ReadStatus::Failed:
             Notice("The progress file cannot be read (" + error + "). Nothing was changed.");

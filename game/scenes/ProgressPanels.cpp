@@ -12,7 +12,7 @@ ProgressTransfer& BuildProgressPanels(engine::GameObject& canvas, engine::GameOb
     ButtonTo(settings, "ExportProgressButton", transfer, "ExportProgress");
     ButtonTo(settings, "ImportProgressButton", transfer, "ImportProgress");
 
-    engine::GameObject& question = Child(canvas, "ImportQuestion", false);
+    engine::GameObject& question = Child(canvas, "ImportQuestionPanel", false);
     question.AddComponent<engine::ModalPanel>();
     Label(question, "Title", "IMPORT PROGRESS");
     transfer.questionText = Label(question, "Holds");
@@ -21,10 +21,10 @@ ProgressTransfer& BuildProgressPanels(engine::GameObject& canvas, engine::GameOb
     ButtonTo(question, "KeepMineButton", transfer, "CancelImport");
     transfer.questionPanel = question;
 
-    engine::GameObject& notice = Child(canvas, "ProgressNotice", false);
+    engine::GameObject& notice = Child(canvas, "ProgressNoticePanel", false);
     notice.AddComponent<engine::ModalPanel>();
     transfer.noticeText = Label(notice, "Message");
-    transfer.noticeText->fontSize = 26;
+    transfer.noticeText->fontSize = 24;
     ButtonTo(notice, "OkButton", transfer, "CloseNotice");
     transfer.noticePanel = notice;
     return transfer;

@@ -11,8 +11,8 @@ class ProgressTransfer;
 namespace game::scenes {
 
 /// Builds the carried-progress controls: "ExportProgressButton" and "ImportProgressButton" on
-/// `settings` (after what it holds), the import question ("ImportQuestion": what the file holds,
-/// Replace and Keep Mine) and the notice ("ProgressNotice": a message and OK), both modal on
+/// `settings` (after what it holds), the import question ("ImportQuestionPanel": what the file holds,
+/// Replace and Keep Mine) and the notice ("ProgressNoticePanel": a message and OK), both modal on
 /// `canvas`, and the ProgressTransfer that drives them.
 ProgressTransfer& BuildProgressPanels(engine::GameObject& canvas, engine::GameObject& settings);
 

@@ -54,7 +54,9 @@ protected:
 TEST_F(ProgressTransferTest, ExportThenImportOnAFreshStoreGivesTheSameSavedValues) {
     Transfer().ExportProgress();
     ASSERT_TRUE(Active(Transfer().noticePanel)) << "the export says where it went";
-    EXPECT_NE(Notice().find(Transfer().FilePath().string()), std::string::npos) << Notice();
+    std::string said = Notice();
+    std::erase(said, '\n');
+    EXPECT_NE(said.find(Transfer().FilePath().string()), std::string::npos) << Notice();
     const Entries exported = store().Contents();
     const std::string file = ReadFile(Transfer().FilePath());
 
