@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/DrivingHud.h"
 #include "app/JoystickOnScreen.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -39,6 +40,8 @@ bool WindowControls::Handle(const engine::InputEvent& event, const engine::Canva
         case T::Quit:
             return false;
         case T::PointerDown:
+            // The full map: a tap on the minimap opens it, any tap closes it.
+            if (DrivingHud::Tap(m_engine, layout, m_touchShown ? &m_touch : nullptr, event.position)) break;
             if (m_touchShown && m_touch.Handle(event)) break;
             m_held[event.pointer] = true;
             m_pointerHeld = true;
@@ -224,7 +227,8 @@ void WindowControls::BeginFrame(const engine::CanvasLayout& layout, double realD
     const bool shown = DrivingShown() && !modalOpen;
     if (!shown && m_touchShown) m_touch.ReleaseAll();
     m_touchShown = shown;
-    m_touch.Arrange(m_window, layout.scale(), safe, kits::VehicleSettings::Of(m_engine).mobileController);
+    const kits::VehicleSettings& settings = kits::VehicleSettings::Of(m_engine);
+    m_touch.Arrange(m_window, layout.scale(), safe, settings.mobileController, settings.leftHanded);
     // On a desktop the mouse stands in for the device's tilt, except while it holds a control.
     const bool mouseOnControl = m_touch.HeldBy(engine::InputEvent::kMousePointer);
     if (sensorTilt)
