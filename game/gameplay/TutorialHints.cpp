@@ -30,34 +30,37 @@ void TutorialHints::Bind(engine::BindingRegistry& r) {
         .Op("Replay", &T::Replay);
 }
 
-std::string TutorialHints::Words(Step step, MobileController mode) {
+std::string TutorialHints::Words(Step step, MobileController mode, bool leftHanded) {
+    const std::string corner = leftHanded ? "(bottom right)" : "(bottom left)";
+    const std::string pedals = leftHanded ? " (bottom left)" : "";
     switch (step) {
         case Step::Gas:
-            return "Hold the GAS pedal to drive";
+            return "Hold the GAS pedal" + pedals + " to drive";
         case Step::Steer:
-            return mode == MobileController::SteeringWheel ? "Turn the wheel (bottom left) to steer round the bend"
-                   : mode == MobileController::Gyro        ? "Tilt the phone to steer round the bend"
-                                                           : "Hold the arrow buttons (bottom left) to steer";
+            return mode == MobileController::SteeringWheel ? "Turn the wheel " + corner + " to steer round the bend"
+                   : mode == MobileController::Gyro        ? std::string("Tilt the phone to steer round the bend")
+                                                           : "Hold the arrow buttons " + corner + " to steer";
         case Step::Route:
             return "Follow the route line and the arrow to the zone";
         case Step::Map:
             return "The map at the bottom shows the roads and the zone";
         case Step::Brake:
-            return "BRAKE before the zone and roll in slowly";
+            return "BRAKE" + pedals + " before the zone and roll in slowly";
         case Step::Done:
             break;
     }
     return {};
 }
 
-void TutorialHints::PlaceFor(Step step, MobileController mode, engine::RectLayout& layout) {
+void TutorialHints::PlaceFor(Step step, MobileController mode, bool leftHanded, engine::RectLayout& layout) {
     (void)step;
     (void)mode;  // every mode keeps its steering bottom left and its pedals bottom right
-    // Landscape: the pedals stand bottom right, at most a third of the screen's height; the card
+    // Landscape: the pedals stand bottom right (the steering, for the left hand), at most a third of the screen's height; the card
     // stands just above them, clear of the truck and the road ahead in the middle and under the
-    // control row. Over the steering a small phone's control row leaves no room, so the steering's
-    // and the map's hints say where those are. Upright the controls fill the bottom and the truck
+    // control row. Over the left corner a small phone's control row leaves no room, so the hints for
+    // what stands there say so. Upright the controls fill the bottom and the truck
     // the middle, so the card goes to the sky at the top right, beside the pause button.
+    (void)leftHanded;
     layout.anchorMin = layout.anchorMax = {1.0f, 0.33f};
     layout.pivot = {1.0f, 0.0f};
     layout.sizeDelta = {330.0f, 62.0f};
@@ -141,13 +144,15 @@ void TutorialHints::Update() {
 }
 
 void TutorialHints::Present() {
-    // The control mode can change in the pause panel: the card follows it.
-    const MobileController mode = kits::VehicleSettings::Of(engine()).mobileController;
-    if (m_placedStep != m_step || m_placedFor != mode) {
-        if (auto* layout = card->GetComponent<engine::RectLayout>()) PlaceFor(m_step, mode, *layout);
-        if (engine::Text* t = text.Get()) t->text = Words(m_step, mode);
+    // The control mode and the hand can change in the pause panel: the card follows them.
+    const kits::VehicleSettings& settings = kits::VehicleSettings::Of(engine());
+    const MobileController mode = settings.mobileController;
+    if (m_placedStep != m_step || m_placedFor != mode || m_placedLeft != settings.leftHanded) {
+        if (auto* layout = card->GetComponent<engine::RectLayout>()) PlaceFor(m_step, mode, settings.leftHanded, *layout);
+        if (engine::Text* t = text.Get()) t->text = Words(m_step, mode, settings.leftHanded);
         m_placedStep = m_step;
         m_placedFor = mode;
+        m_placedLeft = settings.leftHanded;
     }
     Show(true);
 }

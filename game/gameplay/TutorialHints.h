@@ -42,10 +42,12 @@ public:
     float readMetres = 40.0f;
 
     Step step() const { return m_step; }
-    /// The card's words for `step` in control mode `mode` (empty when Done).
-    static std::string Words(Step step, kits::MobileController mode);
-    /// Where the card goes for `step` in `mode`: above the pedals, or at the top upright.
-    static void PlaceFor(Step step, kits::MobileController mode, engine::RectLayout& layout);
+    /// The card's words for `step` in control mode `mode`, the HUD mirrored for the left hand or not
+    /// (empty when Done).
+    static std::string Words(Step step, kits::MobileController mode, bool leftHanded);
+    /// Where the card goes for `step` in `mode`: above the pedals, at whichever side the hand puts
+    /// them, or at the top right upright.
+    static void PlaceFor(Step step, kits::MobileController mode, bool leftHanded, engine::RectLayout& layout);
 
     /// Shows the hints again on the next run of the teaching level.
     void Replay();
@@ -63,6 +65,7 @@ private:
     double m_driven = 0;
     kits::MobileController m_placedFor = kits::MobileController::TouchScreen;
     Step m_placedStep = Step::Done;
+    bool m_placedLeft = false;
 };
 
 }  // namespace game

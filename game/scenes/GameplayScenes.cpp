@@ -402,7 +402,7 @@ void BuildGameMenu(engine::Scene& scene) {
     hints.card = hint;
     hints.text = Label(hint, "Hint");
     hints.text->fontSize = 20;
-    TutorialHints::PlaceFor(TutorialHints::Step::Gas, kits::MobileController::TouchScreen,
+    TutorialHints::PlaceFor(TutorialHints::Step::Gas, kits::MobileController::TouchScreen, false,
                             hint.AddComponent<engine::RectLayout>());
     if (auto* score = gm.gameObject().GetComponent<LevelScore>())
         for (const CareerFile::Level& level : career->levels) score->pars.push_back(level.par);

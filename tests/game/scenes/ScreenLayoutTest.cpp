@@ -176,8 +176,8 @@ TEST_P(ScreenLayoutTest, ButtonsAreFingerSizedApartAndInsideTheSafeAreaAndLabels
 
 // The first drive's hint card, at each hint, in every control mode and on every phone: on the
 // screen inside the safe area, clear of the driving HUD, of every button and of the truck and the
-// road ahead in the middle (upright, it keeps to the sky at the top), on the pedals' side, and its
-// words fit.
+// road ahead in the middle (upright, it keeps to the sky at the top), on the right, and its words
+// fit.
 class HintLayoutTest : public testing_support::GameFixture {};
 
 TEST_F(HintLayoutTest, TheHintCardStandsOverThePedalsClearOfTheTruckTheRoadAndTheControls) {
@@ -193,12 +193,15 @@ TEST_F(HintLayoutTest, TheHintCardStandsOverThePedalsClearOfTheTruckTheRoadAndTh
     auto* placement = hints->card->GetComponent<engine::RectLayout>();
     for (int s = 0; s < static_cast<int>(TutorialHints::Step::Done); ++s)
     for (const MobileController mode : {MobileController::TouchScreen, MobileController::Gyro, MobileController::SteeringWheel})
+    for (const bool leftHanded : {false, true})
     for (const glm::vec2 pixels : kPhones) {
         const auto step = static_cast<TutorialHints::Step>(s);
-        SCOPED_TRACE(::testing::Message() << "hint " << s << " " << pixels.x << "x" << pixels.y << " mode " << static_cast<int>(mode));
+        SCOPED_TRACE(::testing::Message() << "hint " << s << " " << pixels.x << "x" << pixels.y << " mode "
+                                          << static_cast<int>(mode) << (leftHanded ? " left-handed" : ""));
         kits::VehicleSettings::Of(e).mobileController = mode;
-        TutorialHints::PlaceFor(step, mode, *placement);
-        hints->text->text = TutorialHints::Words(step, mode);
+        kits::VehicleSettings::Of(e).leftHanded = leftHanded;
+        TutorialHints::PlaceFor(step, mode, leftHanded, *placement);
+        hints->text->text = TutorialHints::Words(step, mode, leftHanded);
         engine::CanvasLayout layout;
         layout.SetScreen(kDpi, {kInset, kInset, kInset, kInset});
         layout.Update(e, pixels);
@@ -219,7 +222,7 @@ TEST_F(HintLayoutTest, TheHintCardStandsOverThePedalsClearOfTheTruckTheRoadAndTh
             return a.x < o.x + o.w && o.x < a.x + a.w && a.y < o.y + o.h && o.y < a.y + a.h;
         };
         kits::TouchDriver touch;
-        touch.Arrange(pixels, layout.scale(), {kInset, kInset, kInset, kInset}, mode);
+        touch.Arrange(pixels, layout.scale(), {kInset, kInset, kInset, kInset}, mode, leftHanded);
         for (int c = 0; c < 6; ++c)
             if (touch.Shown(static_cast<kits::TouchControl>(c))) {
                 EXPECT_FALSE(overlap(r, touch.rect(static_cast<kits::TouchControl>(c)))) << "over control " << c;
@@ -237,7 +240,7 @@ TEST_F(HintLayoutTest, TheHintCardStandsOverThePedalsClearOfTheTruckTheRoadAndTh
             // The truck fills the middle, a finger's breadth to spare each side, and the road runs on above it.
             const float truck = 0.13f * pixels.y;
             EXPECT_TRUE(r.x >= pixels.x * 0.5f + truck || r.x + r.w <= pixels.x * 0.5f - truck) << "over the truck or the road";
-            EXPECT_GT(r.x, pixels.x * 0.5f) << "on the pedals' side";
+            EXPECT_GT(r.x, pixels.x * 0.5f) << "on the right, where a small phone's control row leaves room";
         }
         EXPECT_GE(words->fontSize * layout.scale(), kMinTextPx) << "text under 2.5 mm";
         const float wrap = std::min(words->wrapWidth > 0 ? words->wrapWidth : words->rect.w / layout.scale(),
