@@ -22,6 +22,7 @@ void TutorialHints::Bind(engine::BindingRegistry& r) {
     using T = TutorialHints;
     r.Type<TutorialHints>()
         .Field("card", &T::card)
+        .Field("panel", &T::panel)
         .Field("text", &T::text)
         .Field("level", &T::level)
         .Field("holdSeconds", &T::holdSeconds)
@@ -112,7 +113,9 @@ void TutorialHints::Update() {
                            messages->checkpointContainer->activeInHierarchy();
     // Only while the truck is the player's to drive, with the driving controls on screen.
     const bool driving = gm->CanvesDrive && gm->CanvesDrive->activeInHierarchy();
-    if (truck == nullptr || !truck->canControl || messageUp || !driving) return Show(false);
+    // The level's first message comes first: the hints start once it has been read.
+    if (messageUp) m_messageSeen = true;
+    if (truck == nullptr || !truck->canControl || messageUp || !m_messageSeen || !driving) return Show(false);
 
     Present();
 
@@ -148,7 +151,7 @@ void TutorialHints::Present() {
     const kits::VehicleSettings& settings = kits::VehicleSettings::Of(engine());
     const MobileController mode = settings.mobileController;
     if (m_placedStep != m_step || m_placedFor != mode || m_placedLeft != settings.leftHanded) {
-        if (auto* layout = card->GetComponent<engine::RectLayout>()) PlaceFor(m_step, mode, settings.leftHanded, *layout);
+        if (auto* layout = panel ? panel->GetComponent<engine::RectLayout>() : nullptr) PlaceFor(m_step, mode, settings.leftHanded, *layout);
         if (engine::Text* t = text.Get()) t->text = Words(m_step, mode, settings.leftHanded);
         m_placedStep = m_step;
         m_placedFor = mode;

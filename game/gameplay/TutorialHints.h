@@ -16,12 +16,13 @@ namespace game {
 
 /// The first drive's hints: on the first play of the career's first level, one small card at a time
 /// tells a new driver what to do, placed above the pedals (at the top when upright) and naming
-/// where the steering of the control mode and the map are, and goes once the driver has done it: hold the gas, steer,
-/// follow the route line and the arrow, read the map, brake before the zone. The card waits while the
-/// checkpoint message is up, and lives on the driving canvas, so it hides with the pause and result
-/// panels. When the last hint is done (or the level is completed) the saved flag "TutorialDone" is
-/// set and the hints never show again, until Replay (the How To Play panel's Show Hints button)
-/// clears it. On a menu canvas, where `card` is unset, only Replay does anything. Main thread.
+/// where the steering of the control mode and the map are, and goes once the driver has done it:
+/// hold the gas, steer, follow the route line and the arrow, read the map, brake before the zone.
+/// The card waits for the level's first message to be closed, hides while a checkpoint message is
+/// up and whenever the driving controls are off the screen (pause, result). When the last hint is
+/// done (or the level is completed) the saved flag "TutorialDone" is set and the hints never show
+/// again, until Replay (the How To Play panel's Show Hints button) clears it. In the menu, where
+/// `card` is unset, only Replay does anything. Main thread.
 class TutorialHints : public engine::Component {
 public:
     static constexpr std::string_view kTypeName = "TutorialHints";
@@ -31,8 +32,10 @@ public:
     /// What the current card asks for, in the order they come.
     enum class Step { Gas = 0, Steer, Route, Map, Brake, Done };
 
-    /// The card (a UI object with a RectLayout) and its words.
+    /// What shows and hides with the hints, the card in it (a UI object with a RectLayout) and
+    /// its words.
     engine::Handle<engine::GameObject> card;
+    engine::Handle<engine::GameObject> panel;
     engine::Handle<engine::Text> text;
     /// The career level that teaches.
     int level = 0;
@@ -66,6 +69,7 @@ private:
     kits::MobileController m_placedFor = kits::MobileController::TouchScreen;
     Step m_placedStep = Step::Done;
     bool m_placedLeft = false;
+    bool m_messageSeen = false;
 };
 
 }  // namespace game

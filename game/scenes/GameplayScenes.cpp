@@ -396,10 +396,13 @@ void BuildGameMenu(engine::Scene& scene) {
     }
     BuildWorld(scene, *career, gm);
     // The first drive's hints: one small card of its own, placed beside what it names.
+    // Its canvas is shown only with a hint, so it takes no part in the layout otherwise.
     GameObject& hintCanvas = scene.CreateObject("HintCanvas");
-    GameObject& hint = Child(hintCanvas, "HintPanel", false);
-    auto& hints = hintCanvas.AddComponent<TutorialHints>();
-    hints.card = hint;
+    hintCanvas.SetActive(false);
+    GameObject& hint = Child(hintCanvas, "HintPanel");
+    auto& hints = scene.CreateObject("TutorialHints").AddComponent<TutorialHints>();
+    hints.card = hintCanvas;
+    hints.panel = hint;
     hints.text = Label(hint, "Hint");
     hints.text->fontSize = 20;
     TutorialHints::PlaceFor(TutorialHints::Step::Gas, kits::MobileController::TouchScreen, false,

@@ -190,7 +190,7 @@ TEST_F(HintLayoutTest, TheHintCardStandsOverThePedalsClearOfTheTruckTheRoadAndTh
     auto* hints = static_cast<TutorialHints*>(e.FindComponentByType("TutorialHints"));
     ASSERT_NE(hints, nullptr);
     ASSERT_TRUE(hints->card->activeInHierarchy()) << "a first play shows the hints";
-    auto* placement = hints->card->GetComponent<engine::RectLayout>();
+    auto* placement = hints->panel->GetComponent<engine::RectLayout>();
     for (int s = 0; s < static_cast<int>(TutorialHints::Step::Done); ++s)
     for (const MobileController mode : {MobileController::TouchScreen, MobileController::Gyro, MobileController::SteeringWheel})
     for (const bool leftHanded : {false, true})
@@ -208,7 +208,7 @@ TEST_F(HintLayoutTest, TheHintCardStandsOverThePedalsClearOfTheTruckTheRoadAndTh
         const engine::UiElement* card = nullptr;
         const engine::UiElement* words = nullptr;
         for (const engine::UiElement& el : layout.elements()) {
-            if (el.object.Get() == hints->card.Get()) card = &el;
+            if (el.object.Get() == hints->panel.Get()) card = &el;
             if (el.object.Get() == &hints->text->gameObject()) words = &el;
         }
         ASSERT_NE(card, nullptr);
