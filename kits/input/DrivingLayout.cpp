@@ -19,7 +19,7 @@ constexpr float kGaugeGap = 0.25f;   // gauge's distance from the recenter butto
 constexpr float kGaugeWidth = 1.6f;  // and the gauge's length
 constexpr float kDial = 140.0f;
 constexpr float kMap = 220.0f;
-constexpr float kSignHeight = 110.0f;  // the turn sign, never smaller; three times as wide at the least
+constexpr float kSignHeight = 110.0f;  // the turn sign at full size; three times as wide at the least
 constexpr float kGearShare = 0.42f;   // the gear sign's side, in brake pedal widths
 /// The truck's half-width on screen, as a share of the canvas's height (landscape) or width
 /// (portrait), with a finger's breadth to spare: the follow camera keeps it in the middle.
@@ -98,7 +98,7 @@ DrivingLayout DrivingLayout::For(glm::vec2 canvas, MobileController mode) {
     // The gear over the brake pedal (upright over the dial); the turn sign over the steering.
     const float gear = std::max(kMinSize, brakeW * kGearShare);
     d.gear = {brakeX + (brakeW - gear) * 0.5f, bottom + brakeH + gap, gear, gear};
-    const float sign = kSignHeight;
+    const float sign = size(kSignHeight, ks);
     d.turnSign = {left, steerTop + gap, std::max(steerRight - left, 3 * sign), sign};
 
     if (portrait) {
