@@ -128,10 +128,15 @@ int RunAutoplay(const AutoplayOptions& options) {
         engine::Engine e(config);
         e.log().SetEcho(options.echoLog, engine::LogLevel::Error);
         game::Boot(e);
-        if (e.store().LockedOut()) {
+        if (e.store().HeldByAnotherInstance()) {
             std::printf(
                 "autoplay: another instance of the game is using the store folder %s; nothing played\n",
                 folder.c_str());
+            return 1;
+        }
+        if (e.store().LockedOut()) {
+            std::printf("autoplay: progress could not be saved: %s; nothing played\n",
+                        e.store().LockProblem().c_str());
             return 1;
         }
         if (const std::string problem = game::scenes::CareerFileProblem(); !problem.empty()) {
