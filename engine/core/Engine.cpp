@@ -375,6 +375,7 @@ GameObject& Engine::Instantiate(const Prefab& prefab, const Pose& pose) {
 
 void Engine::RegisterComponent(Component& c) {
     m_components.emplace_back(c);
+    ++m_componentsMade;
     m_joining.push_back(&c);
     if (building() || !c.m_gameObject->m_activeInHierarchy) return;
     c.SetFlag(Component::kFlagAwake, true);
