@@ -66,6 +66,11 @@ void GameMngr::NotEnoughMoneyToRefill() {
     Show(notEnoughMoneyToRefill, true);
 }
 
+void GameMngr::CloseFuelOffers() {
+    Show(notEnoughMoneyToRefill, false);
+    Show(LocalFuelFillingConatiner, false);
+}
+
 void GameMngr::FixedUpdate() {
     engine::Image* gauge = fuelGuage.Get();
     if (engine::GameObject* truck = playerClone.Get())
@@ -75,6 +80,7 @@ void GameMngr::FixedUpdate() {
 
     if (firsttimeonly) {
         Show(refillButton, false);
+        CloseFuelOffers();
         if (engine::GameObject* truck = playerClone.Get())
             if (auto* vehicle = truck->GetComponent<kits::VehicleController>()) vehicle->fuelTank = FullTank(*vehicle);
         if (gauge != nullptr) gauge->SetFillAmount(1.0f);
