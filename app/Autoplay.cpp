@@ -16,9 +16,12 @@
 #include "engine/store/PersistentStore.h"
 #include "game/GameBindings.h"
 #include "game/ads/AdsService.h"
+#include "game/core/SaveKeys.h"
 #include "game/gameplay/GameMngr.h"
 #include "game/gameplay/LevelMngr.h"
+#include "game/gameplay/LevelScore.h"
 #include "game/scenes/CareerFile.h"
+#include "game/scenes/TruckFile.h"
 #include "kits/vehicle/Autopilot.h"
 #include "kits/vehicle/VehicleController.h"
 
@@ -130,6 +133,10 @@ int RunAutoplay(const AutoplayOptions& options) {
             std::printf("autoplay: the career levels cannot be played: %s\n", problem.c_str());
             return 1;
         }
+        if (const std::string problem = game::scenes::TruckFileProblem(); !problem.empty()) {
+            std::printf("autoplay: the garage's trucks cannot be driven: %s\n", problem.c_str());
+            return 1;
+        }
         options.device.ApplyTo(e);
         if (options.prepare) options.prepare(e);
         PlayerTrip trip(e);
@@ -140,8 +147,8 @@ int RunAutoplay(const AutoplayOptions& options) {
         };
         // A run that starts past the first level finds those levels open, as a player who has played
         // them would.
-        if (e.store().GetInt("UnlockedLevelsGame") < options.firstLevel)
-            e.store().SetInt("UnlockedLevelsGame", options.firstLevel);
+        if (e.store().GetInt(game::keys::kUnlockedLevels) < options.firstLevel)
+            e.store().SetInt(game::keys::kUnlockedLevels, options.firstLevel);
 
         // Logo, splash, a tap, the menu; then garage, truck, career and level selection for the first
         // level. A completed level goes on from its result panel, or through the menu and the garage
@@ -156,12 +163,12 @@ int RunAutoplay(const AutoplayOptions& options) {
         bool doubled = false;
         bool inLevel = false;
         for (int level = options.firstLevel; onTrack && level <= options.lastLevel; ++level) {
-            if (!inLevel && level > e.store().GetInt("UnlockedLevelsGame")) {
+            if (!inLevel && level > e.store().GetInt(game::keys::kUnlockedLevels)) {
                 std::printf("level %d is locked, not played\n", level);  // an earlier level was not completed
                 continue;
             }
             if (!inLevel && !(onTrack = trip.EnterLevel(level))) break;
-            const int cashBefore = e.store().GetInt("TotalCash");
+            const int cashBefore = e.store().GetInt(game::keys::kTotalCash);
             const LevelOutcome outcome = PlayLevel(e, options.levelTimeLimit, ads);
             gameSeconds += outcome.gameSeconds;
             const bool more = level < options.lastLevel;
@@ -174,9 +181,20 @@ int RunAutoplay(const AutoplayOptions& options) {
             ++completed;
             const int checkpoints = CheckpointsReached();
             const float fuelUsed = outcome.fuelUsed;
-            const int cash = e.store().GetInt("TotalCash");
-            std::printf("level %d complete: checkpoints %d, time %.1f s, fuel used %.1f, coins +%d (total %d)%s\n",
-                        level, checkpoints, outcome.gameSeconds, fuelUsed, cash - cashBefore, cash,
+            const int cash = e.store().GetInt(game::keys::kTotalCash);
+            // The result panel's score: the run's time against the level's par and its stars.
+            std::string score;
+            if (const game::GameMngr* gm = game::GameMngr::instance.Get())
+                if (const auto* rated = gm->gameObject().GetComponent<game::LevelScore>(); rated != nullptr && rated->earned > 0) {
+                    const size_t at = static_cast<size_t>(level);
+                    const float par = at < rated->pars.size() ? rated->pars[at] : 0.0f;
+                    const engine::GameObject* truck = gm->playerClone.Get();
+                    score = ", score " + std::to_string(rated->earned) + (rated->earned == 1 ? " star" : " stars") +
+                            " (" + game::LevelScore::Clock(rated->seconds) + " against par " + game::LevelScore::Clock(par) +
+                            (truck != nullptr ? ", " + truck->name() : std::string()) + ")";
+                }
+            std::printf("level %d complete: checkpoints %d, time %.1f s%s, fuel used %.1f, coins +%d (total %d)%s\n",
+                        level, checkpoints, outcome.gameSeconds, score.c_str(), fuelUsed, cash - cashBefore, cash,
                         outcome.cowsWalked > 0
                             ? (", cows walked in " + std::to_string(outcome.cowsWalked)).c_str()
                             : "");

@@ -151,6 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"FractionalReward", [](json& d) { d["levels"][9]["timeReward"] = 10.5; },
                    "career.json: level 9 (\"Oil for the harbour\"): timeReward: expected a whole number, "
                    "found 10.5"},
+        BrokenCase{"ParOfNoTime", [](json& d) { d["levels"][3]["par"] = 0; },
+                   "career.json: level 3 (\"Winter feed\"): par: 0 is outside 1 to 7200"},
         BrokenCase{"NegativeDelay", [](json& d) { d["levels"][4]["waitToComplete"] = -1; },
                    "career.json: level 4 (\"Stone for the square\"): waitToComplete: -1 is outside 0 to 60"},
         BrokenCase{"SpawnNotAPoint", [](json& d) { d["levels"][2]["spawn"]["at"] = json::array({1}); },
@@ -221,6 +223,17 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"LandmarkWithoutModel", [](json& d) { d["landmarks"][0].erase("model"); },
                    "career.json: landmarks[0].model: missing"}),
     [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+
+TEST(CareerFileTest, EveryShippedLevelHasAParAndAFileWithoutParsStillLoads) {
+    const CareerFile c = Shipped();
+    for (size_t i = 0; i < c.levels.size(); ++i) EXPECT_GT(c.levels[i].par, 0.0f) << "level " << i;
+    json doc = json::parse(ShippedText());
+    for (json& level : doc["levels"]) level.erase("par");
+    std::string error;
+    const auto older = CareerFile::Parse(doc.dump(), "career.json", error);
+    ASSERT_TRUE(older) << error;
+    EXPECT_EQ(older->levels[0].par, 0.0f) << "no par: the level is scored on finishing alone";
+}
 
 TEST(CareerFileTest, TextThatIsNotJsonOrAMissingFileIsReported) {
     std::string error;
