@@ -9,12 +9,11 @@
 
 #include "app/AdViewer.h"
 #include "app/CowWalker.h"
+#include "app/PanelClicker.h"
 #include "app/PlayerTrip.h"
-#include "engine/bindings/FieldPath.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/StopSignal.h"
 #include "engine/store/PersistentStore.h"
-#include "engine/ui/Button.h"
 #include "game/GameBindings.h"
 #include "game/ads/AdsService.h"
 #include "game/gameplay/GameMngr.h"
@@ -36,19 +35,6 @@ struct LevelOutcome {
     float fuelUsed = 0;
 };
 
-/// When the panel that `path` names is open, clicks its first live button as a player would (the
-/// checkpoint message's close button, the local refuel offer's button). False when it is not open.
-bool ClickOpenPanel(engine::Engine& e, std::string_view path) {
-    std::string error;
-    const auto found = engine::FieldPath::Resolve(e, path, error);
-    if (!found) return false;  // that panel's component is not in this scene
-    engine::GameObject* panel = engine::FieldPath::ObjectOf(found->value);
-    if (panel == nullptr || !panel->activeInHierarchy()) return false;
-    for (engine::Button* button : panel->GetComponentsInChildren<engine::Button>())
-        if (button->interactable && button->Click()) return true;
-    return false;
-}
-
 kits::VehicleController* PlayerVehicle() {
     game::GameMngr* gm = game::GameMngr::instance.Get();
     return gm != nullptr && gm->playerClone ? gm->playerClone->GetComponent<kits::VehicleController>()
@@ -62,6 +48,8 @@ LevelOutcome PlayLevel(engine::Engine& e, double limit, AdViewer& ads) {
     LevelOutcome out;
     kits::Autopilot pilot(e);
     CowWalker walker(e);
+    PanelClicker checkpointMessage(e, "CheckpointMngr", "checkpointContainer");
+    PanelClicker refuelOffer(e, "GameMngr", "LocalFuelFillingConatiner");
     const double start = e.time().time();
     kits::VehicleController* vehicle = PlayerVehicle();
     float lastFuel = vehicle != nullptr ? vehicle->fuelTank : 0.0f;
@@ -72,8 +60,7 @@ LevelOutcome PlayLevel(engine::Engine& e, double limit, AdViewer& ads) {
             game::AdsService::Live()->IsRewardedAvailable())
             ads.RefuelByAd();
         // On foot the thumb walks the cows in; in the truck the autopilot drives.
-        if (!ClickOpenPanel(e, "CheckpointMngr.checkpointContainer") &&
-            !ClickOpenPanel(e, "GameMngr.LocalFuelFillingConatiner") &&
+        if (!checkpointMessage.ClickIfOpen() && !refuelOffer.ClickIfOpen() &&
             walker.Update() == CowWalker::State::NoCow)
             pilot.Update(kFrame);
         e.RunFrame(kFrame);
@@ -128,10 +115,15 @@ int RunAutoplay(const AutoplayOptions& options) {
         engine::Engine e(config);
         e.log().SetEcho(options.echoLog, engine::LogLevel::Error);
         game::Boot(e);
-        if (e.store().LockedOut()) {
+        if (e.store().HeldByAnotherInstance()) {
             std::printf(
                 "autoplay: another instance of the game is using the store folder %s; nothing played\n",
                 folder.c_str());
+            return 1;
+        }
+        if (e.store().LockedOut()) {
+            std::printf("autoplay: progress could not be saved: %s; nothing played\n",
+                        e.store().LockProblem().c_str());
             return 1;
         }
         if (const std::string problem = game::scenes::CareerFileProblem(); !problem.empty()) {

@@ -10,6 +10,7 @@
 
 #include "engine/platform/AssetFolder.h"
 #include "engine/platform/RegularFile.h"
+#include "game/core/BoundedJson.h"
 
 namespace game::scenes {
 
@@ -226,9 +227,10 @@ std::optional<CareerFile> CareerFile::Parse(const std::string& text, const std::
         }
         return true;
     };
-    const json doc = json::parse(text, noDuplicates, false);
+    std::string parseError;
+    const json doc = ParseBoundedJson(text, parseError, noDuplicates);
     if (doc.is_discarded()) {
-        error = fileName + ": not valid JSON";
+        error = fileName + ": " + parseError;
         return std::nullopt;
     }
     if (!duplicate.empty()) {

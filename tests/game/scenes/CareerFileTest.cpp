@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/platform/AssetFolder.h"
+#include "game/core/BoundedJson.h"
 #include "game/gameplay/GameMngr.h"
 #include "game/scenes/CareerFile.h"
 #include "kits/nav/PathLine.h"
@@ -227,6 +228,37 @@ TEST(CareerFileTest, TextThatIsNotJsonOrAMissingFileIsReported) {
     EXPECT_EQ(error, "career.json: not valid JSON");
     EXPECT_FALSE(CareerFile::Load("/nonexistent/career.json", error));
     EXPECT_EQ(error, "/nonexistent/career.json: cannot be read");
+}
+
+// A career file of a hundred thousand nested lists crashed the game while it described the bad value
+// in its error message; one with a huge value where another kind belongs made a huge message.
+TEST(CareerFileTest, DeepNestingIsRefusedWhileParsingAndMessagesQuoteOnlyAnExcerpt) {
+    const auto nested = [](size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    json doc = json::parse(ShippedText());
+    doc["landmarks"][0]["at"] = "@";
+    const std::string shipped = doc.dump();
+    const auto withAt = [&](const std::string& value) {
+        std::string text = shipped;
+        text.replace(text.find("\"@\""), 3, value);
+        return text;
+    };
+    const std::string excerpt(37, '[');
+    struct Case {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {nested(100000), "career.json: nested deeper than 64 levels"},
+        {withAt(nested(100000)), "career.json: nested deeper than 64 levels"},
+        {withAt(nested(game::kMaxJsonDepth - 4)),  // inside the root, the list and the landmark
+         "career.json: landmarks[0].at: expected [x, z], found " + excerpt + "..."},
+        {withAt("\"" + std::string(1 << 20, 'x') + "\""),
+         "career.json: landmarks[0].at: expected [x, z], found \"" + std::string(36, 'x') + "..."},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(CareerFile::Parse(c.text, "career.json", error));
+        EXPECT_EQ(error, c.error);
+    }
 }
 
 TEST(CareerFileTest, DuplicateKeysAreRefusedNotSilentlyMerged) {
