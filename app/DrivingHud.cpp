@@ -379,7 +379,7 @@ Scene Resolve(engine::Engine& engine, const engine::CanvasLayout& layout, const 
     const kits::MobileController mode =
         touch != nullptr ? touch->mode() : settings != nullptr ? settings->mobileController : kits::MobileController::TouchScreen;
     out.vehicle = vehicle;
-    out.hud = kits::DrivingLayout::For(layout.canvasSize(), mode);
+    out.hud = kits::DrivingLayout::For(layout.canvasSize(), mode, settings != nullptr && settings->leftHanded);
     const auto* area = drive->GetComponent<kits::DrivingControlsArea>();
     // They give way to a message card, and to control rows that need their room.
     out.readouts = (area == nullptr || area->ReadoutsShown()) && !layout.yielded();

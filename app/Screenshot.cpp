@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,6 +14,7 @@
 #include "engine/render/sdl/GameWindow.h"
 #include "game/GameBindings.h"
 #include "game/core/SaveKeys.h"
+#include "kits/vehicle/Autopilot.h"
 
 namespace app {
 
@@ -64,6 +66,13 @@ bool ParseScreenshotArgs(const std::vector<std::string>& args, ScreenshotOptions
                 return false;
             }
             out.calls.push_back(v);
+        } else if (a == "--drive") {
+            const double seconds = std::strtod(v.c_str(), &end);
+            if (end == v.c_str() || *end != '\0' || !(seconds >= 0 && seconds <= 600)) {
+                error = "--drive takes 0..600 seconds";
+                return false;
+            }
+            out.calls.push_back("drive " + v);
         } else if (a == "--settle") {
             out.settle = std::strtod(v.c_str(), &end);
             if (end == v.c_str() || *end != '\0' || !(out.settle >= 0 && out.settle <= 600)) {
@@ -142,6 +151,16 @@ ScreenshotResult TakeScreenshot(const ScreenshotOptions& options) {
     e.RunFor(std::max(0.0, options.after));
     // Taps after the wait, as a player opens a panel once the scene has come up.
     for (const std::string& call : options.calls) {
+        if (call.rfind("drive ", 0) == 0) {
+            // The autopilot drives along the path line, as the scenario runner's `drive` does.
+            kits::Autopilot pilot(e);
+            const long frames = std::lround(std::strtod(call.c_str() + 6, nullptr) * 60.0);
+            for (long i = 0; i < frames && !e.quitRequested(); ++i) {
+                pilot.Update(1.0 / 60.0);
+                e.RunFrame(1.0 / 60.0);
+            }
+            continue;
+        }
         const size_t dot = call.find('.');
         engine::Component* c = e.FindComponentByType(call.substr(0, dot));
         if (c == nullptr || !e.CallOperation(*c, call.substr(dot + 1)))

@@ -31,6 +31,7 @@ struct ScreenshotOptions {
     std::filesystem::path storeFolder;
     /// Bound operations ("TYPE.OPERATION") called in order after the `after` seconds, `settle`
     /// seconds apart, as a player's taps would open a panel; the frame is drawn `settle` after the last.
+    /// An entry "drive SECONDS" (from --drive) lets the autopilot drive that long instead.
     std::vector<std::string> calls;
     /// Game seconds run after each call.
     double settle = 0.5;
@@ -55,7 +56,7 @@ struct ScreenshotResult {
 };
 
 /// Reads the options after the word `screenshot` (--scene, --after, --out, --size WxH, --dpi N,
-/// --safe-inset PX, --control wheel|buttons|tilt, --call TYPE.OPERATION, --settle SECONDS, --store DIR); false with a
+/// --safe-inset PX, --control wheel|buttons|tilt, --call TYPE.OPERATION, --drive SECONDS, --settle SECONDS, --store DIR); false with a
 /// one-line reason for an unknown or malformed one. The golden-image list uses the same words.
 bool ParseScreenshotArgs(const std::vector<std::string>& args, ScreenshotOptions& out, std::string& error);
 

@@ -227,7 +227,8 @@ void WindowControls::BeginFrame(const engine::CanvasLayout& layout, double realD
     const bool shown = DrivingShown() && !modalOpen;
     if (!shown && m_touchShown) m_touch.ReleaseAll();
     m_touchShown = shown;
-    m_touch.Arrange(m_window, layout.scale(), safe, kits::VehicleSettings::Of(m_engine).mobileController);
+    const kits::VehicleSettings& settings = kits::VehicleSettings::Of(m_engine);
+    m_touch.Arrange(m_window, layout.scale(), safe, settings.mobileController, settings.leftHanded);
     // On a desktop the mouse stands in for the device's tilt, except while it holds a control.
     const bool mouseOnControl = m_touch.HeldBy(engine::InputEvent::kMousePointer);
     if (sensorTilt)

@@ -103,6 +103,8 @@ int RunPlay(const PlayOptions& options) {
         return engine::SdlAudioOutput::Open(rate, why);
     };
 
+    engine::GameWindow* rumbler = window.get();
+    e.platform().vibrate = [rumbler](int milliseconds) { return rumbler->Rumble(milliseconds); };
     WindowControls controls(e);
     const float inset = options.safeInset;
     const engine::UiInsets safe{inset, inset, inset, inset};

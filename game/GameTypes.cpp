@@ -26,6 +26,10 @@
 #include "game/gameplay/FadePanel.h"
 #include "game/gameplay/GameMngr.h"
 #include "game/gameplay/LevelFailWatch.h"
+#include "game/gameplay/TruckRewind.h"
+#include "game/gameplay/Vibration.h"
+#include "game/core/DrivingAssists.h"
+#include "game/menu/ProgressTransfer.h"
 #include "game/gameplay/LevelMngr.h"
 #include "game/gameplay/LevelScore.h"
 #include "game/gameplay/RadioManager.h"
@@ -86,6 +90,10 @@ constexpr engine::BindFunction kGameTypes[] = {
     Drive_FuelStation::Bind,
     PlayerMngr::Bind,
     LevelFailWatch::Bind,
+    TruckRewind::Bind,
+    Vibration::Bind,
+    DrivingAssists::Bind,
+    ProgressTransfer::Bind,
     // advertising
     AdsManager::Bind,
     RewardPopup::Bind,

@@ -42,6 +42,25 @@ EM_JS(char*, haulroad_user_agent, (), { return stringToNewUTF8(navigator.userAge
 EM_JS(int, haulroad_touch_points, (), { return navigator.maxTouchPoints | 0; });
 /// A render scale the page pins (its address's ?scale=, for comparable screenshots); 0 for none.
 EM_JS(double, haulroad_fixed_scale, (), { return Number(Module.haulroadFixedScale) || 0; });
+// Offers bytes to the player as a downloaded file (the exported progress).
+EM_JS(int, haulroad_download, (const char* name, const char* bytes, int length), {
+    try {
+        const url = URL.createObjectURL(new Blob([HEAPU8.slice(bytes, bytes + length)], {type: "application/octet-stream"}));
+        const link = document.createElement("a");
+        link.href = url;
+        link.download = UTF8ToString(name);
+        document.body.appendChild(link);
+        link.click();
+        link.remove();
+        setTimeout(() => URL.revokeObjectURL(url), 30000);
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+EM_JS(int, haulroad_vibrate, (int milliseconds), {
+    return navigator.vibrate ? (navigator.vibrate(milliseconds) ? 1 : 0) : 0;
+});
 EM_JS(void, haulroad_save_store, (), { if (Module.haulroadSaveStore) Module.haulroadSaveStore(); });
 /// The page's safe-area insets (a notch, rounded corners) in CSS pixels: left, top, right, bottom.
 EM_JS(void, haulroad_safe_insets, (float* out), {
@@ -109,6 +128,10 @@ std::unique_ptr<WebGame> WebGame::Start(const std::filesystem::path& storeFolder
     e.log().SetEcho(true, engine::LogLevel::Error);
     game::Boot(e);
     e.platform().urls().SetMode(engine::UrlOpener::Mode::System);
+    e.platform().vibrate = [](int milliseconds) { return haulroad_vibrate(milliseconds) != 0; };
+    e.platform().offerDownload = [](const std::string& name, std::string_view bytes) {
+        return haulroad_download(name.c_str(), bytes.data(), static_cast<int>(bytes.size())) != 0;
+    };
     g->m_platform = ReadPlatform();
     e.log().Log(std::string("platform: ") + engine::DevicePlatformName(g->m_platform));
     if (auto output = engine::WebAudioOutput::Open())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,12 @@ public:
     /// Address of the network time service this run uses (the build's own, or `--time-server`); empty
     /// when there is none, and the device clock serves.
     std::string timeServerUrl;
+    /// Hands a file to the user to keep (the browser's download of `name`); true when offered.
+    /// Empty where the game writes such files into its own folder instead.
+    std::function<bool(const std::string& name, std::string_view bytes)> offerDownload;
+    /// A short vibration of the device, where it has a motor; true when one was started. Empty in
+    /// headless runs.
+    std::function<bool(int milliseconds)> vibrate;
 
 private:
     Resolution m_resolution;

@@ -301,6 +301,12 @@ void PersistentStore::DeleteAll() {
     m_dirty = true;
 }
 
+void PersistentStore::ReplaceAll(store_format::Entries entries) {
+    if (entries == m_entries) return;
+    m_entries = std::move(entries);
+    m_dirty = true;
+}
+
 bool PersistentStore::Flush() {
     FinishBackgroundSave(true);
     if (!m_dirty) return true;

@@ -95,6 +95,13 @@ public:
     /// Removes every key. The removal reaches the disk with the next flush.
     void DeleteAll();
 
+    /// Every key with its value, as the store holds them now (unsaved changes included): the saved
+    /// state to carry elsewhere (store_format::Encode makes it a file the store can read back).
+    const store_format::Entries& Contents() const { return m_entries; }
+    /// Replaces every key with `entries` (a saved state carried back); the change reaches the disk
+    /// with the next flush. Leaves the store clean when it already holds exactly these.
+    void ReplaceAll(store_format::Entries entries);
+
     /// Writes the store to disk if dirty, durably (file and folder fsynced). Returns true when the store is
     /// clean afterwards. On failure logs an Error line and returns false; the data stays in memory and the
     /// store stays dirty, so a later flush tries again.

@@ -751,8 +751,9 @@ private:
             totalWidth += e.x + (totalWidth > 0 ? gap : 0);
             totalHeight = std::max(totalHeight, e.y);
         }
-        if (columns.size() > 1 && growRight > 0 && totalWidth + 2 * inset > area.w) {
-            area.w = std::min(totalWidth + 2 * inset, area.w + growRight);
+        // Columns wider than the room (it widens where it may) share the width it has.
+        if (columns.size() > 1 && totalWidth + 2 * inset > area.w) {
+            if (growRight > 0) area.w = std::min(totalWidth + 2 * inset, area.w + growRight);
             // Still too wide: the columns share the width, each at most its even part.
             const float cols = static_cast<float>(columns.size());
             const float share = (area.w - 2 * inset - gap * (cols - 1)) / cols;

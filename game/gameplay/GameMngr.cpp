@@ -226,6 +226,7 @@ void GameMngr::LevelComplete() {
     Show(TrafficCarsContainer, false);
     if (auto* vehicle = PlayerVehicle()) vehicle->KillEngine();
     Show(backgroundSound, false);
+    m_rainAtFail = rain && rain->activeSelf();
     Show(rain, false);
     StartCoroutine(PostResultRoutine());
 }
@@ -271,9 +272,21 @@ void GameMngr::LevelFail() {
     if (auto* t = failTotalAmountText.Get()) t->text = std::to_string(Wallet(store()).Balance());
     if (auto* vehicle = PlayerVehicle()) vehicle->KillEngine();
     Show(backgroundSound, false);
+    m_rainAtFail = rain && rain->activeSelf();
     Show(rain, false);
     StartCoroutine(PostResultRoutine());
     log().Log("fail");
+}
+
+void GameMngr::LevelFailUndone() {
+    if (canFail) return;
+    canFail = true;
+    Show(failPanel, false);
+    SetMusicMuted(store().GetInt("Music") == 1);
+    SetAmbientSourcesMuted(store().GetInt("Sound") == 1);
+    Show(TrafficCarsContainer, true);
+    Show(backgroundSound, true);
+    Show(rain, m_rainAtFail);
 }
 
 // ---- pause and navigation ------------------------------------------------------------------------
@@ -422,6 +435,7 @@ void GameMngr::Bind(engine::BindingRegistry& r) {
         .Field("completeReward", &G::completeReward)
         .Field("timeReward", &G::timeReward)
         .Field("canFail", &G::canFail)
+        .Op("LevelFailUndone", &G::LevelFailUndone)
         .Custom("playerVehicles", vehicles)
         .Field("playerClone", &G::playerClone)
         .Field("playerVehicleIndex", &G::playerVehicleIndex)

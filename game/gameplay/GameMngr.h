@@ -103,6 +103,10 @@ public:
     void LevelComplete();
     /// Bound to the scene's failure events.
     void LevelFail();
+    /// Takes a failure back (a rewind from the fail panel): hides the panel, lets the level fail
+    /// again, and brings back the sounds, the traffic and the rain that the failure stopped. The
+    /// engine is the caller's to restart. Nothing while the level has not failed.
+    void LevelFailUndone();
     /// Paid by the reward dispatch after the "DoubleCoins" rewarded ad.
     void EarnedDoubleCoins();
     /// Adds coins to the saved wallet; the balance saturates instead of wrapping.
@@ -142,6 +146,7 @@ public:
     void Start() override;
 
 private:
+    bool m_rainAtFail = false;
     engine::Routine TrafficRoutine();
     engine::Routine PostResultRoutine();
     engine::Routine NextLevelRoutine();

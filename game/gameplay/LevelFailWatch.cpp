@@ -18,7 +18,8 @@ void LevelFailWatch::Bind(engine::BindingRegistry& r) {
         .Field("overturnSeconds", &W::overturnSeconds)
         .Field("lowestHeight", &W::lowestHeight)
         .Getter<W>("overturnedFor", [](W& w) { return w.overturnedFor(); })
-        .Getter<W>("failed", [](W& w) { return w.failed(); });
+        .Getter<W>("failed", [](W& w) { return w.failed(); })
+        .Op("Rearm", &W::Rearm);
 }
 
 void LevelFailWatch::FixedUpdate() {

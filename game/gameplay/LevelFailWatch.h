@@ -32,6 +32,12 @@ public:
     /// Whether this watch has failed the level.
     bool failed() const { return m_failed; }
 
+    /// Watches again from nothing, after a rewind has taken back the failure.
+    void Rearm() {
+        m_failed = false;
+        m_overturnedFor = 0;
+    }
+
     void FixedUpdate() override;
 
 private:

@@ -28,6 +28,9 @@
 #include "game/gameplay/LevelScore.h"
 #include "game/gameplay/TextWriterWithAnimation.h"
 #include "game/gameplay/LevelFailWatch.h"
+#include "game/scenes/RewindControls.h"
+#include "game/core/DrivingAssists.h"
+#include "game/gameplay/Vibration.h"
 #include "game/scenes/AdsObjects.h"
 #include "game/scenes/CareerFile.h"
 #include "game/scenes/CowYard.h"
@@ -232,6 +235,8 @@ GameMngr& BuildCommon(engine::Scene& scene) {
     music.AddComponent<engine::AudioSource>().loop = true;
     gm.music = music;
     BuildOptionsPanel(pause, music.GetComponent<engine::AudioSource>(), nullptr);
+    root.AddComponent<DrivingAssists>();  // hands the saved assists to the truck while the panel is shut
+    root.AddComponent<Vibration>();       // buzzes at checkpoints and crashes
     gm.radioLock = Child(canvas, "RadioLock", false);
     GameObject& day = Child(ambience, "DayLight", false);
     day.AddComponent<engine::Light>();
@@ -376,6 +381,7 @@ GameObject& BuildLevel(GameObject& parent, size_t index, const CareerFile::Level
 
 void BuildGameMenu(engine::Scene& scene) {
     GameMngr& gm = BuildCommon(scene);
+    BuildRewindControls(gm);
     GameObject& messages = BuildCheckpointPanel(scene);
     // The speedometer and the map make way for the message card, which may then lie where they were.
     if (GameObject* drive = gm.CanvesDrive.Get())

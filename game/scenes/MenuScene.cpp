@@ -30,6 +30,7 @@
 #include "game/scenes/AdsObjects.h"
 #include "game/scenes/GameSounds.h"
 #include "game/scenes/OptionsPanel.h"
+#include "game/scenes/ProgressPanels.h"
 #include "game/scenes/RewardCalendarScene.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/TruckTemplates.h"
@@ -326,6 +327,7 @@ void BuildMenu(engine::Scene& scene) {
     settings.AddComponent<engine::ModalPanel>();  // a dialog over the menu
     menu.settingsPanel = settings;
     BuildOptionsPanel(settings, &musicSource, &soundSource);
+    BuildProgressPanels(canvas, settings);
     ButtonTo(settings, "CloseButton", menu, "CloseSettings");
 
     GameObject& noMoney = Child(canvas, "NotEnoughMoneyPanel", false);

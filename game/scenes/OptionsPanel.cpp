@@ -3,6 +3,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
+#include "game/core/DrivingAssists.h"
+#include "game/gameplay/Vibration.h"
 #include "game/menu/MngrSettingPause.h"
 #include "game/scenes/SceneKit.h"
 
@@ -37,6 +39,12 @@ MngrSettingPause& BuildOptionsPanel(engine::GameObject& parent, engine::AudioSou
     settings.musicOff = face(musicSwitch, "Off", "music_off", false);
     settings.musicSource = music;
     settings.SoundSource = sound;
+    // Driving with one hand or the other, beside the controls: a tick while each is on.
+    auto& assists = options.AddComponent<DrivingAssists>();
+    assists.cruiseSelection = marker(ButtonTo(options, "Cruise", assists, "ToggleCruise").gameObject());
+    assists.leftHandedSelection = marker(ButtonTo(options, "LeftHanded", assists, "ToggleLeftHanded").gameObject());
+    auto& vibration = options.AddComponent<Vibration>();
+    vibration.vibrationSelection = marker(ButtonTo(options, "Vibration", vibration, "ToggleVibration").gameObject());
     return settings;
 }
 

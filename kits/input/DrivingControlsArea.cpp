@@ -17,7 +17,7 @@ void DrivingControlsArea::Reserve(glm::vec2 canvas, std::vector<engine::UiRect>&
     // Looked up, not created: the layout pass must not add objects.
     const auto* settings = dynamic_cast<const VehicleSettings*>(engine().FindComponentByType(VehicleSettings::kTypeName));
     const MobileController mode = settings != nullptr ? settings->mobileController : MobileController::TouchScreen;
-    const DrivingLayout hud = DrivingLayout::For(canvas, mode);
+    const DrivingLayout hud = DrivingLayout::For(canvas, mode, settings != nullptr && settings->leftHanded);
     hud.Controls(mode, out);
     if (ReadoutsShown()) hud.Readouts(yielding);
 }

@@ -1,6 +1,7 @@
 #include "kits/input/DrivingLayout.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kits {
 
@@ -48,7 +49,26 @@ bool DrivingLayout::Shown(TouchControl control, MobileController mode) {
     return false;
 }
 
-DrivingLayout DrivingLayout::For(glm::vec2 canvas, MobileController mode) {
+DrivingLayout DrivingLayout::For(glm::vec2 canvas, MobileController mode, bool leftHanded) {
+    DrivingLayout d = RightHanded(canvas, mode);
+    if (!leftHanded) return d;
+    if (canvas.y > canvas.x) {
+        // Upright, the control rows wrap down the right-hand side, where the wheel now stands: it
+        // keeps to the pedals' height (and a little), so they keep the room the pedals left them.
+        engine::UiRect& wheel = d.controls[static_cast<size_t>(TouchControl::Wheel)];
+        const float gas = d.controls[static_cast<size_t>(TouchControl::Gas)].h;
+        wheel.w = wheel.h = std::max(std::min(wheel.w, gas + 2 * kGap), kMinSize);
+    }
+    auto mirror = [&](engine::UiRect& r) { r.x = canvas.x - r.x - r.w; };
+    for (engine::UiRect& r : d.controls) mirror(r);
+    mirror(d.tiltGauge);
+    mirror(d.speedometer);
+    mirror(d.minimap);
+    std::swap(d.controls[static_cast<size_t>(TouchControl::Left)], d.controls[static_cast<size_t>(TouchControl::Right)]);
+    return d;
+}
+
+DrivingLayout DrivingLayout::RightHanded(glm::vec2 canvas, MobileController mode) {
     DrivingLayout d;
     const bool portrait = canvas.y > canvas.x;
     const float left = kMargin, right = canvas.x - kMargin, bottom = kMargin;

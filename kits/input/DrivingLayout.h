@@ -38,7 +38,9 @@ struct DrivingLayout {
     engine::UiRect turnSign;
     bool turnSignYields = false;
 
-    static DrivingLayout For(glm::vec2 canvas, MobileController mode);
+    /// `leftHanded` mirrors the whole HUD left to right (the left and right buttons keep their
+    /// sides: left is still the left one).
+    static DrivingLayout For(glm::vec2 canvas, MobileController mode, bool leftHanded = false);
     const engine::UiRect& rect(TouchControl c) const { return controls[static_cast<size_t>(c)]; }
     /// Whether a control is shown in `mode`.
     static bool Shown(TouchControl c, MobileController mode);
@@ -47,6 +49,9 @@ struct DrivingLayout {
     void Controls(MobileController mode, std::vector<engine::UiRect>& out) const;
     /// Appends the dial and the map (and the signs where they yield with them).
     void Readouts(std::vector<engine::UiRect>& out) const;
+
+private:
+    static DrivingLayout RightHanded(glm::vec2 canvas, MobileController mode);
 };
 
 }  // namespace kits

@@ -18,12 +18,12 @@ float WrapDegrees(float d) {
 
 }  // namespace
 
-void TouchDriver::Arrange(glm::vec2 window, float scale, SafeInsets safe, MobileController mode) {
+void TouchDriver::Arrange(glm::vec2 window, float scale, SafeInsets safe, MobileController mode, bool leftHanded) {
     m_mode = mode;
     m_scale = std::max(scale, 1e-3f);
     m_safe = safe;
     m_canvas = glm::max(window - glm::vec2(safe.left + safe.right, safe.top + safe.bottom), glm::vec2(1.0f)) / m_scale;
-    m_hud = DrivingLayout::For(m_canvas, mode);
+    m_hud = DrivingLayout::For(m_canvas, mode, leftHanded);
     for (size_t i = 0; i < kCount; ++i) m_rects[i] = ToWindow(m_hud.controls[i]);
 }
 

@@ -38,7 +38,8 @@ public:
 
     /// Places the controls of `mode` for a window of `windowPixels` (the whole window, safe insets
     /// included), `scale` pixels per reference unit. Fingers already down keep their controls.
-    void Arrange(glm::vec2 windowPixels, float scale, SafeInsets safe, MobileController mode);
+    void Arrange(glm::vec2 windowPixels, float scale, SafeInsets safe, MobileController mode,
+                 bool leftHanded = false);
     MobileController mode() const { return m_mode; }
     /// The whole driving HUD as last arranged, in canvas units (the speedometer, the map, the gauge).
     const DrivingLayout& hud() const { return m_hud; }

@@ -51,6 +51,19 @@ public:
     static float TorqueCurve(float rpmShare);
     float FinalDrive(const Input& in) const;
 
+    /// What the model remembers between steps, to put it back as it was (a rewind).
+    struct State {
+        int gear = 1;
+        float rpm = 0;
+        float shiftTimer = 0;
+    };
+    State state() const { return {m_gear, m_rpm, m_shiftTimer}; }
+    void SetState(const State& s) {
+        m_gear = s.gear;
+        m_rpm = s.rpm;
+        m_shiftTimer = s.shiftTimer;
+    }
+
 private:
     int m_gear = 1;
     float m_rpm = 0;

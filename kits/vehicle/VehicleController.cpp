@@ -185,6 +185,57 @@ VehicleController::WheelPose VehicleController::wheelPose(size_t index) const {
     return {info.m_steering, info.m_rotation};
 }
 
+VehicleController::State VehicleController::CaptureState() const {
+    State s;
+    s.pose = gameObject().pose();
+    if (const auto* rb = GetComponent<engine::Rigidbody>()) {
+        s.velocity = rb->velocity;
+        s.angularVelocity = rb->angularVelocity;
+    }
+    s.steerAngle = m_steerAngle;
+    if (m_vehicle)
+        for (int i = 0; i < m_vehicle->getNumWheels() && static_cast<size_t>(i) < State::kMaxWheels; ++i)
+            s.wheelSpin[static_cast<size_t>(i)] = m_vehicle->getWheelInfo(i).m_rotation;
+    s.fuelTank = fuelTank;
+    s.engineRPM = engineRPM;
+    s.engineRunning = engineRunning;
+    s.drivetrain = drivetrain.state();
+    return s;
+}
+
+void VehicleController::RestoreState(const State& s) {
+    KillEngine();
+    m_cruising = false;
+    engineRunning = s.engineRunning;
+    engineRPM = s.engineRPM;
+    fuelTank = s.fuelTank;
+    drivetrain.SetState(s.drivetrain);
+    m_steerAngle = s.steerAngle;
+    gameObject().SetPose(s.pose);
+    speed = glm::dot(s.velocity, gameObject().forward()) * 3.6f;
+    auto* rb = GetComponent<engine::Rigidbody>();
+    if (rb == nullptr) return;
+    rb->velocity = s.velocity;
+    rb->angularVelocity = s.angularVelocity;
+    rb->ClearPendingForce();
+    auto* world = engine::PhysicsWorld::Of(engine());
+    if (world == nullptr) return;
+    world->Sync(*rb);
+    if (btRigidBody* body = world->BodyOf(*rb).body) {
+        // The written velocity only reaches Bullet when it differs from the last one; set both here.
+        body->setLinearVelocity(btVector3(s.velocity.x, s.velocity.y, s.velocity.z));
+        body->setAngularVelocity(btVector3(s.angularVelocity.x, s.angularVelocity.y, s.angularVelocity.z));
+        body->clearForces();
+        body->activate(true);
+    }
+    if (m_vehicle)
+        for (int i = 0; i < m_vehicle->getNumWheels() && static_cast<size_t>(i) < State::kMaxWheels; ++i) {
+            btWheelInfo& info = m_vehicle->getWheelInfo(i);
+            info.m_rotation = s.wheelSpin[static_cast<size_t>(i)];
+            info.m_deltaRotation = 0;
+        }
+}
+
 void VehicleController::Drive(double dt) {
     if (!EnsureVehicle()) return;
     auto* rb = GetComponent<engine::Rigidbody>();
@@ -201,6 +252,7 @@ void VehicleController::Drive(double dt) {
     const glm::vec3 forward = gameObject().forward();
     const float forwardSpeed = glm::dot(rb->velocity, forward);
     speed = forwardSpeed * 3.6f;
+    HoldCruise(in, step);
 
     float wheelRadius = 0.5f;
     int powered = 0;
@@ -252,6 +304,25 @@ void VehicleController::Drive(double dt) {
     if (v > 0.01f) rb->AddForce(-rb->velocity * (airDrag * v));
 }
 
+void VehicleController::HoldCruise(VehicleInput& in, float step) {
+    const bool gas = in.throttle > 0.0f;
+    if (!cruiseControl || !canControl || in.brake > 0.0f || in.reverse || !engineRunning) {
+        m_cruising = false;
+    } else if (!gas && m_lastThrottle > 0.0f && speed > cruiseMinSpeed) {
+        m_cruising = true;
+        m_cruiseSpeed = speed;
+        m_cruiseIntegral = 0;
+    } else if (gas) {
+        m_cruising = false;
+    }
+    m_lastThrottle = in.throttle;
+    if (!m_cruising) return;
+    // A gentle foot: proportional to the speed missing, with a slowly learnt share for the slope.
+    const float error = m_cruiseSpeed - speed;  // km/h
+    m_cruiseIntegral = std::clamp(m_cruiseIntegral + error * 0.05f * step, 0.0f, 1.0f);
+    in.throttle = std::clamp(m_cruiseIntegral + error * 0.15f, 0.0f, 1.0f);
+}
+
 void VehicleController::Bind(engine::BindingRegistry& r) {
     using VC = VehicleController;
     r.Type<VC>()
@@ -264,6 +335,8 @@ void VehicleController::Bind(engine::BindingRegistry& r) {
         .Field("engineRPM", &VC::engineRPM)
         .Field("speed", &VC::speed)
         .Field("engineStartUpTime", &VC::engineStartUpTime)
+        .Field("cruiseControl", &VC::cruiseControl)
+        .Getter<VC>("cruiseSpeed", [](VC& v) { return static_cast<double>(v.cruiseSpeed()); })
         .Getter<VC>("engineStarting", [](VC& v) { return v.engineStarting(); })
         .Getter<VC>("currentGear", [](VC& v) { return static_cast<int64_t>(v.currentGear()); })
         .Getter<VC>("wheelsOnGround", [](VC& v) { return static_cast<int64_t>(v.wheelsOnGround()); })

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -53,6 +55,14 @@ public:
 
     /// What the driver asks for; written by input sources, read at each physics step.
     VehicleInput input;
+    /// One-handed driving: when the driver lets go of the gas while rolling forward faster than
+    /// `cruiseMinSpeed`, the vehicle holds the speed it had then, on the gas by itself, until the
+    /// brake is touched (or reverse asked); pressing the gas again drives as usual and letting go
+    /// holds the new speed.
+    bool cruiseControl = false;
+    float cruiseMinSpeed = 8.0f;
+    /// The speed being held, km/h, while cruising; 0 when not.
+    float cruiseSpeed() const { return m_cruising ? m_cruiseSpeed : 0.0f; }
 
     // Driving, tuned for a loaded heavy truck (see TruckTemplates).
     std::vector<WheelSettings> wheels;
@@ -105,6 +115,28 @@ public:
     };
     WheelPose wheelPose(size_t index) const;
 
+    /// Everything that makes the vehicle stand and move as it does at one instant: its pose and
+    /// velocities, the wheels' steering and spin, the engine, the gearbox and the fuel. Plain data
+    /// of fixed size, cheap to keep many of.
+    struct State {
+        static constexpr size_t kMaxWheels = 8;
+        engine::Pose pose;
+        glm::vec3 velocity{0.0f};
+        glm::vec3 angularVelocity{0.0f};
+        float steerAngle = 0;  // degrees, as the wheels stand
+        std::array<float, kMaxWheels> wheelSpin{};
+        float fuelTank = 0;
+        float engineRPM = 0;
+        bool engineRunning = false;
+        Drivetrain::State drivetrain;
+    };
+    /// The vehicle as of the last physics step.
+    State CaptureState() const;
+    /// Puts the vehicle back as `state` holds it: the body is moved there with those velocities at
+    /// once (before the next step), a start in progress is dropped, and the engine runs or stands as
+    /// it did then. The player-control flag and the input are left alone.
+    void RestoreState(const State& state);
+
     VehicleController();
     ~VehicleController() override;
     void Awake() override;
@@ -118,6 +150,8 @@ private:
     bool EnsureVehicle();
     void DropVehicle();
     void Drive(double dt);
+    /// Cruise: takes over the gas in `in` while it holds a speed.
+    void HoldCruise(VehicleInput& in, float step);
 
     bool m_starting = false;
     engine::RoutineId m_startRoutine = 0;
@@ -125,6 +159,10 @@ private:
     std::unique_ptr<btRaycastVehicle> m_vehicle;
     uint64_t m_bodySerial = 0;
     float m_steerAngle = 0;  // degrees, as the wheels stand
+    bool m_cruising = false;
+    float m_cruiseSpeed = 0;       // km/h
+    float m_cruiseIntegral = 0;    // the holding throttle's memory of the slope it is on
+    float m_lastThrottle = 0;
     bool m_reportedMissing = false;
 };
 

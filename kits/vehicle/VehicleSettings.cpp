@@ -5,7 +5,9 @@
 namespace kits {
 
 void VehicleSettings::Bind(engine::BindingRegistry& r) {
-    r.Type<VehicleSettings>().Field("mobileController", &VehicleSettings::mobileController);
+    r.Type<VehicleSettings>()
+        .Field("mobileController", &VehicleSettings::mobileController)
+        .Field("leftHanded", &VehicleSettings::leftHanded);
 }
 
 }  // namespace kits

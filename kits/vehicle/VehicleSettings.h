@@ -15,6 +15,8 @@ public:
     /// Registers the fields and operations that scene data and scenarios reach by name.
     static void Bind(engine::BindingRegistry& registry);
     MobileController mobileController = MobileController::TouchScreen;
+    /// The driving controls mirrored for the left hand: pedals bottom left, steering bottom right.
+    bool leftHanded = false;
 
     /// The settings of `engine`, created with the kit's object on first use.
     static VehicleSettings& Of(engine::Engine& engine);

@@ -105,7 +105,28 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowConfig& config, std::st
 
 GameWindow::GameWindow(SDL_Window* window, void* context) : m_window(window), m_context(context) {}
 
+bool GameWindow::Rumble(int milliseconds) {
+    if (!m_hapticTried) {
+        m_hapticTried = true;
+        if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0) {
+            SDL_Haptic* h = SDL_NumHaptics() > 0 ? SDL_HapticOpen(0) : nullptr;
+            if (h != nullptr && SDL_HapticRumbleInit(h) != 0) {
+                SDL_HapticClose(h);
+                h = nullptr;
+            }
+            m_haptic = h;
+            if (h == nullptr) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+        }
+    }
+    if (m_haptic == nullptr) return false;
+    return SDL_HapticRumblePlay(static_cast<SDL_Haptic*>(m_haptic), 0.6f, static_cast<Uint32>(milliseconds)) == 0;
+}
+
 GameWindow::~GameWindow() {
+    if (m_haptic != nullptr) {
+        SDL_HapticClose(static_cast<SDL_Haptic*>(m_haptic));
+        SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+    }
     if (m_accelerometer != nullptr) SDL_SensorClose(static_cast<SDL_Sensor*>(m_accelerometer));
     if (m_sensorOpen) SDL_QuitSubSystem(SDL_INIT_SENSOR);
     SDL_GL_DeleteContext(m_context);

@@ -51,6 +51,9 @@ public:
     /// Whether the device has an accelerometer (phones; desktops have none), and its last reading
     /// in m/s² along the device's x (right), y (up) and z (out of the screen) axes.
     bool hasAccelerometer() const { return m_accelerometer != nullptr; }
+    /// A short buzz of the device's rumble motor, if it has one (SDL haptics, opened on first use);
+    /// false when there is none.
+    bool Rumble(int milliseconds);
     glm::vec3 acceleration() const { return m_acceleration; }
     /// The video driver in use ("x11", "wayland", "offscreen") and the GL renderer's name.
     const std::string& driver() const { return m_driver; }
@@ -67,6 +70,8 @@ private:
     glm::vec2 m_lastMouse{0.0f};
     void* m_accelerometer = nullptr;  // SDL_Sensor
     bool m_sensorOpen = false;
+    void* m_haptic = nullptr;  // SDL_Haptic
+    bool m_hapticTried = false;
     glm::vec3 m_acceleration{0.0f, 9.81f, 0.0f};
 };
 

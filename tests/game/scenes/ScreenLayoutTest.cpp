@@ -86,10 +86,16 @@ TEST_P(ScreenLayoutTest, ButtonsAreFingerSizedApartAndInsideTheSafeAreaAndLabels
     using kits::MobileController;
     std::vector<MobileController> modes{kits::VehicleSettings::Of(e).mobileController};
     if (screen.driving) modes = {MobileController::TouchScreen, MobileController::Gyro, MobileController::SteeringWheel};
+    // Driving, each mode right- and left-handed (the HUD mirrored).
+    std::vector<bool> hands{false};
+    if (screen.driving) hands = {false, true};
     for (const MobileController mode : modes)
+    for (const bool leftHanded : hands)
     for (const glm::vec2 pixels : kPhones) {
-        SCOPED_TRACE(::testing::Message() << pixels.x << "x" << pixels.y << " control mode " << static_cast<int>(mode));
+        SCOPED_TRACE(::testing::Message() << pixels.x << "x" << pixels.y << " control mode " << static_cast<int>(mode)
+                                          << (leftHanded ? " left-handed" : ""));
         kits::VehicleSettings::Of(e).mobileController = mode;
+        kits::VehicleSettings::Of(e).leftHanded = leftHanded;
         engine::CanvasLayout layout;
         layout.SetScreen(kDpi, {kInset, kInset, kInset, kInset});
         layout.Update(e, pixels);
@@ -106,7 +112,7 @@ TEST_P(ScreenLayoutTest, ButtonsAreFingerSizedApartAndInsideTheSafeAreaAndLabels
         std::vector<std::pair<std::string, engine::UiRect>> hud;
         if (screen.driving) {
             kits::TouchDriver touch;
-            touch.Arrange(pixels, layout.scale(), {kInset, kInset, kInset, kInset}, mode);
+            touch.Arrange(pixels, layout.scale(), {kInset, kInset, kInset, kInset}, mode, leftHanded);
             const char* names[] = {"gas pedal", "brake pedal", "left button", "right button", "wheel", "recenter button"};
             for (int c = 0; c < 6; ++c)
                 if (touch.Shown(static_cast<kits::TouchControl>(c)))
@@ -173,6 +179,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"DailyRewardClaimed", "Menu", {{"RewardCalendarWindow", "Claim"}}, 3.0, true},
                       Screen{"Settings", "Menu",
                              {{"RewardCalendarWindow", "CloseWindow"}, {"MenuMngr", "GotoSettings"}}, 3.0, true},
+                      Screen{"ProgressNotice", "Menu",
+                             {{"RewardCalendarWindow", "CloseWindow"}, {"MenuMngr", "GotoSettings"},
+                              {"ProgressTransfer", "ImportProgress"}}, 3.0, true},
                       Screen{"HowToPlay", "Menu",
                              {{"RewardCalendarWindow", "CloseWindow"}, {"PopUpMngr", "ShowPopup"}}, 3.0, true},
                       Screen{"RatingPrompt", "Menu", {{"RewardCalendarWindow", "CloseWindow"}, {"MenuMngr", "RateUs"}},

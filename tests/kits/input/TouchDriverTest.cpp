@@ -32,16 +32,18 @@ struct Screen {
 TEST(TouchDriverTest, ControlsOfEveryModeFitTheScreenWithoutOverlapping) {
     const Screen screens[] = {{{1280, 720}, 1.0f}, {{720, 1280}, 2.143f}, {{2400, 1080}, 2.143f}, {{720, 1280}, 0.857f}};
     for (const Screen& s : screens)
-        for (auto mode : {MobileController::TouchScreen, MobileController::SteeringWheel, MobileController::Gyro}) {
+        for (auto mode : {MobileController::TouchScreen, MobileController::SteeringWheel, MobileController::Gyro})
+        for (const bool leftHanded : {false, true}) {
             TouchDriver t;
-            t.Arrange(s.window, s.scale, {30, 30, 30, 30}, mode);
+            t.Arrange(s.window, s.scale, {30, 30, 30, 30}, mode, leftHanded);
             std::vector<engine::UiRect> shown;
             for (int i = 0; i < 6; ++i) {
                 const auto c = static_cast<TouchControl>(i);
                 if (!t.Shown(c)) continue;
                 const engine::UiRect r = t.rect(c);
                 SCOPED_TRACE(::testing::Message() << s.window.x << "x" << s.window.y << " mode "
-                                                  << static_cast<int>(mode) << " control " << i);
+                                                  << static_cast<int>(mode) << " control " << i
+                                                  << (leftHanded ? " left-handed" : ""));
                 EXPECT_GE(r.x, 30.0f);
                 EXPECT_GE(r.y, 30.0f);
                 EXPECT_LE(r.x + r.w, s.window.x - 30.0f);
@@ -57,12 +59,33 @@ TEST(TouchDriverTest, ControlsOfEveryModeFitTheScreenWithoutOverlapping) {
 // The whole HUD (the signs of the gear and the next turn too) on the canvases of a desktop window and
 // of phones upright and sideways (400 dpi, the shortest an 800x360 dp one): no part on another, all inside the canvas, and the speedometer and the
 // map off the middle of the screen's width, where the follow camera keeps the truck.
+// Left-handed, the pedals are under the left thumb and the steering under the right: the HUD is the
+// right-handed one mirrored, except that the left button stays the left one.
+TEST(TouchDriverTest, TheLeftHandedHudIsTheMirrorWithTheArrowsInOrder) {
+    const glm::vec2 canvas{1120, 504};
+    for (auto mode : {MobileController::TouchScreen, MobileController::SteeringWheel, MobileController::Gyro}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        const kits::DrivingLayout right = kits::DrivingLayout::For(canvas, mode);
+        const kits::DrivingLayout left = kits::DrivingLayout::For(canvas, mode, true);
+        auto mirrored = [&](const engine::UiRect& r) { return canvas.x - r.x - r.w; };
+        for (auto c : {TouchControl::Gas, TouchControl::Brake, TouchControl::Wheel, TouchControl::Recenter})
+            EXPECT_FLOAT_EQ(left.rect(c).x, mirrored(right.rect(c)));
+        EXPECT_LT(left.rect(TouchControl::Gas).x, canvas.x * 0.25f) << "the gas under the left thumb";
+        EXPECT_FLOAT_EQ(left.minimap.x, mirrored(right.minimap));
+        EXPECT_FLOAT_EQ(left.tiltGauge.x, mirrored(right.tiltGauge));
+        EXPECT_LT(left.rect(TouchControl::Left).x, left.rect(TouchControl::Right).x);
+        EXPECT_GT(left.rect(TouchControl::Left).x, canvas.x * 0.5f) << "the arrows under the right thumb";
+    }
+}
+
 TEST(TouchDriverTest, TheHudsPartsKeepApartAndOffTheTruck) {
     const glm::vec2 canvases[] = {{1280, 720}, {1120, 504}, {911, 398}, {314, 575}};
     for (const glm::vec2 canvas : canvases)
-        for (auto mode : {MobileController::TouchScreen, MobileController::SteeringWheel, MobileController::Gyro}) {
-            SCOPED_TRACE(::testing::Message() << canvas.x << "x" << canvas.y << " mode " << static_cast<int>(mode));
-            const kits::DrivingLayout hud = kits::DrivingLayout::For(canvas, mode);
+        for (auto mode : {MobileController::TouchScreen, MobileController::SteeringWheel, MobileController::Gyro})
+        for (const bool leftHanded : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << canvas.x << "x" << canvas.y << " mode " << static_cast<int>(mode)
+                                              << (leftHanded ? " left-handed" : ""));
+            const kits::DrivingLayout hud = kits::DrivingLayout::For(canvas, mode, leftHanded);
             std::vector<engine::UiRect> parts;
             hud.Controls(mode, parts);
             const size_t controls = parts.size();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <glm/geometric.hpp>
@@ -99,6 +100,42 @@ TEST_F(TruckFixture, EachTruckDrivesLikeAHeavyTruckAndTheDearerOnesAreQuicker) {
         EXPECT_LT(stop, c.stopMax) << "truck " << i;
         lastToSixty = toSixty;
     }
+}
+
+TEST_F(TruckFixture, CruiseHoldsTheSpeedTheGasWasLetGoAtUntilTheBrake) {
+    v->cruiseControl = true;
+    v->input.throttle = 0.8f;
+    RunUntil([&] { return Speed() >= 40.0f; }, 30);
+    v->input.throttle = 0;
+    RunUntil([] { return false; }, 0.1);
+    const float held = v->cruiseSpeed();
+    EXPECT_NEAR(held, 40.0f, 1.0f);
+    float low = 1e9f, high = -1e9f;
+    const double start = e.time().time();
+    while (e.time().time() - start < 30) {
+        e.RunFrame();
+        low = std::min(low, Speed());
+        high = std::max(high, Speed());
+    }
+    std::printf("cruise at %.1f km/h held within %.2f..%.2f km/h\n", held, low, high);
+    EXPECT_GT(low, held - 2.0f);
+    EXPECT_LT(high, held + 2.0f);
+
+    // A tap on the brake ends it: the truck coasts down.
+    v->input.brake = 1;
+    RunUntil([] { return false; }, 0.1);
+    v->input.brake = 0;
+    EXPECT_EQ(v->cruiseSpeed(), 0.0f);
+    RunUntil([] { return false; }, 10);
+    EXPECT_LT(Speed(), held - 5.0f);
+
+    // Without the setting, letting go of the gas coasts as ever.
+    v->cruiseControl = false;
+    v->input.throttle = 0.8f;
+    RunUntil([&] { return Speed() >= 40.0f; }, 30);
+    v->input.throttle = 0;
+    RunUntil([] { return false; }, 10);
+    EXPECT_LT(Speed(), 35.0f);
 }
 
 TEST_F(TruckFixture, TurnsOnATwelveMetreCircleAtLowSpeed) {
