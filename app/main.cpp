@@ -186,6 +186,7 @@ int main(int argc, char** argv) {
         }
         app::ScenarioRunner runner({store, verbose, device});
         if (!app::SetUpAudioOutput(runner.engine(), audio)) return 2;
+        app::StartupTrace::Mark("scenario started");
         const int status = runner.RunFile(file);
         return engine::StopSignal::Received() ? engine::StopSignal::ExitStatus() : status;
     }

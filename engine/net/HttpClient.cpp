@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -13,6 +14,7 @@
 #include "engine/net/CurlLibrary.h"
 #include "engine/net/HttpDeliveries.h"
 #include "engine/net/HttpOutcome.h"
+#include "engine/platform/StopSignal.h"
 
 namespace engine {
 
@@ -230,7 +232,10 @@ size_t HttpClient::Pending() const {
 
 void HttpClient::WaitIdle() {
     std::unique_lock lock(m_core->mutex);
-    m_core->idle.wait(lock, [this] { return m_core->running == 0; });
+    // SIGINT or SIGTERM ends the wait: the run is stopping, and a server that holds its answer must
+    // not hold the stop up to the request's time-out. The handler cannot notify, so look every 20 ms.
+    while (!m_core->idle.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_core->running == 0; }))
+        if (StopSignal::Received()) return;
 }
 
 }  // namespace engine

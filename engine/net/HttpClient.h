@@ -41,7 +41,8 @@ public:
     size_t Pending() const;
     /// Blocks until no transfer is running on the worker (their completions are posted by then). For
     /// runs on the virtual clock: a request then completes in the frame after it was made, however
-    /// long it takes in real time (bounded by its own time-outs).
+    /// long it takes in real time (bounded by its own time-outs). Returns early once SIGINT or SIGTERM
+    /// has arrived (StopSignal), leaving the transfers running.
     void WaitIdle();
 
 private:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpTask.h"
+#include "engine/platform/StopSignal.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -123,6 +125,23 @@ TEST_F(HttpClientTest, ARoutineAwaitsItsRequestAndResumesWithTheAnswer) {
     ASSERT_TRUE(fetcher->answer->ok()) << fetcher->answer->errorText;
     EXPECT_EQ(fetcher->answer->body, "com.a.b_4\ncom.c.d_4");
     EXPECT_EQ(fetcher->answer->status, 200);
+}
+
+// A frame on the virtual clock waits for its requests, but not past SIGINT or SIGTERM: a server that
+// holds its answer for an hour must not hold the stop up until the request's time-out.
+TEST_F(HttpClientTest, AStopSignalEndsTheFramesWaitForAHeldAnswer) {
+    server.Serve("/held", "late");
+    server.Slow("/held", 3600);
+    HttpRequest held = At("held");
+    held.totalTimeout = 300;
+    bool called = false;
+    e.http().Get(held, *fetcher.Get(), [&](HttpResponse&&) { called = true; });
+    engine::StopSignal::Raise(SIGTERM);
+    e.RunFrame();
+    engine::StopSignal::Reset();
+    EXPECT_TRUE(e.quitRequested());
+    EXPECT_FALSE(called);
+    EXPECT_EQ(e.http().Pending(), 1u);  // still in flight; the client aborts it when it goes
 }
 
 TEST_F(HttpClientTest, ARequestWhoseOwnerIsGoneIsDroppedWithoutACallback) {
