@@ -70,7 +70,7 @@ std::string LocalHttpServer::baseUrl() const {
 
 void LocalHttpServer::Serve(const std::string& path, std::string bytes) {
     std::lock_guard lock(m_mutex);
-    m_routes[path] = Route{true, std::move(bytes), false, 0};
+    m_routes[path] = Route{true, std::move(bytes), false, 0, false};
 }
 
 void LocalHttpServer::Down(const std::string& path) {
@@ -81,6 +81,11 @@ void LocalHttpServer::Down(const std::string& path) {
 void LocalHttpServer::Slow(const std::string& path, double seconds) {
     std::lock_guard lock(m_mutex);
     m_routes[path].delay = seconds;
+}
+
+void LocalHttpServer::Hold(const std::string& path) {
+    std::lock_guard lock(m_mutex);
+    m_routes[path].held = true;
 }
 
 std::vector<std::string> LocalHttpServer::requests() const {
@@ -142,7 +147,10 @@ void LocalHttpServer::Handle(int s) {
         std::unique_lock lock(m_mutex);
         m_requests.push_back(path);
         if (auto it = m_routes.find(path); it != m_routes.end()) route = it->second;
-        if (route.delay > 0) {
+        if (route.held) {
+            m_stopped.wait(lock, [this] { return m_stopping; });
+            route.down = true;
+        } else if (route.delay > 0) {
             m_stopped.wait_for(lock, std::chrono::duration<double>(route.delay),
                                [this] { return m_stopping; });
             if (m_stopping) route.down = true;

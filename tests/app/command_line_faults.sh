@@ -80,10 +80,10 @@ printf 'start\nframes 30\nexpect logprefix sound file %s: %s\n' "$work/assets/so
 HAULROAD_ASSETS="$work/assets" expect sound-folder 0 "" -- "$haulroad" scenario "$work/sound.txt"
 
 # SIGTERM and SIGINT end a run at once, after flushing, with 128 + the signal's number. The run waits
-# in a frame for an answer that the runner's own server holds back (up to the request's 300 s limit),
+# in a frame for an answer that the runner's own server holds back (until the request's 300 s limit),
 # and the signal goes only once the game has said it started: the run is certainly still going then,
 # however quick or busy the machine.
-printf '%s\n' 'store int Coins 7' 'serve /settings.txt slow 3600' 'promo server $SERVER' 'start Menu' \
+printf '%s\n' 'store int Coins 7' 'serve /settings.txt hold' 'promo server $SERVER' 'start Menu' \
   'set CrossPromo.requestTimeout 300' 'wait 3600' >"$work/long.txt"
 for sig in TERM INT; do
   mkdir "$work/sig$sig"
