@@ -165,6 +165,22 @@ export class Game {
     }), n);
   }
 
+  /// Waits until the game has played `seconds` more on its own clock (the steps its frames took,
+  /// each capped), however slowly the page draws; the test's own time limit bounds the wait.
+  async play(seconds) {
+    const from = (await this.stats()).played;
+    await this.waitFor(`${seconds} s of play`, async () => (await this.stats()).played >= from + seconds, Infinity);
+  }
+
+  /// What `check` gives once it gives something, or null when `seconds` of play pass first (for
+  /// what the game does by itself after a while of play, however slowly the page draws).
+  async withinPlay(check, seconds) {
+    const from = (await this.stats()).played;
+    let got = null;
+    await this.waitFor(`${seconds} s of play`, async () => (got = await check()) || (await this.stats()).played >= from + seconds, Infinity);
+    return got || null;
+  }
+
   async touch() {
     if (!this.fingers) this.fingers = new Fingers(await this.page.target().createCDPSession());
     return this.fingers;
@@ -268,11 +284,8 @@ export class Game {
   /// The daily-reward calendar, when it opens by itself on the first visit of a day, claimed and
   /// closed by touch: Claim, then Collect on the reward panel (which closes the window too).
   async dismissCalendar() {
-    try {
-      await this.waitFor('the calendar', async () => (await this.button('ClaimButton')) || (await this.button('XButton')), 4000);
-    } catch {
-      return false;
-    }
+    // It opens 2 s of play after the menu starts, when a reward is waiting.
+    if (!(await this.withinPlay(async () => (await this.button('ClaimButton')) || (await this.button('XButton')), 4))) return false;
     const claim = await this.button('ClaimButton');
     if (claim && claim.interactable) {
       await this.tap('ClaimButton', 3000);
