@@ -208,14 +208,16 @@ export class Game {
       return false;
     }, timeout);
   }
-  /// Closes the full-screen ads up now or coming within a moment (a level start brings one).
-  async settleAds(quiet = 3000, timeout = 20000) {
-    const end = Date.now() + timeout;
-    let calm = Date.now();
-    while (Date.now() < end && Date.now() - calm < quiet) {
+  /// Closes the full-screen ads up now or coming within a moment (a level start brings one): until
+  /// `quiet` seconds of play pass without one, or `most` seconds of play in all (the game's clock).
+  async settleAds(quiet = 3, most = 20) {
+    const played = async () => (await this.stats()).played;
+    const start = await played();
+    let calm = start;
+    for (let now = start; now - calm < quiet && now - start < most; now = await played()) {
       if (await this.button('CloseAdButton')) {
         await this.closeAd();
-        calm = Date.now();
+        calm = await played();
       }
       await sleep(100);
     }
