@@ -1,7 +1,6 @@
 // Helpers of the browser tests: the server, Chromium as a phone, the game's state and touches.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
-import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -23,27 +22,21 @@ export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 export class Skip extends Error {}
 
-async function freePort() {
-  return new Promise((resolve, reject) => {
-    const s = net.createServer();
-    s.on('error', reject);
-    s.listen(0, '127.0.0.1', () => {
-      const { port } = s.address();
-      s.close(() => resolve(port));
+/// tools/serve_web.py on a port it picks itself (two runs at once never race for one); resolves with
+/// its address once it says it is serving.
+export async function startServer() {
+  const child = spawn('python3', [path.join(ROOT, 'tools/serve_web.py'), '--port', '0', '--root', BUILD],
+                      { stdio: ['ignore', 'pipe', 'inherit'] });
+  const url = await new Promise((resolve, reject) => {
+    let said = '';
+    child.on('exit', (code) => reject(new Error(`serve_web.py exited with ${code}`)));
+    child.stdout.on('data', (d) => {
+      said += String(d);
+      const at = said.match(/serving .* at (http:\/\/127\.0\.0\.1:[0-9]+\/)\n/);
+      if (at) resolve(at[1]);
     });
   });
-}
-
-/// tools/serve_web.py on a free port; resolves once it answers.
-export async function startServer() {
-  const port = await freePort();
-  const child = spawn('python3', [path.join(ROOT, 'tools/serve_web.py'), '--port', String(port), '--root', BUILD],
-                      { stdio: ['ignore', 'pipe', 'inherit'] });
-  await new Promise((resolve, reject) => {
-    child.on('exit', (code) => reject(new Error(`serve_web.py exited with ${code}`)));
-    child.stdout.on('data', (d) => { if (String(d).includes('serving')) resolve(); });
-  });
-  return { url: `http://127.0.0.1:${port}/`, stop: () => child.kill() };
+  return { url, stop: () => child.kill() };
 }
 
 export async function launchBrowser() {
