@@ -8,11 +8,13 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 failures=0
 
-# expect NAME STATUS TEXT -- COMMAND...: runs COMMAND (20 s at most), wants STATUS and TEXT in its output.
+# expect NAME STATUS TEXT -- COMMAND...: runs COMMAND, wants STATUS and TEXT in its output. A command
+# that hangs holds the script until the test's own time limit, and the last line says which it was.
 expect() {
   name="$1" want="$2" text="$3"
   shift 4
-  timeout -s KILL 20 "$@" >"$work/out" 2>&1
+  echo "run  $name"
+  "$@" </dev/null >"$work/out" 2>&1
   got=$?
   if [ "$got" -ne "$want" ] || { [ -n "$text" ] && ! grep -qF -- "$text" "$work/out"; }; then
     echo "FAIL $name: exit $got (wanted $want), output:"
