@@ -89,18 +89,22 @@ printf '%s\n' 'store int Coins 7' 'serve /settings.txt hold' 'promo server $SERV
   'set CrossPromo.requestTimeout 300' 'wait 3600' >"$work/long.txt"
 for sig in TERM INT; do
   mkdir "$work/sig$sig"
-  HAULROAD_STARTUP_TRACE=1 "$haulroad" scenario "$work/long.txt" --store "$work/sig$sig" >"$work/out" 2>&1 &
+  # Each run its own output, empty before it starts: a line left by an earlier run must not send the
+  # signal before this one can take it (a background job of a script ignores SIGINT until then).
+  out="$work/sig$sig.out"
+  : >"$out"
+  HAULROAD_STARTUP_TRACE=1 "$haulroad" scenario "$work/long.txt" --store "$work/sig$sig" >>"$out" 2>&1 &
   pid=$!
-  while ! grep -q "scenario started" "$work/out" && kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
+  while ! grep -q "scenario started" "$out" && kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
   kill -s "$sig" "$pid" 2>/dev/null
   # A run that missed the signal stays held for minutes, and the test's own time limit reports it.
   wait "$pid"
   status=$?
   want=143
   [ "$sig" = INT ] && want=130
-  if [ $status -ne $want ] || [ ! -s "$work/sig$sig/store.dat" ] || ! grep -q "stopped by signal" "$work/out"; then
+  if [ $status -ne $want ] || [ ! -s "$work/sig$sig/store.dat" ] || ! grep -q "stopped by signal" "$out"; then
     echo "FAIL signal-$sig: exit $status (wanted $want), store.dat $(ls "$work/sig$sig")"
-    cat "$work/out"
+    cat "$out"
     failures=$((failures + 1))
   else
     echo "ok   signal-$sig"

@@ -17,7 +17,8 @@ xvfb=$!
 read -r display <"$work/display"
 [ -n "$display" ] || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
 
-DISPLAY=":$display" HAULROAD_STARTUP_TRACE=1 "$haulroad" play --scene Menu --store "$work/store" >"$work/out" 2>&1 &
+: >"$work/out"
+DISPLAY=":$display" HAULROAD_STARTUP_TRACE=1 "$haulroad" play --scene Menu --store "$work/store" >>"$work/out" 2>&1 &
 pid=$!
 while ! grep -q "first frame presented" "$work/out" && kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
 kill -TERM "$pid" 2>/dev/null || { echo "haulroad play stopped by itself:"; cat "$work/out"; exit 1; }
