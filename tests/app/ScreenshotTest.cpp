@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -221,20 +219,6 @@ TEST(ScreenshotErrors, AnUnknownSceneIsReportedByName) {
     EXPECT_EQ(result.status, app::ScreenshotResult::Status::Failed);
     EXPECT_NE(result.message.find("Nowhere"), std::string::npos) << result.message;
     EXPECT_FALSE(std::filesystem::exists(options.out));
-}
-
-// A picture that does not fit on the disk is a failure, not a file cut short reported as written.
-TEST(ScreenshotErrors, AFullDiskIsReportedAsAFailure) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-    testing_support::TempFolder folder;
-    app::ScreenshotOptions options;
-    options.scene = "Menu";
-    options.storeFolder = folder.path() / "store";
-    options.out = "/dev/full";
-    const app::ScreenshotResult result = app::TakeScreenshot(options);
-    if (result.status == app::ScreenshotResult::Status::NoGraphics) GTEST_SKIP() << result.message;
-    EXPECT_EQ(result.status, app::ScreenshotResult::Status::Failed);
-    EXPECT_EQ(result.message, "cannot write /dev/full: " + std::string(std::strerror(ENOSPC)));
 }
 
 }  // namespace

@@ -127,23 +127,6 @@ TEST_F(HttpClientTest, ARoutineAwaitsItsRequestAndResumesWithTheAnswer) {
     EXPECT_EQ(fetcher->answer->status, 200);
 }
 
-// A frame on the virtual clock waits for its requests, but not past SIGINT or SIGTERM: a server that
-// holds its answer must not hold the stop up until the request's time-out.
-TEST_F(HttpClientTest, AStopSignalEndsTheFramesWaitForAHeldAnswer) {
-    server.Serve("/held", "late");
-    server.Hold("/held");
-    HttpRequest held = At("held");
-    held.totalTimeout = 300;
-    bool called = false;
-    e.http().Get(held, *fetcher.Get(), [&](HttpResponse&&) { called = true; });
-    engine::StopSignal::Raise(SIGTERM);
-    e.RunFrame();
-    engine::StopSignal::Reset();
-    EXPECT_TRUE(e.quitRequested());
-    EXPECT_FALSE(called);
-    EXPECT_EQ(e.http().Pending(), 1u);  // still in flight; the client aborts it when it goes
-}
-
 TEST_F(HttpClientTest, ARequestWhoseOwnerIsGoneIsDroppedWithoutACallback) {
     server.Serve("/held", "late");
     server.Hold("/held");
@@ -165,6 +148,38 @@ TEST_F(HttpClientTest, ARequestWhoseOwnerIsGoneIsDroppedWithoutACallback) {
     e.RunFor(0.2);
     EXPECT_FALSE(g->resumed);
     EXPECT_EQ(e.http().Pending(), 0u);
+}
+
+// A stop signal while the promotion server hung kept the game waiting for the request's time-out
+// (18 s); now the frame gives up at once, the requests are abandoned and nothing is called back.
+TEST_F(HttpClientTest, AStopSignalAbandonsTheRequestsInFlight) {
+    server.Serve("/hang", "never in time");
+    server.Slow("/hang", 120);
+    HttpRequest hanging = At("hang");
+    hanging.totalTimeout = 60;
+    bool called = false;
+    e.http().Get(hanging, *fetcher.Get(), [&](HttpResponse&&) { called = true; });
+    fetcher->StartCoroutine(fetcher->Fetch(hanging));
+    engine::StopSignal::Raise(SIGTERM);
+    e.RunFrame();
+    e.RunFrame();
+    engine::StopSignal::Reset();
+    EXPECT_TRUE(e.quitRequested());
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(fetcher->resumed);
+    EXPECT_EQ(e.http().Pending(), 0u);
+}
+
+// Redirects to the server's own side of the network still work with the address check in the way.
+TEST_F(HttpClientTest, ARedirectWithinTheServersOwnNetworkIsFollowed) {
+    server.Serve("/fits", "here");
+    server.Redirect("/moved", server.baseUrl() + "fits");
+    server.Redirect("/localhost", "http://localhost:" + std::to_string(server.port()) + "/fits");
+    for (const char* path : {"moved", "localhost"}) {
+        const HttpResponse r = Get(At(path));
+        EXPECT_TRUE(r.ok()) << path << ": " << r.errorText;
+        EXPECT_EQ(r.body, "here") << path;
+    }
 }
 
 }  // namespace
