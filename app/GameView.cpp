@@ -71,9 +71,12 @@ bool GameView::CompleteSetUp(std::string& error) {
 }
 
 void GameView::Render(engine::Engine& engine, glm::ivec2 viewport, double realDt) {
-    engine::RenderScene scene = m_gatherer.Gather(engine);
+    // Gathered into the lists of the last frame, so a steady frame allocates nothing for them.
+    engine::RenderScene& scene = m_frameScene;
+    m_gatherer.Gather(engine, scene);
     // While the truck is hidden (a pause, a result panel) the view stays where it was, in this scene.
-    const std::string active = engine.activeScene() != nullptr ? engine.activeScene()->name() : std::string();
+    const std::string_view active =
+        engine.activeScene() != nullptr ? std::string_view(engine.activeScene()->name()) : std::string_view();
     const bool sameScene = m_lastCamera && m_lastCameraScene == active;
     if (scene.cameraPlaced) {
         if (sameScene && realDt > 0 && !scene.cameraEased) {
@@ -82,7 +85,7 @@ void GameView::Render(engine::Engine& engine, glm::ivec2 viewport, double realDt
             scene.camera.target = glm::mix(m_lastCamera->target, scene.camera.target, k);
         }
         m_lastCamera = scene.camera;
-        m_lastCameraScene = active;
+        m_lastCameraScene.assign(active);
     } else if (sameScene) {
         scene.camera = *m_lastCamera;
     }
@@ -91,7 +94,8 @@ void GameView::Render(engine::Engine& engine, glm::ivec2 viewport, double realDt
         engine.log().LogError("world: " + m_setUpError);
     m_scene.Draw(scene, viewport, [&engine](const std::string& message) { engine.log().LogError(message); });
     m_time += realDt;
-    const engine::RenderOverlays guidance = GatherGuidance(engine, static_cast<float>(m_time));
+    engine::RenderOverlays& guidance = m_guidance;
+    GatherGuidance(engine, static_cast<float>(m_time), guidance);
     const bool anyGuidance = !guidance.ribbons.empty() || !guidance.beacons.empty() || !guidance.arrows.empty() ||
                              !guidance.particles.empty();
     if (anyGuidance && !m_overlaysReady && m_setUpError.empty()) {
@@ -106,8 +110,10 @@ void GameView::Render(engine::Engine& engine, glm::ivec2 viewport, double realDt
     });
     DrivingHud::Draw(engine, m_layout, m_ui,
                      controls != nullptr && controls->touchShown() ? &controls->touch() : nullptr, viewport);
-    std::vector<engine::StickDrawing> sticks;
-    for (const kits::Joystick* stick : kits::Joystick::Shown(engine)) {
+    std::vector<engine::StickDrawing>& sticks = m_stickDrawings;
+    sticks.clear();
+    kits::Joystick::Shown(engine, m_shownSticks);
+    for (const kits::Joystick* stick : m_shownSticks) {
         const JoystickOnScreen at = JoystickOnScreen::Of(*stick, m_layout);
         engine::StickDrawing d;
         d.centre = at.centre;

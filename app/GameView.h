@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/CoinShower.h"
 #include "engine/render/SceneGatherer.h"
@@ -16,6 +17,10 @@
 
 namespace engine {
 class Engine;
+}
+
+namespace kits {
+class Joystick;
 }
 
 namespace app {
@@ -84,6 +89,11 @@ private:
     engine::CanvasLayout m_layout;
     std::optional<engine::RenderCamera> m_lastCamera;
     std::string m_lastCameraScene;
+    // What a frame gathers, kept so the next one refills the same lists.
+    engine::RenderScene m_frameScene;
+    engine::RenderOverlays m_guidance;
+    std::vector<kits::Joystick*> m_shownSticks;
+    std::vector<engine::StickDrawing> m_stickDrawings;
     const WindowControls* m_controls = nullptr;
     bool m_overlaysReady = false;
     bool m_sticksReady = false;

@@ -34,32 +34,42 @@ bool OnTheWay(const engine::GameObject* cow) {
 
 engine::RenderOverlays GatherGuidance(engine::Engine& engine, float time) {
     engine::RenderOverlays out;
+    GatherGuidance(engine, time, out);
+    return out;
+}
+
+void GatherGuidance(engine::Engine& engine, float time, engine::RenderOverlays& out) {
+    out.beacons.clear();
+    out.arrows.clear();
+    out.particles.clear();
+    size_t ribbons = 0;
     out.time = time;
     // The cow level's loading place at the parked truck's ramp, while a cow is walked there.
-    for (engine::Component* c : engine.AllComponents()) {
-        const auto* loader = dynamic_cast<const game::pickCows*>(c);
-        if (loader == nullptr || !loader->gameObject().activeInHierarchy()) continue;
+    engine.ForEachComponent([&out](engine::Component& c) {
+        const auto* loader = dynamic_cast<const game::pickCows*>(&c);
+        if (loader == nullptr || !loader->gameObject().activeInHierarchy()) return;
         bool walking = false;
         for (const auto& cow : loader->playerCows) walking = walking || OnTheWay(cow.Get());
-        if (!walking) continue;
+        if (!walking) return;
         engine::RenderBeacon beacon;
         beacon.center = loader->gameObject().position();
         beacon.radius = 1.7f;
         beacon.height = 12.0f;
         beacon.color = glm::vec4(glm::vec3(GuidePalette::kTarget), GuidePalette::kBeaconAlpha);
         out.beacons.push_back(beacon);
-    }
+    });
     auto* manager = dynamic_cast<kits::VehicleSceneManager*>(engine.FindComponentByType("VehicleSceneManager"));
     const kits::VehicleController* vehicle = manager != nullptr ? manager->activePlayerVehicle.Get() : nullptr;
     if (vehicle != nullptr && vehicle->gameObject().activeInHierarchy()) {
         const engine::GameObject& truck = vehicle->gameObject();
         if (const auto* line = truck.GetComponentInChildren<kits::PathLine>();
             line != nullptr && line->enabled() && line->destination.Get() != nullptr && line->points().size() >= 2) {
-            engine::RenderRibbon ribbon;
-            ribbon.points = line->points();
+            // The ribbon of the last frame is refilled, its points' storage kept.
+            if (out.ribbons.size() <= ribbons) out.ribbons.emplace_back();
+            engine::RenderRibbon& ribbon = out.ribbons[ribbons++];
+            ribbon.points.assign(line->points().begin(), line->points().end());
             ribbon.width = 2.2f;
             ribbon.color = glm::vec4(glm::vec3(GuidePalette::kRoute), GuidePalette::kRibbonAlpha);
-            out.ribbons.push_back(std::move(ribbon));
             engine::RenderBeacon beacon;
             beacon.center = line->destination.Get()->position();
             beacon.center.y = 0;
@@ -109,7 +119,7 @@ engine::RenderOverlays GatherGuidance(engine::Engine& engine, float time) {
             out.particles.push_back(p);
         }
     }
-    return out;
+    out.ribbons.resize(ribbons);
 }
 
 }  // namespace app

@@ -15,5 +15,8 @@ namespace app {
 /// while the truck moves, and rain while the level's rain is on. `time` is real seconds (0 gives a still
 /// picture). Main thread.
 engine::RenderOverlays GatherGuidance(engine::Engine& engine, float time);
+/// The same into `out`, whose lists are refilled: gathering each frame into the same overlays
+/// allocates nothing once they have grown to the level's size.
+void GatherGuidance(engine::Engine& engine, float time, engine::RenderOverlays& out);
 
 }  // namespace app

@@ -95,6 +95,44 @@ struct RenderScene {
     /// gatherer skips the colliders on these objects (not those of their children: cargo with a
     /// collider of its own is still drawn).
     std::vector<const GameObject*> claimed;
+
+    /// Empties the scene for the next frame's gathering, keeping what its lists and its models'
+    /// names and wheel lists have grown to, so a steady frame gathers without allocating.
+    void Clear() {
+        for (RenderModel& m : models) m_spareModels.push_back(std::move(m));
+        models.clear();
+        lights.clear();
+        spotLights.clear();
+        boxes.clear();
+        claimed.clear();
+        const SkyMaterial fresh;
+        sky.name.clear();  // its storage kept
+        sky.zenith = fresh.zenith;
+        sky.horizon = fresh.horizon;
+        sky.night = fresh.night;
+        ambient = glm::vec3(0.4f);
+        groundHeight = 0.0f;
+        camera = RenderCamera{};
+        cameraPlaced = false;
+        cameraEased = false;
+        rain = 0.0f;
+    }
+
+    /// A model added at the end of `models`, in its defaults, made from one a Clear put aside
+    /// where there is one (its name's and wheels' storage reused).
+    RenderModel& AddModel() {
+        if (m_spareModels.empty()) return models.emplace_back();
+        RenderModel reused;
+        reused.model = std::move(m_spareModels.back().model);
+        reused.model.clear();
+        reused.wheels = std::move(m_spareModels.back().wheels);
+        reused.wheels.clear();
+        m_spareModels.pop_back();
+        return models.emplace_back(std::move(reused));
+    }
+
+private:
+    std::vector<RenderModel> m_spareModels;
 };
 
 }  // namespace engine

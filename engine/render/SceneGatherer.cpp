@@ -37,21 +37,29 @@ bool Claimed(const RenderScene& scene, const GameObject* g) {
 
 RenderScene SceneGatherer::Gather(Engine& engine) const {
     RenderScene scene;
+    Gather(engine, scene);
+    return scene;
+}
+
+void SceneGatherer::Gather(Engine& engine, RenderScene& scene) const {
+    scene.Clear();
     scene.sky = engine.renderSettings().skybox;
     // A night sky lights less from everywhere, so what lamps light stands out.
     scene.ambient = 0.35f * scene.sky.horizon + glm::vec3(scene.sky.night ? 0.11f : 0.2f);
     scene.rain = std::clamp(engine.renderSettings().rain, 0.0f, 1.0f);
 
-    std::vector<BoxCollider*> colliders;
-    for (Component* c : engine.AllComponents()) {
-        if (!c->isActiveAndEnabled()) continue;
+    std::vector<BoxCollider*>& colliders = m_colliders;
+    colliders.clear();
+    engine.ForEachComponent([&](Component& component) {
+        Component* c = &component;
+        if (!c->isActiveAndEnabled()) return;
         if (auto* light = dynamic_cast<Light*>(c)) {
             glm::vec3 dir = light->gameObject().forward();
             // An unrotated light would skim the ground along +z; give it a sun's height instead.
             if (std::abs(dir.y) < 0.05f) dir += glm::vec3(0.35f, -1.4f, 0.0f);
             scene.lights.push_back({glm::normalize(dir), light->color * light->intensity});
         } else if (auto* spot = dynamic_cast<SpotLight*>(c)) {
-            if (spot->nightOnly && !scene.sky.night) continue;
+            if (spot->nightOnly && !scene.sky.night) return;
             const GameObject& g = spot->gameObject();
             scene.spotLights.push_back(
                 {g.position(), g.forward(), spot->color * spot->intensity, spot->range, spot->spotAngle});
@@ -62,16 +70,15 @@ RenderScene SceneGatherer::Gather(Engine& engine) const {
             if (model->model.empty()) {
                 // Shown by its children's models: its colliders are not drawn as boxes either.
                 scene.claimed.push_back(&g);
-                continue;
+                return;
             }
-            RenderModel m;
+            RenderModel& m = scene.AddModel();
             m.model = model->model;
             m.position = g.position();
             m.rotation = g.rotation();
             m.scale = g.lossyScale();
             m.paint = model->paint;
             m.castsShadow = model->castShadows;
-            scene.models.push_back(std::move(m));
             // The model shows the object: its colliders are not drawn as boxes.
             scene.claimed.push_back(&g);
         } else if (auto* shown = dynamic_cast<BoxRenderer*>(c)) {
@@ -81,7 +88,7 @@ RenderScene SceneGatherer::Gather(Engine& engine) const {
             scene.boxes.push_back({g.position() + rotation * (shown->center * scale), rotation,
                                    glm::abs(shown->size * scale), glm::vec4(shown->color, shown->alpha)});
         }
-    }
+    });
 
     // A scene with no light of its own (a menu) is lit as by a soft sun, not left in the dark.
     if (scene.lights.empty())
@@ -119,7 +126,6 @@ RenderScene SceneGatherer::Gather(Engine& engine) const {
         b.color = box->isTrigger ? kTriggerColor : ColorFor(g.name());
         scene.boxes.push_back(b);
     }
-    return scene;
 }
 
 }  // namespace engine

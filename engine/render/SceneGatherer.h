@@ -8,6 +8,7 @@
 namespace engine {
 
 class Engine;
+class BoxCollider;
 
 /// Builds the RenderScene of a frame from what the engine holds: the sky from the render settings, the
 /// active lights, and a box for every enabled box collider on an object active in the hierarchy
@@ -30,9 +31,14 @@ public:
 
     void AddContributor(Contributor contributor) { m_contributors.push_back(std::move(contributor)); }
     RenderScene Gather(Engine& engine) const;
+    /// The same into `scene`, which is cleared first (RenderScene::Clear): a view that gathers into
+    /// the scene it kept from its last frame allocates nothing once the lists have grown, as long as
+    /// its contributors add models through RenderScene::AddModel.
+    void Gather(Engine& engine, RenderScene& scene) const;
 
 private:
     std::vector<Contributor> m_contributors;
+    mutable std::vector<BoxCollider*> m_colliders;  // this gathering's colliders, kept for the next
 };
 
 }  // namespace engine

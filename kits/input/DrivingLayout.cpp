@@ -64,6 +64,8 @@ DrivingLayout DrivingLayout::For(glm::vec2 canvas, MobileController mode, bool l
     mirror(d.tiltGauge);
     mirror(d.speedometer);
     mirror(d.minimap);
+    mirror(d.gear);
+    mirror(d.turnSign);
     std::swap(d.controls[static_cast<size_t>(TouchControl::Left)], d.controls[static_cast<size_t>(TouchControl::Right)]);
     return d;
 }

@@ -50,10 +50,16 @@ glm::vec2 Joystick::knobOffset() const {
 
 std::vector<Joystick*> Joystick::Shown(engine::Engine& engine) {
     std::vector<Joystick*> out;
-    for (engine::Component* c : engine.AllComponents())
-        if (auto* j = dynamic_cast<Joystick*>(c); j != nullptr && j->screenControl && j->isActiveAndEnabled())
-            out.push_back(j);
+    Shown(engine, out);
     return out;
+}
+
+void Joystick::Shown(engine::Engine& engine, std::vector<Joystick*>& out) {
+    out.clear();
+    engine.ForEachComponent([&out](engine::Component& c) {
+        if (auto* j = dynamic_cast<Joystick*>(&c); j != nullptr && j->screenControl && j->isActiveAndEnabled())
+            out.push_back(j);
+    });
 }
 
 }  // namespace kits

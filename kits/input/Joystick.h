@@ -48,6 +48,8 @@ public:
 
     /// The player's joysticks that are showing (screenControl set, object active in the hierarchy).
     static std::vector<Joystick*> Shown(engine::Engine& engine);
+    /// The same into `out` (cleared first), which a caller keeps between frames so it allocates nothing.
+    static void Shown(engine::Engine& engine, std::vector<Joystick*>& out);
 
     void OnDisable() override { Release(); }
 

@@ -102,7 +102,7 @@ void AddTruck(engine::RenderScene& scene, const engine::GameObject& g, bool play
 void AddTruckModel(engine::RenderScene& scene, const engine::GameObject& g, const VehicleBody& body,
                    const VehicleController* vehicle) {
     const engine::Pose pose = g.pose();
-    engine::RenderModel m;
+    engine::RenderModel& m = scene.AddModel();
     m.model = body.model;
     m.position = pose.position;
     m.rotation = pose.rotation;
@@ -114,7 +114,6 @@ void AddTruckModel(engine::RenderScene& scene, const engine::GameObject& g, cons
             m.wheels.push_back({vehicle->wheels[i].position, wheel.steer, wheel.spin});
         }
     }
-    scene.models.push_back(std::move(m));
     if (Reversing(vehicle)) ReversingLamps(scene, pose, body.hullSize * g.lossyScale(), body.hullCenter * g.lossyScale());
 }
 
@@ -144,9 +143,10 @@ void VehicleDrawables::Contribute(engine::Engine& engine, engine::RenderScene& s
     const VehicleController* player = manager != nullptr ? manager->activePlayerVehicle.Get() : nullptr;
 
     size_t carIndex = 0;
-    for (engine::Component* c : engine.AllComponents()) {
+    engine.ForEachComponent([&](engine::Component& component) {
+        engine::Component* c = &component;
         if (auto* vehicle = dynamic_cast<VehicleController*>(c)) {
-            if (!vehicle->gameObject().activeInHierarchy()) continue;
+            if (!vehicle->gameObject().activeInHierarchy()) return;
             const auto* body = vehicle->GetComponent<VehicleBody>();
             if (body != nullptr && !body->model.empty())
                 AddTruckModel(scene, vehicle->gameObject(), *body, vehicle);
@@ -156,7 +156,7 @@ void VehicleDrawables::Contribute(engine::Engine& engine, engine::RenderScene& s
         } else if (auto* body = dynamic_cast<VehicleBody*>(c)) {
             // A parked model; a body on a driven vehicle is drawn with the vehicle above.
             if (!body->gameObject().activeInHierarchy() || body->GetComponent<VehicleController>() != nullptr)
-                continue;
+                return;
             if (!body->model.empty())
                 AddTruckModel(scene, body->gameObject(), *body, nullptr);
             else
@@ -164,16 +164,16 @@ void VehicleDrawables::Contribute(engine::Engine& engine, engine::RenderScene& s
             scene.claimed.push_back(&body->gameObject());
         } else if (auto* car = dynamic_cast<TrafficCar*>(c)) {
             AddRoads(scene, *car);
-            if (!car->gameObject().activeInHierarchy()) continue;
+            if (!car->gameObject().activeInHierarchy()) return;
             // A car with a model of its own is drawn by it.
-            if (car->GetComponent<engine::ModelRenderer>() != nullptr) continue;
+            if (car->GetComponent<engine::ModelRenderer>() != nullptr) return;
             const engine::Pose pose = car->gameObject().pose();
             const glm::vec4 paint = kCarPaints[carIndex++ % std::size(kCarPaints)];
             Part(scene, pose, {0, 0.55f, 0}, {1.9f, 0.8f, 4.2f}, paint);
             Part(scene, pose, {0, 1.2f, -0.2f}, {1.7f, 0.6f, 2.2f}, kGlass);
             scene.claimed.push_back(&car->gameObject());
         }
-    }
+    });
 
     const auto* chase = dynamic_cast<const ChaseCamera*>(engine.FindComponentByType(ChaseCamera::kTypeName));
     if (chase != nullptr && chase->placed && chase->isActiveAndEnabled()) {

@@ -5,12 +5,18 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <new>
 #include <span>
+#include <vector>
 
+#include "app/GuidanceOverlays.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSink.h"
+#include "engine/render/SceneGatherer.h"
+#include "kits/input/Joystick.h"
+#include "kits/vehicle/VehicleDrawables.h"
 #include "tests/support/SteadyDrive.h"
 #include "tests/support/TempFolder.h"
 
@@ -66,7 +72,10 @@ public:
     long samples = 0;
 };
 
-void CountSteadyFrames(bool withSound) {
+/// What a drawn frame does besides the frame itself (gathering what it draws), run after each one.
+using FrameExtra = std::function<void(engine::Engine&, int frame)>;
+
+void CountSteadyFrames(bool withSound, const FrameExtra& extra = {}) {
     g_trace = std::getenv("HAULROAD_ALLOC_TRACE") != nullptr;
     if (g_trace) {
         void* warm[4];
@@ -83,11 +92,17 @@ void CountSteadyFrames(bool withSound) {
     testing_support::SteadyDrive drive;
     ASSERT_TRUE(drive.Prepare(e, 3));
     // Buffers grow to their size; the truck turns onto its road and gets up to cruising speed.
-    for (int i = 0; i < testing_support::SteadyDrive::kWarmUpFrames; ++i) drive.Frame();
+    for (int i = 0; i < testing_support::SteadyDrive::kWarmUpFrames; ++i) {
+        drive.Frame();
+        if (extra) extra(e, i);
+    }
     const glm::vec3 before = drive.vehicle()->gameObject().position();
     t_allocations = 0;
     t_counting = true;
-    for (int i = 0; i < 600; ++i) drive.Frame();
+    for (int i = 0; i < 600; ++i) {
+        drive.Frame();
+        if (extra) extra(e, testing_support::SteadyDrive::kWarmUpFrames + i);
+    }
     t_counting = false;
     EXPECT_EQ(t_allocations, 0) << "heap allocations in 600 steady frames";
     EXPECT_GT(glm::distance(before, drive.vehicle()->gameObject().position()), 100.0f)
@@ -104,6 +119,30 @@ TEST(SteadyFrameAllocationTest, DrivingFramesOfACareerLevelAllocateNothing) {
 // The window build also mixes the sound every frame: the voices are gathered into a reused list.
 TEST(SteadyFrameAllocationTest, MixingTheSoundOfThoseFramesAllocatesNothing) {
     CountSteadyFrames(true);
+}
+
+// A drawn frame first gathers its world, its guidance and its on-screen sticks; the window keeps
+// those lists between frames and refills them. The gathered frame must still hold the level: the
+// truck's model with its wheels, the route ribbon ahead of it and the dust behind it.
+TEST(SteadyFrameAllocationTest, GatheringWhatThoseFramesDrawAllocatesNothing) {
+    engine::SceneGatherer gatherer;
+    gatherer.AddContributor(kits::VehicleDrawables::Contribute);
+    engine::RenderScene scene;
+    engine::RenderOverlays guidance;
+    std::vector<kits::Joystick*> sticks;
+    CountSteadyFrames(false, [&](engine::Engine& e, int frame) {
+        gatherer.Gather(e, scene);
+        app::GatherGuidance(e, static_cast<float>(frame) / 60.0f, guidance);
+        kits::Joystick::Shown(e, sticks);
+    });
+    EXPECT_TRUE(scene.cameraPlaced);
+    EXPECT_FALSE(scene.boxes.empty());
+    size_t wheels = 0;
+    for (const engine::RenderModel& m : scene.models) wheels += m.wheels.size();
+    EXPECT_GE(wheels, 4u) << "the player's truck should be drawn with its wheels";
+    ASSERT_EQ(guidance.ribbons.size(), 1u);
+    EXPECT_GE(guidance.ribbons[0].points.size(), 2u);
+    EXPECT_FALSE(guidance.particles.empty()) << "a driving truck kicks up dust";
 }
 
 }  // namespace
