@@ -14,8 +14,9 @@ struct GuidePalette {
     static constexpr glm::vec4 kRoute{0.20f, 0.62f, 1.00f, 1.0f};
     /// The target: the beacon, its dot on the maps and the arrow.
     static constexpr glm::vec4 kTarget{1.00f, 0.86f, 0.10f, 1.0f};
-    /// A fuel station on the full map (drawn under its pump icon).
-    static constexpr glm::vec4 kFuel{0.96f, 0.58f, 0.10f, 1.0f};
+    /// A fuel station on the full map (drawn under its pump icon): a darker orange than the buttons, so
+    /// it keeps apart from the yellow target for red-green colour blindness.
+    static constexpr glm::vec4 kFuel{0.82f, 0.38f, 0.06f, 1.0f};
     /// The ribbon's opacity over the ground; the beacon's over the sky.
     static constexpr float kRibbonAlpha = 0.8f;
     static constexpr float kBeaconAlpha = 0.9f;

@@ -90,7 +90,7 @@ def read_png(path):
                 p = a + b - c
                 pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
                 line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line[k:k + 3]) if False else line)
+        rows.append(line)
         prev = line
     return width, height, channels, rows
 
@@ -124,12 +124,18 @@ def simulate_picture(path, prefix):
         print(f"{prefix}-{kind}.png")
 
 
-# The guidance colours as app/GuidePalette.h holds them, and what they are seen against.
-PALETTE = {
-    "route": (0.20, 0.62, 1.00),
-    "target": (1.00, 0.86, 0.10),
-    "fuel": (0.96, 0.58, 0.10),
-}
+def palette():
+    """The guidance colours, read from app/GuidePalette.h so there is one place that holds them."""
+    import os
+    import re
+    header = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app", "GuidePalette.h")
+    found = re.findall(r"k(\w+)\{([0-9.]+)f, ([0-9.]+)f, ([0-9.]+)f", open(header).read())
+    if not found:
+        raise SystemExit(f"{header}: no colours found")
+    return {name.lower(): (float(r), float(g), float(b)) for name, r, g, b in found}
+
+
+# What the guidance is seen against in a driving screenshot.
 GROUNDS = {
     "grass": (0.36, 0.52, 0.24),
     "road": (0.40, 0.40, 0.42),
@@ -140,6 +146,7 @@ GROUNDS = {
 
 
 def check_palette():
+    PALETTE = palette()
     for kind in MATRICES:
         print(kind)
         names = list(PALETTE)
