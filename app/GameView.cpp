@@ -104,6 +104,12 @@ void GameView::Render(engine::Engine& engine, glm::ivec2 viewport, double realDt
     m_ui.Draw(m_layout, viewport, [controls](const engine::Button& b) {
         return controls != nullptr && controls->IsPressed(b);
     });
+    // A full-screen ad covers the game: no pedals, wheel or joystick are drawn over it.
+    bool adCovers = false;
+    const float screen = static_cast<float>(viewport.x) * static_cast<float>(viewport.y);
+    for (const engine::UiElement& e : m_layout.elements())
+        if (e.opaque && e.rect.w * e.rect.h >= 0.8f * screen) adCovers = true;
+    if (adCovers) return;
     DrivingHud::Draw(engine, m_layout, m_ui,
                      controls != nullptr && controls->touchShown() ? &controls->touch() : nullptr, viewport);
     std::vector<engine::StickDrawing> sticks;

@@ -372,6 +372,7 @@ public:
     const UiRect& area() const { return m_area; }
     const std::vector<UiRect>& keptOut() const { return m_keepOut; }
     bool yielded() const { return m_yielded; }
+    const std::vector<const ReservedArea*>& reservers() const { return m_reservers; }
 
 private:
     std::vector<glm::vec2> Sizes(Group& group, float wrap) {
@@ -486,69 +487,155 @@ private:
             x += kBarGroupGap - kGap;
         }
         m_barBottom = rowHeight > 0 ? top - rowHeight : m_area.y + m_area.h - kMargin;
+        // The room the top row leaves on its right, when the bar took one row or none.
+        m_barRowEnd = top >= m_area.y + m_area.h - kMargin - 0.5f ? (rowHeight > 0 ? x - kBarGroupGap + kGap : x0 - kBarGroupGap)
+                                                                 : x1;
     }
 
-    /// Rows of compact controls at the top right, under the top bar, wrapping downwards, so the
-    /// bottom corners stay free for the driving controls. False when a control found no place clear
-    /// of the kept-out areas.
+    /// The driving controls along the top edge, over the sky: one row from the top right, in the top
+    /// bar's own row when it fits beside the bar (else just under it, wrapping downwards). On an upright
+    /// screen the icon buttons go down the right edge instead, then down the left one under the
+    /// bar, so the road ahead and the truck in the middle stay in sight. False when a control found no
+    /// place clear of the kept-out areas.
     bool PlaceHud() {
-        bool allClear = true;
-        const float right = m_area.x + m_area.w - kMargin;
-        float x = right;
-        float top = m_barBottom - kGap;
-        float rowHeight = 0;
+        struct Item {
+            int node;
+            glm::vec2 size;
+            bool icon;
+        };
+        std::vector<Item> items;
+        const bool upright = m_canvas.y > m_canvas.x;
+        const bool tight = upright || m_canvas.y < kShortCanvas;
+        const float rowRoom = m_area.w - 2 * kMargin;
         for (Group& group : m_groups) {
             if (group.frame >= 0 || !group.hud) continue;
             auto sizes = Sizes(group, kTextWrap);
             for (size_t k = 0; k < sizes.size(); ++k) {
-                glm::vec2& size = sizes[k];
-                Node& n = m_nodes[static_cast<size_t>(group.items[k])];
-                if (IconOnly(*n.object)) {
-                    // Rows beside a driving HUD on an upright or short screen keep to a finger's
-                    // size, so they leave the road in sight and the HUD its room.
-                    const bool tight = m_canvas.y > m_canvas.x || m_canvas.y < kShortCanvas;
-                    const float icon = !m_keepOut.empty() && tight ? kCompactIconButton : kIconButton;
-                    size = {icon, icon};
-                } else if (n.object->GetComponent<Button>() != nullptr) {
-                    const Text* label = n.object->GetComponentInChildren<Text>();
+                glm::vec2 size = sizes[k];
+                const int index = group.items[k];
+                const GameObject& g = *m_nodes[static_cast<size_t>(index)].object;
+                const bool icon = IconOnly(g);
+                if (icon) {
+                    // Beside a driving HUD on an upright or short screen a finger's size is enough.
+                    const float side = !m_keepOut.empty() && tight ? kCompactIconButton : kIconButton;
+                    size = {side, side};
+                } else if (g.GetComponent<Button>() != nullptr) {
+                    const Text* label = g.GetComponentInChildren<Text>();
                     const float text = label != nullptr && !label->text.empty() ? TextWidth(*label, kTextWrap) + 32.0f : 0;
                     size = {std::max(kCompactButtonWidth, text), kCompactButtonHeight};
                 }
-                auto wrap = [&] {
-                    x = right;
-                    top -= rowHeight + kGap;
-                    rowHeight = 0;
-                };
-                if (x < right && x - size.x < m_area.x + kMargin) wrap();
-                // A control keeps off the driving HUD: it goes on to the left of what is in its way,
-                // or to the next row, while the rows have room (else it stays where it came).
-                const float firstX = x, firstTop = top, firstRow = rowHeight;
-                // An ad's view or a modal panel lies over the HUD anyway.
-                bool clear = n.overlay || n.modal;
-                for (int tries = 0; !clear && tries < 16 && top - size.y >= m_area.y; ++tries) {
-                    const UiRect* in = KeptOut({x - size.x, top - size.y, size.x, size.y});
-                    if (in == nullptr) {
-                        clear = true;
-                        break;
-                    }
-                    x = std::min(x - kGap, in->x - kGap);
-                    if (x - size.x < m_area.x + kMargin) wrap();
-                    rowHeight = std::max(rowHeight, size.y);
+                size.x = std::min(size.x, rowRoom);  // a gauge shortens to the row it is in
+                items.push_back({index, size, icon});
+            }
+        }
+        if (items.empty()) return true;
+        auto inColumns = [&](const Item& it) { return upright && it.icon; };
+        // A row that would wrap gets its gauge shortened first (down to a readable bar).
+        {
+            float width = 0;
+            Item* gauge = nullptr;
+            for (Item& it : items) {
+                if (inColumns(it)) continue;
+                width += it.size.x + (width > 0 ? kGap : 0);
+                const Image* image = m_nodes[static_cast<size_t>(it.node)].object->GetComponent<Image>();
+                if (image != nullptr && image->sprite.empty() && !it.icon) gauge = &it;
+            }
+            if (gauge != nullptr && width > rowRoom) gauge->size.x = std::max(120.0f, gauge->size.x - (width - rowRoom));
+        }
+        const float right = m_area.x + m_area.w - kMargin;
+        const float barTop = m_area.y + m_area.h - kMargin;
+        float rowWidth = 0, firstRowHeight = 0;
+        for (const Item& it : items)
+            if (!inColumns(it)) {
+                rowWidth += it.size.x + (rowWidth > 0 ? kGap : 0);
+                firstRowHeight = std::max(firstRowHeight, it.size.y);
+            }
+        const bool besideBar = rowWidth > 0 && right - rowWidth >= m_barRowEnd + kBarGroupGap;
+        bool allClear = true;
+        float x = right;
+        float top = besideBar ? barTop : m_barBottom - kGap;
+        float rowHeight = 0;
+        auto place = [&](const Item& it, const UiRect& r) {
+            Node& n = m_nodes[static_cast<size_t>(it.node)];
+            n.rect = r;
+            n.placed = true;
+            m_rows.push_back(r);
+            m_rowNodes.push_back(it.node);
+        };
+        for (const Item& it : items) {
+            if (inColumns(it)) continue;
+            const glm::vec2 size = it.size;
+            auto wrap = [&] {
+                x = right;
+                top = std::min(top - rowHeight, m_barBottom) - kGap;
+                rowHeight = 0;
+            };
+            if (x < right && x - size.x < m_area.x + kMargin) wrap();
+            // A control keeps off the driving HUD: it goes on to the left of what is in its way,
+            // or to the next row, while the rows have room (else it stays where it came).
+            const float firstX = x, firstTop = top, firstRow = rowHeight;
+            const Node& n = m_nodes[static_cast<size_t>(it.node)];
+            // An ad's view or a modal panel lies over the HUD anyway.
+            bool clear = n.overlay || n.modal;
+            for (int tries = 0; !clear && tries < 16 && top - size.y >= m_area.y; ++tries) {
+                const UiRect* in = KeptOut({x - size.x, top - size.y, size.x, size.y});
+                if (in == nullptr) {
+                    clear = true;
+                    break;
                 }
-                if (!clear) {
-                    allClear = false;
-                    x = firstX;
-                    top = firstTop;
-                    rowHeight = firstRow;
-                }
-                n.rect = {x - size.x, top - size.y, size.x, size.y};
-                m_rows.push_back(n.rect);
-                m_rowNodes.push_back(group.items[k]);
-                n.placed = true;
-                x -= size.x + kGap;
+                x = std::min(x - kGap, in->x - kGap);
+                if (x - size.x < m_area.x + kMargin) wrap();
                 rowHeight = std::max(rowHeight, size.y);
             }
-            x -= kBarGroupGap - kGap;
+            if (!clear) {
+                allClear = false;
+                x = firstX;
+                top = firstTop;
+                rowHeight = firstRow;
+            }
+            place(it, {x - size.x, top - size.y, size.x, size.y});
+            x -= size.x + kGap;
+            rowHeight = std::max(rowHeight, size.y);
+        }
+        // Upright: the icon buttons in columns, down the right edge under the rows, then down the
+        // left edge under the top bar.
+        const float rowsBottom = rowHeight > 0 ? std::min(top - rowHeight, besideBar ? m_barBottom : top - rowHeight)
+                                               : (besideBar ? m_barBottom : m_barBottom);
+        struct Column {
+            float x;  // the column's left edge
+            float top;
+        };
+        std::vector<Column> columns;
+        bool columnsSet = false;
+        size_t column = 0;
+        float y = 0;
+        for (const Item& it : items) {
+            if (!inColumns(it)) continue;
+            const glm::vec2 size = it.size;
+            if (!columnsSet) {
+                columnsSet = true;
+                columns = {{right - size.x, rowsBottom - kGap},
+                           {m_area.x + kMargin, std::min(rowsBottom, m_barBottom) - kGap},
+                           {right - 2 * size.x - kGap, rowsBottom - kGap}};
+                y = columns[0].top;
+            }
+            const Node& n = m_nodes[static_cast<size_t>(it.node)];
+            bool clear = n.overlay || n.modal;
+            while (!clear && column < columns.size()) {
+                const UiRect r{columns[column].x, y - size.y, size.x, size.y};
+                if (r.y >= m_area.y && KeptOut(r) == nullptr) {
+                    clear = true;
+                    break;
+                }
+                if (++column < columns.size()) y = columns[column].top;
+            }
+            if (!clear) {
+                allClear = false;
+                column = 0;
+                y = columns[0].top;
+            }
+            place(it, {columns[std::min(column, columns.size() - 1)].x, y - size.y, size.x, size.y});
+            y -= size.y + kGap;
         }
         m_hudTop = 0.0f;
         return allClear;
@@ -876,7 +963,11 @@ private:
 
     void KeepClear(UiRect& r, float top) const {
         const UiRect room{m_area.x, m_area.y, m_area.w, top - m_area.y};
+        // On an upright screen the controls run down the edges: a card keeps its place over the sky
+        // and lies over them while it shows, rather than moving down over the truck.
+        const bool rowsToo = m_canvas.y <= m_canvas.x;
         auto clear = [&](const UiRect& c, bool rows) {
+            rows = rows && rowsToo;
             if (KeptOut(c) != nullptr) return false;
             if (rows)
                 for (const UiRect& row : m_rows)
@@ -1043,6 +1134,7 @@ private:
     float m_gridWidth = kTextWrap;
     float m_minFont = 16.0f;  // the smallest text a crowded layout draws, canvas units
     float m_barBottom = 0;
+    float m_barRowEnd = 0;  // where the top bar's single row ends on the right
     float m_hudTop = 0;
     std::vector<const ReservedArea*> m_reservers;
     std::vector<UiRect> m_keepOut;  // what ReservedAreas keep clear, canvas units
@@ -1087,7 +1179,96 @@ float FitFontSize(const Text& t, UiRect rect, float wrap, float floor, const Mea
 CanvasLayout::CanvasLayout(MeasureText measure)
     : m_measure(measure ? std::move(measure) : EstimateTextWidth) {}
 
+CanvasLayout::Reading CanvasLayout::Reading::Of(GameObject& g) {
+    Reading r;
+    r.object = Handle<GameObject>(g);
+    if (Text* t = g.GetComponent<Text>()) {
+        r.text = Handle<Text>(t);
+        r.words = t->text;
+        r.fontSize = t->fontSize;
+    }
+    if (RectLayout* l = g.GetComponent<RectLayout>()) {
+        r.rect = Handle<RectLayout>(l);
+        r.landscape = {l->anchorMin, l->anchorMax, l->pivot, l->sizeDelta, l->anchoredPosition};
+        r.upright = l->portrait;
+        r.portraitSet = l->portraitSet;
+    }
+    if (GridLayout* grid = g.GetComponent<GridLayout>()) {
+        r.grid = Handle<GridLayout>(grid);
+        r.cell = {grid->cellSize, grid->spacing};
+        r.rows = {grid->rows, grid->portraitRows};
+    }
+    if (ScrollRect* scroll = g.GetComponent<ScrollRect>()) {
+        r.scroll = Handle<ScrollRect>(scroll);
+        r.offset = scroll->offset();
+    }
+    if (Image* image = g.GetComponent<Image>()) {
+        r.image = Handle<Image>(image);
+        r.noSprite = image->sprite.empty();
+    }
+    if (ScreenOverlay* overlay = g.GetComponent<ScreenOverlay>()) {
+        r.overlay = Handle<ScreenOverlay>(overlay);
+        r.reservesEdge = overlay->reservesEdge;
+    }
+    return r;
+}
+
+bool CanvasLayout::Reading::Holds() const {
+    auto same = [](const RectLayout::Placement& a, glm::vec2 min, glm::vec2 max, glm::vec2 pivot, glm::vec2 size,
+                   glm::vec2 at) {
+        return a.anchorMin == min && a.anchorMax == max && a.pivot == pivot && a.sizeDelta == size &&
+               a.anchoredPosition == at;
+    };
+    if (object.Get() == nullptr) return false;
+    if (text) {
+        const Text* t = text.Get();
+        if (t == nullptr || t->fontSize != fontSize || t->text != words) return false;
+    }
+    if (rect) {
+        const RectLayout* l = rect.Get();
+        if (l == nullptr || l->portraitSet != portraitSet ||
+            !same(landscape, l->anchorMin, l->anchorMax, l->pivot, l->sizeDelta, l->anchoredPosition) ||
+            !same(upright, l->portrait.anchorMin, l->portrait.anchorMax, l->portrait.pivot, l->portrait.sizeDelta,
+                  l->portrait.anchoredPosition))
+            return false;
+    }
+    if (grid) {
+        const GridLayout* gl = grid.Get();
+        if (gl == nullptr || gl->cellSize != cell.x || gl->spacing != cell.y || gl->rows != rows.x ||
+            gl->portraitRows != rows.y)
+            return false;
+    }
+    if (scroll && (scroll.Get() == nullptr || scroll.Get()->offset() != offset)) return false;
+    if (image && (image.Get() == nullptr || image.Get()->sprite.empty() != noSprite)) return false;
+    if (overlay && (overlay.Get() == nullptr || overlay.Get()->reservesEdge != reservesEdge)) return false;
+    return true;
+}
+
+bool CanvasLayout::Unchanged(const Engine& engine, glm::vec2 window) {
+    if (!m_laidOut || engine.treeVersion() != m_treeVersion || window != m_window) return false;
+    for (const Reading& r : m_readings)
+        if (!r.Holds()) return false;
+    // What a driving HUD keeps clear follows its own state (the control mode, a message card).
+    m_scratchOut.clear();
+    m_scratchYield.clear();
+    for (const Handle<ReservedArea>& h : m_reservers) {
+        const ReservedArea* area = h.Get();
+        if (area == nullptr) return false;
+        area->Reserve(m_canvas, m_scratchOut, m_scratchYield);
+    }
+    return m_scratchOut == m_reservedOut && m_scratchYield == m_reservedYield;
+}
+
 void CanvasLayout::Update(Engine& engine, glm::vec2 windowPixels) {
+    if (Unchanged(engine, windowPixels)) return;
+    Layout(engine, windowPixels);
+    ++m_layoutCount;
+    m_laidOut = true;
+    m_treeVersion = engine.treeVersion();
+    m_window = windowPixels;
+}
+
+void CanvasLayout::Layout(Engine& engine, glm::vec2 windowPixels) {
     m_elements.clear();
     const glm::vec2 window = glm::max(windowPixels, glm::vec2(1.0f));
     const glm::vec2 safe = glm::max(window - glm::vec2(m_safe.left + m_safe.right, m_safe.top + m_safe.bottom),
@@ -1107,6 +1288,16 @@ void CanvasLayout::Update(Engine& engine, glm::vec2 windowPixels) {
     const float minFont = kMinTextMillimetres / 25.4f * (m_dpi > 0 ? m_dpi : 160.0f) / m_scale;
     builder.SetMinFont(minFont);
     builder.Place();
+    m_readings.clear();
+    for (const Node& n : builder.nodes())
+        if (n.object != nullptr) m_readings.push_back(Reading::Of(*n.object));
+    m_reservers.clear();
+    m_reservedOut.clear();
+    m_reservedYield.clear();
+    for (const ReservedArea* r : builder.reservers()) {
+        m_reservers.emplace_back(const_cast<ReservedArea*>(r));
+        r->Reserve(m_canvas, m_reservedOut, m_reservedYield);
+    }
     const UiRect& area = builder.area();
     m_reserved = {area.x, m_canvas.y - area.y - area.h, m_canvas.x - area.x - area.w, area.y};
     m_yielded = builder.yielded();

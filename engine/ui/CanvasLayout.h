@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/vec2.hpp>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/ui/RectLayout.h"
 #include "engine/ui/TextRun.h"
 #include "engine/ui/UiRect.h"
 
@@ -13,7 +16,12 @@ namespace engine {
 class Button;
 class Engine;
 class GameObject;
+class GridLayout;
+class Image;
+class ReservedArea;
+class ScreenOverlay;
 class ScrollRect;
+class Text;
 
 /// One piece of the UI to draw this frame: a widget (an object with a Button, Image or Text) or the
 /// backdrop of an automatically laid-out panel. `rect` is in window pixels, origin at the top left,
@@ -73,6 +81,9 @@ struct UiElement {
 /// laid out at full length along the view's axis (a grid in a sideways view fills its rows), moved by
 /// the view's offset and clipped to the viewport, and Update tells the view its range. A grid in a
 /// sideways view fills GridLayout::rows rows, column by column.
+/// A frame in which nothing the layout reads has changed (the tree's shape, see Engine::treeVersion,
+/// and the texts, rects, grids, scroll offsets, kept-clear areas, window and screen) keeps the last
+/// layout as it is: a steady frame costs a walk over the laid-out objects, not a layout.
 /// Main thread; reads the scene graph (and writes the scroll views' ranges) only while Update runs.
 class CanvasLayout {
 public:
@@ -92,8 +103,10 @@ public:
     /// to fit the safe area, but never so small that a kMinTarget control is under 48 dp
     /// (9 mm on a 6-inch phone): a dense or narrow screen gets a smaller canvas instead.
     void SetScreen(float dpi, UiInsets safe = {}) {
+        if (dpi == m_dpi && safe == m_safe) return;
         m_dpi = dpi;
         m_safe = safe;
+        m_laidOut = false;
     }
     float dpi() const { return m_dpi; }
     const UiInsets& safeInsets() const { return m_safe; }
@@ -102,8 +115,11 @@ public:
     /// Whether the canvas is taller than wide: the portrait layout.
     bool portrait() const { return m_canvas.y > m_canvas.x; }
 
-    /// Lays out what is active now for a window of `windowPixels`.
+    /// Lays out what is active now for a window of `windowPixels`, unless nothing that the last
+    /// layout read has changed since (then the elements stay as they are).
     void Update(Engine& engine, glm::vec2 windowPixels);
+    /// How many times Update has laid the canvas out afresh (a steady frame adds none).
+    uint64_t layoutCount() const { return m_layoutCount; }
     const std::vector<UiElement>& elements() const { return m_elements; }
     /// Window pixels per canvas unit.
     float scale() const { return m_scale; }
@@ -133,7 +149,42 @@ public:
     Button* FindDrawnButton(std::string_view name) const;
 
 private:
+    /// What the last layout read from one object it laid out: compared on later frames, in place.
+    struct Reading {
+        Handle<GameObject> object;
+        Handle<Text> text;
+        std::string words;
+        int fontSize = 0;
+        Handle<RectLayout> rect;
+        RectLayout::Placement landscape;
+        RectLayout::Placement upright;
+        bool portraitSet = false;
+        Handle<GridLayout> grid;
+        glm::vec2 cell{0.0f};
+        glm::ivec2 rows{0};
+        Handle<ScrollRect> scroll;
+        float offset = 0;
+        Handle<Image> image;
+        bool noSprite = false;
+        Handle<ScreenOverlay> overlay;
+        bool reservesEdge = false;
+
+        static Reading Of(GameObject& g);
+        bool Holds() const;
+    };
+    /// Whether the last layout still holds for this frame.
+    bool Unchanged(const Engine& engine, glm::vec2 window);
+    void Layout(Engine& engine, glm::vec2 windowPixels);
+
     MeasureText m_measure;
+    bool m_laidOut = false;
+    uint64_t m_layoutCount = 0;
+    uint64_t m_treeVersion = 0;
+    glm::vec2 m_window{0.0f};
+    std::vector<Reading> m_readings;
+    std::vector<Handle<ReservedArea>> m_reservers;
+    std::vector<UiRect> m_reservedOut, m_reservedYield;  // what they reported to the last layout
+    std::vector<UiRect> m_scratchOut, m_scratchYield;
     float m_scale = 1.0f;
     float m_dpi = 0;
     UiInsets m_safe;

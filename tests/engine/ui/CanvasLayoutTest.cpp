@@ -520,3 +520,89 @@ TEST_F(CanvasLayoutTest, ASidewaysGridTakesMoreRowsOnATallScreenAndReadsLikeAPag
         }
     }
 }
+
+namespace {
+
+/// A screen with a bit of everything the layout reads, and one change a case makes to it.
+struct RelayoutCase {
+    const char* name;
+    std::function<void(engine::Engine&, engine::CanvasLayout&, glm::vec2&)> change;
+};
+
+void PrintTo(const RelayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+GameObject& Named(engine::Engine& e, std::string_view name) {
+    return *e.Find(name);
+}
+
+class CanvasRelayoutTest : public ::testing::TestWithParam<RelayoutCase> {
+protected:
+        testing_support::TempFolder folder;
+    engine::Engine e{engine::EngineConfig{folder.path(), true}};
+    engine::CanvasLayout layout;
+};
+
+TEST_P(CanvasRelayoutTest, ASteadyFrameKeepsTheLayoutAndEachChangeRedoesIt) {
+    e.SetBuildOrder({{"UI", [](engine::Scene& s) {
+                          GameObject& canvas = s.CreateObject("Canvas");
+                          GameObject& panel = canvas.CreateChild("OptionsPanel");
+                          panel.CreateChild("Message").AddComponent<engine::Text>().text = "Hello";
+                          GameObject& ok = panel.CreateChild("OkButton");
+                          ok.AddComponent<engine::Button>();
+                          ok.CreateChild("Label").AddComponent<engine::Text>().text = "OK";
+                          GameObject& pinned = canvas.CreateChild("Pinned");
+                          pinned.AddComponent<engine::Button>();
+                          pinned.AddComponent<engine::RectLayout>().Pin({1, 1}, {100, 60});
+                          GameObject& list = canvas.CreateChild("List");
+                          list.AddComponent<engine::RectLayout>().Pin({0, 0}, {200, 120});
+                          list.AddComponent<engine::ScrollRect>();
+                          for (int i = 0; i < 6; ++i) list.CreateChild("Row").AddComponent<engine::Button>();
+                      }}});
+    e.LoadSceneNow("UI");
+    glm::vec2 window{1280, 720};
+    layout.Update(e, window);
+    const uint64_t first = layout.layoutCount();
+    e.RunFrame(1.0 / 60);
+    layout.Update(e, window);
+    EXPECT_EQ(layout.layoutCount(), first) << "a frame in which nothing changed laid the canvas out again";
+
+    GetParam().change(e, layout, window);
+    layout.Update(e, window);
+    EXPECT_EQ(layout.layoutCount(), first + 1);
+    // What the fresh layout made is what a layout from scratch makes.
+    engine::CanvasLayout fresh;
+    fresh.SetScreen(layout.dpi(), layout.safeInsets());
+    fresh.Update(e, window);
+    ASSERT_EQ(layout.elements().size(), fresh.elements().size());
+    for (size_t i = 0; i < fresh.elements().size(); ++i) EXPECT_EQ(layout.elements()[i].rect, fresh.elements()[i].rect);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, CanvasRelayoutTest,
+    ::testing::Values(
+        RelayoutCase{"TextChanged", [](engine::Engine& e, engine::CanvasLayout&, glm::vec2&) {
+                         Named(e, "Message").GetComponent<engine::Text>()->text = "A much longer message now";
+                     }},
+        RelayoutCase{"FontSizeChanged",
+                     [](engine::Engine& e, engine::CanvasLayout&, glm::vec2&) { Named(e, "Message").GetComponent<engine::Text>()->fontSize = 48; }},
+        RelayoutCase{"ObjectHidden", [](engine::Engine& e, engine::CanvasLayout&, glm::vec2&) { Named(e, "OkButton").SetActive(false); }},
+        RelayoutCase{"ObjectAdded",
+                     [](engine::Engine& e, engine::CanvasLayout&, glm::vec2&) { Named(e, "OptionsPanel").CreateChild("More").AddComponent<engine::Button>(); }},
+        RelayoutCase{"ObjectDestroyed", [](engine::Engine& e, engine::CanvasLayout&, glm::vec2&) { e.DestroyImmediate(Named(e, "OkButton")); }},
+        RelayoutCase{"RectMoved",
+                     [](engine::Engine& e, engine::CanvasLayout&, glm::vec2&) {
+                         Named(e, "Pinned").GetComponent<engine::RectLayout>()->anchoredPosition = {-30, -30};
+                     }},
+        RelayoutCase{"ListScrolled",
+                     [](engine::Engine& e, engine::CanvasLayout&, glm::vec2&) { Named(e, "List").GetComponent<engine::ScrollRect>()->SetOffset(40); }},
+        RelayoutCase{"ComponentDisabled",
+                     [](engine::Engine& e, engine::CanvasLayout&, glm::vec2&) {
+                         Named(e, "Pinned").GetComponent<engine::RectLayout>()->SetEnabled(false);
+                     }},
+        RelayoutCase{"WindowResized", [](engine::Engine&, engine::CanvasLayout&, glm::vec2& window) { window = {720, 1280}; }},
+        RelayoutCase{"ScreenChanged", [](engine::Engine&, engine::CanvasLayout& l, glm::vec2&) { l.SetScreen(400, {24, 24, 24, 24}); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
