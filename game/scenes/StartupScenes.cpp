@@ -43,15 +43,18 @@ void BuildSplash(engine::Scene& scene) {
     fullScreen.sizeDelta = {0, 0};
     engine::Text& title = Label(canvas, "Title", "HAULROAD");
     title.fontSize = 72;
-    Place(title.gameObject(), {0.5f, 1}, {800, 110}, {0, -120});
-    Place(ButtonTo(canvas, "ContinueButton", splash, "LoadNextScene").gameObject(), {0.5f, 0}, {320, 72},
-          {0, 60});
+    PlacePortrait(Place(title.gameObject(), {0.5f, 1}, {800, 110}, {0, -120}), {0.5f, 1}, {280, 70}, {0, -10});
+    engine::GameObject& continueButton = ButtonTo(canvas, "ContinueButton", splash, "LoadNextScene").gameObject();
+    Place(continueButton, {0.5f, 0}, {320, 72}, {0, 60});
+    splash.continueButton = continueButton;
 
+    // The loading screen takes the continue button's place, under the title, and fits a narrow
+    // screen's width.
     engine::GameObject& loading = Child(canvas, "Loading");
-    Place(loading, {0.5f, 0}, {600, 170}, {0, 150});
-    Place(Label(loading, "Caption", "LOADING...").gameObject(), {0.5f, 1}, {600, 44});
+    PlacePortrait(Place(loading, {0.5f, 0}, {600, 170}, {0, 40}), {0.5f, 0}, {280, 130}, {0, 10});
+    Stretch(Label(loading, "Caption", "LOADING...").gameObject(), {0, 1}, {1, 1}, 0, -44, 0, 0);
     engine::GameObject& bar = Child(loading, "LoadingBar");
-    Place(bar, {0.5f, 0.5f}, {520, 30});
+    Stretch(bar, {0, 0.5f}, {1, 0.5f}, 20, -15, 20, -15);
     auto& fill = bar.AddComponent<engine::Image>();
     fill.sprite = "loading_bar";
     fill.SetFillAmount(0);
