@@ -25,7 +25,10 @@ void BuildLogo(engine::Scene& scene) {
     logo.AddComponent<LogoScript>();
     engine::GameObject& logoImage = Child(logo, "LogoImage");
     logoImage.AddComponent<engine::Image>().sprite = "haulroad_logo";
-    Place(logoImage, {0.5f, 0.5f}, {560, 220});
+    // Upright, the picture spans the screen's width less a margin, in its own proportions.
+    engine::RectLayout& placed = Place(logoImage, {0.5f, 0.5f}, {560, 220});
+    placed.portraitSet = true;
+    placed.portrait = {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-40, 400}, {0, 0}};
 }
 
 void BuildSplash(engine::Scene& scene) {

@@ -75,7 +75,8 @@ void main() {
 }
 )";
 
-constexpr glm::vec4 kBackdrop{0.06f, 0.08f, 0.12f, 0.9f};
+// Cards are opaque: a card over another one (a reward over the calendar) must not show the words under it.
+constexpr glm::vec4 kBackdrop{0.06f, 0.08f, 0.12f, 1.0f};
 constexpr glm::vec4 kBackdropEdge{1.0f, 1.0f, 1.0f, 0.18f};
 constexpr glm::vec4 kButton{0.96f, 0.58f, 0.10f, 1.0f};
 constexpr glm::vec4 kButtonEdge{0.55f, 0.28f, 0.02f, 1.0f};
@@ -242,6 +243,13 @@ const UiPainter::SpriteTexture* UiPainter::PictureFor(const std::string& sprite)
         it = m_pictures.emplace(sprite, p).first;
     }
     return it->second.texture != 0 ? &it->second : nullptr;
+}
+
+bool UiPainter::Sprite(const std::string& sprite, const UiRect& r, glm::ivec2 viewport) {
+    const SpriteTexture* picture = PictureFor(sprite);
+    if (picture == nullptr) return false;
+    DrawPicture(*picture, r, 1.0f, false, viewport);
+    return true;
 }
 
 void UiPainter::DrawPicture(const SpriteTexture& p, const UiRect& r, float fill, bool cover, glm::ivec2 viewport) {

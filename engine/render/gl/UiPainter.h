@@ -78,6 +78,9 @@ public:
     void Text(std::string_view text, glm::vec2 center, float px, glm::vec4 color);
     /// A Material icon by name centred on `center`; false when the name is not in the set.
     bool Icon(std::string_view name, glm::vec2 center, float px, glm::vec4 color);
+    /// The picture assets/ui/SPRITE.png in its own proportions, centred in `r`; draws what was
+    /// queued before it first. False when the game ships no such picture.
+    bool Sprite(const std::string& sprite, const UiRect& r, glm::ivec2 viewport);
 
 private:
     struct SpriteTexture {
