@@ -53,10 +53,8 @@ std::unique_ptr<GameView> GameView::Create(std::string& error) {
 std::unique_ptr<GameView> GameView::Create(Preparation preparation, std::string& error) {
     std::unique_ptr<GameView> view(new GameView());
     if (!view->m_ui.Init(preparation.text.get(), preparation.icons.get(), error)) return nullptr;
-    const engine::FontAtlas* font = &view->m_ui.font();
-    // Canvas units at a font size measure the same as pixels at that pixel size.
-    view->m_layout =
-        engine::CanvasLayout([font](std::string_view text, float size) { return font->Measure(text, size); });
+    // The layout measures words with the text font's advances, as the atlas draws them: what the
+    // window lays out is what a headless run lays out.
     view->m_gatherer.AddContributor(kits::VehicleDrawables::Contribute);
     return view;
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FontMetrics.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ModalPanel.h"
@@ -42,6 +43,25 @@ bool IconOnly(const GameObject& g) {
     const Text* t = g.GetComponentInChildren<Text>();
     if (t != nullptr && !t->text.empty()) return false;
     return g.GetComponentInChildren<Image>() != nullptr;
+}
+
+/// A button with words and an icon of its own beside them (drawn at its left end).
+bool LeadingIcon(const GameObject& button) {
+    if (button.GetComponent<Button>() == nullptr) return false;
+    bool icon = false, words = false;
+    for (size_t i = 0; i < button.childCount(); ++i) {
+        const GameObject* c = button.GetChild(i);
+        if (c == nullptr || !c->activeInHierarchy()) continue;
+        if (const Image* image = c->GetComponent<Image>(); image != nullptr && image->sprite.rfind("icon:", 0) == 0)
+            icon = true;
+        if (const Text* t = c->GetComponent<Text>(); t != nullptr && !t->text.empty()) words = true;
+    }
+    return icon && words;
+}
+
+/// What the layout tells pictures apart by: none (a gauge), an icon, or a picture.
+int SpriteKind(const Image& image) {
+    return image.sprite.empty() ? 0 : image.sprite.rfind("icon:", 0) == 0 ? 1 : 2;
 }
 
 bool IsWidget(const GameObject& g) {
@@ -910,8 +930,15 @@ private:
                 n.rect = n.layout->Resolve(parent, m_canvas.y > m_canvas.x);
                 if (n.frame < 0 && !n.overlay && holds[i]) KeepInRoom(n);
             }
-            else if (!n.placed && !n.backdrop && n.frame >= 0)
+            else if (!n.placed && !n.backdrop && n.frame >= 0) {
                 n.rect = parent;  // a widget inside a widget covers it
+                // A caption beside a leading icon (a speaker, a check mark) keeps to the button's
+                // room right of it, so the two never overlap.
+                if (n.object->GetComponent<Text>() != nullptr && LeadingIcon(*m_nodes[static_cast<size_t>(n.frame)].object)) {
+                    n.rect.x += parent.h * 0.85f;
+                    n.rect.w = std::max(0.0f, n.rect.w - parent.h * 1.1f);
+                }
+            }
             // A card (a panel placed by its own rect) keeps its words off its edges.
             const bool card = !n.widget && n.layout != nullptr && EndsWith(n.object->name(), "Panel");
             const float inset = card ? kPanelPadding : 0.0f;
@@ -1050,11 +1077,20 @@ private:
                             grid.rect.w <= m_nodes[static_cast<size_t>(grid.frame)].rect.w + 0.5f;
         const bool byColumn = grid.sideways && !inView;
         const int across = grid.sideways ? (cells + rows - 1) / rows : cols;
+        // A list longer than its view fills it a page at a time, each page row by row as a page
+        // reads (1 2 / 3 4, then 5 6 / 7 8 to its right), a page being as many columns as the view shows.
+        const int pageCols =
+            byColumn ? std::max(1, static_cast<int>((m_nodes[static_cast<size_t>(grid.frame)].rect.w + gap + 0.5f) / (cell + gap)))
+                     : across;
+        const int perPage = pageCols * rows;
         int k = 0;
         for (size_t j = g + 1; j < m_nodes.size(); ++j) {
             Node& n = m_nodes[j];
             if (n.frame != static_cast<int>(g) || !n.widget) continue;
-            const int row = byColumn ? k % rows : k / across, col = byColumn ? k / rows : k % across;
+            const int page = byColumn ? k / perPage : 0, onPage = byColumn ? k % perPage : k;
+            // The last page, when short, keeps its tiles in as many columns as they fill.
+            const int pageWidth = byColumn ? std::min(pageCols, (std::min(perPage, cells - page * perPage) + rows - 1) / rows) : across;
+            const int row = onPage / pageWidth, col = page * pageCols + onPage % pageWidth;
             n.rect = {grid.rect.x + static_cast<float>(col) * (cell + gap),
                       grid.rect.y + grid.rect.h - static_cast<float>(row + 1) * cell - static_cast<float>(row) * gap, cell,
                       cell};
@@ -1177,7 +1213,7 @@ float FitFontSize(const Text& t, UiRect rect, float wrap, float floor, const Mea
 }  // namespace
 
 CanvasLayout::CanvasLayout(MeasureText measure)
-    : m_measure(measure ? std::move(measure) : EstimateTextWidth) {}
+    : m_measure(measure ? std::move(measure) : FontMetrics::Interface()) {}
 
 CanvasLayout::Reading CanvasLayout::Reading::Of(GameObject& g) {
     Reading r;
@@ -1204,7 +1240,7 @@ CanvasLayout::Reading CanvasLayout::Reading::Of(GameObject& g) {
     }
     if (Image* image = g.GetComponent<Image>()) {
         r.image = Handle<Image>(image);
-        r.noSprite = image->sprite.empty();
+        r.spriteKind = SpriteKind(*image);
     }
     if (ScreenOverlay* overlay = g.GetComponent<ScreenOverlay>()) {
         r.overlay = Handle<ScreenOverlay>(overlay);
@@ -1239,7 +1275,7 @@ bool CanvasLayout::Reading::Holds() const {
             return false;
     }
     if (scroll && (scroll.Get() == nullptr || scroll.Get()->offset() != offset)) return false;
-    if (image && (image.Get() == nullptr || image.Get()->sprite.empty() != noSprite)) return false;
+    if (image && (image.Get() == nullptr || SpriteKind(*image.Get()) != spriteKind)) return false;
     if (overlay && (overlay.Get() == nullptr || overlay.Get()->reservesEdge != reservesEdge)) return false;
     return true;
 }

@@ -90,7 +90,9 @@ public:
     static constexpr float kReferenceWidth = 1280.0f;
     static constexpr float kReferenceHeight = 720.0f;
 
-    explicit CanvasLayout(MeasureText measure = EstimateTextWidth);
+    /// Measures text with `measure`, by default the interface font's own advances (FontMetrics), so
+    /// a layout headless is the window's.
+    explicit CanvasLayout(MeasureText measure = {});
 
     /// Smallest touch target the automatic layout makes, canvas units; the scale keeps it 48 dp.
     static constexpr float kMinTarget = 56.0f;
@@ -165,7 +167,7 @@ private:
         Handle<ScrollRect> scroll;
         float offset = 0;
         Handle<Image> image;
-        bool noSprite = false;
+        int spriteKind = 0;
         Handle<ScreenOverlay> overlay;
         bool reservesEdge = false;
 

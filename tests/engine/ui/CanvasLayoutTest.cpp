@@ -471,8 +471,8 @@ TEST_F(ScrollViewLayoutTest, ContentThatFitsStaysCentredAndDoesNotScroll) {
 }
 
 // The level list: sixteen tiles in a sideways scroll view. A landscape screen shows a strip of one
-// row; a portrait one has the height for up to four, as many as fit, and a grid wholly in view reads
-// row by row while one that scrolls fills column by column.
+// row; a portrait one has the height for up to four, as many as fit, and reads row by row; one that
+// scrolls reads a page (the columns its view shows) at a time, each page row by row.
 TEST_F(CanvasLayoutTest, ASidewaysGridTakesMoreRowsOnATallScreenAndReadsLikeAPageWhenAllOfItShows) {
     Build([](engine::Scene& s) {
         GameObject& panel = s.CreateObject("Canvas").CreateChild("Levels");
@@ -490,9 +490,10 @@ TEST_F(CanvasLayoutTest, ASidewaysGridTakesMoreRowsOnATallScreenAndReadsLikeAPag
         float dpi;
         int rows;
         bool rowByRow;
-    } cases[] = {{"landscape", {1280, 720}, 0, 1, false},
-                 {"portrait", {720, 1280}, 0, 4, true},
-                 {"portrait at 400 dpi", {720, 1280}, 400, 2, false}};
+        int pageTiles;  // tiles on the first page of a list that scrolls (0: all of it shows)
+    } cases[] = {{"landscape", {1280, 720}, 0, 1, true, 0},
+                 {"portrait", {720, 1280}, 0, 4, true, 0},
+                 {"portrait at 400 dpi", {720, 1280}, 400, 2, true, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
         layout.SetScreen(c.dpi);
@@ -509,8 +510,16 @@ TEST_F(CanvasLayoutTest, ASidewaysGridTakesMoreRowsOnATallScreenAndReadsLikeAPag
         EXPECT_EQ(rows, c.rows);
         if (c.rowByRow) {
             EXPECT_NEAR(second->rect.y, first->rect.y, 1.0f) << "the second tile is not beside the first";
-        } else if (c.rows > 1) {
-            EXPECT_NEAR(second->rect.x, first->rect.x, 1.0f) << "the second tile is not under the first";
+        }
+        if (c.pageTiles > 0) {
+            // The first tile of the next page starts the top row again, right of the first page.
+            const auto* last = ElementOf("Level" + std::to_string(c.pageTiles - 1));
+            const auto* next = ElementOf("Level" + std::to_string(c.pageTiles));
+            ASSERT_NE(last, nullptr);
+            ASSERT_NE(next, nullptr);
+            EXPECT_GT(last->rect.y, first->rect.y + 1.0f) << "the first page's last tile is not on its lower row";
+            EXPECT_NEAR(next->rect.y, first->rect.y, 1.0f);
+            EXPECT_GT(next->rect.x, last->rect.x);
         }
         // Every tile a finger can reach lies on the screen.
         for (const auto& el : layout.elements()) {
