@@ -15,6 +15,7 @@
 #include "engine/ui/ScreenOverlay.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRole.h"
 
 namespace engine {
 
@@ -95,8 +96,16 @@ bool Overlaps(const UiRect& a, const UiRect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-bool EndsWith(std::string_view s, std::string_view tail) {
-    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+/// Whether the scene data made `g` a panel: a UiRole of Panel, or a ModalPanel.
+bool IsPanel(const GameObject& g) {
+    if (const ModalPanel* m = g.GetComponent<ModalPanel>(); m != nullptr && m->enabled()) return true;
+    const UiRole* r = g.GetComponent<UiRole>();
+    return r != nullptr && r->enabled() && r->role == UiRole::Role::Panel;
+}
+
+bool IsHudControls(const GameObject& g) {
+    const UiRole* r = g.GetComponent<UiRole>();
+    return r != nullptr && r->enabled() && r->role == UiRole::Role::HudControl;
 }
 
 /// The laid-out tree while Update runs; rects in canvas units, y up.
@@ -361,15 +370,11 @@ public:
 
     void Place() {
         ReserveEdges();
+        // What each group of widgets is, the scene data says (UiRole); without a role, a small group
+        // of the top bar.
         for (Group& group : m_groups) {
-            // A dialog says something (it has a label of its own); a set of controls does not.
-            bool hasText = false;
-            for (int i : group.items)
-                hasText = hasText || m_nodes[static_cast<size_t>(i)].object->GetComponent<Text>() != nullptr;
-            const bool named =
-                EndsWith(group.owner->name(), "Panel") || EndsWith(group.owner->name(), "Popup");
-            group.panel = named || (group.items.size() >= 3 && hasText);
-            group.hud = !group.panel && group.items.size() >= 3;
+            group.panel = IsPanel(*group.owner);
+            group.hud = !group.panel && IsHudControls(*group.owner);
         }
         PlaceBars();
         if (!PlaceHud() && !m_yielding.empty()) {
@@ -940,7 +945,7 @@ private:
                 }
             }
             // A card (a panel placed by its own rect) keeps its words off its edges.
-            const bool card = !n.widget && n.layout != nullptr && EndsWith(n.object->name(), "Panel");
+            const bool card = !n.widget && n.layout != nullptr && IsPanel(*n.object);
             const float inset = card ? kPanelPadding : 0.0f;
             for (Group& group : m_groups)
                 if (group.frame == static_cast<int>(i) && !group.items.empty() && n.scroll != nullptr) {
@@ -1350,7 +1355,7 @@ void CanvasLayout::Layout(Engine& engine, glm::vec2 windowPixels) {
         // face (a bare picture on the screen holding the window's widgets): taps stop there.
         const bool face = n.widget && n.frame < 0 && n.holder && !n.overlay && n.object->GetComponent<Button>() == nullptr &&
                           n.object->GetComponent<Text>() == nullptr;
-        const bool card = n.layout != nullptr && ((!n.widget && EndsWith(n.object->name(), "Panel")) || face);
+        const bool card = n.layout != nullptr && ((!n.widget && IsPanel(*n.object)) || face);
         if (!n.widget && !n.backdrop && !card && n.scroll == nullptr) continue;
         if (n.backdrop && n.rect.w <= 0) continue;
         if (n.rect.w <= 0 || n.rect.h <= 0) continue;

@@ -56,21 +56,21 @@ struct UiElement {
 /// window's edges), and answers which button is under a point.
 ///
 /// An object with a RectLayout is placed by it, relative to the nearest ancestor with a rect. A widget
-/// without one fills its widget parent (a button's label, a lock overlay) or, if its parent is a plain
-/// object, is laid out with its siblings automatically: small groups of one or two widgets (a pause
-/// button, a fuel gauge) flow left to right along the top of the screen; groups named "...Panel" or
-/// "...Popup", and larger groups that carry a label of their own (a message), are panels, stacked in a
-/// centred column on a backdrop (spread evenly over more columns when they are too tall), side by side
-/// when several are open; larger groups of bare controls (the driving buttons) are compact rows along
-/// the bottom, below the panels. Plain containers
-/// inside a panel (a scroll view's content) add their widgets to the panel's column. Inactive objects
-/// take no space. A panel whose object carries a ModalPanel is modal: drawn over everything else
-/// on a veil covering the whole window, so only its own buttons can be tapped. Draw order is
-/// hierarchy order (modal panels last); hit testing goes the other way, so the topmost widget wins.
-/// Bare control rows sit at the top right, under the top bar, leaving the bottom corners to the
-/// driving controls. Ad views (ScreenOverlay) lie over all of it, and a banner's strip is kept clear:
-/// everything else is laid out on the canvas less that strip. What a ReservedArea reports (the
-/// driving HUD drawn over the canvas) is kept clear too: control rows go round it and placed cards
+/// without one fills its widget parent (a button's label, a lock overlay; a caption beside the
+/// button's own icon keeps to the room right of it) or, if its parent is a plain object, is laid out
+/// with its siblings as the scene data's UiRole on that object says: a Panel's widgets stack in a
+/// centred column on a backdrop (spread evenly over more columns when they are too tall), side by
+/// side when several are open; HudControl's (the driving controls) run in a row along the top edge,
+/// beside the top bar where they fit, and on an upright screen their icon buttons run down the side
+/// edges instead; without a role they are a small group flowing left to right along the top bar.
+/// No name and no count of widgets decides any of it. Plain containers inside a panel (a scroll
+/// view's content) add their widgets to the panel's column. Inactive objects take no space. A panel
+/// whose object carries a ModalPanel is modal: drawn over everything else on a veil covering the
+/// whole window, so only its own buttons can be tapped. Draw order is hierarchy order (modal panels
+/// last); hit testing goes the other way, so the topmost widget wins. Ad views (ScreenOverlay) lie
+/// over all of it, and a banner's strip is kept clear: everything else is laid out on the canvas
+/// less that strip. What a ReservedArea reports (the driving HUD and the on-screen joystick drawn
+/// over the canvas) is kept clear too: control rows go round it and placed cards
 /// move off it. A card placed by its own rect stays in
 /// the room it has, under the top bar. On a crowded screen the bar's buttons go compact and wrap,
 /// columns pair short buttons, icon buttons share rows, grids shrink their tiles and long texts give

@@ -13,6 +13,7 @@
 #include "engine/ui/ScreenOverlay.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRole.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -177,6 +178,7 @@ TEST_F(CanvasLayoutTest, PanelsWithoutLayoutStackInACentredColumnAndSmallGroupsG
         GameObject& bar = canvas.CreateChild("PauseButtonContainer");
         bar.CreateChild("PauseButton").AddComponent<engine::Button>();
         GameObject& panel = canvas.CreateChild("MainMenuPanel");
+        panel.AddComponent<engine::UiRole>();
         panel.CreateChild("Title").AddComponent<engine::Text>().text = "HAULROAD";
         for (const char* name : {"Play", "Settings", "Exit"}) {
             GameObject& b = panel.CreateChild(name);
@@ -184,6 +186,7 @@ TEST_F(CanvasLayoutTest, PanelsWithoutLayoutStackInACentredColumnAndSmallGroupsG
             b.CreateChild("Label").AddComponent<engine::Text>().text = name;
         }
         GameObject& closed = canvas.CreateChild("SettingsPanel");
+        closed.AddComponent<engine::UiRole>();
         closed.CreateChild("Close").AddComponent<engine::Button>();
         closed.SetActive(false);
     });
@@ -231,6 +234,7 @@ TEST_F(CanvasLayoutTest, PanelsWithoutLayoutStackInACentredColumnAndSmallGroupsG
 TEST_F(CanvasLayoutTest, ControlsWithoutAMessageRunAlongTheTopRightAndKeepTheBottomFree) {
     Build([](engine::Scene& s) {
         GameObject& drive = s.CreateObject("Canvas").CreateChild("CanvesDrive");
+        drive.AddComponent<engine::UiRole>().role = engine::UiRole::Role::HudControl;
         drive.CreateChild("FuelGauge").AddComponent<engine::Image>();
         for (const char* name : {"Horn", "Radio", "Refill"})
             drive.CreateChild(name).AddComponent<engine::Button>();
@@ -246,9 +250,40 @@ TEST_F(CanvasLayoutTest, ControlsWithoutAMessageRunAlongTheTopRightAndKeepTheBot
     for (const auto& el : layout.elements()) EXPECT_FALSE(el.backdrop) << "controls are no dialog";
 }
 
+// What a group is comes from the scene data's role, never from its name or how many widgets it has:
+// a "...Panel" without the role is a group of the top bar, and a plainly named group with it a dialog.
+TEST_F(CanvasLayoutTest, TheRoleNotTheNameOrTheCountMakesAPanel) {
+    Build([](engine::Scene& s) {
+        GameObject& canvas = s.CreateObject("Canvas");
+        GameObject& named = canvas.CreateChild("LooksLikeAPanel");
+        named.CreateChild("Hint").AddComponent<engine::Text>().text = "Hello";
+        for (const char* name : {"A", "B"}) named.CreateChild(name).AddComponent<engine::Button>();
+        GameObject& dialog = canvas.CreateChild("Questions");
+        dialog.AddComponent<engine::UiRole>();
+        dialog.CreateChild("Ask").AddComponent<engine::Text>().text = "Import your progress?";
+        dialog.CreateChild("Yes").AddComponent<engine::Button>();
+    });
+    layout.Update(e, {1280, 720});
+    const auto* hint = ElementOf("Hint");
+    const auto* ask = ElementOf("Ask");
+    ASSERT_NE(hint, nullptr);
+    ASSERT_NE(ask, nullptr);
+    EXPECT_LT(hint->rect.y, 150.0f) << "a group without the role is not along the top bar";
+    EXPECT_LT(hint->rect.x, 640.0f);
+    EXPECT_GT(ask->rect.y, hint->rect.y + hint->rect.h) << "the dialog is not under the top bar";
+    int backdrops = 0;
+    for (const auto& el : layout.elements())
+        if (el.backdrop) {
+            ++backdrops;
+            EXPECT_EQ(el.object.Get(), e.Find("Questions")) << "only the dialog is drawn on a card";
+        }
+    EXPECT_EQ(backdrops, 1);
+}
+
 TEST_F(CanvasLayoutTest, ATallPanelWrapsIntoColumnsThatStayOnScreen) {
     Build([](engine::Scene& s) {
         GameObject& content = s.CreateObject("Canvas").CreateChild("LevelsPanel");
+        content.AddComponent<engine::UiRole>();
         for (int i = 0; i < 16; ++i)
             content.CreateChild("Level" + std::to_string(i)).AddComponent<engine::Button>();
     });
@@ -276,6 +311,7 @@ TEST_F(CanvasLayoutTest, ABannerKeepsItsStripClearAndOverlaysAreDrawnOverModalPa
         coins.AddComponent<engine::Button>();
         coins.CreateChild("Label").AddComponent<engine::Text>().text = "Free Coins";
         GameObject& card = canvas.CreateChild("CardPanel");
+        card.AddComponent<engine::UiRole>();
         auto& l = card.AddComponent<engine::RectLayout>();
         l.anchorMin = {0, 0};
         l.anchorMax = {1, 1};
@@ -378,6 +414,7 @@ protected:
     void BuildDialog(engine::ScrollRect::Direction direction) {
         Build([this, direction](engine::Scene& s) {
             GameObject& panel = s.CreateObject("Canvas").CreateChild("ListPanel");
+            panel.AddComponent<engine::UiRole>();
             panel.CreateChild("Title").AddComponent<engine::Text>().text = "PICK ONE";
             GameObject& view = panel.CreateChild("ListView");
             scroll = &view.AddComponent<engine::ScrollRect>();
@@ -453,6 +490,7 @@ TEST_F(ScrollViewLayoutTest, AViewWhosePositionCountsUpFromTheBottomShowsItsStar
 TEST_F(ScrollViewLayoutTest, ContentThatFitsStaysCentredAndDoesNotScroll) {
     Build([this](engine::Scene& s) {
         GameObject& panel = s.CreateObject("Canvas").CreateChild("ListPanel");
+        panel.AddComponent<engine::UiRole>();
         GameObject& view = panel.CreateChild("ListView");
         scroll = &view.AddComponent<engine::ScrollRect>();
         ClickCounter(view.CreateChild("Only"), clicks[0]);
@@ -476,6 +514,7 @@ TEST_F(ScrollViewLayoutTest, ContentThatFitsStaysCentredAndDoesNotScroll) {
 TEST_F(CanvasLayoutTest, ASidewaysGridTakesMoreRowsOnATallScreenAndReadsLikeAPageWhenAllOfItShows) {
     Build([](engine::Scene& s) {
         GameObject& panel = s.CreateObject("Canvas").CreateChild("Levels");
+        panel.AddComponent<engine::UiRole>();
         panel.CreateChild("Title").AddComponent<engine::Text>().text = "SELECT LEVEL";
         GameObject& view = panel.CreateChild("View");
         view.AddComponent<engine::ScrollRect>().direction = engine::ScrollRect::Direction::LeftToRight;
@@ -557,6 +596,7 @@ TEST_P(CanvasRelayoutTest, ASteadyFrameKeepsTheLayoutAndEachChangeRedoesIt) {
     e.SetBuildOrder({{"UI", [](engine::Scene& s) {
                           GameObject& canvas = s.CreateObject("Canvas");
                           GameObject& panel = canvas.CreateChild("OptionsPanel");
+                          panel.AddComponent<engine::UiRole>();
                           panel.CreateChild("Message").AddComponent<engine::Text>().text = "Hello";
                           GameObject& ok = panel.CreateChild("OkButton");
                           ok.AddComponent<engine::Button>();
