@@ -98,18 +98,8 @@ void GameView::Render(engine::Engine& engine, glm::ivec2 viewport, double realDt
     }
     if (m_overlaysReady) m_overlays.Draw(guidance, scene.camera, viewport);
     m_layout.Update(engine, glm::vec2(viewport));
-    const WindowControls* controls = m_controls;
-    m_ui.Draw(m_layout, viewport, [controls](const engine::Button& b) {
-        return controls != nullptr && controls->IsPressed(b);
-    });
-    // A full-screen ad covers the game: no pedals, wheel or joystick are drawn over it.
-    bool adCovers = false;
-    const float screen = static_cast<float>(viewport.x) * static_cast<float>(viewport.y);
-    for (const engine::UiElement& e : m_layout.elements())
-        if (e.opaque && e.rect.w * e.rect.h >= 0.8f * screen) adCovers = true;
-    if (adCovers) return;
-    DrivingHud::Draw(engine, m_layout, m_ui,
-                     controls != nullptr && controls->touchShown() ? &controls->touch() : nullptr, viewport);
+    // The joystick lies under the interface: a message card over its ring hides it, and a full-
+    // screen ad covers it.
     std::vector<engine::StickDrawing> sticks;
     for (const kits::Joystick* stick : kits::Joystick::Shown(engine)) {
         const JoystickOnScreen at = JoystickOnScreen::Of(*stick, m_layout);
@@ -126,6 +116,18 @@ void GameView::Render(engine::Engine& engine, glm::ivec2 viewport, double realDt
         if (!m_sticksReady) engine.log().LogError("joysticks: " + m_setUpError);
     }
     if (m_sticksReady) m_sticks.Draw(sticks, viewport);
+    const WindowControls* controls = m_controls;
+    m_ui.Draw(m_layout, viewport, [controls](const engine::Button& b) {
+        return controls != nullptr && controls->IsPressed(b);
+    });
+    // A full-screen ad covers the game: no pedals or wheel are drawn over it.
+    bool adCovers = false;
+    const float screen = static_cast<float>(viewport.x) * static_cast<float>(viewport.y);
+    for (const engine::UiElement& e : m_layout.elements())
+        if (e.opaque && e.rect.w * e.rect.h >= 0.8f * screen) adCovers = true;
+    if (adCovers) return;
+    DrivingHud::Draw(engine, m_layout, m_ui,
+                     controls != nullptr && controls->touchShown() ? &controls->touch() : nullptr, viewport);
     m_coins.Draw(engine, m_layout, m_ui, viewport, m_time);
 }
 
