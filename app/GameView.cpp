@@ -53,6 +53,13 @@ std::unique_ptr<GameView> GameView::Create(std::string& error) {
 std::unique_ptr<GameView> GameView::Create(Preparation preparation, std::string& error) {
     std::unique_ptr<GameView> view(new GameView());
     if (!view->m_ui.Init(preparation.text.get(), preparation.icons.get(), error)) return nullptr;
+    // The interface's colours and radii; a broken theme file leaves the built-in look and says why.
+    std::string themeError;
+    if (const std::optional<engine::Theme> theme =
+            engine::Theme::Load(engine::AssetFolder::Resolve(engine::Theme::kFile), themeError))
+        view->m_ui.SetTheme(*theme);
+    else
+        view->m_themeError = "theme: " + themeError + "; the built-in look is used";
     // The layout measures words with the text font's advances, as the atlas draws them: what the
     // window lays out is what a headless run lays out.
     view->m_gatherer.AddContributor(kits::VehicleDrawables::Contribute);
@@ -69,6 +76,10 @@ bool GameView::CompleteSetUp(std::string& error) {
 }
 
 void GameView::Render(engine::Engine& engine, glm::ivec2 viewport, double realDt) {
+    if (!m_themeError.empty()) {
+        engine.log().LogError(m_themeError);
+        m_themeError.clear();
+    }
     engine::RenderScene scene = m_gatherer.Gather(engine);
     // While the truck is hidden (a pause, a result panel) the view stays where it was, in this scene.
     const std::string active = engine.activeScene() != nullptr ? engine.activeScene()->name() : std::string();

@@ -89,6 +89,7 @@ private:
     bool m_overlaysReady = false;
     bool m_sticksReady = false;
     std::string m_setUpError;  // why a late set-up failed; logged once
+    std::string m_themeError;  // why the theme file was not taken; logged at the first frame
 };
 
 }  // namespace app
