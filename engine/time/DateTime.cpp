@@ -85,6 +85,11 @@ bool ReadDigits(std::string_view text, size_t& pos, int width, int64_t& value) {
 
 /// Reads "+hh:mm" or "-hh:mm" at `pos`.
 bool ReadOffset(std::string_view text, size_t& pos, int& offsetMinutes) {
+    if (pos < text.size() && text[pos] == 'Z') {  // ISO 8601's UTC, as time services write it
+        ++pos;
+        offsetMinutes = 0;
+        return true;
+    }
     if (pos >= text.size() || (text[pos] != '+' && text[pos] != '-')) return false;
     const bool negative = text[pos] == '-';
     ++pos;
@@ -229,12 +234,7 @@ std::string DateTime::ToRoundTrip() const {
 }
 
 std::optional<DateTime> DateTime::ParseRoundTrip(std::string_view text) {
-    // "O" is the pattern below with "Z" also taken for UTC.
-    if (!text.empty() && text.back() == 'Z') {
-        auto t = ParseExact(text.substr(0, text.size() - 1), "yyyy-MM-dd'T'HH:mm:ss.fffffff");
-        return t;
-    }
-    return ParseExact(text, "yyyy-MM-dd'T'HH:mm:ss.fffffffzzz");
+    return ParseExact(text, "yyyy-MM-dd'T'HH:mm:ss.fffffffzzz");  // zzz also takes "Z" for UTC
 }
 
 std::string DateTime::Format(std::string_view pattern) const {

@@ -85,7 +85,8 @@ struct DateTime {
     static std::optional<DateTime> ParseRoundTrip(std::string_view text);
 
     /// Writes with a custom pattern of the usual date-format letters: yyyy, MM, dd, HH, mm, ss, f to
-    /// fffffff, zzz (offset "+01:00"), 'quoted literals'; any other character stands for itself.
+    /// fffffff, zzz (offset "+01:00"; read also as "Z" for UTC), 'quoted literals'; any other character
+    /// stands for itself.
     std::string Format(std::string_view pattern) const;
     /// Reads text written with such a pattern; the whole text must match. Fields the pattern lacks read
     /// 0 (midnight, offset 0). nullopt when the text does not match or a field is out of range;

@@ -246,7 +246,8 @@ bool AdsManager::IsAdAvailableAppOpen() const {
 }
 
 void AdsManager::RequestAdmobInterstitial() {
-    if (IsInterstitialReady() || isInterstitial1Loading) return;
+    // One on screen is never dropped for a new one: its closing asks for the next.
+    if (IsInterstitialReady() || isInterstitial1Loading || (interstitial && interstitial->showing())) return;
     Drop(interstitial);
     kits::AdNetwork* network = Network();
     if (network == nullptr) return;
@@ -264,6 +265,7 @@ void AdsManager::OnInterstitialLoaded(std::shared_ptr<kits::FullScreenAd> ad, st
         return;
     }
     isInterstitial1Loading = false;
+    CancelInvoke("RequestAdmobInterstitial");  // a retry still pending from an earlier failure
     Drop(interstitial);
     interstitial = ad;
     std::weak_ptr<kits::FullScreenAd> weak = ad;
@@ -286,7 +288,14 @@ void AdsManager::OnInterstitialEnded(std::shared_ptr<kits::FullScreenAd> ad) {
     StartCoroutine(PermitAppOpenAdShow());
 }
 
+bool AdsManager::FullScreenAdShowing(const kits::FullScreenAd* except) const {
+    for (const auto* ad : {interstitial.get(), rewardedAd.get(), appOpenAd.get()})
+        if (ad != nullptr && ad != except && ad->showing()) return true;
+    return isShowingAd && appOpenAd.get() != except;
+}
+
 void AdsManager::ShowInterstitial() {
+    if (FullScreenAdShowing()) return;  // no break for an interstitial while the player watches an ad
     if (IsInterstitialReady()) {
         SetActive(loadingAdPanel, true);
         StartCoroutine(ShowingInterstitial());
@@ -297,6 +306,11 @@ void AdsManager::ShowInterstitial() {
 
 engine::Routine AdsManager::ShowingInterstitial() {
     co_await engine::WaitForSecondsRealtime(kInterstitialWait);
+    if (FullScreenAdShowing(interstitial.get())) {
+        // Another ad went up during the wait: this break is skipped and the interstitial kept.
+        SetActive(loadingAdPanel, false);
+        co_return;
+    }
     showAppOpenAd = false;
     if (IsInterstitialReady()) {
         interstitial->Show();  // the loading panel stays up behind it until it closes
@@ -312,6 +326,7 @@ engine::Routine AdsManager::PermitAppOpenAdShow() {
 }
 
 void AdsManager::RequestAppOpenAd() {
+    if (appOpenAd && appOpenAd->showing()) return;  // its closing asks for the next
     Drop(appOpenAd);
     kits::AdNetwork* network = Network();
     if (network == nullptr) return;
@@ -378,7 +393,8 @@ bool AdsManager::IsRewardedAvailable() const {
 }
 
 void AdsManager::RequestAdmobRewardedAd() {
-    if (IsRewardedAvailable()) return;
+    // The ad being watched is never dropped for a new one: its closing asks for the next.
+    if (IsRewardedAvailable() || (rewardedAd && rewardedAd->showing())) return;
     isLoadingRewarded = true;
     Drop(rewardedAd);
     kits::AdNetwork* network = Network();
@@ -399,6 +415,7 @@ void AdsManager::OnRewardedLoaded(std::shared_ptr<kits::FullScreenAd> ad, std::o
         return;
     }
     isLoadingRewarded = false;
+    CancelInvoke("RequestAdmobRewardedAd");  // a retry still pending from an earlier failure
     Drop(rewardedAd);
     rewardedAd = ad;
     std::weak_ptr<kits::FullScreenAd> weak = ad;
@@ -418,6 +435,7 @@ void AdsManager::OnRewardedClosed(std::shared_ptr<kits::FullScreenAd> ad) {
 }
 
 void AdsManager::FetchAndCheckRewardedAd(const std::string& rewardID) {
+    if (FullScreenAdShowing()) return;  // nothing under a full-screen ad can be tapped
     if (IsRewardedAvailable()) {
         ShowRewardedAd(rewardID);
         return;
@@ -429,12 +447,18 @@ void AdsManager::FetchAndCheckRewardedAd(const std::string& rewardID) {
 }
 
 engine::Routine AdsManager::Wait5SecondsForRewardedAd(std::string rewardId) {
+    const uint64_t shownBefore = m_rewardedShows;
     co_await engine::WaitForSeconds(kRewardedWait);
     SetActive(loadingAdPanel, false);
-    if (IsRewardedAvailable())
-        ShowRewardedAd(rewardId);
-    else
+    // Asked again meanwhile, the player already got an ad: this request is answered.
+    if (m_rewardedShows != shownBefore) co_return;
+    if (!IsRewardedAvailable()) {
         StartCoroutine(HideNoAdPanel());
+        co_return;
+    }
+    // An interstitial that opened meanwhile is seen to its end first; then the ad the player asked for.
+    while (FullScreenAdShowing()) co_await engine::NextFrame();
+    if (m_rewardedShows == shownBefore && IsRewardedAvailable()) ShowRewardedAd(rewardId);
 }
 
 engine::Routine AdsManager::HideNoAdPanel() {
@@ -450,6 +474,7 @@ void AdsManager::ShowRewardedAd(const std::string& rewardId) {
         return;
     }
     showAppOpenAd = false;
+    ++m_rewardedShows;
     // One watched ad pays once, however often the network reports its reward.
     auto reported = std::make_shared<std::atomic<bool>>(false);
     rewardedAd->Show([granted = m_userGrantedReward, reported](const kits::AdReward&) {
@@ -470,7 +495,7 @@ void AdsManager::GetReward() {
     } else if (sName == "Coins200gameplay") {
         time().SetTimeScale(1);
         if (GameMngr* gm = GameMngr::instance.Get()) {
-            SetActive(gm->notEnoughMoneyToRefill, false);
+            gm->CloseFuelOffers();  // the local offer too, opened while the ad was on screen
             kits::VehicleController* vehicle =
                 gm->playerClone ? gm->playerClone->GetComponent<kits::VehicleController>() : nullptr;
             if (vehicle != nullptr) vehicle->fuelTank = 100;

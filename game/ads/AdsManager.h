@@ -22,10 +22,12 @@ namespace game {
 /// The game's one advertising controller and the only code that talks to the ad network: it
 /// initialises it, loads and shows the banner, medium rectangle, interstitial, rewarded and app-open
 /// ads, retries failed loads with a shared back-off, pays watched rewarded ads by reward id and opens
-/// the publisher's pages. The first controller created survives every scene load (its object moves
-/// to the survivors); a later one destroys its object at once. Main thread only: every network callback
-/// is handed to the engine's main-thread queue, except the reward, which only sets a flag paid late in
-/// the next frame. A callback that arrives after the controller is gone does nothing.
+/// the publisher's pages. No full-screen ad opens over another: an interstitial due while an ad is on
+/// screen is skipped, a rewarded ad the player waited for comes once that ad has closed, and a load
+/// request never drops the ad on screen. The first controller created survives every scene load (its
+/// object moves to the survivors); a later one destroys its object at once. Main thread only: every
+/// network callback is handed to the engine's main-thread queue, except the reward, which only sets a
+/// flag paid late in the next frame. A callback that arrives after the controller is gone does nothing.
 class AdsManager : public engine::Component, public AdsService {
 public:
     static constexpr std::string_view kTypeName = "AdsManager";
@@ -134,6 +136,8 @@ private:
     void OnRewardedLoaded(std::shared_ptr<kits::FullScreenAd> ad, std::optional<kits::LoadError> error);
     void OnRewardedClosed(std::shared_ptr<kits::FullScreenAd> ad);
     void ShowAdIfAvailable();
+    /// An interstitial, rewarded or app-open ad other than `except` is on screen.
+    bool FullScreenAdShowing(const kits::FullScreenAd* except = nullptr) const;
     void ShowRewardedAd(const std::string& rewardId);
     static void Drop(std::shared_ptr<kits::BannerView>& view);
     static void Drop(std::shared_ptr<kits::FullScreenAd>& ad);
@@ -144,6 +148,8 @@ private:
     engine::Routine HideNoAdPanel();
 
     bool m_duplicate = false;
+    /// Rewarded ads put on screen so far; a wait for an ad that another request already answered ends.
+    uint64_t m_rewardedShows = 0;
     int m_appStateListener = 0;
     std::shared_ptr<std::atomic<bool>> m_userGrantedReward = std::make_shared<std::atomic<bool>>(false);
 };

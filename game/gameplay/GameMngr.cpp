@@ -1,6 +1,7 @@
 #include "game/gameplay/GameMngr.h"
 
 #include <limits>
+#include <utility>
 
 #include "engine/bindings/Bindings.h"
 #include "engine/core/Engine.h"
@@ -242,10 +243,13 @@ engine::Routine GameMngr::PostResultRoutine() {
 }
 
 void GameMngr::ShowDoubleReward() {
+    if (m_doubledReward) return;  // the doubling is taken once a run
     if (auto* ads = AdsService::Live()) ads->FetchAndCheckRewardedAd("DoubleCoins");
 }
 
 void GameMngr::EarnedDoubleCoins() {
+    if (m_doubledReward) return;
+    m_doubledReward = true;
     AddMoney(completeReward + timeReward);
     if (auto* sound = SoundMngr::Live()) sound->Victory();
     if (auto* t = levelRewardText.Get()) t->text = std::to_string(2 * static_cast<int64_t>(completeReward));
@@ -280,6 +284,13 @@ void GameMngr::LevelPause() {
     time().SetTimeScale(0);
     Show(pausePanel, true);
     if (auto* ads = AdsService::Live()) ads->ShowBanner();
+    if (!m_paused) {
+        // What the pause hides, the resume brings back, and nothing more: in the cow yard the truck
+        // is still parked, and after a result it stays away.
+        m_paused = true;
+        m_pauseHidTruck = playerClone && playerClone->activeSelf();
+        m_pauseHidTraffic = TrafficCarsContainer && TrafficCarsContainer->activeSelf();
+    }
     Show(playerClone, false);
     SetAmbientSourcesEnabled(false);
     if (auto* sound = SoundMngr::Live()) sound->StopRefuelSound();
@@ -292,16 +303,18 @@ void GameMngr::LevelResume() {
     time().SetTimeScale(1);
     ButtonClick();
     Show(pausePanel, false);
-    Show(playerClone, true);
+    const bool paused = std::exchange(m_paused, false);
+    if (!paused || m_pauseHidTruck) Show(playerClone, true);
     SetAmbientSourcesEnabled(true);
     if (refillBGParent && refillBGParent->activeInHierarchy())
         if (auto* sound = SoundMngr::Live()) sound->PlayRefuelSound();
     const int radio = store().GetInt("Radio");
     if (radio == 0 || radio == 1) {
         store().SetInt("Radio", 0);
-        SetMusicEnabled(true);
+        // Music switched off on the pause panel stays off.
+        if (store().GetInt("Music") == 0) SetMusicEnabled(true);
     }
-    Show(TrafficCarsContainer, true);
+    if (!paused || m_pauseHidTraffic) Show(TrafficCarsContainer, true);
 }
 
 void GameMngr::LevelNext() {

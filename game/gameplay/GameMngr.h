@@ -117,8 +117,8 @@ public:
     /// Show or hide `refillButton`; called by the fuel stations.
     void FuelRefillButtonShow();
     void FuelRefillButtonHide();
-    /// Requests a refill (plays Gas): the next physics step fills the tank, hides the refuel button,
-    /// restarts the engine, gives control back and plays `coinsFalling`.
+    /// Requests a refill (plays Gas): the next physics step fills the tank, hides the refuel button
+    /// and both empty-tank offers, restarts the engine, gives control back and plays `coinsFalling`.
     void FuellRefill();
     /// The local refuel offer's button: time scale 1, the refuelling display, and 0.5 s later the
     /// offer is hidden, the particles shown and a refill requested.
@@ -129,6 +129,9 @@ public:
     void ShowReward200();
     /// Plays Popup and shows the ad offer panel.
     void NotEnoughMoneyToRefill();
+    /// A full tank closes every fuel offer: hides `notEnoughMoneyToRefill` and
+    /// `LocalFuelFillingConatiner`. Also called by the fuel reward of the advertising controller.
+    void CloseFuelOffers();
     /// True when a rewarded ad is loaded and can be shown now; false while there is no advertising
     /// controller.
     bool IsRewardedAvailable() const;
@@ -156,6 +159,13 @@ private:
     void Show(const engine::Handle<engine::GameObject>& object, bool shown);
     kits::VehicleController* PlayerVehicle() const;
     const engine::Prefab* ChosenTruck();
+
+    /// The doubled reward has been paid; it is paid once a run.
+    bool m_doubledReward = false;
+    /// Between a pause and its resume, with what the pause hid.
+    bool m_paused = false;
+    bool m_pauseHidTruck = false;
+    bool m_pauseHidTraffic = false;
 };
 
 }  // namespace game

@@ -63,6 +63,11 @@ void GameMngr::NotEnoughMoneyToRefill() {
     Show(notEnoughMoneyToRefill, true);
 }
 
+void GameMngr::CloseFuelOffers() {
+    Show(notEnoughMoneyToRefill, false);
+    Show(LocalFuelFillingConatiner, false);
+}
+
 void GameMngr::FixedUpdate() {
     engine::Image* gauge = fuelGuage.Get();
     if (engine::GameObject* truck = playerClone.Get())
@@ -72,6 +77,7 @@ void GameMngr::FixedUpdate() {
 
     if (firsttimeonly) {
         Show(refillButton, false);
+        CloseFuelOffers();
         if (engine::GameObject* truck = playerClone.Get())
             if (auto* vehicle = truck->GetComponent<kits::VehicleController>()) vehicle->fuelTank = kFullTank;
         if (gauge != nullptr) gauge->SetFillAmount(gauge->fillAmount() + kFullTank);

@@ -112,7 +112,7 @@ engine::Routine CrossPromo::GetListOfLinksOfImages(std::string url) {
         co_return;
     }
     downloadedString = std::move(response.body);
-    m_feed = PromoFeed::Parse(downloadedString);
+    m_feed = PromoFeed::Parse(downloadedString, engine().platform().applicationIdentifier);
     for (const std::string& line : m_feed.skipped) log().LogError(line);
     if (m_rotate)
         InvokeRepeating("ProcessTextData", 0, repeatRate);
@@ -125,9 +125,7 @@ void CrossPromo::ProcessTextData() {
     // Bounded: one pass over the list plus one game, as each skipped game advances the position.
     for (size_t pass = 0; pass < m_feed.lines.size() + 2; ++pass) {
         if (stopShowing) return;
-        for (const FeedLine& l : m_feed.lines)
-            if (l.identifier == own)
-                if (auto c = PromoFeed::OwnCategory(l.line)) selectCategory = static_cast<Category>(*c);
+        if (m_feed.ownCategory) selectCategory = static_cast<Category>(*m_feed.ownCategory);
         appsText.clear();
         for (const FeedLine& l : m_feed.lines)
             if (selectCategory == Category::Uncategorized ||

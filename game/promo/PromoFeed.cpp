@@ -101,14 +101,16 @@ bool PromoFeed::IsGameKey(std::string_view key) {
     return false;
 }
 
-ParsedFeed PromoFeed::Parse(std::string_view text) {
+ParsedFeed PromoFeed::Parse(std::string_view text, std::string_view ownIdentifier) {
     ParsedFeed out;
     std::set<std::string, std::less<>> seen;
     size_t start = 0;
     int number = 0;
     for (;;) {
         const size_t end = text.find('\n', start);
-        const std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
+        std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+            line.remove_suffix(1);
         ++number;
         auto skip = [&](std::string_view why) {
             out.skipped.push_back(
@@ -139,7 +141,11 @@ ParsedFeed PromoFeed::Parse(std::string_view text) {
                 skip("names one of the game's own saved keys");
             else if (!category)
                 skip("has a category that is not a number");
-            else if (seen.count(id) != 0)
+            else if (!ownIdentifier.empty() && id == ownIdentifier) {
+                if (auto own = OwnCategory(line)) out.ownCategory = own;
+                if (seen.emplace(id).second)
+                    out.lines.push_back(FeedLine{std::string(line), std::string(id), *category});
+            } else if (seen.count(id) != 0)
                 skip("lists its game a second time");
             else {
                 seen.emplace(id);

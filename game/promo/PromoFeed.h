@@ -20,6 +20,9 @@ struct FeedLine {
 struct ParsedFeed {
     std::vector<FeedLine> lines;
     std::vector<std::string> skipped;
+    /// The category the game's own line gives (the digit right after its last '_'); when the game is
+    /// listed more than once, its last usable line's. nullopt when the feed does not list it.
+    std::optional<int32_t> ownCategory;
 };
 
 /// Reading what the publisher's server sends. The feed is outside input: its lines become saved keys,
@@ -33,9 +36,10 @@ public:
     /// At most this many lines are read (each skipped one is a log line); the rest with one log line.
     static constexpr size_t kMaxLines = 1000;
 
-    /// Splits `text` at every line feed (a carriage return stays part of its line) and keeps the
-    /// usable lines.
-    static ParsedFeed Parse(std::string_view text);
+    /// Splits `text` at every line feed and keeps the usable lines. Carriage returns and blanks at the
+    /// end of a line are no part of it (a server may end its lines with CR LF). A game listed again is
+    /// skipped, but the lines of `ownIdentifier` (the game's own) all count for `ownCategory`.
+    static ParsedFeed Parse(std::string_view text, std::string_view ownIdentifier = {});
     /// An integer as the original platform reads one: white space around it allowed, a sign, decimal
     /// digits, within 32 bits; nothing else.
     static std::optional<int32_t> ParseInteger(std::string_view text);

@@ -308,6 +308,37 @@ TEST_F(AdsTest, ShowAppOpenAdIsSwitchedAtEachMoment) {
     EXPECT_FALSE(m.isShowingAd);
 }
 
+TEST_F(AdsTest, ARequestNeverDropsTheFullScreenAdOnScreen) {
+    AdsManager& m = Make();
+    Run(3);
+    m.RequestAdmobRewardedAd();
+    Run(1);
+    struct Case {
+        AdFormat format;
+        std::function<void()> show, request;
+    };
+    const Case cases[] = {
+        {AdFormat::Interstitial, [&] { m.interstitial->Show(); }, [&] { m.RequestAdmobInterstitial(); }},
+        {AdFormat::Rewarded, [&] { m.FetchAndCheckRewardedAd("Coins200"); }, [&] { m.RequestAdmobRewardedAd(); }},
+        {AdFormat::AppOpen, [&] { m.appOpenAd->Show(); }, [&] { m.RequestAppOpenAd(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kits::AdFormatName(c.format));
+        c.show();
+        Run(0.1);
+        ASSERT_TRUE(network->IsOnScreen(c.format));
+        const int loads = network->loads(c.format);
+        c.request();  // a retry coming due, say
+        Run(0.1);
+        EXPECT_TRUE(network->IsOnScreen(c.format));
+        EXPECT_EQ(network->loads(c.format), loads);
+        network->CloseOnScreen();
+        Run(1);
+        EXPECT_FALSE(network->IsOnScreen(c.format));
+        EXPECT_EQ(network->loads(c.format), loads + 1) << "its closing asks for the next";
+    }
+}
+
 // ---- rewarded ad --------------------------------------------------------------------------------
 
 TEST_F(AdsTest, ARewardedRequestShowsAReadyAdAtOnceAndIgnoresAskingWhileLoading) {

@@ -340,6 +340,11 @@ TEST(WorldClockAnswerTest, ReadsTheServiceAnswerWithItsFormat) {
         {R"({"$id":"1","currentDateTime":"2026-12-23T14:05+01:00","utcOffset":"01:00:00"})",
          "2026-12-23T14:05:00.0000000+01:00"},
         {"  2026-12-23T14:05-03:00\r\n", "2026-12-23T14:05:00.0000000-03:00"},
+        // The public service behind the default address answers in UTC with a "Z".
+        {R"({"$id":"1","currentDateTime":"2026-12-23T13:05Z","utcOffset":"00:00:00"})",
+         "2026-12-23T13:05:00.0000000+00:00"},
+        {R"({"currentDateTime":"2026-12-23T13:05z"})", nullptr},
+        {R"({"currentDateTime":"2026-12-23T13:05Z+01:00"})", nullptr},
         {R"({"currentDateTime":"2026-12-23T14:05"})", nullptr},
         {R"({"currentDateTime":20261223})", nullptr},
         {R"({"time":"2026-12-23T14:05+01:00"})", nullptr},

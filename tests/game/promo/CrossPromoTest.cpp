@@ -51,7 +51,10 @@ protected:
         server.Serve("/settings.txt", settings);
         server.Serve("/feed.txt", feed);
         std::istringstream lines(feed);
-        for (std::string line; std::getline(lines, line);) server.Serve("/games/" + line, kPng);
+        for (std::string line; std::getline(lines, line);) {
+            while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+            server.Serve("/games/" + line, kPng);
+        }
     }
     void StartMenu(int frames = 6) {
         e->LoadSceneNow("Menu");
@@ -96,6 +99,39 @@ TEST_F(CrossPromoTest, WithoutItsOwnLineEveryGameIsPromotedInFeedOrder) {
     EXPECT_EQ(promoted, (std::vector<std::string>{"com.a.one", "com.b.two", "123456789", "com.a.one"}));
     EXPECT_TRUE(IconShown());
     EXPECT_TRUE(promo().CrossPromoGO->GetComponent<engine::Animator>()->GetBool("Animate"));
+}
+
+// The category comes from the game's own line, the last one when it is listed twice, and line ends
+// of another system change nothing.
+TEST_F(CrossPromoTest, TheOwnLineGivesTheCategoryWhateverTheLineEndsAndTheLastOneWins) {
+    const struct {
+        const char* name;
+        const char* feed;
+    } cases[] = {
+        {"line feeds", "com.me.game_4\ncom.a.one_4\ncom.b.two_1\ncom.c.three_4"},
+        {"carriage returns and line feeds", "com.me.game_4\r\ncom.a.one_4\r\ncom.b.two_1\r\ncom.c.three_4\r\n"},
+        {"own line twice", "com.me.game_1\ncom.a.one_4\ncom.b.two_1\ncom.me.game_4\ncom.c.three_4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Boot();
+        e->platform().applicationIdentifier = "com.me.game";
+        store().DeleteAll();
+        ServeFeed("2", c.feed);
+        StartMenu();
+        EXPECT_EQ(promo().selectCategory, game::Category::Simulation);
+        std::vector<std::string> promoted;
+        for (int step = 0; step < 3; ++step) {
+            promoted.push_back(promo().appPackage);
+            e->RunFor(2);
+        }
+        EXPECT_EQ(promoted, (std::vector<std::string>{"com.a.one", "com.c.three", "com.a.one"}));
+        EXPECT_EQ(promo().allAppPackages, (std::vector<std::string>{"com.a.one_4", "com.c.three_4"}));
+        for (const std::string& path : server.requests()) {
+            if (path.rfind("/games/", 0) != 0) continue;
+            EXPECT_TRUE(path == "/games/com.a.one_4" || path == "/games/com.c.three_4") << path;
+        }
+    }
 }
 
 TEST_F(CrossPromoTest, AGameTappedInThisRotationIsSkippedUntilItWraps) {
@@ -291,11 +327,11 @@ INSTANTIATE_TEST_SUITE_P(
         HostileFeed{"PathsOutOfTheFolder",
                     "../../etc/passwd_4\ncom.good.one_4_../../secret\n.._4\ncom.good.two_4/x\ncom.good.three_4",
                     {"com.good.three"}},
-        HostileFeed{"CarriageReturns", "com.good.one_4\r\ncom.good.two_4\r\ncom.good.three_4",
+        HostileFeed{"CarriageReturnsInsideLines", "com.good\r.one_4\r\ncom.good.two\r_4\ncom.good.three_4\r",
                     {"com.good.three"}},
         HostileFeed{"EmptyLines", "\n\ncom.good.one_4\n\n123456789_4\n", {"com.good.one", "123456789"}},
         HostileFeed{"AddressesAndEscapes",
-                    "https://evil.example/x_4\njavascript:alert(1)_4\ncom.a.b%0d%0a_4\ncom.a.b_4 \n com.a.c_4\n"
+                    "https://evil.example/x_4\njavascript:alert(1)_4\ncom.a.b%0d%0a_4\ncom.a.b _4\n com.a.c_4\n"
                     "com.a.b\tc_4\ncom.ok.one_4",
                     {"com.ok.one"}},
         HostileFeed{"OwnLineWithAHostileCategory", "com.haulroad.cargotruck_4;x\ncom.ok.one_1\ncom.ok.two_4",
@@ -304,11 +340,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CrossPromoTest, EachSkippedLineIsOneLogLine) {
-    ServeFeed("5", "TotalCash_4\ncom.a.b_4\r\n\ncom.ok.one_4");
+    ServeFeed("5", "TotalCash_4\ncom.a\r.b_4\n\ncom.ok.one_4");
     StartMenu();
     e->RunFor(12);
     EXPECT_EQ(CountLogged("cross-promotion: feed line 1 skipped: \"TotalCash_4\" is not a store identifier"), 1);
-    EXPECT_EQ(CountLogged("cross-promotion: feed line 2 skipped: \"com.a.b_4\\x0d\" holds characters"), 1);
+    EXPECT_EQ(CountLogged("cross-promotion: feed line 2 skipped: \"com.a\\x0d.b_4\" holds characters"), 1);
     EXPECT_EQ(CountLogged("cross-promotion: feed line 3 skipped: \"\" is empty"), 1);
     EXPECT_EQ(CountLogged("cross-promotion: feed line"), 3);
     EXPECT_EQ(promo().appPackage, "com.ok.one");

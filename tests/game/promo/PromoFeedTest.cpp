@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -50,6 +51,47 @@ TEST(PromoFeedTest, FeedLinesSplitAtLineFeedsIntoIdentifierAndCategory) {
     // This game's own line: the digit right after the last "_".
     EXPECT_EQ(PromoFeed::OwnCategory("com.me.game_1_4"), 4);
     EXPECT_EQ(PromoFeed::OwnCategory("com.me.game_"), std::nullopt);
+}
+
+TEST(PromoFeedTest, ATrailingCarriageReturnOrBlankEndsTheLineAndIsNoPartOfIt) {
+    // Lines as a server on another system sends them; the line kept also names the picture.
+    const auto feed = PromoFeed::Parse("com.a.one_4\r\ncom.b.two_1 \r\n555_4\t\ncom.c\r.three_4\r\n \r\ncom.d.four_4\r");
+    ASSERT_EQ(feed.lines.size(), 4u);
+    const char* ids[] = {"com.a.one", "com.b.two", "555", "com.d.four"};
+    const char* lines[] = {"com.a.one_4", "com.b.two_1", "555_4", "com.d.four_4"};
+    const int32_t categories[] = {4, 1, 4, 4};
+    for (size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(feed.lines[k].identifier, ids[k]);
+        EXPECT_EQ(feed.lines[k].line, lines[k]);
+        EXPECT_EQ(feed.lines[k].category, categories[k]);
+    }
+    // Inside a line a carriage return is still no part of an address.
+    ASSERT_EQ(feed.skipped.size(), 2u);
+    EXPECT_EQ(feed.skipped[0],
+              "cross-promotion: feed line 4 skipped: \"com.c\\x0d.three_4\" holds characters an address must not carry");
+    EXPECT_EQ(feed.skipped[1], "cross-promotion: feed line 5 skipped: \"\" is empty");
+}
+
+TEST(PromoFeedTest, TheGamesOwnLineListedTwiceGivesTheLastCategory) {
+    const struct {
+        const char* feed;
+        std::optional<int32_t> own;
+    } cases[] = {
+        {"com.me.game_1\ncom.a.one_4\ncom.me.game_4", 4},
+        {"com.me.game_4\r\ncom.a.one_4\r\ncom.me.game_2\r\n", 2},
+        {"com.me.game_1_3\ncom.a.one_4", 3},
+        {"com.me.game_1\ncom.me.game_x", 1},  // a line that is not usable names no category
+        {"com.a.one_4\ncom.b.two_1", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto feed = PromoFeed::Parse(c.feed, "com.me.game");
+        EXPECT_EQ(feed.ownCategory, c.own) << c.feed;
+        // The game's own line is one candidate line however often it is listed.
+        EXPECT_LE(std::count_if(feed.lines.begin(), feed.lines.end(),
+                                [](const auto& l) { return l.identifier == "com.me.game"; }),
+                  1)
+            << c.feed;
+    }
 }
 
 }  // namespace
