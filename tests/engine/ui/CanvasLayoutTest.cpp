@@ -655,3 +655,45 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The result panel on a short phone spreads over columns; each caption stays with the figure it
+// names, in the same column just above it.
+TEST(CanvasColumnsTest, ACaptionStaysWithTheFigureUnderItWhenAPanelSpreadsOverColumns) {
+    testing_support::TempFolder folder;
+    engine::Engine e{engine::EngineConfig{folder.path(), true}};
+    e.SetBuildOrder({{"UI", [](engine::Scene& s) {
+                          GameObject& panel = s.CreateObject("Canvas").CreateChild("Results");
+                          panel.AddComponent<engine::UiRole>();
+                          panel.CreateChild("Title").AddComponent<engine::Text>().text = "LEVEL COMPLETE";
+                          for (const char* name : {"Reward", "Bonus", "Total"}) {
+                              panel.CreateChild(std::string(name) + "Caption").AddComponent<engine::Text>().text = name;
+                              panel.CreateChild(name).AddComponent<engine::Text>().text = "400";
+                          }
+                          for (const char* name : {"Double", "Next", "Restart", "Menu", "More"}) {
+                              GameObject& b = panel.CreateChild(name);
+                              b.AddComponent<engine::Button>();
+                              b.CreateChild("Label").AddComponent<engine::Text>().text = name;
+                          }
+                      }}});
+    e.LoadSceneNow("UI");
+    engine::CanvasLayout layout;
+    layout.SetScreen(420);  // the browser's 800x360 phone
+    layout.Update(e, {2100, 945});
+    auto rectOf = [&](const std::string& name) {
+        for (const auto& el : layout.elements())
+            if (!el.backdrop && el.object && el.object->name() == name) return el.rect;
+        ADD_FAILURE() << name << " not drawn";
+        return UiRect{};
+    };
+    EXPECT_GT(rectOf("Menu").x, rectOf("Title").x + 1) << "the panel did not spread over columns: the case shows nothing";
+    for (const char* name : {"Reward", "Bonus", "Total"}) {
+        const UiRect caption = rectOf(std::string(name) + "Caption"), figure = rectOf(name);
+        EXPECT_NEAR(caption.center().x, figure.center().x, 1.0f) << name << " is not in its caption's column";
+        EXPECT_GT(figure.y, caption.y) << name << " is not under its caption";
+        EXPECT_LT(figure.y - (caption.y + caption.h), 60.0f) << name << " is not just under its caption";
+    }
+}
+
+}  // namespace
