@@ -6,6 +6,7 @@
 #include "engine/store/PersistentStore.h"
 #include "engine/ui/Button.h"
 #include "game/ads/RewardPopup.h"
+#include "game/core/SaveKeys.h"
 #include "game/gameplay/GameMngr.h"
 #include "kits/ads/AdNetwork.h"
 #include "kits/vehicle/VehicleController.h"
@@ -55,23 +56,23 @@ bool AdViewer::WaitForRewardPopup(double seconds) {
 }
 
 bool AdViewer::TakeMenuCoins() {
-    const int before = m_engine.store().GetInt("TotalCash");
+    const int before = m_engine.store().GetInt(game::keys::kTotalCash);
     if (!Tap("FreeCoinsButton") || !Tap("WatchButton") || !WaitForRewardPopup(15)) {
         std::printf("menu: no rewarded ad for the free coins\n");
         return false;
     }
-    const int after = m_engine.store().GetInt("TotalCash");
+    const int after = m_engine.store().GetInt(game::keys::kTotalCash);
     std::printf("menu: rewarded ad watched, coins +%d (total %d)\n", after - before, after);
     return after == before + 200;
 }
 
 bool AdViewer::DoubleReward() {
-    const int before = m_engine.store().GetInt("TotalCash");
+    const int before = m_engine.store().GetInt(game::keys::kTotalCash);
     if (!Tap("DoubleRewardButton") || !WaitForRewardPopup(15)) {
         std::printf("level reward not doubled: no rewarded ad\n");
         return false;
     }
-    const int after = m_engine.store().GetInt("TotalCash");
+    const int after = m_engine.store().GetInt(game::keys::kTotalCash);
     std::printf("level reward doubled by a rewarded ad: coins +%d (total %d)\n", after - before, after);
     return after > before;
 }

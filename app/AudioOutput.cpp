@@ -25,6 +25,7 @@ bool SetUpAudioOutput(engine::Engine& engine, const AudioOutputOptions& options)
             std::fprintf(stderr, "haulroad: %s\n", recorder->error().c_str());
             return false;
         }
+        recorder->onFailed = options.onRecordingFailed;
         mixer.AddSink(std::move(recorder));
     }
     if (options.device) {

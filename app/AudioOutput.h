@@ -23,6 +23,9 @@ struct AudioOutputOptions {
     /// the part of the executable that has a sound output (the window build's SDL2); without it a run
     /// asked to play on the device says that this build has no sound output and plays silently.
     std::function<std::unique_ptr<engine::AudioSink>(int sampleRate, std::string& error)> openDevice;
+    /// Called once, with the reason, when writing the recording fails during the run or at its end
+    /// (a full disk): the run then ends with a failure status.
+    std::function<void(const std::string& reason)> onRecordingFailed;
 };
 
 /// Adds the audio mixer with the chosen outputs to `engine`; nothing at all when neither is asked

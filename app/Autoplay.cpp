@@ -9,17 +9,19 @@
 
 #include "app/AdViewer.h"
 #include "app/CowWalker.h"
+#include "app/PanelClicker.h"
 #include "app/PlayerTrip.h"
-#include "engine/bindings/FieldPath.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/StopSignal.h"
 #include "engine/store/PersistentStore.h"
-#include "engine/ui/Button.h"
 #include "game/GameBindings.h"
 #include "game/ads/AdsService.h"
+#include "game/core/SaveKeys.h"
 #include "game/gameplay/GameMngr.h"
 #include "game/gameplay/LevelMngr.h"
+#include "game/gameplay/LevelScore.h"
 #include "game/scenes/CareerFile.h"
+#include "game/scenes/TruckFile.h"
 #include "kits/vehicle/Autopilot.h"
 #include "kits/vehicle/VehicleController.h"
 
@@ -36,19 +38,6 @@ struct LevelOutcome {
     float fuelUsed = 0;
 };
 
-/// When the panel that `path` names is open, clicks its first live button as a player would (the
-/// checkpoint message's close button, the local refuel offer's button). False when it is not open.
-bool ClickOpenPanel(engine::Engine& e, std::string_view path) {
-    std::string error;
-    const auto found = engine::FieldPath::Resolve(e, path, error);
-    if (!found) return false;  // that panel's component is not in this scene
-    engine::GameObject* panel = engine::FieldPath::ObjectOf(found->value);
-    if (panel == nullptr || !panel->activeInHierarchy()) return false;
-    for (engine::Button* button : panel->GetComponentsInChildren<engine::Button>())
-        if (button->interactable && button->Click()) return true;
-    return false;
-}
-
 kits::VehicleController* PlayerVehicle() {
     game::GameMngr* gm = game::GameMngr::instance.Get();
     return gm != nullptr && gm->playerClone ? gm->playerClone->GetComponent<kits::VehicleController>()
@@ -62,6 +51,8 @@ LevelOutcome PlayLevel(engine::Engine& e, double limit, AdViewer& ads) {
     LevelOutcome out;
     kits::Autopilot pilot(e);
     CowWalker walker(e);
+    PanelClicker checkpointMessage(e, "CheckpointMngr", "checkpointContainer");
+    PanelClicker refuelOffer(e, "GameMngr", "LocalFuelFillingConatiner");
     const double start = e.time().time();
     kits::VehicleController* vehicle = PlayerVehicle();
     float lastFuel = vehicle != nullptr ? vehicle->fuelTank : 0.0f;
@@ -72,8 +63,7 @@ LevelOutcome PlayLevel(engine::Engine& e, double limit, AdViewer& ads) {
             game::AdsService::Live()->IsRewardedAvailable())
             ads.RefuelByAd();
         // On foot the thumb walks the cows in; in the truck the autopilot drives.
-        if (!ClickOpenPanel(e, "CheckpointMngr.checkpointContainer") &&
-            !ClickOpenPanel(e, "GameMngr.LocalFuelFillingConatiner") &&
+        if (!checkpointMessage.ClickIfOpen() && !refuelOffer.ClickIfOpen() &&
             walker.Update() == CowWalker::State::NoCow)
             pilot.Update(kFrame);
         e.RunFrame(kFrame);
@@ -128,14 +118,23 @@ int RunAutoplay(const AutoplayOptions& options) {
         engine::Engine e(config);
         e.log().SetEcho(options.echoLog, engine::LogLevel::Error);
         game::Boot(e);
-        if (e.store().LockedOut()) {
+        if (e.store().HeldByAnotherInstance()) {
             std::printf(
                 "autoplay: another instance of the game is using the store folder %s; nothing played\n",
                 folder.c_str());
             return 1;
         }
+        if (e.store().LockedOut()) {
+            std::printf("autoplay: progress could not be saved: %s; nothing played\n",
+                        e.store().LockProblem().c_str());
+            return 1;
+        }
         if (const std::string problem = game::scenes::CareerFileProblem(); !problem.empty()) {
             std::printf("autoplay: the career levels cannot be played: %s\n", problem.c_str());
+            return 1;
+        }
+        if (const std::string problem = game::scenes::TruckFileProblem(); !problem.empty()) {
+            std::printf("autoplay: the garage's trucks cannot be driven: %s\n", problem.c_str());
             return 1;
         }
         options.device.ApplyTo(e);
@@ -148,8 +147,8 @@ int RunAutoplay(const AutoplayOptions& options) {
         };
         // A run that starts past the first level finds those levels open, as a player who has played
         // them would.
-        if (e.store().GetInt("UnlockedLevelsGame") < options.firstLevel)
-            e.store().SetInt("UnlockedLevelsGame", options.firstLevel);
+        if (e.store().GetInt(game::keys::kUnlockedLevels) < options.firstLevel)
+            e.store().SetInt(game::keys::kUnlockedLevels, options.firstLevel);
 
         // Logo, splash, a tap, the menu; then garage, truck, career and level selection for the first
         // level. A completed level goes on from its result panel, or through the menu and the garage
@@ -164,12 +163,12 @@ int RunAutoplay(const AutoplayOptions& options) {
         bool doubled = false;
         bool inLevel = false;
         for (int level = options.firstLevel; onTrack && level <= options.lastLevel; ++level) {
-            if (!inLevel && level > e.store().GetInt("UnlockedLevelsGame")) {
+            if (!inLevel && level > e.store().GetInt(game::keys::kUnlockedLevels)) {
                 std::printf("level %d is locked, not played\n", level);  // an earlier level was not completed
                 continue;
             }
             if (!inLevel && !(onTrack = trip.EnterLevel(level))) break;
-            const int cashBefore = e.store().GetInt("TotalCash");
+            const int cashBefore = e.store().GetInt(game::keys::kTotalCash);
             const LevelOutcome outcome = PlayLevel(e, options.levelTimeLimit, ads);
             gameSeconds += outcome.gameSeconds;
             const bool more = level < options.lastLevel;
@@ -182,9 +181,20 @@ int RunAutoplay(const AutoplayOptions& options) {
             ++completed;
             const int checkpoints = CheckpointsReached();
             const float fuelUsed = outcome.fuelUsed;
-            const int cash = e.store().GetInt("TotalCash");
-            std::printf("level %d complete: checkpoints %d, time %.1f s, fuel used %.1f, coins +%d (total %d)%s\n",
-                        level, checkpoints, outcome.gameSeconds, fuelUsed, cash - cashBefore, cash,
+            const int cash = e.store().GetInt(game::keys::kTotalCash);
+            // The result panel's score: the run's time against the level's par and its stars.
+            std::string score;
+            if (const game::GameMngr* gm = game::GameMngr::instance.Get())
+                if (const auto* rated = gm->gameObject().GetComponent<game::LevelScore>(); rated != nullptr && rated->earned > 0) {
+                    const size_t at = static_cast<size_t>(level);
+                    const float par = at < rated->pars.size() ? rated->pars[at] : 0.0f;
+                    const engine::GameObject* truck = gm->playerClone.Get();
+                    score = ", score " + std::to_string(rated->earned) + (rated->earned == 1 ? " star" : " stars") +
+                            " (" + game::LevelScore::Clock(rated->seconds) + " against par " + game::LevelScore::Clock(par) +
+                            (truck != nullptr ? ", " + truck->name() : std::string()) + ")";
+                }
+            std::printf("level %d complete: checkpoints %d, time %.1f s%s, fuel used %.1f, coins +%d (total %d)%s\n",
+                        level, checkpoints, outcome.gameSeconds, score.c_str(), fuelUsed, cash - cashBefore, cash,
                         outcome.cowsWalked > 0
                             ? (", cows walked in " + std::to_string(outcome.cowsWalked)).c_str()
                             : "");

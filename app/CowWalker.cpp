@@ -14,38 +14,56 @@ namespace app {
 
 namespace {
 
-void SetSticks(engine::Engine& e, float h, float v) {
-    for (kits::Joystick* stick : kits::Joystick::Shown(e)) stick->SetAxes(h, v);
-}
-
-/// The live cow under player control, or nullptr.
-game::CowController* ShownCow(engine::Engine& e) {
-    for (engine::Component* c : e.AllComponents())
-        if (auto* cow = dynamic_cast<game::CowController*>(c); cow != nullptr && cow->isActiveAndEnabled())
-            return cow;
-    return nullptr;
-}
-
-/// Where the loading trigger's volume is centred, or nothing.
-bool LoadingPoint(engine::Engine& e, glm::vec3& out) {
-    for (engine::Component* c : e.AllComponents())
-        if (auto* loader = dynamic_cast<game::pickCows*>(c);
-            loader != nullptr && loader->isActiveAndEnabled()) {
-            const engine::GameObject& g = loader->gameObject();
-            const auto* volume = g.GetComponent<engine::BoxCollider>();
-            out = g.position() + g.rotation() * (volume != nullptr ? volume->center : glm::vec3(0.0f));
-            return true;
-        }
-    return false;
+/// Where the loading trigger's volume is centred.
+glm::vec3 LoadingPoint(const game::pickCows& loader) {
+    const engine::GameObject& g = loader.gameObject();
+    const auto* volume = g.GetComponent<engine::BoxCollider>();
+    return g.position() + g.rotation() * (volume != nullptr ? volume->center : glm::vec3(0.0f));
 }
 
 }  // namespace
 
+void CowWalker::Gather() {
+    if (m_gatheredAt == m_engine.componentsMade()) return;
+    m_gatheredAt = m_engine.componentsMade();
+    m_cows.clear();
+    m_loaders.clear();
+    m_sticks.clear();
+    m_engine.ForEachComponent([this](engine::Component& c) {
+        if (auto* cow = dynamic_cast<game::CowController*>(&c))
+            m_cows.emplace_back(cow);
+        else if (auto* loader = dynamic_cast<game::pickCows*>(&c))
+            m_loaders.emplace_back(loader);
+        else if (auto* stick = dynamic_cast<kits::Joystick*>(&c))
+            m_sticks.emplace_back(stick);
+    });
+}
+
+/// The live cow under player control, or nullptr.
+game::CowController* CowWalker::ShownCow() const {
+    for (const auto& h : m_cows)
+        if (game::CowController* cow = h.Get(); cow != nullptr && cow->isActiveAndEnabled()) return cow;
+    return nullptr;
+}
+
+void CowWalker::SetSticks(float h, float v) const {
+    for (const auto& handle : m_sticks)
+        if (kits::Joystick* stick = handle.Get(); stick != nullptr && stick->screenControl && stick->isActiveAndEnabled())
+            stick->SetAxes(h, v);
+}
+
 CowWalker::State CowWalker::Update() {
-    game::CowController* cow = ShownCow(m_engine);
-    glm::vec3 target;
-    if (cow == nullptr || !LoadingPoint(m_engine, target)) {
-        if (m_wasWalking) SetSticks(m_engine, 0, 0);
+    Gather();
+    game::CowController* cow = ShownCow();
+    const game::pickCows* loader = nullptr;
+    if (cow != nullptr)
+        for (const auto& h : m_loaders)
+            if (game::pickCows* l = h.Get(); l != nullptr && l->isActiveAndEnabled()) {
+                loader = l;
+                break;
+            }
+    if (cow == nullptr || loader == nullptr) {
+        if (m_wasWalking) SetSticks(0, 0);
         m_wasWalking = false;
         return State::NoCow;
     }
@@ -54,7 +72,7 @@ CowWalker::State CowWalker::Update() {
     const engine::GameObject* body = model != nullptr ? model->GetChild(0) : nullptr;
     if (body != nullptr && !body->activeSelf()) {
         if (m_wasWalking) {
-            SetSticks(m_engine, 0, 0);
+            SetSticks(0, 0);
             ++m_loaded;
         }
         m_wasWalking = false;
@@ -66,7 +84,7 @@ CowWalker::State CowWalker::Update() {
         if (glm::length(glm::vec2(f.x, f.z)) > 1e-5f) cf = glm::normalize(glm::vec3(f.x, 0, f.z));
         cr = camera->gameObject().right();
     }
-    glm::vec3 to = target - cow->gameObject().position();
+    glm::vec3 to = LoadingPoint(*loader) - cow->gameObject().position();
     to.y = 0;
     if (glm::length(to) < 1e-3f) return State::Walking;
     to = glm::normalize(to);
@@ -76,7 +94,7 @@ CowWalker::State CowWalker::Update() {
         h /= biggest;
         v /= biggest;
     }
-    SetSticks(m_engine, h, v);
+    SetSticks(h, v);
     m_wasWalking = true;
     return State::Walking;
 }

@@ -1,7 +1,21 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Handle.h"
+
 namespace engine {
 class Engine;
+}
+
+namespace game {
+class CowController;
+class pickCows;
+}  // namespace game
+
+namespace kits {
+class Joystick;
 }
 
 namespace app {
@@ -9,7 +23,9 @@ namespace app {
 /// A player's thumb on the on-screen joystick in the cow level: steers the cow that is showing
 /// towards the loading trigger at the parked truck, by the main camera's axes as the cow reads them,
 /// and lets go once the cow has walked in (the cow's own looks are hidden). Call Update once per frame
-/// before Engine::RunFrame. Main thread; keeps no references across frames.
+/// before Engine::RunFrame. The cows, the loading triggers and the joysticks are looked up again only
+/// when components have been made since the last look (handles, so destroyed ones read as none).
+/// Main thread.
 class CowWalker {
 public:
     enum class State {
@@ -25,7 +41,16 @@ public:
     int cowsLoaded() const { return m_loaded; }
 
 private:
+    void Gather();
+    game::CowController* ShownCow() const;
+    void SetSticks(float h, float v) const;
+
     engine::Engine& m_engine;
+    // Each in creation order, as a search of all the components would meet them.
+    std::vector<engine::Handle<game::CowController>> m_cows;
+    std::vector<engine::Handle<game::pickCows>> m_loaders;
+    std::vector<engine::Handle<kits::Joystick>> m_sticks;
+    uint64_t m_gatheredAt = UINT64_MAX;
     bool m_wasWalking = false;
     int m_loaded = 0;
 };

@@ -69,7 +69,7 @@ void Pad(engine::UiPainter& p, const kits::TouchDriver& touch, TouchControl c, c
     if (word != nullptr) {
         const glm::vec2 at{c0.x, c0.y - iconSize * 0.18f};
         if (!picture || !p.Sprite(icon, {at.x - iconSize * 0.5f, at.y - iconSize * 0.5f, iconSize, iconSize}, viewport))
-            p.Icon(picture ? "circle" : icon, at, iconSize, kWhite);
+            p.Icon(icon, at, iconSize, kWhite);
         p.Text(word, {c0.x, r.y + r.h - std::max(22.0f * scale, r.h * 0.14f)}, std::max(20.0f * scale, 12.0f), kWhite);
     } else {
         p.Icon(icon, c0, iconSize, kWhite);

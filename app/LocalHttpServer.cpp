@@ -70,7 +70,12 @@ std::string LocalHttpServer::baseUrl() const {
 
 void LocalHttpServer::Serve(const std::string& path, std::string bytes) {
     std::lock_guard lock(m_mutex);
-    m_routes[path] = Route{true, std::move(bytes), false, 0};
+    m_routes[path] = Route{true, std::move(bytes), false, 0, {}};
+}
+
+void LocalHttpServer::Redirect(const std::string& path, std::string location) {
+    std::lock_guard lock(m_mutex);
+    m_routes[path] = Route{false, {}, false, 0, std::move(location)};
 }
 
 void LocalHttpServer::Down(const std::string& path) {
@@ -148,7 +153,10 @@ void LocalHttpServer::Handle(int s) {
             if (m_stopping) route.down = true;
         }
     }
-    if (!route.down) {
+    if (!route.down && !route.location.empty()) {
+        SendAll(s, "HTTP/1.0 302 Found\r\nLocation: " + route.location +
+                       "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    } else if (!route.down) {
         const bool found = route.served && !path.empty();
         const std::string& body = found ? route.bytes : std::string("not found\n");
         SendAll(s, std::string(found ? "HTTP/1.0 200 OK\r\n" : "HTTP/1.0 404 Not Found\r\n") +

@@ -31,6 +31,8 @@ public:
     void Serve(const std::string& path, std::string bytes);
     /// GET `path` gets its connection closed with no answer.
     void Down(const std::string& path);
+    /// GET `path` answers 302 with `location` as its Location header.
+    void Redirect(const std::string& path, std::string location);
     /// GET `path` waits `seconds` before answering (what Serve gave it, or 404).
     void Slow(const std::string& path, double seconds);
     /// The paths requested so far, in arrival order (query strings included).
@@ -47,6 +49,7 @@ private:
         std::string bytes;
         bool down = false;
         double delay = 0;
+        std::string location;
     };
     void AcceptLoop();
     void Handle(int socket);

@@ -6,6 +6,7 @@
 #include "engine/store/PersistentStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/core/SaveKeys.h"
 #include "game/gameplay/GameMngr.h"
 #include "game/menu/MenuMngr.h"
 
@@ -63,8 +64,8 @@ bool PlayerTrip::BootToMenu() {
 bool PlayerTrip::NextTruckAffordable() const {
     auto& store = m_engine.store();
     for (size_t i = 0; i < m_prices.size(); ++i)
-        if (store.GetInt("VehicleLock" + std::to_string(i)) == 0)
-            return m_prices[i] <= store.GetInt("TotalCash");
+        if (store.GetInt(game::keys::VehicleLock(i)) == 0)
+            return m_prices[i] <= store.GetInt(game::keys::kTotalCash);
     return false;
 }
 
@@ -76,21 +77,21 @@ bool PlayerTrip::VisitGarage() {
     auto& store = m_engine.store();
     // Buy the first truck not owned yet when the balance allows it.
     for (int i = 0; i < static_cast<int>(menu->vehicles.size()); ++i) {
-        if (store.GetInt("VehicleLock" + std::to_string(i)) != 0) continue;
+        if (store.GetInt(game::keys::VehicleLock(i)) != 0) continue;
         if (i >= static_cast<int>(menu->vehiclePrices.size()) ||
-            menu->vehiclePrices[static_cast<size_t>(i)] > store.GetInt("TotalCash"))
+            menu->vehiclePrices[static_cast<size_t>(i)] > store.GetInt(game::keys::kTotalCash))
             break;
         while (menu->vehicleIndex != i)
             if (!Tap("NextButton")) return false;
         const int price = menu->vehiclePrices[static_cast<size_t>(i)];
         if (!Tap("BuyButton")) return false;
-        std::printf("garage: bought truck %d for %d coins (total %d)\n", i, price, store.GetInt("TotalCash"));
+        std::printf("garage: bought truck %d for %d coins (total %d)\n", i, price, store.GetInt(game::keys::kTotalCash));
         break;
     }
     // Drive the best truck owned: the last one in garage order.
     int best = 0;
     for (int i = 0; i < static_cast<int>(menu->vehicles.size()); ++i)
-        if (store.GetInt("VehicleLock" + std::to_string(i)) != 0) best = i;
+        if (store.GetInt(game::keys::VehicleLock(i)) != 0) best = i;
     while (menu->vehicleIndex != best)
         if (!Tap("NextButton")) return false;
     return Tap("SelectButton") && RunUntil([&] { return Shown(menu->ModePanel); }, 3, "the mode panel");
@@ -139,14 +140,14 @@ bool PlayerTrip::MenuAgreesWithTheSavedState() {
         return false;
     }
     auto& store = m_engine.store();
-    const std::string cash = std::to_string(store.GetInt("TotalCash"));
+    const std::string cash = std::to_string(store.GetInt(game::keys::kTotalCash));
     const engine::Text* shown = menu->totalCashHolder.Get();
     if (shown == nullptr || shown->text != cash) {
         m_failure = "the menu shows a balance of \"" + (shown != nullptr ? shown->text : std::string("?")) +
                     "\", the wallet holds " + cash;
         return false;
     }
-    const int unlocked = store.GetInt("UnlockedLevelsGame");
+    const int unlocked = store.GetInt(game::keys::kUnlockedLevels);
     for (size_t i = 0; i < menu->levels.size(); ++i) {
         engine::GameObject* button = menu->levels[i].Get();
         engine::GameObject* lock = button != nullptr ? button->GetChild(1) : nullptr;

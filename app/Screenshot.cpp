@@ -12,6 +12,7 @@
 #include "engine/render/gl/FrameCapture.h"
 #include "engine/render/sdl/GameWindow.h"
 #include "game/GameBindings.h"
+#include "game/core/SaveKeys.h"
 
 namespace app {
 
@@ -132,7 +133,7 @@ ScreenshotResult TakeScreenshot(const ScreenshotOptions& options) {
         for (const auto& s : e.buildOrder()) names += (names.empty() ? "" : ", ") + s.name;
         return {S::Failed, "unknown scene \"" + options.scene + "\" (scenes: " + names + ")"};
     }
-    if (options.controlType >= 0) e.store().SetInt("ControlType", options.controlType);
+    if (options.controlType >= 0) e.store().SetInt(game::keys::kControlType, options.controlType);
     e.LoadSceneNow(options.scene);
     if (options.prepare) {
         e.RunFrame();  // the scene's Start hooks first, as a player's first tap comes after them

@@ -178,16 +178,28 @@ int main(int argc, char** argv) {
     }
     if (!haveCommand) command = std::getenv("DISPLAY") != nullptr ? "play" : "autoplay";
     if (!audio.recordFile.empty() && !CanWrite(audio.recordFile)) return 2;
+    // A recording cut short (a full disk) fails the run, with the reason, once its engine is gone and
+    // the file is closed.
+    std::string recordingFailed;
+    audio.onRecordingFailed = [&recordingFailed](const std::string& reason) { recordingFailed = reason; };
+    const auto withRecording = [&recordingFailed](int status) {
+        if (recordingFailed.empty()) return status;
+        std::fprintf(stderr, "haulroad: %s\n", recordingFailed.c_str());
+        return status == 0 ? 1 : status;
+    };
 
     if (command == "scenario") {
         if (file.empty()) {
             Usage();
             return 2;
         }
-        app::ScenarioRunner runner({store, verbose, device});
-        if (!app::SetUpAudioOutput(runner.engine(), audio)) return 2;
-        const int status = runner.RunFile(file);
-        return engine::StopSignal::Received() ? engine::StopSignal::ExitStatus() : status;
+        int status = 0;
+        {
+            app::ScenarioRunner runner({store, verbose, device});
+            if (!app::SetUpAudioOutput(runner.engine(), audio)) return 2;
+            status = runner.RunFile(file);
+        }
+        return withRecording(engine::StopSignal::Received() ? engine::StopSignal::ExitStatus() : status);
     }
 #ifdef HAULROAD_WINDOW
     // Closing the window and SIGINT/SIGTERM both end play normally, after the store is flushed.
@@ -208,7 +220,7 @@ int main(int argc, char** argv) {
         app::StartupTrace::Mark("window module loaded");
         const int status = window->play(play);
         app::StartupTrace::Mark("window closed");
-        return status;
+        return withRecording(status);
     }
 #else
     if (command == "screenshot") {
@@ -239,8 +251,8 @@ int main(int argc, char** argv) {
             return 2;
         }
         const int status = app::RunAutoplay(options);
-        if (engine::StopSignal::Received()) return engine::StopSignal::ExitStatus();
-        return audioReady ? status : 2;
+        if (engine::StopSignal::Received()) return withRecording(engine::StopSignal::ExitStatus());
+        return audioReady ? withRecording(status) : 2;
     }
     std::fprintf(stderr, "haulroad: unknown command \"%s\"\n", command.c_str());
     Usage();

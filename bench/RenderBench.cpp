@@ -1,17 +1,53 @@
 // What a drawn frame costs: the scene gathered and drawn, the UI laid out and painted, offscreen on
-// whatever GL ES driver is at hand (llvmpipe on a build machine), up to glFinish.
+// whatever GL ES driver is at hand (llvmpipe on a build machine), up to glFinish. Also how many heap
+// allocations (operator new on this thread) the game's side of a drawn frame makes; the headless
+// frame makes none.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <new>
 
 #include "app/GameView.h"
 #include "app/WindowControls.h"
+#include "bench/floors/FloorReport.h"
 #include "engine/core/Engine.h"
 #include "engine/render/sdl/GameWindow.h"
 #include "engine/store/PersistentStore.h"
 #include "game/GameBindings.h"
 #include "tests/support/TempFolder.h"
+
+namespace {
+thread_local bool t_counting = false;
+thread_local long t_allocations = 0;
+
+void* Allocate(std::size_t size) {
+    if (t_counting) ++t_allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -45,10 +81,18 @@ void RenderScene(benchmark::State& state, const char* sceneName, bool touchContr
         view->Render(e, size);
         controls.BeginFrame(view->layout());
     }
+    // Past the shaders' first use, which the driver compiles then.
+    for (int i = 0; i < 3; ++i) view->Render(e, size);
+    glFinish();
+    t_allocations = 0;
     for (auto _ : state) {
+        t_counting = true;
         view->Render(e, size);
+        t_counting = false;
         glFinish();
     }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(t_allocations) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["draws"] = view->worldStats().drawCalls;
     state.counters["triangles"] = static_cast<double>(view->worldStats().triangles);
     state.SetLabel(window->renderer());
@@ -68,10 +112,38 @@ void BM_RenderMenu(benchmark::State& state) {
     RenderScene(state, "Menu");
 }
 
+// Floor: the same offscreen window cleared (colour and depth) and finished, nothing drawn.
+void BM_FloorClear(benchmark::State& state) {
+    engine::WindowConfig config;
+    config.offscreen = true;
+    config.vsync = false;
+    std::string error;
+    auto window = engine::GameWindow::Open(config, error);
+    if (window == nullptr) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const glm::ivec2 size = window->drawableSize();
+    glViewport(0, 0, size.x, size.y);
+    glClearColor(0.45f, 0.62f, 0.8f, 1.0f);
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glFinish();
+    }
+    state.SetLabel(window->renderer());
+}
+
 }  // namespace
 
+BENCHMARK(BM_FloorClear)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderGameMenu)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderGameMenuTouch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderNightLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderMenu)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return floors::RunWithFloors(argc, argv,
+                                 {{"BM_RenderGameMenu", "BM_FloorClear", ""},
+                                  {"BM_RenderGameMenuTouch", "BM_FloorClear", ""},
+                                  {"BM_RenderNightLevel", "BM_FloorClear", ""},
+                                  {"BM_RenderMenu", "BM_FloorClear", ""}});
+}

@@ -6,6 +6,8 @@ if(NOT EMSCRIPTEN)
 endif()
 set(HAULROAD_WEB_INCLUDE "" CACHE PATH "Folder of links to glm, nlohmann, fmt and stb")
 set(HAULROAD_WEB_BULLET "" CACHE PATH "Bullet compiled for the browser")
+set(HAULROAD_WEB_ZLIB_SRC "" CACHE PATH "zlib's source, unpacked from Debian's package")
+set(HAULROAD_WEB_PNG_SRC "" CACHE PATH "libpng's source, unpacked from Debian's package")
 
 # Optimised for size and speed alike: the whole game is one link-time-optimised module.
 add_compile_options(-O3 -flto -fexceptions)
@@ -33,3 +35,25 @@ target_link_libraries(bullet_deps INTERFACE ${HAULROAD_WEB_BULLET}/lib/libBullet
 # stb_image, compiled here (the native build links Debian's libstb).
 add_library(stb STATIC ${PROJECT_SOURCE_DIR}/app/web/StbImage.c)
 target_link_libraries(stb PRIVATE web_headers)
+
+# zlib and libpng from Debian's source packages, for the pictures from the network (kits/images). Only
+# the library sources; libpng's configuration is its shipped default.
+set(zlib_names adler32 compress crc32 deflate infback inffast inflate inftrees trees uncompr zutil)
+list(TRANSFORM zlib_names PREPEND ${HAULROAD_WEB_ZLIB_SRC}/)
+list(TRANSFORM zlib_names APPEND .c)
+add_library(web_zlib STATIC ${zlib_names})
+target_include_directories(web_zlib SYSTEM PUBLIC ${HAULROAD_WEB_ZLIB_SRC})
+target_compile_options(web_zlib PRIVATE -w)
+add_library(ZLIB::ZLIB ALIAS web_zlib)
+
+set(png_config ${CMAKE_BINARY_DIR}/web-png)
+configure_file(${HAULROAD_WEB_PNG_SRC}/scripts/pnglibconf.h.prebuilt ${png_config}/pnglibconf.h COPYONLY)
+set(png_names png pngerror pngget pngmem pngpread pngread pngrio pngrtran pngrutil pngset pngtrans pngwio
+  pngwrite pngwtran pngwutil)
+list(TRANSFORM png_names PREPEND ${HAULROAD_WEB_PNG_SRC}/)
+list(TRANSFORM png_names APPEND .c)
+add_library(web_png STATIC ${png_names})
+target_include_directories(web_png SYSTEM PUBLIC ${HAULROAD_WEB_PNG_SRC} ${png_config})
+target_link_libraries(web_png PUBLIC web_zlib)
+target_compile_options(web_png PRIVATE -w)
+add_library(PNG::PNG ALIAS web_png)

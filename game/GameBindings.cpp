@@ -8,6 +8,7 @@
 #include "game/promo/PromoAddresses.h"
 #include "game/scenes/BuildOrder.h"
 #include "game/scenes/CareerFile.h"
+#include "game/scenes/TruckFile.h"
 #include "kits/KitTypes.h"
 #include "kits/ads/AdNetwork.h"
 
@@ -31,6 +32,10 @@ void Boot(engine::Engine& engine) {
     // A broken level file is said at once, in every mode, not when a level fails to build.
     if (const std::string problem = scenes::CareerFileProblem(); !problem.empty()) {
         engine.log().LogError("career: " + problem);
+        std::fprintf(stderr, "haulroad: %s\n", problem.c_str());
+    }
+    if (const std::string problem = scenes::TruckFileProblem(); !problem.empty()) {
+        engine.log().LogError("garage: " + problem + " (the trucks drive alike)");
         std::fprintf(stderr, "haulroad: %s\n", problem.c_str());
     }
 }

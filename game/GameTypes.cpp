@@ -27,11 +27,13 @@
 #include "game/gameplay/GameMngr.h"
 #include "game/gameplay/LevelFailWatch.h"
 #include "game/gameplay/LevelMngr.h"
+#include "game/gameplay/LevelScore.h"
 #include "game/gameplay/RadioManager.h"
 #include "game/gameplay/SoundMngr.h"
 #include "game/gameplay/TextWriterWithAnimation.h"
 #include "game/menu/MenuMngr.h"
 #include "game/menu/GarageCard.h"
+#include "game/menu/LevelTileStars.h"
 #include "game/menu/MngrSettingPause.h"
 #include "game/menu/PopUpMngr.h"
 #include "game/menu/Rating.h"
@@ -60,6 +62,7 @@ constexpr engine::BindFunction kGameTypes[] = {
     // menu
     MenuMngr::Bind,
     GarageCard::Bind,
+    LevelTileStars::Bind,
     MngrSettingPause::Bind,
     Rating::Bind,
     ScrollbarIncrementer::Bind,
@@ -76,6 +79,7 @@ constexpr engine::BindFunction kGameTypes[] = {
     // gameplay
     GameMngr::Bind,
     LevelMngr::Bind,
+    LevelScore::Bind,
     CheckpointMngr::Bind,
     TextWriterWithAnimation::Bind,
     FadePanel::Bind,

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the browser game into build/web/: index.html, haulroad.js, haulroad.wasm, haulroad.data (the
 # packaged assets), the service worker, the web manifest and its icons. Installs what is missing first
-# (emscripten, node, chromium from Debian; puppeteer-core from npm for the browser tests) and compiles
-# Bullet from Debian's source package into build/web-deps/ (never committed).
+# (emscripten, node, chromium from Debian; puppeteer-core from npm for the browser tests), compiles
+# Bullet from Debian's source package into build/web-deps/ (never committed) and unpacks zlib's and
+# libpng's there, which the game's build compiles.
 #   bash tools/build-web.sh            install, build Bullet once, build the game
 #   bash tools/build-web.sh --no-npm   the same without the test packages
 set -euo pipefail
@@ -76,6 +77,20 @@ if [ ! -f "$bullet_prefix/lib/libBulletDynamics.a" ]; then
     (cd "$deps/bullet-src/src" && find . -name '*.h' -exec install -D -m 644 {} "$bullet_prefix/include/bullet/{}" \;)
 fi
 
+# --- libpng and zlib from Debian's source packages (Debian's patches applied) ----------------------
+# The network's pictures go through the same decoder as in the native build; CMake compiles them.
+for pkg in zlib libpng1.6; do
+  if [ ! -f "$deps/$pkg-src/.unpacked" ]; then
+    mkdir -p "$deps/src"
+    if ! ls "$deps"/src/${pkg}_*.dsc >/dev/null 2>&1; then
+      (cd "$deps/src" && apt-get source --download-only -qq "$pkg")
+    fi
+    rm -rf "$deps/$pkg-src"
+    dpkg-source --no-check -x "$(ls "$deps"/src/${pkg}_*.dsc | head -1)" "$deps/$pkg-src" >/dev/null
+    touch "$deps/$pkg-src/.unpacked"
+  fi
+done
+
 # --- header-only libraries through a folder of links (never -I/usr/include) -------------------------
 inc="$deps/include"
 mkdir -p "$inc"
@@ -84,7 +99,8 @@ for d in glm nlohmann fmt stb tiny_gltf.h; do ln -sfn "/usr/include/$d" "$inc/$d
 # --- the game ------------------------------------------------------------------------------------
 emcmake cmake -S . -B build/web-build -G Ninja -DCMAKE_BUILD_TYPE=Release -DHAULROAD_WEB=ON \
   -DHAULROAD_TESTS=OFF -DHAULROAD_BENCH=OFF -DHAULROAD_WEB_BULLET="$bullet_prefix" \
-  -DHAULROAD_WEB_INCLUDE="$inc" -DCMAKE_CROSSCOMPILING_EMULATOR="$node_emulator" >/dev/null
+  -DHAULROAD_WEB_INCLUDE="$inc" -DHAULROAD_WEB_ZLIB_SRC="$deps/zlib-src" \
+  -DHAULROAD_WEB_PNG_SRC="$deps/libpng1.6-src" -DCMAKE_CROSSCOMPILING_EMULATOR="$node_emulator" >/dev/null
 cmake --build build/web-build -j "$jobs" --target haulroad_web
 
 # --- the page ------------------------------------------------------------------------------------

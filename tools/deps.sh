@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config mold
   libbullet-dev libglm-dev nlohmann-json3-dev libfmt-dev libcurl4-openssl-dev libsdl2-dev libstb-dev
+  libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev libtinygltf-dev
   libgles-dev libegl-dev libgl1-mesa-dri fonts-dejavu-core xvfb xauth
   sox

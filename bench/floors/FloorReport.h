@@ -24,9 +24,13 @@ struct Pairing {
 class FloorReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
+        // With --benchmark_repetitions the median of the repetitions stands for the benchmark.
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration) continue;
-            Figures& f = m_figures[run.benchmark_name()];
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type != Run::RT_Iteration && !median) continue;
+            Figures& f = m_figures[run.run_name.str()];
+            if (f.median && !median) continue;
+            f.median = median;
             f.realTime = run.GetAdjustedRealTime();
             for (const auto& [name, counter] : run.counters) f.counters[name] = counter.value;
         }
@@ -46,6 +50,7 @@ public:
 
 private:
     struct Figures {
+        bool median = false;
         double realTime = 0;
         std::map<std::string, double> counters;
     };

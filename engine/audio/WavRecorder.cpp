@@ -1,7 +1,9 @@
 #include "engine/audio/WavRecorder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace engine {
@@ -19,8 +21,14 @@ void Put32(std::vector<char>& out, uint32_t v) {
 }  // namespace
 
 WavRecorder::WavRecorder(std::filesystem::path file) : m_file(std::move(file)) {
-    m_out.open(m_file, std::ios::binary | std::ios::trunc);
-    if (!m_out) m_error = "cannot create the recording " + m_file.string();
+    m_out = std::fopen(m_file.c_str(), "wb");
+    if (m_out == nullptr) m_error = "cannot create the recording " + m_file.string() + ": " + std::strerror(errno);
+}
+
+void WavRecorder::Fail(int err) {
+    if (!m_error.empty()) return;
+    m_error = "writing the recording " + m_file.string() + " failed: " + std::strerror(err);
+    if (onFailed) onFailed(m_error);
 }
 
 WavRecorder::~WavRecorder() {
@@ -43,9 +51,12 @@ void WavRecorder::WriteHeader() {
     Put16(h, 16);
     h.insert(h.end(), {'d', 'a', 't', 'a'});
     Put32(h, static_cast<uint32_t>(dataBytes));
-    m_out.seekp(0);
-    m_out.write(h.data(), static_cast<std::streamsize>(h.size()));
-    m_out.seekp(0, std::ios::end);
+    // A pipe or a device cannot seek back: its header keeps the placeholder sizes.
+    const bool rewound = std::fseek(m_out, 0, SEEK_SET) == 0;
+    if (!rewound && m_frames > 0) return;
+    if (std::fwrite(h.data(), 1, h.size(), m_out) != h.size()) Fail(errno);
+    // Seeking writes out what is buffered: a full disk can show here.
+    if (rewound && std::fseek(m_out, 0, SEEK_END) != 0) Fail(errno);
 }
 
 void WavRecorder::Write(std::span<const float> interleavedStereo, int sampleRate) {
@@ -60,15 +71,19 @@ void WavRecorder::Write(std::span<const float> interleavedStereo, int sampleRate
         const auto v = static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
         Put16(bytes, static_cast<uint16_t>(v));
     }
-    m_out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (std::fwrite(bytes.data(), 1, bytes.size(), m_out) != bytes.size()) Fail(errno);
     m_frames += interleavedStereo.size() / 2;
-    if (!m_out) m_error = "writing the recording " + m_file.string() + " failed";
 }
 
 void WavRecorder::Close() {
-    if (!m_out.is_open()) return;
+    if (m_out == nullptr) return;
     if (m_error.empty()) WriteHeader();
-    m_out.close();
+    // What is still buffered reaches the disk here: a full disk shows at the latest now.
+    const bool flushed = std::fflush(m_out) == 0 && std::ferror(m_out) == 0;
+    const int err = errno != 0 ? errno : EIO;
+    const bool closed = std::fclose(m_out) == 0;
+    m_out = nullptr;
+    if (!flushed || !closed) Fail(flushed ? errno : err);
 }
 
 }  // namespace engine

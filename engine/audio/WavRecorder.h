@@ -2,7 +2,8 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <cstdio>
+#include <functional>
 #include <string>
 
 #include "engine/audio/AudioSink.h"
@@ -12,7 +13,9 @@ namespace engine {
 /// Records the mix into a 16-bit stereo PCM WAV file, for listening to a headless run afterwards. The
 /// header's sizes are written when the recorder is closed or destroyed; a file cut short by a crash
 /// still holds every sample written before it (most players read it). A file that cannot be created
-/// leaves `ok()` false and `error()` saying why; writes are then ignored. Main thread only.
+/// leaves `ok()` false and `error()` saying why; writes are then ignored. A write, or the closing, that
+/// fails (a full disk) sets `error()` with the system's reason and calls `onFailed` once; the run's
+/// owner reports it. Main thread only.
 class WavRecorder : public AudioSink {
 public:
     explicit WavRecorder(std::filesystem::path file);
@@ -20,7 +23,7 @@ public:
     WavRecorder(const WavRecorder&) = delete;
     WavRecorder& operator=(const WavRecorder&) = delete;
 
-    bool ok() const { return m_out.is_open() && m_error.empty(); }
+    bool ok() const { return m_out != nullptr && m_error.empty(); }
     const std::string& error() const { return m_error; }
     uint64_t framesWritten() const { return m_frames; }
 
@@ -28,11 +31,15 @@ public:
     void Close();
     void Write(std::span<const float> interleavedStereo, int sampleRate) override;
 
+    /// Called with error() when writing first fails.
+    std::function<void(const std::string&)> onFailed;
+
 private:
     void WriteHeader();
+    void Fail(int err);
 
     std::filesystem::path m_file;
-    std::ofstream m_out;
+    std::FILE* m_out = nullptr;
     std::string m_error;
     int m_sampleRate = 0;
     uint64_t m_frames = 0;

@@ -40,7 +40,7 @@ Engine::Engine(EngineConfig config) : m_config(std::move(config)) {
     };
     if (m_store->LockedOut()) {
         m_pendingSaveNotice = kSaveNoticePrefix;
-        m_pendingSaveNotice.append("another instance of the game is using '").append(m_store->Folder().string()).append("'");
+        m_pendingSaveNotice.append(m_store->LockProblem());
     }
     m_scheduler.onError = [this](const std::string& what) { m_log.LogError("routine failed: " + what); };
     m_platform.urls().onError = [this](std::string_view line) { m_log.LogError(line); };
@@ -114,7 +114,9 @@ void Engine::RunFrame(double realDt) {
 
     if (m_http) {
         m_http->DropOrphans();
-        if (m_virtualClock != nullptr) m_http->WaitIdle();
+        if (m_virtualClock != nullptr) m_http->WaitIdle([] { return StopSignal::Received(); });
+        // Stopping: nothing waits for a server that hangs, and no answer arrives during the shutdown.
+        if (StopSignal::Received()) m_http->AbandonAll();
     }
     {
         std::lock_guard lock(m_postMutex);
@@ -374,6 +376,7 @@ GameObject& Engine::Instantiate(const Prefab& prefab, const Pose& pose) {
 
 void Engine::RegisterComponent(Component& c) {
     m_components.emplace_back(c);
+    ++m_componentsMade;
     m_joining.push_back(&c);
     if (building() || !c.m_gameObject->m_activeInHierarchy) return;
     c.SetFlag(Component::kFlagAwake, true);

@@ -127,6 +127,10 @@ public:
 
     /// Every live component, in creation order (including those on inactive objects).
     std::vector<Component*> AllComponents() const;
+    /// How many components have been made since the engine started. Code that keeps the components
+    /// it looked up by type looks again when this has changed (destroyed ones read as none through
+    /// their handles).
+    uint64_t componentsMade() const { return m_componentsMade; }
     /// Calls `visit(component)` for every live component, in creation order; allocates nothing.
     /// `visit` must not create or destroy components.
     template <typename F>
@@ -235,6 +239,7 @@ private:
     int m_buildDepth = 0;
 
     std::vector<Handle<Component>> m_components;
+    uint64_t m_componentsMade = 0;
     // The frame loop's lists, in creation order: only components whose type overrides the hook.
     // Raw pointers are safe here: a component leaves them (PurgeDead) before its memory goes.
     std::vector<Component*> m_fixedUpdaters;

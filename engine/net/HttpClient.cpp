@@ -2,7 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -10,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/net/AddressKind.h"
 #include "engine/net/CurlLibrary.h"
 #include "engine/net/HttpDeliveries.h"
 #include "engine/net/HttpOutcome.h"
@@ -24,6 +30,11 @@ struct HttpClient::Core {
         CURL* easy = nullptr;
         std::string body;
         bool tooLarge = false;
+        // What the request's own server is (a literal, or learnt when it was first connected to), and
+        // the address a redirect was refused for.
+        AddressKind origin = AddressKind::Unknown;
+        std::string refusedRedirect;
+        Core* core = nullptr;
         char errorBuffer[CURL_ERROR_SIZE] = {};
     };
 
@@ -44,6 +55,31 @@ struct HttpClient::Core {
     CURLM* multi = nullptr;
     std::thread worker;
     std::unordered_map<HttpRequestId, std::unique_ptr<Transfer>> transfers;
+    // Host name -> the kind of address it was found at, for requests whose first connection is reused.
+    std::unordered_map<std::string, AddressKind> hostKinds;
+
+    /// libcurl asks here for every new connection, before anything is sent, with the address it is about
+    /// to connect to: the place to refuse a redirect into this machine's or the cloud's networks.
+    static curl_socket_t OpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
+        auto& t = *static_cast<Transfer*>(user);
+        const AddressKind kind = KindOf(&address->addr);
+        long redirects = 0;
+        t.core->curl->easy_getinfo(t.easy, CURLINFO_REDIRECT_COUNT, &redirects);
+        if (redirects == 0) {
+            // The request's own server, as configured: whatever it is, it may be reached.
+            if (t.origin == AddressKind::Unknown || kind == AddressKind::Private) t.origin = kind;
+            t.core->hostKinds[std::string(UrlHost(t.request.url))] = t.origin;
+        } else if (!RedirectAllowed(t.origin, kind)) {
+            char text[INET6_ADDRSTRLEN] = {};
+            const void* raw = address->family == AF_INET6
+                                  ? static_cast<const void*>(&reinterpret_cast<sockaddr_in6*>(&address->addr)->sin6_addr)
+                                  : static_cast<const void*>(&reinterpret_cast<sockaddr_in*>(&address->addr)->sin_addr);
+            ::inet_ntop(address->family, raw, text, sizeof text);
+            t.refusedRedirect = text;
+            return CURL_SOCKET_BAD;
+        }
+        return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    }
 
     static size_t Write(char* data, size_t size, size_t count, void* user) {
         auto& t = *static_cast<Transfer*>(user);
@@ -60,6 +96,12 @@ struct HttpClient::Core {
         auto t = std::make_unique<Transfer>();
         t->id = id;
         t->request = std::move(request);
+        t->core = this;
+        t->origin = KindOfUrlHost(t->request.url);
+        if (t->origin == AddressKind::Unknown) {
+            const auto known = hostKinds.find(std::string(UrlHost(t->request.url)));
+            if (known != hostKinds.end()) t->origin = known->second;
+        }
         CURL* e = curl->easy_init();
         t->easy = e;
         curl->easy_setopt(e, CURLOPT_URL, t->request.url.c_str());
@@ -75,6 +117,8 @@ struct HttpClient::Core {
         curl->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->request.maxBytes));
         curl->easy_setopt(e, CURLOPT_WRITEFUNCTION, &Core::Write);
         curl->easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+        curl->easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &Core::OpenSocket);
+        curl->easy_setopt(e, CURLOPT_OPENSOCKETDATA, t.get());
         curl->easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
         curl->easy_setopt(e, CURLOPT_USERAGENT, "haulroad");
         // Our own machine is never reached through a proxy.
@@ -99,6 +143,11 @@ struct HttpClient::Core {
         curl->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         const auto& q = t.request;
         if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) return HttpOutcome::TooLarge(q, status);
+        if (!t.refusedRedirect.empty())
+            return HttpOutcome::Failed(q, HttpError::BadAddress,
+                                       "refused a redirect to " + t.refusedRedirect +
+                                           ", a link-local or private address",
+                                       status);
         if (code == CURLE_OPERATION_TIMEDOUT) {
             const bool connecting = status == 0 && t.body.empty() && std::strstr(t.errorBuffer, "onnect");
             return HttpOutcome::TimedOut(q, connecting ? q.connectTimeout : q.totalTimeout, status);
@@ -228,9 +277,19 @@ size_t HttpClient::Pending() const {
     return m_core->deliveries->Size();
 }
 
-void HttpClient::WaitIdle() {
+void HttpClient::WaitIdle(const std::function<bool()>& giveUp) {
     std::unique_lock lock(m_core->mutex);
-    m_core->idle.wait(lock, [this] { return m_core->running == 0; });
+    if (!giveUp) {
+        m_core->idle.wait(lock, [this] { return m_core->running == 0; });
+        return;
+    }
+    // A signal handler cannot wake a condition variable: look at the stop flag every few milliseconds.
+    while (m_core->running != 0 && !giveUp())
+        m_core->idle.wait_for(lock, std::chrono::milliseconds(10), [this] { return m_core->running == 0; });
+}
+
+void HttpClient::AbandonAll() {
+    for (HttpRequestId id : m_core->deliveries->Ids()) Cancel(id);
 }
 
 }  // namespace engine

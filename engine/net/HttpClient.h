@@ -41,8 +41,12 @@ public:
     size_t Pending() const;
     /// Blocks until no transfer is running on the worker (their completions are posted by then). For
     /// runs on the virtual clock: a request then completes in the frame after it was made, however
-    /// long it takes in real time (bounded by its own time-outs).
-    void WaitIdle();
+    /// long it takes in real time (bounded by its own time-outs). `giveUp`, when given, is asked every
+    /// few milliseconds and ends the wait early when it says true (a stop signal came).
+    void WaitIdle(const std::function<bool()>& giveUp = {});
+    /// Abandons every request in flight or queued: no callback runs for any of them (at shutdown, so a
+    /// server that hangs does not hold the game up).
+    void AbandonAll();
 
 private:
     struct Core;

@@ -91,26 +91,60 @@ bool PersistentStore::LockFolder() {
     do {
         m_lockFd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
     } while (m_lockFd < 0 && errno == EINTR);
-    if (m_lockFd < 0) {
-        // Without a lock file (a read-only folder, say) saving fails anyway and says so then.
-        Log(LogLevel::Warning, "cannot open 'store.lock': " + std::string(std::strerror(errno)));
-        return true;
+    if (m_lockFd < 0) return RefuseToWrite("cannot open '" + lockFile.string() + "': " + std::strerror(errno));
+    struct stat info {};
+    if (::fstat(m_lockFd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        // A FIFO or device under the lock's name locks nothing another instance would see.
+        ::close(m_lockFd);
+        m_lockFd = -1;
+        return RefuseToWrite("'" + lockFile.string() + "' is not a file");
     }
     int rc = -1;
     do {
         rc = ::flock(m_lockFd, LOCK_EX | LOCK_NB);
     } while (rc != 0 && errno == EINTR);
-    if (rc == 0) return true;
+    if (rc == 0) {
+        m_lockIdentity = {info.st_dev, info.st_ino};
+        return true;
+    }
     const int err = errno;
     ::close(m_lockFd);
     m_lockFd = -1;
-    if (err != EWOULDBLOCK) {
-        Log(LogLevel::Warning, "cannot lock 'store.lock': " + std::string(std::strerror(err)));
-        return true;
+    if (err == EWOULDBLOCK) {
+        m_otherInstance = true;
+        return RefuseToWrite("another instance of the game is using '" + m_folder.string() + "'");
     }
+    return RefuseToWrite("cannot lock '" + lockFile.string() + "': " + std::strerror(err));
+}
+
+bool PersistentStore::RefuseToWrite(std::string problem) {
+    // Whatever keeps the lock from us, a second writer could be saving into the same files: never write.
     m_lockedOut = true;
-    Log(LogLevel::Error,
-        "another instance of the game is using '" + m_folder.string() + "'; this one runs without saving");
+    m_lockProblem = std::move(problem);
+    Log(LogLevel::Error, m_lockProblem + "; this one runs without saving");
+    return false;
+}
+
+bool PersistentStore::HoldLock(std::string& error) {
+    if (m_lockedOut) return false;
+    if (m_lockFd >= 0) {
+        // The folder may have been removed and made anew since: a lock on the old file guards nothing.
+        struct stat info {};
+        const std::filesystem::path lockFile = m_folder / "store.lock";
+        if (::lstat(lockFile.c_str(), &info) == 0 && info.st_dev == m_lockIdentity.first &&
+            info.st_ino == m_lockIdentity.second)
+            return true;
+        ::close(m_lockFd);
+        m_lockFd = -1;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(m_folder, ec);
+    if (ec) {
+        error = "cannot create folder '" + m_folder.string() + "' (" + ec.message() + ")";
+        return false;
+    }
+    if (LockFolder()) return true;
+    error = m_lockProblem;
     return false;
 }
 
@@ -271,7 +305,8 @@ bool PersistentStore::Flush() {
     FinishBackgroundSave(true);
     if (!m_dirty) return true;
     m_secondsSinceFlush = 0.0;
-    if (m_lockedOut) return false;  // said once at opening; the other instance's saves win
+    if (m_lockedOut) return false;  // said once, when the lock was refused
+    if (std::string error; !HoldLock(error)) return FailWithoutWriting(std::move(error));
     SaveJob job = Snapshot();
     return Apply(Save(job));
 }
@@ -280,6 +315,15 @@ PersistentStore::SaveJob PersistentStore::Snapshot() {
     SaveJob job{m_folder, m_mainFile, m_backupFile, m_tempFile, store_format::Encode(m_entries), m_mainFileGood};
     m_dirty = false;  // set again if the save fails or the game changes something meanwhile
     return job;
+}
+
+bool PersistentStore::FailWithoutWriting(std::string error) {
+    // The folder cannot be made, or its lock was refused only now (the folder was missing at opening):
+    // this is the save that fails, and is reported like any other.
+    SaveResult refused;
+    refused.mainFileGood = m_mainFileGood;
+    refused.error = std::move(error);
+    return Apply(refused);
 }
 
 bool PersistentStore::Apply(const SaveResult& result) {
@@ -341,6 +385,14 @@ bool PersistentStore::LockedOut() const {
     return m_lockedOut;
 }
 
+bool PersistentStore::HeldByAnotherInstance() const {
+    return m_otherInstance;
+}
+
+const std::string& PersistentStore::LockProblem() const {
+    return m_lockProblem;
+}
+
 int PersistentStore::FailedSaves() const {
     return m_failedSaves;
 }
@@ -379,6 +431,13 @@ bool PersistentStore::WriteDurably(const SaveJob& job, SaveResult& r) {
     }
     if (!ClearWay(job.tempFile, r.notes) || !ClearWay(job.backupFile, r.notes)) {
         r.error = "a folder or other non-file stands in the way of 'store.dat.tmp' or 'store.dat.bak'";
+        return false;
+    }
+    if (job.image.size() > file_ops::kMaxStoreFileBytes) {
+        // The reader refuses such a file, so writing it would lose everything at the next start.
+        r.error = "the saved state has grown to " + std::to_string(job.image.size()) +
+                  " bytes, more than the " + std::to_string(file_ops::kMaxStoreFileBytes) +
+                  " a store file may hold; the last good save is kept";
         return false;
     }
     if (!file_ops::WriteFileSynced(job.tempFile, job.image, r.error)) return false;
@@ -428,12 +487,16 @@ void PersistentStore::Tick(double realSeconds) {
     if (!std::isfinite(realSeconds) || realSeconds < 0.0) return;
     m_secondsSinceFlush += realSeconds;
     if (!m_dirty || m_secondsSinceFlush < kFlushInterval) return;
+    if (m_inFlight) return;  // the next frame looks again
     if (!m_backgroundSaves || m_lockedOut) {
         Flush();
         return;
     }
-    if (m_inFlight) return;  // the next frame looks again
     m_secondsSinceFlush = 0.0;
+    if (std::string error; !HoldLock(error)) {
+        FailWithoutWriting(std::move(error));
+        return;
+    }
     StartBackgroundSave();
 }
 

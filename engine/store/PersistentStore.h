@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -33,8 +35,13 @@ namespace engine {
 /// damaged file is never read as an empty store: the store falls back to the backup, and moves a file it
 /// cannot use aside as `<name>.damaged-N` instead of deleting it.
 ///
-/// One instance per folder: the store holds an exclusive lock (flock on `store.lock`) while open. A second
-/// store on a locked folder loads what is there, says so in an Error line, and never writes (LockedOut).
+/// One instance per folder: the store holds an exclusive lock (flock on `store.lock`) while open, and writes
+/// only while it holds it. A second store on a locked folder, or one that cannot take the lock for any other
+/// reason (`store.lock` is a folder or a link, the file system refuses locks), loads what is there, says
+/// so in one Error line, and never writes (LockedOut). A folder missing at opening is locked at the first
+/// save, and one made anew behind the store's back is locked again before the next save.
+/// A save never writes a file the reader would refuse: an image over file_ops::kMaxStoreFileBytes is a
+/// failed save, and the last good file stays.
 /// A failed save is an Error line each time; the first of a run of failures also calls onSaveFailed, and
 /// the timed flushes keep retrying every kFlushInterval seconds.
 ///
@@ -96,8 +103,13 @@ public:
     /// True when memory holds changes that have not reached the disk.
     bool IsDirty() const;
 
-    /// True when another instance holds the folder's lock: this store never writes.
+    /// True when the folder's lock was refused (another instance holds it, or it cannot be taken): this store
+    /// never writes.
     bool LockedOut() const;
+    /// True when the lock was refused because another instance holds it.
+    bool HeldByAnotherInstance() const;
+    /// Why the lock was refused ("another instance of the game is using '<folder>'"); empty while it is not.
+    const std::string& LockProblem() const;
     /// Saves that failed since the store opened (a locked-out store's skipped saves do not count).
     int FailedSaves() const;
     /// Why the last failed save failed; empty when none did.
@@ -157,11 +169,17 @@ private:
     static bool ClearWay(const std::filesystem::path& file, Notes& notes);
     /// Takes a save's outcome: logs, marks the store dirty again and reports a failure. True when clean.
     bool Apply(const SaveResult& result);
+    /// A save that fails before anything is written, for `error`.
+    bool FailWithoutWriting(std::string error);
     void StartBackgroundSave();
     /// Takes the outcome of a background save in flight; with `wait`, waits for it.
     void FinishBackgroundSave(bool wait);
     void Log(LogLevel level, std::string_view line) const;
+    /// Takes the folder's lock; on any failure refuses to write from then on.
     bool LockFolder();
+    bool RefuseToWrite(std::string problem);
+    /// True when the store holds the lock on the folder's current `store.lock`, taking it when needed.
+    bool HoldLock(std::string& error);
     bool ClearWayNow(const std::filesystem::path& file);
 
     std::filesystem::path m_folder;
@@ -175,7 +193,10 @@ private:
     bool m_mainFileGood = false;
     double m_secondsSinceFlush = 0.0;
     int m_lockFd = -1;
+    std::pair<dev_t, ino_t> m_lockIdentity{};
     bool m_lockedOut = false;
+    bool m_otherInstance = false;
+    std::string m_lockProblem;
     bool m_failing = false;
     int m_failedSaves = 0;
     std::string m_lastSaveError;

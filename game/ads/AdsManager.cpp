@@ -498,7 +498,7 @@ void AdsManager::GetReward() {
             gm->CloseFuelOffers();  // the local offer too, opened while the ad was on screen
             kits::VehicleController* vehicle =
                 gm->playerClone ? gm->playerClone->GetComponent<kits::VehicleController>() : nullptr;
-            if (vehicle != nullptr) vehicle->fuelTank = 100;
+            if (vehicle != nullptr) vehicle->fuelTank = vehicle->fuelTankCapacity;
             if (engine::Image* gauge = gm->fuelGuage.Get()) gauge->SetFillAmount(100);
             if (vehicle != nullptr) {
                 vehicle->StartEngine();

@@ -11,7 +11,9 @@ void CustomWheel::Bind(engine::BindingRegistry& r) {
 }
 
 void CustomWheel::FixedUpdate() {
-    ApplyLocalPositionToVisuals(GetComponent<kits::WheelCollider>());
+    kits::WheelCollider* collider = m_collider.Get();
+    if (collider == nullptr) m_collider = collider = GetComponent<kits::WheelCollider>();
+    ApplyLocalPositionToVisuals(collider);
 }
 
 void CustomWheel::ApplyLocalPositionToVisuals(kits::WheelCollider* collider) {

@@ -26,6 +26,9 @@ public:
 
     void ApplyLocalPositionToVisuals(kits::WheelCollider* collider);
     void FixedUpdate() override;
+
+private:
+    engine::Handle<kits::WheelCollider> m_collider;  // the one on this object, once found
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/bindings/Bindings.h"
 #include "engine/core/Engine.h"
 #include "engine/store/PersistentStore.h"
+#include "game/core/SaveKeys.h"
 
 namespace game {
 
@@ -25,7 +26,7 @@ engine::GameObject* PlayerOnEnable::ParkedTruck() const {
 
 void PlayerOnEnable::Start() {
     instance = *this;
-    TruckNo = store().GetInt("SelectedVehicle");
+    TruckNo = store().GetInt(keys::kSelectedVehicle);
     if (TruckNo < 0 || TruckNo >= static_cast<int>(Trucks.size())) {
         log().LogError("PlayerOnEnable: saved truck index " + std::to_string(TruckNo) +
                        " is outside Trucks (" + std::to_string(Trucks.size()) + " models); showing truck 0");

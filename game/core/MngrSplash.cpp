@@ -4,11 +4,12 @@
 #include "engine/core/Engine.h"
 #include "engine/store/PersistentStore.h"
 #include "game/ads/AdsService.h"
+#include "game/core/SaveKeys.h"
 
 namespace game {
 
 void MngrSplash::Start() {
-    store().SetInt("FristTimeNotShow", 6);
+    store().SetInt(keys::kFirstTimeNotShow, 6);
     if (engine::GameObject* screen = loading.Get()) screen->SetActive(false);
     if (AdsService* ads = AdsService::Live()) ads->ShowBanner();
 }

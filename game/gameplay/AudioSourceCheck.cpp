@@ -2,6 +2,7 @@
 
 #include "engine/bindings/Bindings.h"
 #include "engine/store/PersistentStore.h"
+#include "game/core/SaveKeys.h"
 
 namespace game {
 
@@ -17,7 +18,7 @@ void AudioSourceCheck::Sound(int a) {
     for (engine::AudioSource* source : gameObject().GetComponentsInChildren<engine::AudioSource>())
         sourceArray.emplace_back(source);
     if (a != 0) return;
-    if (store().GetInt("Sound") != 1) return;
+    if (store().GetInt(keys::kSound) != 1) return;
     for (auto& h : sourceArray)
         if (auto* source = h.Get()) source->mute = true;
 }

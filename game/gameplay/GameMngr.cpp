@@ -1,6 +1,5 @@
 #include "game/gameplay/GameMngr.h"
 
-#include <limits>
 #include <utility>
 
 #include "engine/bindings/Bindings.h"
@@ -10,7 +9,10 @@
 #include "game/ads/AdsService.h"
 #include "game/core/ControlType.h"
 #include "game/core/PlayerMngr.h"
+#include "game/core/SaveKeys.h"
+#include "game/core/Wallet.h"
 #include "game/gameplay/LevelMngr.h"
+#include "game/gameplay/LevelScore.h"
 #include "game/gameplay/SoundMngr.h"
 #include "kits/nav/Minimap.h"
 #include "kits/nav/PathLine.h"
@@ -49,8 +51,8 @@ void GameMngr::Start() {
     CheckRadioLock();
     if (instance.Get() == nullptr) instance = *this;
     canFail = true;
-    if (store().GetInt("CurrentMode") == 0) levelInddex = store().GetInt("SelectedLevel");
-    playerVehicleIndex = store().GetInt("SelectedVehicle");
+    if (store().GetInt(keys::kCurrentMode) == 0) levelInddex = store().GetInt(keys::kSelectedLevel);
+    playerVehicleIndex = store().GetInt(keys::kSelectedVehicle);
     ResetLevel();
     GetControlType();
     RollWeather();
@@ -73,7 +75,7 @@ const engine::Prefab* GameMngr::ChosenTruck() {
 }
 
 void GameMngr::ResetLevel() {
-    const int mode = store().GetInt("CurrentMode");
+    const int mode = store().GetInt(keys::kCurrentMode);
     if (mode == 0) {
         GetLevel();
         GetPlayer();
@@ -129,7 +131,7 @@ void GameMngr::GetPlayer() {
 }
 
 void GameMngr::GetControlType() {
-    ApplyControlType(engine(), store().GetInt("ControlType"));
+    ApplyControlType(engine(), store().GetInt(keys::kControlType));
 }
 
 void GameMngr::RollWeather() {
@@ -140,7 +142,7 @@ void GameMngr::RollWeather() {
 }
 
 void GameMngr::ApplySoundToAmbientSources() {
-    const int sound = store().GetInt("Sound");
+    const int sound = store().GetInt(keys::kSound);
     if (sound == 1) SetAmbientSourcesMuted(true);
     if (sound == 0) SetAmbientSourcesMuted(false);
 }
@@ -148,7 +150,7 @@ void GameMngr::ApplySoundToAmbientSources() {
 // ---- ambience: music switch, radio lock, sky, horn ------------------------------------------------
 
 void GameMngr::ApplyMusicSetting() {
-    const int setting = store().GetInt("Music");
+    const int setting = store().GetInt(keys::kMusic);
     if (setting == 1) {
         Show(radioLock, true);
         SetMusicMuted(true);
@@ -160,16 +162,16 @@ void GameMngr::ApplyMusicSetting() {
 }
 
 void GameMngr::CheckRadioLock() {
-    if (store().GetInt("Music") == 0) {
+    if (store().GetInt(keys::kMusic) == 0) {
         // A run with music on starts audible, whatever the switch held when the last run ended.
-        const int radio = store().GetInt("Radio");
+        const int radio = store().GetInt(keys::kRadio);
         if (radio == 0 || radio == 1) Show(radioLock, false);
     }
     store().Flush();
 }
 
 void GameMngr::ChooseSky() {
-    const int mode = store().GetInt("CurrentMode");
+    const int mode = store().GetInt(keys::kCurrentMode);
     bool day = false;
     if (mode == 1) {
         day = true;
@@ -183,14 +185,14 @@ void GameMngr::ChooseSky() {
 }
 
 void GameMngr::ToggleMusic() {
-    if (store().GetInt("Music") == 0) {
-        const int radio = store().GetInt("Radio");
+    if (store().GetInt(keys::kMusic) == 0) {
+        const int radio = store().GetInt(keys::kRadio);
         if (radio == 0) {
-            store().SetInt("Radio", 1);
+            store().SetInt(keys::kRadio, 1);
             SetMusicMuted(true);
             Show(radioLock, true);
         } else if (radio == 1) {
-            store().SetInt("Radio", 0);
+            store().SetInt(keys::kRadio, 0);
             SetMusicMuted(false);
             Show(radioLock, false);
         }
@@ -208,14 +210,15 @@ void GameMngr::LevelComplete() {
     if (auto* sound = SoundMngr::Live()) sound->Victory();
     if (GameMngr* live = instance.Get())
         if (engine::GameObject* truck = live->playerClone.Get()) truck->SetActive(false);
-    const int selected = store().GetInt("SelectedLevel");
-    const int unlocked = store().GetInt("UnlockedLevelsGame");
+    const int selected = store().GetInt(keys::kSelectedLevel);
+    const int unlocked = store().GetInt(keys::kUnlockedLevels);
     if (selected == unlocked && selected <= kLastRaisableLevel)
-        store().SetInt("UnlockedLevelsGame", unlocked + 1);
+        store().SetInt(keys::kUnlockedLevels, unlocked + 1);
     AddMoney(completeReward + timeReward);
+    if (auto* score = GetComponent<LevelScore>()) score->Score();
     if (auto* t = levelRewardText.Get()) t->text = std::to_string(completeReward);
     if (auto* t = timeRewardText.Get()) t->text = std::to_string(timeReward);
-    if (auto* t = completeTotalAmountText.Get()) t->text = std::to_string(store().GetInt("TotalCash"));
+    if (auto* t = completeTotalAmountText.Get()) t->text = std::to_string(Wallet(store()).Balance());
     Show(completePanel, true);
     if (auto* ads = AdsService::Live()) ads->ShowBanner();
     SetMusicMuted(true);
@@ -228,10 +231,7 @@ void GameMngr::LevelComplete() {
 }
 
 void GameMngr::AddMoney(int amount) {
-    const int64_t sum = static_cast<int64_t>(store().GetInt("TotalCash")) + amount;
-    const int64_t clamped =
-        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-    store().SetInt("TotalCash", static_cast<int32_t>(clamped));
+    Wallet(store()).Add(amount);
 }
 
 engine::Routine GameMngr::PostResultRoutine() {
@@ -254,7 +254,7 @@ void GameMngr::EarnedDoubleCoins() {
     if (auto* sound = SoundMngr::Live()) sound->Victory();
     if (auto* t = levelRewardText.Get()) t->text = std::to_string(2 * static_cast<int64_t>(completeReward));
     if (auto* t = timeRewardText.Get()) t->text = std::to_string(2 * static_cast<int64_t>(timeReward));
-    if (auto* t = completeTotalAmountText.Get()) t->text = std::to_string(store().GetInt("TotalCash"));
+    if (auto* t = completeTotalAmountText.Get()) t->text = std::to_string(Wallet(store()).Balance());
     if (engine::GameObject* button = completeDoubleReward.Get())
         if (auto* b = button->GetComponent<engine::Button>()) b->interactable = false;
 }
@@ -268,7 +268,7 @@ void GameMngr::LevelFail() {
     SetMusicMuted(true);
     SetAmbientSourcesMuted(true);
     Show(TrafficCarsContainer, false);
-    if (auto* t = failTotalAmountText.Get()) t->text = std::to_string(store().GetInt("TotalCash"));
+    if (auto* t = failTotalAmountText.Get()) t->text = std::to_string(Wallet(store()).Balance());
     if (auto* vehicle = PlayerVehicle()) vehicle->KillEngine();
     Show(backgroundSound, false);
     Show(rain, false);
@@ -294,7 +294,7 @@ void GameMngr::LevelPause() {
     Show(playerClone, false);
     SetAmbientSourcesEnabled(false);
     if (auto* sound = SoundMngr::Live()) sound->StopRefuelSound();
-    const int radio = store().GetInt("Radio");
+    const int radio = store().GetInt(keys::kRadio);
     if (radio == 0 || radio == 1) SetMusicEnabled(false);
     Show(TrafficCarsContainer, false);
 }
@@ -308,18 +308,18 @@ void GameMngr::LevelResume() {
     SetAmbientSourcesEnabled(true);
     if (refillBGParent && refillBGParent->activeInHierarchy())
         if (auto* sound = SoundMngr::Live()) sound->PlayRefuelSound();
-    const int radio = store().GetInt("Radio");
+    const int radio = store().GetInt(keys::kRadio);
     if (radio == 0 || radio == 1) {
-        store().SetInt("Radio", 0);
+        store().SetInt(keys::kRadio, 0);
         // Music switched off on the pause panel stays off.
-        if (store().GetInt("Music") == 0) SetMusicEnabled(true);
+        if (store().GetInt(keys::kMusic) == 0) SetMusicEnabled(true);
     }
     if (!paused || m_pauseHidTraffic) Show(TrafficCarsContainer, true);
 }
 
 void GameMngr::LevelNext() {
-    const int selected = store().GetInt("SelectedLevel");
-    store().SetInt("SelectedLevel", selected <= kLastRaisableLevel ? selected + 1 : 0);
+    const int selected = store().GetInt(keys::kSelectedLevel);
+    store().SetInt(keys::kSelectedLevel, selected <= kLastRaisableLevel ? selected + 1 : 0);
     store().Flush();
     StartCoroutine(NextLevelRoutine());
 }
@@ -338,7 +338,7 @@ engine::Routine GameMngr::NextLevelRoutine() {
 
 void GameMngr::LevelRestart() {
     ButtonClick();
-    const int mode = store().GetInt("CurrentMode");
+    const int mode = store().GetInt(keys::kCurrentMode);
     if (mode == 0) engine().LoadScene("GameMenu");
     if (mode == 1) engine().LoadScene("FreeMode");
 }

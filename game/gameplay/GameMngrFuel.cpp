@@ -9,7 +9,10 @@
 namespace game {
 
 namespace {
-constexpr float kFullTank = 100.0f;
+/// A full tank of `vehicle` (each garage truck has its own size); 100 for one that names none.
+float FullTank(const kits::VehicleController& vehicle) {
+    return vehicle.fuelTankCapacity > 0.0f ? vehicle.fuelTankCapacity : 100.0f;
+}
 }  // namespace
 
 // AdsService::Live() is the one test for the advertising controller: without one no rewarded ad is
@@ -73,14 +76,14 @@ void GameMngr::FixedUpdate() {
     if (engine::GameObject* truck = playerClone.Get())
         if (auto* vehicle = truck->GetComponent<kits::VehicleController>();
             vehicle != nullptr && gauge != nullptr)
-            gauge->SetFillAmount(vehicle->fuelTank / kFullTank);
+            gauge->SetFillAmount(vehicle->fuelTank / FullTank(*vehicle));
 
     if (firsttimeonly) {
         Show(refillButton, false);
         CloseFuelOffers();
         if (engine::GameObject* truck = playerClone.Get())
-            if (auto* vehicle = truck->GetComponent<kits::VehicleController>()) vehicle->fuelTank = kFullTank;
-        if (gauge != nullptr) gauge->SetFillAmount(gauge->fillAmount() + kFullTank);
+            if (auto* vehicle = truck->GetComponent<kits::VehicleController>()) vehicle->fuelTank = FullTank(*vehicle);
+        if (gauge != nullptr) gauge->SetFillAmount(1.0f);
         if (kits::VehicleController* active = ActivePlayerVehicle()) {
             active->StartEngine();
             active->canControl = true;

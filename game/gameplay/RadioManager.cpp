@@ -6,6 +6,7 @@
 #include "engine/bindings/Bindings.h"
 #include "engine/log/DebugLog.h"
 #include "engine/store/PersistentStore.h"
+#include "game/core/SaveKeys.h"
 #include "game/gameplay/ClipNames.h"
 #include "game/gameplay/GameMngr.h"
 
@@ -23,18 +24,18 @@ void RadioManager::play() {
     }
     if (MusicIndex >= kLastStation) {
         gm->ToggleMusic();
-        if (store().GetInt("Music") != 0) return;
+        if (store().GetInt(keys::kMusic) != 0) return;
         // Whatever the switch did, this press leaves the music off.
-        if (store().GetInt("Radio") == 0) {
-            store().SetInt("Radio", 1);
+        if (store().GetInt(keys::kRadio) == 0) {
+            store().SetInt(keys::kRadio, 1);
             SetMusicOff(true);
         }
         MusicIndex = 0;
         return;
     }
-    if (store().GetInt("Music") != 0) return;
-    if (store().GetInt("Radio") == 1) {
-        store().SetInt("Radio", 0);
+    if (store().GetInt(keys::kMusic) != 0) return;
+    if (store().GetInt(keys::kRadio) == 1) {
+        store().SetInt(keys::kRadio, 0);
         SetMusicOff(false);
     }
     ++MusicIndex;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/store/PersistentStore.h"
+#include "game/core/SaveKeys.h"
 #include "game/menu/MenuMngr.h"
 
 namespace game {
@@ -25,8 +26,8 @@ void DailyRewardClaim::Claim(engine::Engine& engine, const RewardCalendarEntry& 
                 "daily reward of day {0}: no menu controller to pay {1} coins into", day, entry.reward));
         return;
     }
-    if (engine.store().GetInt("VehicleLock3") == 0) {
-        engine.store().SetInt("VehicleLock3", 1);
+    if (engine.store().GetInt(keys::VehicleLock(3)) == 0) {
+        engine.store().SetInt(keys::VehicleLock(3), 1);
         if (image != nullptr && menu != nullptr)
             if (engine::Image* picture = menu->truckRewardSprite.Get()) image->sprite = picture->sprite;
         if (text != nullptr) text->text = fmt::format("Congratulations! You've unlocked {0}!", entry.unit);

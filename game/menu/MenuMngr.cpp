@@ -1,7 +1,5 @@
 #include "game/menu/MenuMngr.h"
 
-#include <algorithm>
-#include <limits>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
@@ -10,6 +8,8 @@
 #include "engine/store/PersistentStore.h"
 #include "engine/ui/Button.h"
 #include "game/ads/AdsService.h"
+#include "game/core/SaveKeys.h"
+#include "game/core/Wallet.h"
 #include "game/gameplay/SoundMngr.h"
 #include "game/menu/RewardCalendarWindow.h"
 #include "game/promo/CrossPromoService.h"
@@ -20,17 +20,7 @@ engine::Handle<MenuMngr> MenuMngr::instance;
 
 namespace {
 
-constexpr int kStartBalance = 500;
 constexpr int kLastLevel = 15;
-
-std::string VehicleLockKey(int index) {
-    return "VehicleLock" + std::to_string(index);
-}
-
-int32_t Saturate(int64_t value) {
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 void SetSourceEnabled(const engine::Handle<engine::GameObject>& holder, int setting) {
     engine::GameObject* object = holder.Get();
@@ -48,12 +38,12 @@ void SetSourceEnabled(const engine::Handle<engine::GameObject>& holder, int sett
 void MenuMngr::Start() {
     time().SetTimeScale(1);
     if (instance.Get() == nullptr) instance = *this;
-    if (store().GetInt("freefristtime") == 11) {
+    if (store().GetInt(keys::kFreeFirstTime) == 11) {
         Show(ModePanel, true);
-        store().SetInt("freefristtime", 12);
+        store().SetInt(keys::kFreeFirstTime, 12);
     }
-    store().SetInt("VehicleLock0", 1);
-    if (!store().HasKey("TotalCash")) store().SetInt("TotalCash", kStartBalance);
+    store().SetInt(keys::VehicleLock(0), 1);
+    Wallet(store()).Open();
     vehicleIndex = -1;
     NextVehicle();
     Show(mainMenuPanel, true);
@@ -61,8 +51,8 @@ void MenuMngr::Start() {
     // sound setting switches; the menu's own source only stands in when the menu runs without one.
     if (SoundMngr* effects = SoundMngr::Live())
         if (engine::AudioSource* player = effects->audioSource.Get()) sound = player->gameObject();
-    SetSourceEnabled(sound, store().GetInt("Sound"));
-    SetSourceEnabled(music, store().GetInt("Music"));
+    SetSourceEnabled(sound, store().GetInt(keys::kSound));
+    SetSourceEnabled(music, store().GetInt(keys::kMusic));
     RefreshLevels();
     CheckDebug();
     if (auto* ads = AdsService::Live()) ads->ShowBanner();
@@ -71,7 +61,7 @@ void MenuMngr::Start() {
 }
 
 void MenuMngr::RefreshLevels() {
-    const int unlocked = store().GetInt("UnlockedLevelsGame");
+    const int unlocked = store().GetInt(keys::kUnlockedLevels);
     for (size_t i = 0; i < levels.size(); ++i) {
         engine::GameObject* button = levels[i].Get();
         if (button == nullptr) continue;
@@ -83,9 +73,9 @@ void MenuMngr::RefreshLevels() {
 }
 
 void MenuMngr::CheckDebug() {
-    if (giveMoney > 0) store().SetInt("TotalCash", giveMoney);
+    if (giveMoney > 0) Wallet(store()).Set(giveMoney);
     if (unlockAllLevels) {
-        store().SetInt("UnlockedLevelsGame", kLastLevel);
+        store().SetInt(keys::kUnlockedLevels, kLastLevel);
         RefreshLevels();
     }
     if (unlockAllVehicles) UnlockAllVehicles();
@@ -117,7 +107,7 @@ engine::Routine MenuMngr::GoVS() {
     Show(loadingPanel, true);
     if (auto* ads = AdsService::Live()) ads->ShowMREC();
     co_await engine::WaitForSeconds(1);
-    if (store().GetInt("FristTimeNotShow") == 5)
+    if (store().GetInt(keys::kFirstTimeNotShow) == 5)
         if (auto* ads = AdsService::Live()) ads->ShowInterstitial();
     co_await engine::WaitForSeconds(1);
     Show(vehicleSelectionPanel, true);
@@ -145,7 +135,7 @@ void MenuMngr::GoTo_ls() {
 
 void MenuMngr::VehicleSelect() {
     HideCrossPromotionIcon();
-    store().SetInt("SelectedVehicle", vehicleIndex);
+    store().SetInt(keys::kSelectedVehicle, vehicleIndex);
     StartCoroutine(ModeSelectload());
     ButtonClick();
 }
@@ -163,12 +153,12 @@ engine::Routine MenuMngr::ModeSelectload() {
     if (auto* ads = AdsService::Live()) ads->HideMREC();
     Show(loadingPanel, false);
     Show(ModePanel, true);
-    store().SetInt("FristTimeNotShow", 5);
+    store().SetInt(keys::kFirstTimeNotShow, 5);
 }
 
 void MenuMngr::ModeButton(int index) {
-    store().SetInt("CurrentMode", index);
-    const int mode = store().GetInt("CurrentMode");
+    store().SetInt(keys::kCurrentMode, index);
+    const int mode = store().GetInt(keys::kCurrentMode);
     if (mode == 0) {
         GotoLevelSelection();
     } else if (mode == 1) {
@@ -211,7 +201,7 @@ void MenuMngr::LevelSelect(int index) {
     // The loading screen stays up until the level loads: the daily rewards must not open over it.
     if (RewardCalendarWindow* calendar = RewardCalendarWindow::instance.Get()) calendar->Leave();
     if (auto* ads = AdsService::Live()) ads->ShowMREC();
-    store().SetInt("SelectedLevel", index);
+    store().SetInt(keys::kSelectedLevel, index);
     ButtonClick();
     StartCoroutine(LoadNextScene());
 }
@@ -269,12 +259,12 @@ void MenuMngr::rewardedpopup() {
 
 void MenuMngr::ShowRewardedAd() {
     ButtonClick();
-    store().SetString("Reward", "Coins200");
+    store().SetString(keys::kReward, "Coins200");
     if (auto* ads = AdsService::Live()) ads->FetchAndCheckRewardedAd("Coins200");
 }
 
 void MenuMngr::CoinsRewardedAd() {
-    store().SetString("Reward", "Coins200");
+    store().SetString(keys::kReward, "Coins200");
     if (auto* ads = AdsService::Live()) ads->FetchAndCheckRewardedAd("Coins200");
     ButtonClick();
 }
@@ -314,7 +304,7 @@ void MenuMngr::PrevVehicle() {
 }
 
 void MenuMngr::CheckVehicleLock() {
-    const bool owned = store().GetInt(VehicleLockKey(vehicleIndex)) != 0;
+    const bool owned = store().GetInt(keys::VehicleLock(vehicleIndex)) != 0;
     Show(vehicleSelectButton, owned);
     Show(vehicleLockButton, !owned);
     engine::Text* label = vehiclePrice.Get();
@@ -338,30 +328,27 @@ void MenuMngr::BuyVehicle() {
         return;
     }
     if (!DeductMoney(vehiclePrices[static_cast<size_t>(vehicleIndex)])) return;
-    store().SetInt(VehicleLockKey(vehicleIndex), 1);
+    store().SetInt(keys::VehicleLock(vehicleIndex), 1);
     CheckVehicleLock();
     if (auto* sounds = SoundMngr::Live()) sounds->Victory();
 }
 
 bool MenuMngr::DeductMoney(int amount) {
-    const int balance = store().GetInt("TotalCash");
-    if (balance < amount) {
+    if (!Wallet(store()).Spend(amount)) {
         Show(notEnoughMoneyPanel, true);
         return false;
     }
-    // A negative price pays the player; keep even that from wrapping the balance.
-    store().SetInt("TotalCash", Saturate(static_cast<int64_t>(balance) - amount));
     ShowBalance();
     return true;
 }
 
 void MenuMngr::AddMoney(int amount) {
-    store().SetInt("TotalCash", Saturate(static_cast<int64_t>(store().GetInt("TotalCash")) + amount));
+    Wallet(store()).Add(amount);
     ShowBalance();
 }
 
 void MenuMngr::UnlockAllVehicles() {
-    for (int i = 0; i < VehicleCount(); ++i) store().SetInt(VehicleLockKey(i), 1);
+    for (int i = 0; i < VehicleCount(); ++i) store().SetInt(keys::VehicleLock(i), 1);
     CheckVehicleLock();
 }
 
@@ -369,7 +356,7 @@ void MenuMngr::UnlockAllVehicles() {
 
 void MenuMngr::ShowBalance() {
     if (engine::Text* label = totalCashHolder.Get())
-        label->text = std::to_string(store().GetInt("TotalCash"));
+        label->text = std::to_string(Wallet(store()).Balance());
 }
 
 void MenuMngr::Show(const engine::Handle<engine::GameObject>& object, bool shown) {

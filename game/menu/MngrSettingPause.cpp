@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/store/PersistentStore.h"
 #include "game/core/ControlType.h"
+#include "game/core/SaveKeys.h"
 #include "game/gameplay/SoundMngr.h"
 
 namespace game {
@@ -33,21 +34,21 @@ void MngrSettingPause::OnEnable() {
 }
 
 void MngrSettingPause::SetControl(int index) {
-    store().SetInt("ControlType", index);
+    store().SetInt(keys::kControlType, index);
     ApplyControlType(engine(), index);
     GetDisplay();
     ButtonClick();
 }
 
 void MngrSettingPause::SetSound() {
-    Toggle("Sound", soundOn, soundOff, SoundSource);
+    Toggle(keys::kSound, soundOn, soundOff, SoundSource);
 }
 
 void MngrSettingPause::SetMusic() {
-    Toggle("Music", musicOn, musicOff, musicSource);
+    Toggle(keys::kMusic, musicOn, musicOff, musicSource);
 }
 
-void MngrSettingPause::Toggle(const char* key, const engine::Handle<engine::GameObject>& on,
+void MngrSettingPause::Toggle(std::string_view key, const engine::Handle<engine::GameObject>& on,
                               const engine::Handle<engine::GameObject>& off,
                               const engine::Handle<engine::AudioSource>& source) {
     if (store().GetInt(key) != 0) {
@@ -67,7 +68,7 @@ void MngrSettingPause::Toggle(const char* key, const engine::Handle<engine::Game
 }
 
 void MngrSettingPause::Check() {
-    const int sound = store().GetInt("Sound");
+    const int sound = store().GetInt(keys::kSound);
     if (sound == 1) {
         Show(soundOff, true);
         Show(soundOn, false);
@@ -75,7 +76,7 @@ void MngrSettingPause::Check() {
         Show(soundOn, true);
         Show(soundOff, false);
     }
-    const int music = store().GetInt("Music");
+    const int music = store().GetInt(keys::kMusic);
     if (music == 1) {
         Show(musicOff, true);
         Show(musicOn, false);
@@ -86,7 +87,7 @@ void MngrSettingPause::Check() {
 }
 
 void MngrSettingPause::GetDisplay() {
-    const int control = store().GetInt("ControlType");
+    const int control = store().GetInt(keys::kControlType);
     if (control < 0 || control > 2) return;
     Show(steeringSelection, control == 0);
     Show(touchSelection, control == 1);

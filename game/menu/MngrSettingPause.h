@@ -47,7 +47,7 @@ public:
     void Start() override;
 
 private:
-    void Toggle(const char* key, const engine::Handle<engine::GameObject>& on,
+    void Toggle(std::string_view key, const engine::Handle<engine::GameObject>& on,
                 const engine::Handle<engine::GameObject>& off,
                 const engine::Handle<engine::AudioSource>& source);
 };

@@ -10,6 +10,7 @@
 #include "engine/net/HttpTask.h"
 #include "engine/store/PersistentStore.h"
 #include "engine/time/Time.h"
+#include "game/core/SaveKeys.h"
 #include "game/gameplay/SoundMngr.h"
 #include "game/menu/WorldClockAnswer.h"
 
@@ -161,7 +162,7 @@ void RewardCalendar::Initialized(bool failed, const std::string& message) {
         log().LogError(fmt::format("ID {0} {1}", instanceId, message));
     } else {
         isInitialized = true;
-        debugTime = engine::TimeSpan::FromHours(store().GetInt(KeyName("DebugTime")));
+        debugTime = engine::TimeSpan::FromHours(store().GetInt(KeyName(keys::kDebugTime)));
         CheckRewards();
     }
     auto listeners = m_initListeners;  // a listener may unsubscribe
@@ -174,15 +175,15 @@ void RewardCalendar::CheckRewards() {
         availableReward = 0;
         return;
     }
-    const std::string timeKey = KeyName("LastRewardTime");
+    const std::string timeKey = KeyName(keys::kLastRewardTime);
     const std::string text = store().GetString(timeKey);
-    lastReward = store().GetInt(KeyName("LastReward"));
+    lastReward = store().GetInt(KeyName(keys::kLastReward));
     const int days = static_cast<int>(rewards.size());
     if ((lastReward < 0 || lastReward > days) && lastReward != m_reportedBadReward) {
         m_reportedBadReward = lastReward;
         log().LogError(
             fmt::format("ID {0} saved \"{1}\" is {2}, outside the {3}-day table: the table starts again",
-                        instanceId, KeyName("LastReward"), lastReward, days));
+                        instanceId, KeyName(keys::kLastReward), lastReward, days));
     }
     if (lastReward < 0 || lastReward > days) lastReward = 0;
     if (text.empty()) {
@@ -243,9 +244,9 @@ void RewardCalendar::ClaimPrize() {
     for (auto& [id, listener] : listeners) listener(day);
     if (SoundMngr* sound = SoundMngr::Live()) sound->Reward();
     log().Log(fmt::format("ID {0} Reward [{1}] Claimed!", instanceId, rewards[day - 1].ToString()));
-    store().SetInt(KeyName("LastReward"), day);
-    store().SetString(KeyName("LastRewardTime"), CurrentTime().ToRoundTrip());
-    store().SetInt(KeyName("DebugTime"), static_cast<int32_t>(debugTime.WholeHours()));
+    store().SetInt(KeyName(keys::kLastReward), day);
+    store().SetString(KeyName(keys::kLastRewardTime), CurrentTime().ToRoundTrip());
+    store().SetInt(KeyName(keys::kDebugTime), static_cast<int32_t>(debugTime.WholeHours()));
     CheckRewards();
 }
 
@@ -254,7 +255,7 @@ void RewardCalendar::AddDebugHours(int hours) {
 }
 
 void RewardCalendar::ResetSavedClaim() {
-    for (const char* key : {"LastRewardTime", "LastReward", "DebugTime"}) store().DeleteKey(KeyName(key));
+    for (std::string_view key : {keys::kLastRewardTime, keys::kLastReward, keys::kDebugTime}) store().DeleteKey(KeyName(key));
     debugTime = {};
     lastRewardTime = engine::DateTime::MinValue();
 }

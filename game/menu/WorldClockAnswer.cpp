@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/core/BoundedJson.h"
+
 namespace game {
 
 namespace {
@@ -25,7 +27,8 @@ std::optional<engine::DateTime> ParseWorldClockAnswer(std::string_view body, std
     }
     std::string stamp;
     if (text.front() == '{') {
-        const nlohmann::json answer = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+        std::string parseError;
+        const nlohmann::json answer = ParseBoundedJson(text, parseError);
         if (answer.is_discarded() || !answer.is_object()) {
             error = "an answer that is not valid JSON";
             return std::nullopt;

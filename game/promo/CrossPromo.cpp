@@ -7,6 +7,7 @@
 #include "engine/store/PersistentStore.h"
 #include "engine/ui/Button.h"
 #include "game/ads/StoreLinks.h"
+#include "game/core/SaveKeys.h"
 #include "kits/images/ImageDownloader.h"
 
 namespace game {
@@ -66,7 +67,7 @@ void CrossPromo::Bind(engine::BindingRegistry& r) {
 }
 
 void CrossPromo::Awake() {
-    store().SetInt("GameToShow", 0);
+    store().SetInt(keys::kGameToShow, 0);
     if (i.Get() != nullptr) {
         engine().Destroy(gameObject());
         return;
@@ -133,7 +134,7 @@ void CrossPromo::ProcessTextData() {
                 appsText.push_back(l.line);
         if (appsText.empty()) return;
 
-        int32_t n = store().GetInt("GameToShow");
+        int32_t n = store().GetInt(keys::kGameToShow);
         if (n < 0 || static_cast<size_t>(n) >= appsText.size()) n = 0;  // a stray saved value
         app = appsText[static_cast<size_t>(n)];
         appPackage = FirstField(app);
@@ -157,13 +158,13 @@ void CrossPromo::ProcessTextData() {
                     button->AddListener(engine::Handle<engine::Component>(*this), "OnClickListener");
                 }
             GetImage();
-            store().SetInt("GameToShow", last ? 0 : n + 1);
+            store().SetInt(keys::kGameToShow, last ? 0 : n + 1);
             return;
         }
-        store().SetInt("GameToShow", n + 1);
+        store().SetInt(keys::kGameToShow, n + 1);
         if (last) {
             for (const std::string& line : appsText) store().SetInt(FirstField(line), 0);
-            store().SetInt("GameToShow", 0);
+            store().SetInt(keys::kGameToShow, 0);
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "engine/bindings/Bindings.h"
 #include "engine/core/Engine.h"
 #include "engine/net/HttpTask.h"
+#include "kits/images/PictureBudget.h"
 #include "kits/images/PictureDecoder.h"
 
 namespace game {
@@ -37,6 +38,11 @@ engine::Routine CrossPromotionReloaded::Download(std::string url) {
     kits::DecodedPicture decoded = kits::PictureDecoder::Decode(response.body);
     if (!decoded.picture) {
         log().LogError("promotion picture " + url + ": " + decoded.error);
+        co_return;
+    }
+    std::string refused;
+    if (!kits::PictureBudget::Of(engine()).Admit(decoded.picture, CPIcon, refused)) {
+        log().LogError("promotion picture " + url + ": " + refused);
         co_return;
     }
     if (engine::Image* icon = CPIcon.Get()) {

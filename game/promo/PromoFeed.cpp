@@ -7,6 +7,8 @@
 #include <limits>
 #include <set>
 
+#include "game/core/SaveKeys.h"
+
 namespace game {
 
 namespace {
@@ -90,13 +92,10 @@ bool PromoFeed::IsStoreIdentifier(std::string_view id) {
 }
 
 bool PromoFeed::IsGameKey(std::string_view key) {
-    static const std::array<std::string_view, 15> kKeys = {
-        "TotalCash", "UnlockedLevelsGame", "SelectedLevel", "SelectedVehicle", "CurrentMode",
-        "ControlType", "Sound", "Music", "Radio", "FristTimeNotShow", "freefristtime", "Reward",
-        "GameToShow", "LastRewardTime", "DebugTime"};
-    if (std::find(kKeys.begin(), kKeys.end(), key) != kKeys.end()) return true;
-    // Families with a suffix: truck locks, the calendar's keys of other instances.
-    for (std::string_view prefix : {"VehicleLock", "LastReward", "LastRewardTime", "DebugTime"})
+    if (std::find(keys::kPlain.begin(), keys::kPlain.end(), key) != keys::kPlain.end()) return true;
+    // Families with a suffix: truck locks, the levels' best stars, the calendar's keys of other instances.
+    for (std::string_view prefix : {keys::kVehicleLockPrefix, keys::kLevelStarsPrefix, keys::kLastReward,
+                                    keys::kLastRewardTime, keys::kDebugTime})
         if (key.substr(0, prefix.size()) == prefix) return true;
     return false;
 }

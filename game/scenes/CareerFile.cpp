@@ -10,6 +10,7 @@
 
 #include "engine/platform/AssetFolder.h"
 #include "engine/platform/RegularFile.h"
+#include "game/core/BoundedJson.h"
 
 namespace game::scenes {
 
@@ -148,6 +149,7 @@ CareerFile::Level ReadLevel(const Reader& r) {
     l.waitToComplete = static_cast<float>(r.Number("waitToComplete", 0.0, 60.0));
     l.completeReward = r.Integer("completeReward", 0, CareerFile::kMaxReward);
     l.timeReward = r.Integer("timeReward", 0, CareerFile::kMaxReward);
+    if (r.Has("par")) l.par = static_cast<float>(r.Number("par", 1.0, 7200.0));
     const json& list = r.Array("checkpoints", false);
     for (size_t i = 0; i < list.size(); ++i)
         l.checkpoints.push_back(ReadCheckpoint(r.Element("checkpoints", i)));
@@ -226,9 +228,10 @@ std::optional<CareerFile> CareerFile::Parse(const std::string& text, const std::
         }
         return true;
     };
-    const json doc = json::parse(text, noDuplicates, false);
+    std::string parseError;
+    const json doc = ParseBoundedJson(text, parseError, noDuplicates);
     if (doc.is_discarded()) {
-        error = fileName + ": not valid JSON";
+        error = fileName + ": " + parseError;
         return std::nullopt;
     }
     if (!duplicate.empty()) {

@@ -53,6 +53,8 @@ public:
         float waitToComplete = 1.0f;
         int completeReward = 0;
         int timeReward = 0;
+        /// Seconds a good run takes from the start to the result panel (0: the level has none).
+        float par = 0.0f;
         std::vector<Checkpoint> checkpoints;
     };
     struct Station {

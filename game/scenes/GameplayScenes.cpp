@@ -18,11 +18,13 @@
 #include "engine/ui/ModalPanel.h"
 #include "engine/ui/UiRole.h"
 #include "game/cargo/PickupSystem.h"
+#include "game/core/SaveKeys.h"
 #include "game/gameplay/CheckpointMngr.h"
 #include "game/gameplay/Drive_FuelStation.h"
 #include "game/gameplay/FadePanel.h"
 #include "game/gameplay/GameMngr.h"
 #include "game/gameplay/LevelMngr.h"
+#include "game/gameplay/LevelScore.h"
 #include "game/gameplay/TextWriterWithAnimation.h"
 #include "game/gameplay/LevelFailWatch.h"
 #include "game/scenes/AdsObjects.h"
@@ -109,6 +111,21 @@ GameMngr& BuildCommon(engine::Scene& scene) {
     ButtonTo(complete, "MenuButton", gm, "GotoMainMenu");
     ButtonTo(complete, "MoreGamesButton", gm, "MoreGames",
              {std::string("https://play.google.com/store/apps/developer?id=Haulroad+Games")});
+    // The run's score after the buttons (the free corner in landscape, the foot in portrait): its
+    // stars over its time against the level's par, on the label's free first line. A career scene
+    // gives it the pars.
+    auto& score = root.AddComponent<LevelScore>();
+    score.completePanel = complete;
+    score.timeText = Label(complete, "ScoreTime", "\n ");
+    GameObject& stars = Child(score.timeText->gameObject(), "Stars");
+    Stretch(stars, {0.5f, 0.5f}, {0.5f, 1}, -66, 0, -66, 0);
+    for (int i = 0; i < 3; ++i) {
+        GameObject& star = Child(stars, "Star" + std::to_string(i));
+        Stretch(star, {static_cast<float>(i) / 3.0f, 0}, {static_cast<float>(i + 1) / 3.0f, 1});
+        engine::Image& picture = star.AddComponent<engine::Image>();
+        picture.sprite = "icon:star_border";
+        score.stars.emplace_back(picture);
+    }
     gm.completePanel = complete;
 
     GameObject& fail = Panel(canvas, "FailPanel", false);
@@ -330,6 +347,8 @@ void BuildGameMenu(engine::Scene& scene) {
         return;
     }
     BuildWorld(scene, *career, gm);
+    if (auto* score = gm.gameObject().GetComponent<LevelScore>())
+        for (const CareerFile::Level& level : career->levels) score->pars.push_back(level.par);
     GameObject& levels = scene.CreateObject("Levels");
     for (size_t i = 0; i < career->levels.size(); ++i)
         gm.levels.emplace_back(BuildLevel(levels, i, career->levels[i], gm));
@@ -346,7 +365,7 @@ void BuildGameMenu(engine::Scene& scene) {
         watch.mapMax = high + glm::vec2(kMapMargin);
     }
     // The rewards are scene data of the level the menu handed over.
-    int selected = scene.engine().store().GetInt("SelectedLevel");
+    int selected = scene.engine().store().GetInt(keys::kSelectedLevel);
     if (selected < 0 || selected >= static_cast<int>(career->levels.size())) selected = 0;
     gm.completeReward = career->levels[static_cast<size_t>(selected)].completeReward;
     gm.timeReward = career->levels[static_cast<size_t>(selected)].timeReward;

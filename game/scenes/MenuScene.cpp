@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/GridLayout.h"
 #include "game/menu/GarageCard.h"
+#include "game/menu/LevelTileStars.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ModalPanel.h"
 #include "engine/ui/ScrollRect.h"
@@ -42,11 +43,6 @@ namespace {
 using engine::GameObject;
 
 constexpr int kLevelCount = 16;
-
-// Truck prices against the career's pay (about 400 coins for level 0 rising to about 4000 for level 15,
-// 500 to start with): the Ridgeback after two levels, the Titan about half-way, the Longhorn (also the
-// daily calendar's truck reward) only after most of the career, with the earlier trucks bought.
-const int kTruckPrices[] = {0, 1500, 6000, 15000};
 
 /// A button whose click hides `panel`: the close controls of panels that have no operation of their own.
 engine::Button& CloseButton(GameObject& parent, std::string name, GameObject& panel) {
@@ -99,6 +95,19 @@ void BuildLevelSelection(GameObject& canvas, MenuMngr& menu) {
         lock.AddComponent<engine::Image>().sprite = "lock";
         // A locked tile still says which level it is.
         Label(lock, "Number", std::to_string(i + 1)).fontSize = 40;
+        // The level's best stars along the tile's foot.
+        auto& best = button.AddComponent<LevelTileStars>();
+        best.level = i;
+        best.lock = lock;
+        GameObject& row = Child(button, "Stars");
+        Stretch(row, {0.1f, 0.03f}, {0.9f, 0.3f});
+        for (int k = 0; k < 3; ++k) {
+            GameObject& star = Child(row, "Star" + std::to_string(k));
+            Stretch(star, {static_cast<float>(k) / 3.0f, 0}, {static_cast<float>(k + 1) / 3.0f, 1});
+            auto& picture = star.AddComponent<engine::Image>();
+            picture.sprite = "icon:star_border";
+            best.stars.emplace_back(picture);
+        }
         menu.levels.emplace_back(button);
     }
 }
@@ -121,7 +130,7 @@ void BuildGarage(engine::Scene& scene, GameObject& canvas, MenuMngr& menu) {
         ++index;
         menu.vehicles.emplace_back(model);
     }
-    menu.vehiclePrices.assign(std::begin(kTruckPrices), std::end(kTruckPrices));
+    for (const TruckFile::Truck& truck : TruckFile::Game().trucks) menu.vehiclePrices.push_back(truck.price);
     // The showroom round the truck: its turntable, the yard and the workshop behind.
     Point(garage, "Showroom", kShowroom.x, kShowroom.y, kShowroom.z)
         .AddComponent<engine::ModelRenderer>()
@@ -164,13 +173,30 @@ void BuildGarage(engine::Scene& scene, GameObject& canvas, MenuMngr& menu) {
     auto& card = panel.AddComponent<GarageCard>();
     card.nameText = Label(panel, "TruckName");
     card.nameText->fontSize = 44;
-    // In portrait under the back button, which has the top left corner.
-    PlacePortrait(Place(card.nameText->gameObject(), {0.5f, 1}, {600, 60}, {0, -110}), {0.5f, 1}, {300, 56}, {0, -176});
+    // In portrait beside the back button, which has the top left corner, with the figures and the
+    // bars under them.
+    PlacePortrait(Place(card.nameText->gameObject(), {0.5f, 1}, {600, 60}, {0, -110}), {1, 1}, {125, 64}, {-16, -100});
     card.figuresText = Label(panel, "TruckFigures");
     card.figuresText->fontSize = 28;
-    PlacePortrait(Place(card.figuresText->gameObject(), {0.5f, 1}, {600, 44}, {0, -170}), {0.5f, 1}, {300, 44}, {0, -236});
+    PlacePortrait(Place(card.figuresText->gameObject(), {0.5f, 1}, {600, 44}, {0, -170}), {0.5f, 1}, {270, 32}, {0, -172});
     card.buyButton = menu.vehicleLockButton->GetComponent<engine::Button>();
     card.trucks = TruckFigures();
+    // The bars that tell the trucks apart, one row each: bottom right in landscape, between the figures
+    // and the arrows in portrait.
+    GameObject& bars = Child(panel, "TruckBars");
+    PlacePortrait(Place(bars, {1, 0}, {340, 150}, {-30, 30}), {0.5f, 1}, {270, 118}, {0, -206});
+    for (int i = 0; i < GarageCard::kBarCount; ++i) {
+        const GarageCard::Bar& bar = GarageCard::kBars[i];
+        GameObject& row = Child(bars, bar.label);
+        const float share = 1.0f / static_cast<float>(GarageCard::kBarCount);
+        Stretch(row, {0, 1.0f - share * static_cast<float>(i + 1)}, {1, 1.0f - share * static_cast<float>(i)});
+        engine::Text& label = Label(row, "Label", bar.label);
+        label.fontSize = 24;
+        Stretch(label.gameObject(), {0, 0}, {0.38f, 1});
+        GameObject& gauge = Child(row, "Bar");
+        Place(gauge, {1, 0.5f}, {190, 18});
+        card.bars.emplace_back(gauge.AddComponent<engine::Image>());
+    }
     PlacePortrait(Place(menu.vehiclePrice->gameObject(), {0.5f, 0}, {400, 48}, {0, 124}), {0.5f, 0}, {140, 48},
                   {0, 116});
     PlacePortrait(Place(ButtonTo(panel, "BackButton", menu, "GotoMainMenu").gameObject(), {0, 0}, {200, 64}, {30, 40}),

@@ -1,5 +1,9 @@
 #include "game/scenes/TruckTemplates.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -19,15 +23,16 @@ namespace game::scenes {
 
 namespace {
 
-struct TruckSpec {
-    const char* name;
-    float maxEngineRPM;
-    float startUpTime;
-    /// Peak torque, scaled with the engine's revolutions so every truck pulls about the same.
-    float torqueShare;
+/// How a truck looks, in garage order; its tuning comes from the truck file.
+struct TruckArt {
     TruckLook look;
     /// The right headlight's glass on the model (the left one mirrors it).
     glm::vec3 headlight;
+};
+
+struct TruckSpec {
+    TruckFile::Truck tuning;
+    TruckArt art;
 };
 
 /// A headlight: a cone shining ahead and a little down, from just in front of the lamp's glass, lit
@@ -47,7 +52,7 @@ engine::GameObject& Headlight(engine::GameObject& root, std::string name, glm::v
 /// the ground under the truck's middle.
 void AddChassis(engine::GameObject& root, kits::VehicleController& vehicle, const TruckSpec& spec) {
     auto& body = root.AddComponent<engine::Rigidbody>();
-    body.mass = 8000.0f;
+    body.mass = spec.tuning.mass;
     body.drag = 0.01f;
     body.angularDrag = 0.05f;
     auto& hull = root.AddComponent<engine::BoxCollider>();
@@ -58,7 +63,10 @@ void AddChassis(engine::GameObject& root, kits::VehicleController& vehicle, cons
         {{-x, r, 2.6f}, r, true, false}, {{x, r, 2.6f}, r, true, false},   {{-x, r, -1.3f}, r, false, true},
         {{x, r, -1.3f}, r, false, true}, {{-x, r, -2.6f}, r, false, true}, {{x, r, -2.6f}, r, false, true},
     };
-    vehicle.maxEngineTorque = 430.0f * spec.torqueShare * 6000.0f / spec.maxEngineRPM;
+    vehicle.maxEngineTorque = spec.tuning.Torque();
+    vehicle.topSpeed = spec.tuning.topSpeed;
+    vehicle.maxBrakeForce = spec.tuning.brakeForce;
+    vehicle.frictionSlip = spec.tuning.grip;
 }
 
 /// A load on the bed, hidden until picked up; the window build shows it as its model, standing on
@@ -71,17 +79,17 @@ engine::GameObject& Cargo(engine::GameObject& bed, std::string name, const char*
 
 engine::Prefab MakeTruck(const TruckSpec& spec) {
     return engine::Prefab{
-        spec.name, [spec](engine::GameObject& root) {
+        spec.tuning.name, [spec](engine::GameObject& root) {
             root.SetTag("Player");
             auto& vehicle = root.AddComponent<kits::VehicleController>();
-            vehicle.maxEngineRPM = spec.maxEngineRPM;
-            vehicle.engineStartUpTime = spec.startUpTime;
-            vehicle.fuelTank = 100.0f;
-            vehicle.fuelTankCapacity = 100.0f;
+            vehicle.maxEngineRPM = spec.tuning.maxEngineRPM;
+            vehicle.engineStartUpTime = spec.tuning.startUpTime;
+            vehicle.fuelTank = spec.tuning.tank;
+            vehicle.fuelTankCapacity = spec.tuning.tank;
             AddChassis(root, vehicle, spec);
             auto& body = root.AddComponent<kits::VehicleBody>();
-            body.model = spec.look.model;
-            body.paint = spec.look.paint;
+            body.model = spec.art.look.model;
+            body.paint = spec.art.look.paint;
 
             auto& record = root.AddComponent<PlayerMngr>();
             engine::GameObject& bed = Child(root, "Bed");
@@ -93,9 +101,9 @@ engine::Prefab MakeTruck(const TruckSpec& spec) {
             record.pipes = Cargo(bed, "Pipes", "cargo_pipes");
             record.cows = Cargo(bed, "Cows", "cargo_cows");
             record.PointLIne = Child(root, "PathLine").AddComponent<kits::PathLine>();
-            record.HeadLightRight = Headlight(root, "HeadLightRight", spec.headlight);
+            record.HeadLightRight = Headlight(root, "HeadLightRight", spec.art.headlight);
             record.HeadLightLeft =
-                Headlight(root, "HeadLightLeft", spec.headlight * glm::vec3(-1.0f, 1.0f, 1.0f));
+                Headlight(root, "HeadLightLeft", spec.art.headlight * glm::vec3(-1.0f, 1.0f, 1.0f));
             // Child 4, the start-up component's mirror: the driver's wing mirror by the cab.
             Point(root, "Mirror", -1.35f, 2.4f, 2.9f);
             root.AddComponent<Car_Manager>();
@@ -116,35 +124,39 @@ engine::Prefab MakeTruck(const TruckSpec& spec) {
 
 /// Four trucks, each its own model: a bonneted flatbed, a cab-over tipper, a twin-steer heavy and an
 /// American long-nose.
-const TruckSpec kTrucks[] = {
-    {"Hauler", 6000.0f, 0.6f, 1.0f, {"truck_hauler", {0.91f, 0.45f, 0.10f}}, {0.85f, 1.15f, 3.96f}},
-    {"Ridgeback", 6500.0f, 0.5f, 1.04f, {"truck_ridgeback", {0.78f, 0.20f, 0.17f}}, {0.85f, 1.05f, 3.66f}},
-    {"Titan", 7000.0f, 0.5f, 1.08f, {"truck_titan", {0.18f, 0.42f, 0.72f}}, {0.95f, 1.15f, 3.99f}},
-    {"Longhorn", 7500.0f, 0.4f, 1.12f, {"truck_longhorn", {0.24f, 0.56f, 0.29f}}, {0.7f, 1.1f, 4.29f}},
+const TruckArt kArt[TruckFile::kTruckCount] = {
+    {{"truck_hauler", {0.91f, 0.45f, 0.10f}}, {0.85f, 1.15f, 3.96f}},
+    {{"truck_ridgeback", {0.78f, 0.20f, 0.17f}}, {0.85f, 1.05f, 3.66f}},
+    {{"truck_titan", {0.18f, 0.42f, 0.72f}}, {0.95f, 1.15f, 3.99f}},
+    {{"truck_longhorn", {0.24f, 0.56f, 0.29f}}, {0.7f, 1.1f, 4.29f}},
 };
 
 }  // namespace
 
 std::vector<TruckLook> TruckLooks() {
     std::vector<TruckLook> out;
-    for (const auto& spec : kTrucks) out.push_back(spec.look);
+    for (const auto& art : kArt) out.push_back(art.look);
     return out;
 }
 
-std::vector<engine::Prefab> TruckTemplates() {
+std::vector<engine::Prefab> TruckTemplates(const TruckFile& file) {
     std::vector<engine::Prefab> out;
-    for (const auto& spec : kTrucks) out.push_back(MakeTruck(spec));
+    for (size_t i = 0; i < file.trucks.size() && i < std::size(kArt); ++i)
+        out.push_back(MakeTruck(TruckSpec{file.trucks[i], kArt[i]}));
     return out;
 }
 
-std::vector<GarageCard::Figures> TruckFigures() {
+std::vector<GarageCard::Figures> TruckFigures(const TruckFile& file) {
     std::vector<GarageCard::Figures> out;
-    kits::VehicleController tuning;  // the kit's defaults the templates keep: top speed
-    for (const auto& spec : kTrucks) {
-        // Power at peak revolutions: torque (as AddChassis sets it) times the engine's angular speed.
-        const float torque = 430.0f * spec.torqueShare * 6000.0f / spec.maxEngineRPM;
-        const float kw = torque * spec.maxEngineRPM * 2.0f * 3.14159265f / 60.0f / 1000.0f;
-        out.push_back({spec.name, static_cast<int>(tuning.topSpeed), static_cast<int>(kw + 0.5f), 8.0f});
+    for (const TruckFile::Truck& t : file.trucks) {
+        GarageCard::Figures f;
+        f.name = t.name;
+        f.topSpeedKmh = static_cast<int>(std::lround(t.topSpeed));
+        f.powerKw = static_cast<int>(std::lround(t.powerKw));
+        f.loadTonnes = t.load;
+        const float measures[GarageCard::kBarCount] = {t.topSpeed, t.PowerPerTonne(), t.grip, t.Deceleration(), t.tank};
+        std::copy(std::begin(measures), std::end(measures), std::begin(f.measures));
+        out.push_back(f);
     }
     return out;
 }

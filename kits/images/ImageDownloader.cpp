@@ -3,6 +3,7 @@
 #include "engine/bindings/Bindings.h"
 #include "engine/core/Engine.h"
 #include "engine/net/HttpClient.h"
+#include "kits/images/PictureBudget.h"
 #include "kits/images/PictureDecoder.h"
 
 namespace kits {
@@ -37,6 +38,11 @@ void ImageDownloader::StartDownload() {
         DecodedPicture decoded = PictureDecoder::Decode(response.body, d->maxPixels);
         if (!decoded.picture) {
             d->log().LogError("image download failed: " + url + ": " + decoded.error);
+            return;
+        }
+        std::string refused;
+        if (!PictureBudget::Of(d->engine()).Admit(decoded.picture, d->image, refused)) {
+            d->log().LogError("image download failed: " + url + ": " + refused);
             return;
         }
         if (engine::Image* target = d->image.Get()) {

@@ -14,9 +14,9 @@ namespace kits {
 
 /// Loads the picture at `imageUrl` into the image widget `image`, then calls bound operation
 /// `callbackOperation` of `callbackTarget`. It downloads with the engine's HTTP client (at most
-/// `maxBytes`, real-time limits) and decodes PNG or JPEG; a failed request, a picture that does not
-/// decode or one larger than `maxPixels` is one error line in the debug log, leaves the widget as it
-/// was and calls nothing. The download keeps going while the downloader's object is inactive (the
+/// `maxBytes`, real-time limits) and decodes PNG (PictureDecoder); a failed request, a picture that does not
+/// decode, one larger than `maxPixels` or one the engine's PictureBudget refuses is one error line in
+/// the debug log, leaves the widget as it was and calls nothing. The download keeps going while the downloader's object is inactive (the
 /// widgets it fills are often hidden), and is dropped when the downloader is destroyed. Main thread.
 class ImageDownloader : public engine::Component {
 public:

@@ -1,18 +1,16 @@
 #include "kits/images/PictureDecoder.h"
 
 #include <fmt/format.h>
+#include <png.h>
 
 #include <cstring>
-
-// The implementation comes from Debian's libstb, so other users of stb_image link the same one.
-#include <stb/stb_image.h>
+#include <vector>
 
 namespace kits {
 
 namespace {
 
-bool IsPng(std::string_view b) { return b.size() >= 8 && std::memcmp(b.data(), "\x89PNG\r\n\x1a\n", 8) == 0; }
-bool IsJpeg(std::string_view b) { return b.size() >= 3 && std::memcmp(b.data(), "\xff\xd8\xff", 3) == 0; }
+constexpr std::string_view kSignature = "\x89PNG\r\n\x1a\n";
 
 uint32_t BigEndian(std::string_view b, size_t at) {
     uint32_t v = 0;
@@ -20,49 +18,64 @@ uint32_t BigEndian(std::string_view b, size_t at) {
     return v;
 }
 
+std::string TooLarge(uint64_t w, uint64_t h, long maxPixels) {
+    return fmt::format("picture too large: {} x {} pixels (at most {} a side and {} in all)", w, h,
+                       PictureDecoder::kMaxSide, maxPixels);
+}
+
+bool Fits(uint64_t w, uint64_t h, long maxPixels) {
+    const auto side = static_cast<uint64_t>(PictureDecoder::kMaxSide);
+    return w <= side && h <= side && w * h <= static_cast<uint64_t>(maxPixels);
+}
+
+/// Frees libpng's reading state whichever way decoding ends.
+struct ImageGuard {
+    png_image& image;
+    ~ImageGuard() { png_image_free(&image); }
+};
+
 }  // namespace
 
 DecodedPicture PictureDecoder::Decode(std::string_view bytes, long maxPixels) {
     DecodedPicture out;
-    if (!IsPng(bytes) && !IsJpeg(bytes)) {
-        out.error = "not a PNG or JPEG picture";
+    if (bytes.substr(0, kSignature.size()) != kSignature) {
+        out.error = "not a PNG picture";
         return out;
     }
-    if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
-        out.error = "picture file too large";
+    // The header chunk comes first in every PNG: its size is checked here, before libpng sees the file.
+    if (bytes.size() < 33 || bytes.substr(12, 4) != "IHDR") {
+        out.error = "picture does not decode: no header chunk";
         return out;
     }
-    // A PNG says its size in its first chunk; refuse a huge one before stb_image looks at it.
-    if (IsPng(bytes) && bytes.size() >= 24 && bytes.substr(12, 4) == "IHDR") {
-        const uint64_t w = BigEndian(bytes, 16), h = BigEndian(bytes, 20);
-        if (w * h > static_cast<uint64_t>(maxPixels)) {
-            out.error = fmt::format("picture too large: {} x {} pixels (at most {})", w, h, maxPixels);
-            return out;
-        }
-    }
-    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-    const int length = static_cast<int>(bytes.size());
-    int w = 0, h = 0, channels = 0;
-    if (stbi_info_from_memory(data, length, &w, &h, &channels) == 0 || w <= 0 || h <= 0) {
-        out.error = fmt::format("picture does not decode: {}", stbi_failure_reason());
+    const uint64_t headerWidth = BigEndian(bytes, 16), headerHeight = BigEndian(bytes, 20);
+    if (!Fits(headerWidth, headerHeight, maxPixels)) {
+        out.error = TooLarge(headerWidth, headerHeight, maxPixels);
         return out;
     }
-    if (static_cast<long long>(w) * h > maxPixels) {
-        out.error = fmt::format("picture too large: {} x {} pixels (at most {})", w, h, maxPixels);
+
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    ImageGuard guard{image};
+    if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {
+        out.error = fmt::format("picture does not decode: {}", image.message);
         return out;
     }
-    stbi_uc* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
-    if (pixels == nullptr) {
-        out.error = fmt::format("picture does not decode: {}", stbi_failure_reason());
+    if (image.width == 0 || image.height == 0 || !Fits(image.width, image.height, maxPixels)) {
+        out.error = TooLarge(image.width, image.height, maxPixels);
         return out;
     }
+    image.format = PNG_FORMAT_RGBA;
     auto picture = std::make_shared<engine::Picture>();
-    picture->width = w;
-    picture->height = h;
-    picture->rgba.assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    stbi_image_free(pixels);
-    picture->rectWidth = w;
-    picture->rectHeight = h;
+    picture->width = static_cast<int>(image.width);
+    picture->height = static_cast<int>(image.height);
+    picture->rgba.resize(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, picture->rgba.data(), 0, nullptr) == 0) {
+        out.error = fmt::format("picture does not decode: {}", image.message);
+        return out;
+    }
+    picture->rectWidth = picture->width;
+    picture->rectHeight = picture->height;
     out.picture = std::move(picture);
     return out;
 }

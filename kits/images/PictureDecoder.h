@@ -14,12 +14,15 @@ struct DecodedPicture {
     std::string error;
 };
 
-/// Turns downloaded bytes into a picture (PNG or JPEG through stb_image) showing the whole image with
-/// its pivot at the centre. Anything else, a broken file, or an image of more than `maxPixels` pixels
-/// (checked from its header, before any pixel is decoded) is an error, never a crash. Thread safe.
+/// Turns downloaded bytes into a picture showing the whole image with its pivot at the centre. Pictures
+/// from the network are PNG files, decoded by libpng (checksums checked, every chunk bounded). The size is
+/// read from the file's header and a picture wider or taller than kMaxSide, or of more than `maxPixels`
+/// pixels, is refused before any pixel is decoded. Anything else, or a broken file, is an error, never a
+/// crash. Thread safe.
 class PictureDecoder {
 public:
-    static constexpr long kDefaultMaxPixels = 2048L * 2048L;
+    static constexpr long kMaxSide = 2048;
+    static constexpr long kDefaultMaxPixels = kMaxSide * kMaxSide;
 
     static DecodedPicture Decode(std::string_view bytes, long maxPixels = kDefaultMaxPixels);
 };

@@ -12,9 +12,10 @@
 
 namespace kits {
 
-bool TrafficCar::PlayerAhead() const {
-    engine::Engine& e = engine();
-    const VehicleController* player = VehicleSceneManager::Of(e).activePlayerVehicle.Get();
+bool TrafficCar::PlayerAhead() {
+    VehicleSceneManager* kit = m_kit.Get();
+    if (kit == nullptr) m_kit = kit = &VehicleSceneManager::Of(engine());
+    const VehicleController* player = kit->activePlayerVehicle.Get();
     if (player == nullptr || !player->gameObject().activeInHierarchy()) return false;
     const engine::GameObject& car = gameObject();
     const glm::vec3 offset = player->gameObject().position() - car.position();

@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace kits {
+
+class VehicleSceneManager;
 
 /// A traffic car that drives round its loop of waypoints at a steady speed, facing where it goes.
 /// It waits while the player's truck stands in its lane within `stopDistance` ahead. Hiding its
@@ -25,8 +28,9 @@ public:
     void Update() override;
 
 private:
-    bool PlayerAhead() const;
+    bool PlayerAhead();
     size_t m_next = 0;
+    engine::Handle<VehicleSceneManager> m_kit;  // the vehicle kit's manager, found once
 };
 
 }  // namespace kits

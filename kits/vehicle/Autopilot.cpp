@@ -59,8 +59,22 @@ glm::vec3 PointAt(const std::vector<glm::vec3>& route, float along) {
 
 }  // namespace
 
+PathLine* Autopilot::LineOf(VehicleController& vehicle) {
+    PathLine* line = m_line.Get();
+    if (line != nullptr && m_lineVehicle == &vehicle && m_lineLookedAt == m_engine.componentsMade() &&
+        line->gameObject().activeInHierarchy())
+        return line;
+    line = vehicle.gameObject().GetComponentInChildren<PathLine>();
+    m_line = line;
+    m_lineVehicle = &vehicle;
+    m_lineLookedAt = m_engine.componentsMade();
+    return line;
+}
+
 Autopilot::State Autopilot::Update(double dt) {
-    VehicleController* vehicle = VehicleSceneManager::Of(m_engine).activePlayerVehicle.Get();
+    VehicleSceneManager* kit = m_kit.Get();
+    if (kit == nullptr) m_kit = kit = &VehicleSceneManager::Of(m_engine);
+    VehicleController* vehicle = kit->activePlayerVehicle.Get();
     if (vehicle == nullptr) {
         if (!m_reportedNoVehicle)
             m_engine.log().LogError("autopilot: there is no active player vehicle to drive");
@@ -68,7 +82,7 @@ Autopilot::State Autopilot::Update(double dt) {
         return m_state = State::NoVehicle;
     }
     m_reportedNoVehicle = false;
-    auto* line = vehicle->gameObject().GetComponentInChildren<PathLine>();
+    PathLine* line = LineOf(*vehicle);
     if (line == nullptr || !line->destination || line->points().empty()) {
         if (vehicle->canControl) vehicle->input = VehicleInput{0, 1, 0, false};  // wait standing
         return m_state = State::NoRoute;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <vector>
+
+#include "engine/core/Handle.h"
 
 namespace engine {
 class Engine;
@@ -9,7 +12,9 @@ class Engine;
 
 namespace kits {
 
+class PathLine;
 class VehicleController;
+class VehicleSceneManager;
 
 /// A driver for headless runs: steers the kit's active player vehicle along the polyline of the path
 /// line on it (kits::PathLine, from the vehicle to its destination) with pure-pursuit steering, holds
@@ -17,7 +22,8 @@ class VehicleController;
 /// destination, and backs off a few metres when it is stuck against something. It writes the
 /// vehicle's input only while the vehicle's `canControl` is set, as a player's hands would. Call
 /// Update once per frame before Engine::RunFrame. Main thread; holds no references across frames
-/// except the vehicle it last drove, by handle.
+/// except, by handle, the vehicle kit and the path line it last drove by, which it looks up again
+/// when the vehicle changes, components have been made, or the line has gone or been hidden.
 class Autopilot {
 public:
     enum class State {
@@ -50,6 +56,7 @@ public:
 
 private:
     State Recover(VehicleController& vehicle, double dt);
+    PathLine* LineOf(VehicleController& vehicle);
 
     engine::Engine& m_engine;
     State m_state = State::NoVehicle;
@@ -59,6 +66,10 @@ private:
     double m_recoverFor = 0;
     glm::vec3 m_recoverFrom{0.0f};
     bool m_reportedNoVehicle = false;
+    engine::Handle<VehicleSceneManager> m_kit;
+    engine::Handle<VehicleController> m_lineVehicle;
+    engine::Handle<PathLine> m_line;
+    uint64_t m_lineLookedAt = UINT64_MAX;
 };
 
 }  // namespace kits

@@ -104,7 +104,7 @@ int VehicleController::wheelsOnGround() const {
 
 std::optional<engine::Pose> VehicleController::WheelWorldPose(int index) const {
     if (!m_vehicle || index < 0 || index >= m_vehicle->getNumWheels()) return std::nullopt;
-    m_vehicle->updateWheelTransform(index, false);
+    // Bullet places every wheel at the start of each of its vehicle updates (and when one is added).
     const btTransform& t = m_vehicle->getWheelInfo(index).m_worldTransform;
     const btVector3& p = t.getOrigin();
     const btQuaternion q = t.getRotation();

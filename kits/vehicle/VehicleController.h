@@ -89,8 +89,8 @@ public:
     int currentGear() const { return drivetrain.gear(); }
     /// Wheels whose rays touch the ground, as of the last step.
     int wheelsOnGround() const;
-    /// World pose of simulated wheel `index` (its centre, turned by steering and spin), or nothing
-    /// while the vehicle is not simulated or has no such wheel.
+    /// World pose of simulated wheel `index` (its centre, turned by steering and spin) as Bullet placed
+    /// it in its last step, or nothing while the vehicle is not simulated or has no such wheel.
     std::optional<engine::Pose> WheelWorldPose(int index) const;
     /// Wheelbase of the steered to the other wheels, metres (for steering geometry).
     float wheelBase() const;

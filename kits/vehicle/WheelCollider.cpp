@@ -10,11 +10,19 @@ void WheelCollider::Bind(engine::BindingRegistry& r) {
     r.Type<WheelCollider>().Field("wheelIndex", &WheelCollider::wheelIndex);
 }
 
-std::optional<engine::Pose> WheelCollider::GetWorldPose() const {
+VehicleController* WheelCollider::vehicle() const {
+    if (VehicleController* found = m_vehicle.Get()) return found;
     for (const engine::GameObject* g = &gameObject(); g != nullptr; g = g->parent())
-        if (const auto* vehicle = g->GetComponent<VehicleController>())
-            return vehicle->WheelWorldPose(wheelIndex);
-    return std::nullopt;
+        if (auto* found = g->GetComponent<VehicleController>()) {
+            m_vehicle = found;
+            return found;
+        }
+    return nullptr;
+}
+
+std::optional<engine::Pose> WheelCollider::GetWorldPose() const {
+    const VehicleController* v = vehicle();
+    return v != nullptr ? v->WheelWorldPose(wheelIndex) : std::nullopt;
 }
 
 }  // namespace kits

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -10,6 +11,8 @@ class BindingRegistry;
 }
 
 namespace kits {
+
+class VehicleController;
 
 /// Names one simulated wheel of the VehicleController on this object or a parent, so that things
 /// placed at the wheel (its visible tyre) can follow it. The wheel itself is simulated by the vehicle
@@ -23,9 +26,15 @@ public:
     /// Index into the vehicle's `wheels`.
     int wheelIndex = 0;
 
-    /// World position and rotation of the simulated wheel, or nothing while the vehicle is not
-    /// simulated (no physics world, no such wheel).
+    /// World position and rotation of the simulated wheel as of the last physics step, or nothing
+    /// while the vehicle is not simulated (no physics world, no such wheel).
     std::optional<engine::Pose> GetWorldPose() const;
+    /// The VehicleController on this object or the nearest parent with one, or nullptr. Found on the
+    /// first call and again only once that one is gone.
+    VehicleController* vehicle() const;
+
+private:
+    mutable engine::Handle<VehicleController> m_vehicle;
 };
 
 }  // namespace kits

@@ -37,7 +37,7 @@ TEST_F(AudioOutputTest, HeadlessRunsGetNoMixer) {
 }
 
 TEST_F(AudioOutputTest, ADeviceThatDoesNotOpenLeavesTheGameSilentWithOneLine) {
-    app::AudioOutputOptions options{true, {}, {}};
+    app::AudioOutputOptions options{true, {}, {}, {}};
     options.openDevice = [](int, std::string& error) -> std::unique_ptr<engine::AudioSink> {
         error = "no sound device";
         return nullptr;
@@ -55,7 +55,7 @@ TEST_F(AudioOutputTest, ADeviceThatDoesNotOpenLeavesTheGameSilentWithOneLine) {
 #ifdef HAULROAD_SDL_AUDIO
 TEST_F(AudioOutputTest, TheDummyDriverTakesTheMix) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    app::AudioOutputOptions options{true, {}, {}};
+    app::AudioOutputOptions options{true, {}, {}, {}};
     options.openDevice = [](int rate, std::string& error) -> std::unique_ptr<engine::AudioSink> {
         return engine::SdlAudioOutput::Open(rate, error);
     };
@@ -76,7 +76,7 @@ TEST_F(AudioOutputTest, TheRecordingHoldsWhatWasPlayed) {
         testing_support::TempFolder store;
         engine::Engine run{engine::EngineConfig{store.path(), true}};
         game::Boot(run);
-        ASSERT_TRUE(app::SetUpAudioOutput(run, {false, file, {}}));
+        ASSERT_TRUE(app::SetUpAudioOutput(run, {false, file, {}, {}}));
         run.LoadSceneNow("Logo");
         run.RunFor(0.5);
         game::SoundMngr::Live()->HornButton();
@@ -99,7 +99,7 @@ TEST_F(AudioOutputTest, TheRecordingHoldsWhatWasPlayed) {
     EXPECT_LT(quietStart, 0.005f);
     EXPECT_GT(loudHorn, 0.2f);
 
-    EXPECT_FALSE(app::SetUpAudioOutput(e, {false, folder.path() / "missing" / "mix.wav", {}}));
+    EXPECT_FALSE(app::SetUpAudioOutput(e, {false, folder.path() / "missing" / "mix.wav", {}, {}}));
 }
 
 }  // namespace

@@ -68,6 +68,25 @@ printf '{"levels": [' >"$work/assets/levels/career.json"
 HAULROAD_ASSETS="$work/assets" expect broken-career 1 "career.json: not valid JSON" -- "$haulroad" autoplay
 cp "$assets/levels/career.json" "$work/assets/levels/career.json"
 
+# A recording or a screenshot onto a full disk used to exit 0 with a cut file: now the reason and exit 1.
+expect record-audio-full-disk 1 "writing the recording /dev/full failed: No space left on device" -- \
+  "$haulroad" scenario "$work/menu.txt" --record-audio /dev/full
+if "$haulroad" screenshot --scene Menu --after 0 --out "$work/shot.png" >/dev/null 2>&1; then
+  expect screenshot-full-disk 1 "cannot write /dev/full: No space left on device" -- \
+    "$haulroad" screenshot --scene Menu --after 0 --out /dev/full
+else
+  echo "skip screenshot-full-disk: no offscreen GL context here"
+fi
+
+# A store lock that cannot be taken (here a folder under its name) keeps the game from writing at all.
+mkdir -p "$work/lockfolder/store.lock"
+expect lock-is-a-folder 0 "cannot open '$work/lockfolder/store.lock': Is a directory; this one runs without saving" -- \
+  "$haulroad" scenario "$work/coins.txt" --store "$work/lockfolder"
+if [ -e "$work/lockfolder/store.dat" ]; then
+  echo "FAIL lock-is-a-folder: store.dat was written without the lock"
+  failures=$((failures + 1))
+fi
+
 # A sound file that is a folder aborted the game at start-up; now it is one error line and silence.
 rm "$work/assets/sounds/click.ogg"
 mkdir "$work/assets/sounds/click.ogg"

@@ -152,8 +152,12 @@ size_t HttpClient::Pending() const {
     return m_core->deliveries->Size();
 }
 
-void HttpClient::WaitIdle() {
+void HttpClient::WaitIdle(const std::function<bool()>&) {
     // A page cannot block for the network: answers arrive between frames.
+}
+
+void HttpClient::AbandonAll() {
+    for (HttpRequestId id : m_core->deliveries->Ids()) Cancel(id);
 }
 
 }  // namespace engine

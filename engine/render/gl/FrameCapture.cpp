@@ -3,6 +3,10 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
@@ -27,8 +31,26 @@ std::vector<uint8_t> FrameCapture::ReadPixels(glm::ivec2 size) {
 
 bool FrameCapture::WritePng(const std::filesystem::path& file, glm::ivec2 size,
                             const std::vector<uint8_t>& rgba, std::string& error) {
-    if (stbi_write_png(file.string().c_str(), size.x, size.y, 4, rgba.data(), size.x * 4) == 0) {
-        error = "cannot write " + file.string();
+    // Encoded in memory, then written with every call checked: stb's own file writing ignores a failed
+    // write, so a full disk gave a cut file and success.
+    std::string png;
+    const auto append = [](void* context, void* data, int bytes) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(bytes));
+    };
+    if (stbi_write_png_to_func(append, &png, size.x, size.y, 4, rgba.data(), size.x * 4) == 0 || png.empty()) {
+        error = "cannot encode the picture for " + file.string();
+        return false;
+    }
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (out == nullptr) {
+        error = "cannot write " + file.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool written = std::fwrite(png.data(), 1, png.size(), out) == png.size() && std::fflush(out) == 0;
+    const int err = errno;
+    const bool closed = std::fclose(out) == 0;
+    if (!written || !closed) {
+        error = "cannot write " + file.string() + ": " + std::strerror(written ? errno : err);
         return false;
     }
     return true;

@@ -109,12 +109,13 @@ in vec3 v_world;
 in vec4 v_color;
 in vec4 v_shadow;
 in float v_lamp;
-uniform int u_lightCount;
+// LIGHTS and SPOTS, the numbers of lights and cones the frame has, are defined ahead of this source
+// by the program variant: loops of a fixed length cost a software rasterizer far less than loops
+// cut short by a uniform, and a frame without cones has no cone loop at all.
 uniform vec3 u_lightDir[4];
 uniform vec3 u_lightColor[4];
 // Headlights: position, direction, colour, and per cone (cos of the outer and inner half-angles,
 // 1 / range).
-uniform int u_spotCount;
 uniform vec3 u_spotPos[4];
 uniform vec3 u_spotDir[4];
 uniform vec3 u_spotColor[4];
@@ -152,14 +153,13 @@ void main() {
     }
     // Sky-lit ambient, brighter on faces that look up.
     vec3 light = u_ambient * (0.72 + 0.28 * n.y);
-    for (int i = 0; i < 4; ++i) {
-        if (i >= u_lightCount) break;
+    for (int i = 0; i < LIGHTS; ++i) {
         float d = max(dot(n, -u_lightDir[i]), 0.0);
         if (i == 0 && d > 0.0) d *= Shadow(n);
         light += u_lightColor[i] * d;
     }
-    for (int i = 0; i < 4; ++i) {
-        if (i >= u_spotCount) break;
+#if SPOTS > 0
+    for (int i = 0; i < SPOTS; ++i) {
         vec3 toLamp = u_spotPos[i] - v_world;
         float dist = length(toLamp);
         vec3 l = toLamp / max(dist, 0.001);
@@ -168,6 +168,7 @@ void main() {
         // The power lifts the grazing light on the road ahead, where a real beam reads brightest.
         light += u_spotColor[i] * (pow(max(dot(n, l), 0.0), 0.35) * cone * fade);
     }
+#endif
     // A little below one, so a sunlit face keeps its colour instead of washing out.
     vec3 color = base * light * 0.8;
     // Lit lamps shine whatever light falls on them.
@@ -237,6 +238,10 @@ glm::vec3 Center(const GpuModel& g, const glm::mat4& model) {
     return glm::vec3(model * glm::vec4((g.boundsMin + g.boundsMax) * 0.5f, 1.0f));
 }
 
+glm::mat4 BoxMatrix(const RenderBox& b) {
+    return glm::translate(glm::mat4(1), b.center) * glm::mat4_cast(b.rotation) * glm::scale(glm::mat4(1), b.size);
+}
+
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
@@ -248,9 +253,21 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(std::string& error) {
-    if (!m_sky.Build(kSkyVertex, kSkyFragment, error) || !m_lit.Build(kLitVertex, kLitFragment, error) ||
-        !m_depth.Build(kDepthVertex, kDepthFragment, error))
+    if (!m_sky.Build(kSkyVertex, kSkyFragment, error) || !m_depth.Build(kDepthVertex, kDepthFragment, error))
         return false;
+    LitVariant& day = m_litVariants[1][0];
+    if (!day.program.Build(kLitVertex, LitSource(1, 0).c_str(), error)) return false;
+    day.built = true;
+    FindUniforms(day.program, day.at);
+    m_skyAt.invViewProj = m_sky.Uniform("u_invViewProj");
+    m_skyAt.eye = m_sky.Uniform("u_eye");
+    m_skyAt.zenith = m_sky.Uniform("u_zenith");
+    m_skyAt.horizon = m_sky.Uniform("u_horizon");
+    m_skyAt.sunDir = m_sky.Uniform("u_sunDir");
+    m_skyAt.sunColor = m_sky.Uniform("u_sunColor");
+    m_skyAt.rain = m_sky.Uniform("u_rain");
+    m_depthAt.lightViewProj = m_depth.Uniform("u_lightViewProj");
+    m_depthAt.model = m_depth.Uniform("u_model");
     const std::vector<float> mesh = MeshData();
     glGenVertexArrays(1, &m_vao);
     glBindVertexArray(m_vao);
@@ -310,6 +327,53 @@ bool SceneRenderer::Init(std::string& error) {
     return true;
 }
 
+void SceneRenderer::FindUniforms(const ShaderProgram& lit, LitUniforms& at) {
+    at.shadowMap = lit.Uniform("u_shadowMap");
+    at.viewProj = lit.Uniform("u_viewProj");
+    at.lightViewProj = lit.Uniform("u_lightViewProj");
+    at.eye = lit.Uniform("u_eye");
+    at.ambient = lit.Uniform("u_ambient");
+    at.fog = lit.Uniform("u_fog");
+    at.fogDensity = lit.Uniform("u_fogDensity");
+    at.lightDir = lit.Uniform("u_lightDir");
+    at.lightColor = lit.Uniform("u_lightColor");
+    at.spotPos = lit.Uniform("u_spotPos");
+    at.spotDir = lit.Uniform("u_spotDir");
+    at.spotColor = lit.Uniform("u_spotColor");
+    at.spotCone = lit.Uniform("u_spotCone");
+    at.lampsLit = lit.Uniform("u_lampsLit");
+    at.model = lit.Uniform("u_model");
+    at.normalMatrix = lit.Uniform("u_normalMatrix");
+    at.color = lit.Uniform("u_color");
+    at.paint = lit.Uniform("u_paint");
+    at.ground = lit.Uniform("u_ground");
+}
+
+std::string SceneRenderer::LitSource(int lights, int spots) {
+    // The defines go straight after the #version line, which must come first.
+    const std::string source = kLitFragment;
+    const size_t line = source.find('\n') + 1;
+    return source.substr(0, line) + "#define LIGHTS " + std::to_string(lights) + "\n#define SPOTS " +
+           std::to_string(spots) + "\n" + source.substr(line);
+}
+
+const SceneRenderer::LitVariant& SceneRenderer::Lit(int lights, int spots, const ErrorSink& errors) {
+    LitVariant& variant = m_litVariants[lights][spots];
+    if (variant.built) return variant;
+    if (!variant.failed) {
+        std::string error;
+        if (variant.program.Build(kLitVertex, LitSource(lights, spots).c_str(), error)) {
+            variant.built = true;
+            FindUniforms(variant.program, variant.at);
+            return variant;
+        }
+        variant.failed = true;
+        if (errors) errors("world: the lit shader for " + std::to_string(lights) + " lights and " +
+                           std::to_string(spots) + " cones: " + error);
+    }
+    return m_litVariants[1][0];  // built by Init: the sun alone
+}
+
 bool SceneRenderer::ShowsNothing(const RenderScene& scene) {
     return !scene.cameraPlaced && scene.models.empty() && scene.boxes.empty();
 }
@@ -321,90 +385,102 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
-    GLint target = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    const Frame f = Prepare(scene, viewport, errors);
+    ShadowPass(scene, f);
+    OpaquePass(scene, f);
+    SkyPass(scene, f);
+    TranslucentPass(scene, f);
+}
 
-    const RenderCamera& cam = scene.camera;
-    const CameraView camView = CameraView::Of(cam, viewport);
-    const float aspect = camView.aspect;
-    const glm::vec3 lookAt = camView.target;
-    const float fovY = camView.fovY;
-    const glm::mat4 viewProj = camView.viewProjection;
+SceneRenderer::Frame SceneRenderer::Prepare(const RenderScene& scene, glm::ivec2 viewport, const ErrorSink& errors) {
+    Frame f;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &f.target);
+    f.viewport = viewport;
 
-    const float rain = std::clamp(scene.rain, 0.0f, 1.0f);
-    const int lightCount = static_cast<int>(std::min<size_t>(scene.lights.size(), kMaxLights));
-    glm::vec3 dirs[kMaxLights]{}, colors[kMaxLights]{};
-    for (int i = 0; i < lightCount; ++i) {
-        dirs[i] = scene.lights[static_cast<size_t>(i)].direction;
+    f.cam = scene.camera;
+    const CameraView camView = CameraView::Of(f.cam, viewport);
+    f.aspect = camView.aspect;
+    f.lookAt = camView.target;
+    f.fovY = camView.fovY;
+    f.viewProj = camView.viewProjection;
+
+    f.rain = std::clamp(scene.rain, 0.0f, 1.0f);
+    f.lightCount = static_cast<int>(std::min<size_t>(scene.lights.size(), kMaxLights));
+    for (int i = 0; i < f.lightCount; ++i) {
+        f.dirs[i] = scene.lights[static_cast<size_t>(i)].direction;
         // Clouds take most of the direct light away.
-        colors[i] = scene.lights[static_cast<size_t>(i)].color * (1.0f - 0.55f * rain);
+        f.colors[i] = scene.lights[static_cast<size_t>(i)].color * (1.0f - 0.55f * f.rain);
     }
-    const glm::vec3 sunDir = lightCount > 0 ? dirs[0] : glm::vec3(0, -1, 0);
-    const int spotCount = static_cast<int>(std::min<size_t>(scene.spotLights.size(), kMaxSpots));
-    glm::vec3 spotPos[kMaxSpots]{}, spotDir[kMaxSpots]{}, spotColor[kMaxSpots]{}, spotCone[kMaxSpots]{};
-    for (int i = 0; i < spotCount; ++i) {
+    f.sunDir = f.lightCount > 0 ? f.dirs[0] : glm::vec3(0, -1, 0);
+    f.spotCount = static_cast<int>(std::min<size_t>(scene.spotLights.size(), kMaxSpots));
+    for (int i = 0; i < f.spotCount; ++i) {
         const RenderSpotLight& s = scene.spotLights[static_cast<size_t>(i)];
         const float half = glm::radians(std::clamp(s.angle, 1.0f, 170.0f) * 0.5f);
-        spotPos[i] = s.position;
-        spotDir[i] = glm::length(s.direction) > 1e-4f ? glm::normalize(s.direction) : glm::vec3(0, 0, 1);
-        spotColor[i] = s.color;
-        spotCone[i] = {std::cos(half), std::cos(half * 0.8f), 1.0f / std::max(s.range, 0.1f)};
+        f.spotPos[i] = s.position;
+        f.spotDir[i] = glm::length(s.direction) > 1e-4f ? glm::normalize(s.direction) : glm::vec3(0, 0, 1);
+        f.spotColor[i] = s.color;
+        f.spotCone[i] = {std::cos(half), std::cos(half * 0.8f), 1.0f / std::max(s.range, 0.1f)};
     }
-    const glm::vec3 ambient = scene.ambient * (1.0f - 0.15f * rain);
+    f.ambient = scene.ambient * (1.0f - 0.15f * f.rain);
     const float grey = glm::dot(scene.sky.horizon, glm::vec3(0.3f, 0.59f, 0.11f));
-    const glm::vec3 fogColor = glm::mix(scene.sky.horizon, glm::vec3(grey * 0.75f + 0.08f), rain * 0.85f);
+    f.fogColor = glm::mix(scene.sky.horizon, glm::vec3(grey * 0.75f + 0.08f), f.rain * 0.85f);
     // Clear weather fogs out at the draw distance; rain closes it in to a few hundred metres.
-    const float fogDensity = glm::mix(1.0f / (0.95f * kFar), 1.0f / 420.0f, rain);
+    f.fogDensity = glm::mix(1.0f / (0.95f * kFar), 1.0f / 420.0f, f.rain);
 
-    // What to draw, resolved once for both passes.
-    struct Item {
-        const GpuModel* gpu;
-        const RenderModel* model;
-        glm::mat4 matrix;
-        glm::vec3 center;
-        float radius;
-    };
-    std::vector<Item> items;
-    items.reserve(scene.models.size());
+    // What to draw, resolved once for both passes, in a list kept from frame to frame.
+    m_items.clear();
     for (const RenderModel& m : scene.models) {
         const GpuModel& gpu = m_models.Get(m.model, errors);
         const glm::mat4 matrix = ModelMatrix(m);
-        items.push_back({&gpu, &m, matrix, Center(gpu, matrix), Radius(gpu, m.scale)});
+        m_items.push_back({&gpu, &m, matrix, Center(gpu, matrix), Radius(gpu, m.scale)});
     }
 
     // The shadow map covers a square round the point on the ground the camera looks at, snapped to
     // its texels so the shadows' edges do not crawl as the camera moves.
-    glm::vec3 focus = lookAt;
+    f.focus = f.lookAt;
     {
-        const glm::vec3 d = lookAt - cam.position;
+        const glm::vec3 d = f.lookAt - f.cam.position;
         if (d.y < -0.01f)
-            focus = cam.position + d * std::min((cam.position.y - scene.groundHeight) / -d.y, 1.0f);
-        focus = glm::mix(cam.position, focus, 0.6f);
-        focus.y = scene.groundHeight;
+            f.focus = f.cam.position + d * std::min((f.cam.position.y - scene.groundHeight) / -d.y, 1.0f);
+        f.focus = glm::mix(f.cam.position, f.focus, 0.6f);
+        f.focus.y = scene.groundHeight;
     }
-    const glm::vec3 lightUp = std::abs(sunDir.y) > 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    glm::mat4 lightView = glm::lookAt(focus - sunDir * 200.0f, focus, lightUp);
+    const glm::vec3 lightUp = std::abs(f.sunDir.y) > 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    glm::mat4 lightView = glm::lookAt(f.focus - f.sunDir * 200.0f, f.focus, lightUp);
     {
         const float texel = 2.0f * kShadowRadius / static_cast<float>(kShadowSize);
-        glm::vec4 origin = lightView * glm::vec4(focus, 1.0f);
+        glm::vec4 origin = lightView * glm::vec4(f.focus, 1.0f);
         const glm::vec2 snapped = glm::floor(glm::vec2(origin) / texel) * texel;
         lightView = glm::translate(glm::mat4(1), glm::vec3(snapped - glm::vec2(origin), 0.0f)) * lightView;
     }
     const glm::mat4 lightProj =
         glm::ortho(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 1.0f, 420.0f);
-    const glm::mat4 lightViewProj = lightProj * lightView;
+    f.lightViewProj = lightProj * lightView;
+    f.shadows = f.lightCount > 0;
+    f.lit = &Lit(f.lightCount, f.spotCount, errors);
+    return f;
+}
 
-    auto drawPart = [&](const GpuModel::Part& part) {
-        glDrawArrays(GL_TRIANGLES, part.first, part.count);
-        ++m_stats.drawCalls;
-        m_stats.triangles += static_cast<size_t>(part.count / 3);
-    };
-    auto boxMatrix = [](const RenderBox& b) {
-        return glm::translate(glm::mat4(1), b.center) * glm::mat4_cast(b.rotation) *
-               glm::scale(glm::mat4(1), b.size);
-    };
+void SceneRenderer::DrawPart(const GpuModel::Part& part) {
+    glDrawArrays(GL_TRIANGLES, part.first, part.count);
+    ++m_stats.drawCalls;
+    m_stats.triangles += static_cast<size_t>(part.count / 3);
+}
 
-    // Shadow pass: what casts a shadow within reach of the map.
+void SceneRenderer::DrawBox(const RenderBox& b, const LitUniforms& litAt) {
+    const glm::mat4 model = BoxMatrix(b);
+    glUniformMatrix4fv(litAt.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(litAt.normalMatrix, 1, GL_FALSE, glm::value_ptr(glm::mat3(glm::mat4_cast(b.rotation))));
+    glUniform4fv(litAt.color, 1, glm::value_ptr(b.color));
+    if (b.lamp) glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 0.5f);
+    glDrawArrays(GL_TRIANGLES, 0, 36);
+    if (b.lamp) glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
+    ++m_stats.drawCalls;
+    m_stats.triangles += 12;
+}
+
+/// What casts a shadow within reach of the map, into the shadow map.
+void SceneRenderer::ShadowPass(const RenderScene& scene, const Frame& f) {
     glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
     glViewport(0, 0, kShadowSize, kShadowSize);
     glClearDepthf(1.0f);
@@ -415,109 +491,99 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);  // both faces: thin parts cast, and the lit side does not shadow itself
     m_depth.Use();
-    glUniformMatrix4fv(m_depth.Uniform("u_lightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    const int uDepthModel = m_depth.Uniform("u_model");
+    glUniformMatrix4fv(m_depthAt.lightViewProj, 1, GL_FALSE, glm::value_ptr(f.lightViewProj));
     const float reach = kShadowRadius * 1.5f;
-    const bool shadows = lightCount > 0;
-    if (shadows) {
-        for (const Item& item : items) {
+    if (f.shadows) {
+        for (const Item& item : m_items) {
             // Something far larger than the shadowed square (the hills round the map) receives shadows
             // but casts none: its own would only darken slopes facing away from the sun.
             if (!item.model->castsShadow || item.radius > 4.0f * kShadowRadius) continue;
-            const glm::vec3 d = item.center - focus;
+            const glm::vec3 d = item.center - f.focus;
             if (glm::length(glm::vec2(d.x, d.z)) > reach + item.radius) continue;
             glBindVertexArray(item.gpu->vao);
             for (const GpuModel::Part& part : item.gpu->parts) {
                 const glm::mat4 m = PartMatrix(item.matrix, part, *item.model);
-                glUniformMatrix4fv(uDepthModel, 1, GL_FALSE, glm::value_ptr(m));
-                drawPart(part);
+                glUniformMatrix4fv(m_depthAt.model, 1, GL_FALSE, glm::value_ptr(m));
+                DrawPart(part);
             }
         }
         glBindVertexArray(m_vao);
         for (const RenderBox& b : scene.boxes) {
             if (b.color.a < 1.0f || b.size.y < 0.1f) continue;  // glass and road strips cast nothing
-            const glm::vec3 d = b.center - focus;
+            const glm::vec3 d = b.center - f.focus;
             if (glm::length(glm::vec2(d.x, d.z)) > reach + glm::length(b.size)) continue;
-            glUniformMatrix4fv(uDepthModel, 1, GL_FALSE, glm::value_ptr(boxMatrix(b)));
+            glUniformMatrix4fv(m_depthAt.model, 1, GL_FALSE, glm::value_ptr(BoxMatrix(b)));
             glDrawArrays(GL_TRIANGLES, 0, 36);
             ++m_stats.drawCalls;
             m_stats.triangles += 12;
         }
     }
+}
 
-    // Main pass.
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-    glViewport(0, 0, viewport.x, viewport.y);
-    glClearColor(fogColor.r, fogColor.g, fogColor.b, 1.0f);
+/// The solid boxes, the models nearest first and the ground, lit, into the target.
+void SceneRenderer::OpaquePass(const RenderScene& scene, const Frame& f) {
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(f.target));
+    glViewport(0, 0, f.viewport.x, f.viewport.y);
+    glClearColor(f.fogColor.r, f.fogColor.g, f.fogColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // the mirror turns outward faces clockwise on screen
-    m_lit.Use();
+    const LitUniforms& litAt = f.lit->at;
+    f.lit->program.Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_shadowMap);
-    glUniform1i(m_lit.Uniform("u_shadowMap"), 0);
-    glUniformMatrix4fv(m_lit.Uniform("u_viewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform1i(litAt.shadowMap, 0);
+    glUniformMatrix4fv(litAt.viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
     // Without a light the map is never drawn into: aim the lookup outside it, where it reads as lit.
     const glm::mat4 noShadow = glm::translate(glm::mat4(1), glm::vec3(10.0f, 10.0f, 0.0f)) *
                                glm::scale(glm::mat4(1), glm::vec3(0.0f));
-    glUniformMatrix4fv(m_lit.Uniform("u_lightViewProj"), 1, GL_FALSE,
-                       glm::value_ptr(shadows ? lightViewProj : noShadow));
-    glUniform3fv(m_lit.Uniform("u_eye"), 1, glm::value_ptr(cam.position));
-    glUniform3fv(m_lit.Uniform("u_ambient"), 1, glm::value_ptr(ambient));
-    glUniform3fv(m_lit.Uniform("u_fog"), 1, glm::value_ptr(fogColor));
-    glUniform1f(m_lit.Uniform("u_fogDensity"), fogDensity);
-    glUniform1i(m_lit.Uniform("u_lightCount"), lightCount);
-    glUniform3fv(m_lit.Uniform("u_lightDir"), kMaxLights, glm::value_ptr(dirs[0]));
-    glUniform3fv(m_lit.Uniform("u_lightColor"), kMaxLights, glm::value_ptr(colors[0]));
-    glUniform1i(m_lit.Uniform("u_spotCount"), spotCount);
-    glUniform3fv(m_lit.Uniform("u_spotPos"), kMaxSpots, glm::value_ptr(spotPos[0]));
-    glUniform3fv(m_lit.Uniform("u_spotDir"), kMaxSpots, glm::value_ptr(spotDir[0]));
-    glUniform3fv(m_lit.Uniform("u_spotColor"), kMaxSpots, glm::value_ptr(spotColor[0]));
-    glUniform3fv(m_lit.Uniform("u_spotCone"), kMaxSpots, glm::value_ptr(spotCone[0]));
-    glUniform1f(m_lit.Uniform("u_lampsLit"), scene.sky.night ? 1.0f : 0.0f);
-    const int uModel = m_lit.Uniform("u_model");
-    const int uNormal = m_lit.Uniform("u_normalMatrix");
-    const int uColor = m_lit.Uniform("u_color");
-    const int uPaint = m_lit.Uniform("u_paint");
-    const int uGround = m_lit.Uniform("u_ground");
+    glUniformMatrix4fv(litAt.lightViewProj, 1, GL_FALSE,
+                       glm::value_ptr(f.shadows ? f.lightViewProj : noShadow));
+    glUniform3fv(litAt.eye, 1, glm::value_ptr(f.cam.position));
+    glUniform3fv(litAt.ambient, 1, glm::value_ptr(f.ambient));
+    glUniform3fv(litAt.fog, 1, glm::value_ptr(f.fogColor));
+    glUniform1f(litAt.fogDensity, f.fogDensity);
+    glUniform3fv(litAt.lightDir, kMaxLights, glm::value_ptr(f.dirs[0]));
+    glUniform3fv(litAt.lightColor, kMaxLights, glm::value_ptr(f.colors[0]));
+    glUniform3fv(litAt.spotPos, kMaxSpots, glm::value_ptr(f.spotPos[0]));
+    glUniform3fv(litAt.spotDir, kMaxSpots, glm::value_ptr(f.spotDir[0]));
+    glUniform3fv(litAt.spotColor, kMaxSpots, glm::value_ptr(f.spotColor[0]));
+    glUniform3fv(litAt.spotCone, kMaxSpots, glm::value_ptr(f.spotCone[0]));
+    glUniform1f(litAt.lampsLit, scene.sky.night ? 1.0f : 0.0f);
 
     // Boxes and the ground have no colour attribute: the constant white lets u_color through.
     glBindVertexArray(m_vao);
     glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
-    glUniform3f(uPaint, 1.0f, 1.0f, 1.0f);
+    glUniform3f(litAt.paint, 1.0f, 1.0f, 1.0f);
 
-    auto drawBox = [&](const RenderBox& b) {
-        const glm::mat4 model = boxMatrix(b);
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model));
-        glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(glm::mat3(glm::mat4_cast(b.rotation))));
-        glUniform4fv(uColor, 1, glm::value_ptr(b.color));
-        if (b.lamp) glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 0.5f);
-        glDrawArrays(GL_TRIANGLES, 0, 36);
-        if (b.lamp) glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
-        ++m_stats.drawCalls;
-        m_stats.triangles += 12;
-    };
     for (const RenderBox& b : scene.boxes)
-        if (b.color.a >= 1.0f) drawBox(b);
+        if (b.color.a >= 1.0f) DrawBox(b, litAt);
 
     // Models, each part with its own matrix; beyond the draw distance they are left out.
-    glUniform4f(uColor, 1.0f, 1.0f, 1.0f, 1.0f);
-    const glm::vec3 forward = glm::normalize(lookAt - cam.position);
-    const float halfFov = fovY * 0.5f;
-    const float cone = std::cos(std::atan(std::tan(halfFov) * std::max(aspect, 1.0f) * 1.45f));
+    glUniform4f(litAt.color, 1.0f, 1.0f, 1.0f, 1.0f);
+    const glm::vec3 forward = glm::normalize(f.lookAt - f.cam.position);
+    const float halfFov = f.fovY * 0.5f;
+    const float cone = std::cos(std::atan(std::tan(halfFov) * std::max(f.aspect, 1.0f) * 1.45f));
     // Within the draw distance and not behind the camera nor well outside the view cone.
     auto visible = [&](const glm::vec3& center, float radius) {
-        const glm::vec3 d = center - cam.position;
+        const glm::vec3 d = center - f.cam.position;
         const float distance = glm::length(d);
         if (distance - radius > kFar) return false;
         return distance <= radius || glm::dot(d, forward) >= distance * cone - radius;
     };
-    for (const Item& item : items) {
-        if (!visible(item.center, item.radius)) continue;
+    // Nearest first, so the depth test spares the shading of whatever they hide.
+    m_order.clear();
+    for (const Item& item : m_items)
+        if (visible(item.center, item.radius))
+            m_order.push_back({glm::distance(item.center, f.cam.position), &item});
+    std::sort(m_order.begin(), m_order.end(),
+              [](const Near& a, const Near& b) { return a.distance < b.distance; });
+    for (const Near& near : m_order) {
+        const Item& item = *near.item;
         const glm::vec3 paint =
             glm::any(glm::lessThan(item.model->paint, glm::vec3(0.0f))) ? item.gpu->paint : item.model->paint;
-        glUniform3fv(uPaint, 1, glm::value_ptr(paint));
+        glUniform3fv(litAt.paint, 1, glm::value_ptr(paint));
         glBindVertexArray(item.gpu->vao);
         const float scale = std::max(
             {std::abs(item.model->scale.x), std::abs(item.model->scale.y), std::abs(item.model->scale.z)});
@@ -526,30 +592,32 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
             if (item.gpu->parts.size() > 1 &&
                 !visible(glm::vec3(m * glm::vec4(part.center, 1.0f)), part.radius * scale))
                 continue;
-            glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(m));
-            glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(glm::inverseTranspose(glm::mat3(m))));
-            drawPart(part);
+            glUniformMatrix4fv(litAt.model, 1, GL_FALSE, glm::value_ptr(m));
+            glUniformMatrix3fv(litAt.normalMatrix, 1, GL_FALSE, glm::value_ptr(glm::inverseTranspose(glm::mat3(m))));
+            DrawPart(part);
         }
     }
 
     glBindVertexArray(m_vao);
     glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
-    glUniform3f(uPaint, 1.0f, 1.0f, 1.0f);
+    glUniform3f(litAt.paint, 1.0f, 1.0f, 1.0f);
     // Ground after what stands on it, so the depth test spares the field's shading under the hills and
     // buildings: a large quad under the camera, a hand's breadth below the terrain's flat parts.
-    const glm::vec3 groundCenter{std::floor(cam.position.x / 40.0f) * 40.0f, scene.groundHeight - 0.03f,
-                                 std::floor(cam.position.z / 40.0f) * 40.0f};
+    const glm::vec3 groundCenter{std::floor(f.cam.position.x / 40.0f) * 40.0f, scene.groundHeight - 0.03f,
+                                 std::floor(f.cam.position.z / 40.0f) * 40.0f};
     const glm::mat4 groundModel =
         glm::scale(glm::translate(glm::mat4(1), groundCenter), glm::vec3(kGroundExtent, 1, kGroundExtent));
-    glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(groundModel));
-    glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(glm::mat3(1)));
-    glUniform4f(uColor, 0.44f, 0.64f, 0.27f, 1.0f);
-    glUniform1i(uGround, 1);
+    glUniformMatrix4fv(litAt.model, 1, GL_FALSE, glm::value_ptr(groundModel));
+    glUniformMatrix3fv(litAt.normalMatrix, 1, GL_FALSE, glm::value_ptr(glm::mat3(1)));
+    glUniform4f(litAt.color, 0.44f, 0.64f, 0.27f, 1.0f);
+    glUniform1i(litAt.ground, 1);
     glDrawArrays(GL_TRIANGLES, 36, 6);
     ++m_stats.drawCalls;
     m_stats.triangles += 2;
-    glUniform1i(uGround, 0);
+    glUniform1i(litAt.ground, 0);
+}
 
+void SceneRenderer::SkyPass(const RenderScene& scene, const Frame& f) {
     // Sky after the solid world, only where nothing was drawn (depth still at the far plane), so the
     // ground and buildings cost no sky shading beneath them.
     glDepthFunc(GL_LEQUAL);
@@ -557,30 +625,34 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     m_sky.Use();
-    glUniformMatrix4fv(m_sky.Uniform("u_invViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
-    glUniform3fv(m_sky.Uniform("u_eye"), 1, glm::value_ptr(cam.position));
-    glUniform3fv(m_sky.Uniform("u_zenith"), 1, glm::value_ptr(scene.sky.zenith));
-    glUniform3fv(m_sky.Uniform("u_horizon"), 1, glm::value_ptr(scene.sky.horizon));
-    glUniform3fv(m_sky.Uniform("u_sunDir"), 1, glm::value_ptr(sunDir));
-    glUniform3fv(m_sky.Uniform("u_sunColor"), 1, glm::value_ptr(lightCount > 0 ? colors[0] : glm::vec3(0)));
-    glUniform1f(m_sky.Uniform("u_rain"), rain);
+    glUniformMatrix4fv(m_skyAt.invViewProj, 1, GL_FALSE, glm::value_ptr(glm::inverse(f.viewProj)));
+    glUniform3fv(m_skyAt.eye, 1, glm::value_ptr(f.cam.position));
+    glUniform3fv(m_skyAt.zenith, 1, glm::value_ptr(scene.sky.zenith));
+    glUniform3fv(m_skyAt.horizon, 1, glm::value_ptr(scene.sky.horizon));
+    glUniform3fv(m_skyAt.sunDir, 1, glm::value_ptr(f.sunDir));
+    glUniform3fv(m_skyAt.sunColor, 1, glm::value_ptr(f.lightCount > 0 ? f.colors[0] : glm::vec3(0)));
+    glUniform1f(m_skyAt.rain, f.rain);
     glBindVertexArray(m_skyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++m_stats.drawCalls;
     ++m_stats.triangles;
     glDepthMask(GL_TRUE);
-    m_lit.Use();
+    f.lit->program.Use();
+    const LitUniforms& litAt = f.lit->at;
     glBindVertexArray(m_vao);
     glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
-    glUniform3f(uPaint, 1.0f, 1.0f, 1.0f);
+    glUniform3f(litAt.paint, 1.0f, 1.0f, 1.0f);
+}
 
+void SceneRenderer::TranslucentPass(const RenderScene& scene, const Frame& f) {
+    const LitUniforms& litAt = f.lit->at;
     // Translucent boxes last, without writing depth, so what stands behind and inside shows through.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     for (const RenderBox& b : scene.boxes)
-        if (b.color.a < 1.0f) drawBox(b);
+        if (b.color.a < 1.0f) DrawBox(b, litAt);
     glDepthMask(GL_TRUE);
     glFrontFace(GL_CCW);
     glBindVertexArray(0);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <glm/vec2.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/render/RenderScene.h"
 #include "engine/render/gl/ModelLibrary.h"
@@ -48,9 +49,106 @@ public:
     const RenderStats& lastStats() const { return m_stats; }
 
 private:
+    /// A model of the scene with what both passes need of it, resolved once a frame.
+    struct Item {
+        const GpuModel* gpu;
+        const RenderModel* model;
+        glm::mat4 matrix;
+        glm::vec3 center;
+        float radius;
+    };
+    struct Near {
+        float distance;  // from the camera to the model's centre
+        const Item* item;
+    };
+    // Where each program's uniforms are, found once after the programs are linked.
+    struct LitUniforms {
+        int shadowMap = -1;
+        int viewProj = -1;
+        int lightViewProj = -1;
+        int eye = -1;
+        int ambient = -1;
+        int fog = -1;
+        int fogDensity = -1;
+        int lightDir = -1;
+        int lightColor = -1;
+        int spotPos = -1;
+        int spotDir = -1;
+        int spotColor = -1;
+        int spotCone = -1;
+        int lampsLit = -1;
+        int model = -1;
+        int normalMatrix = -1;
+        int color = -1;
+        int paint = -1;
+        int ground = -1;
+    };
+    struct SkyUniforms {
+        int invViewProj = -1;
+        int eye = -1;
+        int zenith = -1;
+        int horizon = -1;
+        int sunDir = -1;
+        int sunColor = -1;
+        int rain = -1;
+    };
+    struct DepthUniforms {
+        int lightViewProj = -1;
+        int model = -1;
+    };
+
+    /// The lit shader, one program for each number of lights (0-4) and cones (0-4) a frame has,
+    /// built on first use.
+    struct LitVariant {
+        ShaderProgram program;
+        LitUniforms at;
+        bool built = false;
+        bool failed = false;
+    };
+    /// What the passes of one frame share: the target, the camera, the lights and cones as the lit
+    /// shader takes them, the fog, the shadow map's square and the lit variant in use.
+    struct Frame {
+        int target = 0;  // the framebuffer bound when Draw was called
+        glm::ivec2 viewport{0};
+        RenderCamera cam;
+        float aspect = 1.0f;
+        glm::vec3 lookAt{0.0f};
+        float fovY = 1.0f;
+        glm::mat4 viewProj{1.0f};
+        float rain = 0.0f;
+        int lightCount = 0;
+        glm::vec3 dirs[4]{}, colors[4]{};
+        glm::vec3 sunDir{0, -1, 0};
+        int spotCount = 0;
+        glm::vec3 spotPos[4]{}, spotDir[4]{}, spotColor[4]{}, spotCone[4]{};
+        glm::vec3 ambient{0.0f};
+        glm::vec3 fogColor{0.0f};
+        float fogDensity = 0.0f;
+        glm::vec3 focus{0.0f};  // the shadow map's centre on the ground
+        glm::mat4 lightViewProj{1.0f};
+        bool shadows = false;
+        const LitVariant* lit = nullptr;
+    };
+    Frame Prepare(const RenderScene& scene, glm::ivec2 viewport, const ErrorSink& errors);
+    void ShadowPass(const RenderScene& scene, const Frame& f);
+    void OpaquePass(const RenderScene& scene, const Frame& f);
+    void SkyPass(const RenderScene& scene, const Frame& f);
+    void TranslucentPass(const RenderScene& scene, const Frame& f);
+    void DrawPart(const GpuModel::Part& part);
+    void DrawBox(const RenderBox& box, const LitUniforms& litAt);
+    static std::string LitSource(int lights, int spots);
+    static void FindUniforms(const ShaderProgram& lit, LitUniforms& at);
+    /// The variant for this many lights and cones; the sun-only one when it cannot be built (the
+    /// reason goes to `errors` once).
+    const LitVariant& Lit(int lights, int spots, const ErrorSink& errors);
+
     ShaderProgram m_sky;
-    ShaderProgram m_lit;
+    LitVariant m_litVariants[5][5];
     ShaderProgram m_depth;
+    SkyUniforms m_skyAt;
+    DepthUniforms m_depthAt;
+    std::vector<Item> m_items;
+    std::vector<Near> m_order;  // the visible models of the main pass, nearest first
     ModelLibrary m_models;
     RenderStats m_stats;
     unsigned m_vao = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpTask.h"
+#include "engine/platform/StopSignal.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -146,6 +148,38 @@ TEST_F(HttpClientTest, ARequestWhoseOwnerIsGoneIsDroppedWithoutACallback) {
     e.RunFor(0.2);
     EXPECT_FALSE(g->resumed);
     EXPECT_EQ(e.http().Pending(), 0u);
+}
+
+// A stop signal while the promotion server hung kept the game waiting for the request's time-out
+// (18 s); now the frame gives up at once, the requests are abandoned and nothing is called back.
+TEST_F(HttpClientTest, AStopSignalAbandonsTheRequestsInFlight) {
+    server.Serve("/hang", "never in time");
+    server.Slow("/hang", 120);
+    HttpRequest hanging = At("hang");
+    hanging.totalTimeout = 60;
+    bool called = false;
+    e.http().Get(hanging, *fetcher.Get(), [&](HttpResponse&&) { called = true; });
+    fetcher->StartCoroutine(fetcher->Fetch(hanging));
+    engine::StopSignal::Raise(SIGTERM);
+    e.RunFrame();
+    e.RunFrame();
+    engine::StopSignal::Reset();
+    EXPECT_TRUE(e.quitRequested());
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(fetcher->resumed);
+    EXPECT_EQ(e.http().Pending(), 0u);
+}
+
+// Redirects to the server's own side of the network still work with the address check in the way.
+TEST_F(HttpClientTest, ARedirectWithinTheServersOwnNetworkIsFollowed) {
+    server.Serve("/fits", "here");
+    server.Redirect("/moved", server.baseUrl() + "fits");
+    server.Redirect("/localhost", "http://localhost:" + std::to_string(server.port()) + "/fits");
+    for (const char* path : {"moved", "localhost"}) {
+        const HttpResponse r = Get(At(path));
+        EXPECT_TRUE(r.ok()) << path << ": " << r.errorText;
+        EXPECT_EQ(r.body, "here") << path;
+    }
 }
 
 }  // namespace

@@ -122,6 +122,95 @@ TEST_F(StoreTest, SecondInstanceOnAFolderSaysSoAndNeverWrites) {
     EXPECT_EQ(third->GetInt("TotalCash"), 200);
 }
 
+// Whatever keeps the lock from a store (not only a second instance) used to be a warning, and both
+// instances saved into the same files. Now the store reads, says why in one Error line, and never writes.
+struct LockRefusal {
+    const char* name;
+    std::function<void(const std::filesystem::path& lock)> make;
+    const char* says;
+    friend void PrintTo(const LockRefusal& c, std::ostream* os) { *os << c.name; }
+};
+
+class LockRefusedTest : public StoreTest, public ::testing::WithParamInterface<LockRefusal> {};
+
+TEST_P(LockRefusedTest, TheStoreReadsSaysWhyAndNeverWrites) {
+    {
+        auto store = Open();
+        store->SetInt("TotalCash", 100);
+        ASSERT_TRUE(store->Flush());
+    }
+    std::filesystem::remove(File("store.lock"));
+    GetParam().make(File("store.lock"));
+    const std::string saved = ReadBytes(File("store.dat"));
+    m_log.clear();
+
+    auto store = Open();
+    EXPECT_TRUE(store->LockedOut());
+    EXPECT_FALSE(store->HeldByAnotherInstance());
+    EXPECT_EQ(store->GetInt("TotalCash"), 100);
+    const auto errors = LinesAt(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(GetParam().says), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("this one runs without saving"), std::string::npos) << errors[0];
+    EXPECT_NE(store->LockProblem().find(GetParam().says), std::string::npos) << store->LockProblem();
+
+    store->SetInt("TotalCash", 5);
+    EXPECT_FALSE(store->Flush());
+    store->Tick(PersistentStore::kFlushInterval);
+    store.reset();
+    EXPECT_EQ(ReadBytes(File("store.dat")), saved);
+    EXPECT_FALSE(std::filesystem::exists(File("store.dat.tmp")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, LockRefusedTest,
+    ::testing::Values(LockRefusal{"Folder", [](const auto& f) { std::filesystem::create_directories(f / "x"); },
+                                  "Is a directory"},
+                      LockRefusal{"Link",
+                                  [](const auto& f) {
+                                      StoreTest::WriteBytes(f.parent_path() / "elsewhere", "");
+                                      std::filesystem::create_symlink(f.parent_path() / "elsewhere", f);
+                                  },
+                                  "Too many levels of symbolic links"},
+                      LockRefusal{"Fifo", [](const auto& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); },
+                                  "is not a file"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A folder made anew behind the store's back has a new lock file: the store locks it before it writes.
+TEST_F(StoreTest, AFolderMadeAnewIsLockedAgainBeforeTheNextSave) {
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background ? "timed background save" : "flush");
+        std::filesystem::remove_all(m_folder);
+        auto first = Open();
+        first->SetBackgroundSaves(background);
+        first->SetInt("miles", 1);
+        ASSERT_TRUE(first->Flush());
+        std::vector<std::string> reported;
+        first->onSaveFailed = [&](const std::string& why) { reported.push_back(why); };
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(m_folder);
+        auto second = Open();  // finds the new folder free
+        ASSERT_FALSE(second->LockedOut());
+        first->SetInt("miles", 2);
+        if (background) {
+            first->Tick(PersistentStore::kFlushInterval);
+            first->WaitForSave();
+        } else {
+            EXPECT_FALSE(first->Flush());
+        }
+        EXPECT_TRUE(first->LockedOut());
+        EXPECT_TRUE(first->HeldByAnotherInstance());
+        EXPECT_EQ(first->FailedSaves(), 1);
+        ASSERT_EQ(reported.size(), 1u);
+        EXPECT_NE(reported[0].find("another instance of the game is using"), std::string::npos) << reported[0];
+        second->SetInt("miles", 3);
+        EXPECT_TRUE(second->Flush());
+        second.reset();
+        first.reset();
+        EXPECT_EQ(Open()->GetInt("miles"), 3);
+    }
+}
+
 // ---- Saves that keep failing --------------------------------------------------------------------
 
 TEST_F(StoreTest, FailingSavesAreCountedReportedOncePerRunAndRetriedAtTheFlushInterval) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "StoreTestSupport.h"
+#include "engine/store/FileOps.h"
 #include "engine/store/PersistentStore.h"
 
 namespace engine::test {
@@ -356,6 +357,45 @@ INSTANTIATE_TEST_SUITE_P(Breakages, FlushFailureTest,
                                                        },
                                                        [](const auto& f) { std::filesystem::remove(f); }}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A store grown past what the reader accepts used to be written, and the next start set both copies
+// aside as too large and began empty. Now that save fails and the last good file stays readable.
+TEST_F(StoreTest, ASaveTheReaderWouldRefuseIsNotWrittenAndTheLastGoodFileStays) {
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background ? "background save" : "flush");
+        std::filesystem::remove_all(m_folder);
+        auto store = Open();
+        store->SetInt("TotalCash", 700);
+        ASSERT_TRUE(store->Flush());
+        const std::string good = ReadBytes(File("store.dat"));
+        std::vector<std::string> reported;
+        store->onSaveFailed = [&](const std::string& why) { reported.push_back(why); };
+
+        store->SetString("huge", std::string(file_ops::kMaxStoreFileBytes, 'x'));
+        if (background) {
+            store->SetBackgroundSaves(true);
+            store->Tick(PersistentStore::kFlushInterval);
+            store->WaitForSave();
+        } else {
+            EXPECT_FALSE(store->Flush());
+        }
+        EXPECT_TRUE(store->IsDirty());
+        EXPECT_EQ(store->FailedSaves(), 1);
+        ASSERT_EQ(reported.size(), 1u);
+        EXPECT_NE(reported[0].find("a store file may hold; the last good save is kept"), std::string::npos)
+            << reported[0];
+        EXPECT_EQ(ReadBytes(File("store.dat")), good);
+        EXPECT_FALSE(std::filesystem::exists(File("store.dat.tmp")));
+
+        store->DeleteKey("huge");
+        store->SetInt("TotalCash", 800);
+        EXPECT_TRUE(store->Flush());
+        store.reset();
+        auto reopened = Open();
+        EXPECT_EQ(reopened->GetInt("TotalCash"), 800);
+        EXPECT_TRUE(DamagedCopies().empty());
+    }
+}
 
 // ---- Default folder --------------------------------------------------------------------------------------
 

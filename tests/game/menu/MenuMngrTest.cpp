@@ -140,7 +140,7 @@ TEST_F(MenuTest, LockDisplayFollowsOwnership) {
     store().SetInt("VehicleLock2", 1);
     MenuMngr& menu = StartMenu();
     menu.NextVehicle();
-    EXPECT_EQ(Label(menu.vehiclePrice), "1500");
+    EXPECT_EQ(Label(menu.vehiclePrice), "1200");
     EXPECT_TRUE(ActiveSelf(menu.vehicleLockButton));
     EXPECT_FALSE(ActiveSelf(menu.vehicleSelectButton));
     menu.NextVehicle();
@@ -360,7 +360,7 @@ TEST_F(DailyRewardClaimTest, TruckRewardUnlocksTruckThreeOnceAndThenOnlyShowsAMe
 }
 
 TEST_F(DailyRewardClaimTest, BoughtTruckThreeMakesTheTruckRewardAMessageOnly) {
-    store().SetInt("TotalCash", 15000);
+    store().SetInt("TotalCash", 12000);
     menu->PrevVehicle();
     menu->BuyVehicle();
     ASSERT_EQ(store().GetInt("VehicleLock3"), 1);

@@ -374,7 +374,7 @@ TEST_F(CrossPromoTest, ThePromotionPictureArrivesCentredOrLeavesOneErrorLine) {
     server.Serve("/img_cp/256-android2.png", "<html>");
     e->LoadScene("Menu");
     for (int i = 0; i < 4; ++i) e->RunFrame();
-    EXPECT_EQ(CountLogged("promotion picture " + url + ": not a PNG or JPEG picture"), 1);
+    EXPECT_EQ(CountLogged("promotion picture " + url + ": not a PNG picture"), 1);
 }
 
 struct BadServer {

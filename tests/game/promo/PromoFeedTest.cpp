@@ -31,7 +31,8 @@ TEST(PromoFeedTest, StoreIdentifiersHaveTheShapeOfOneAndAreNoGameKey) {
     for (const char* id : {"", "com", ".a.b", "a..b", "a.b.", "1com.x", "com.9x", "com.a-b", "com.a b",
                            "TotalCash", "../x", "com.a/b", "12a", "https://x.y"})
         EXPECT_FALSE(PromoFeed::IsStoreIdentifier(id)) << id;
-    for (const char* key : {"TotalCash", "GameToShow", "SelectedLevel", "VehicleLock12", "LastReward2", "Reward"})
+    for (const char* key : {"TotalCash", "GameToShow", "SelectedLevel", "VehicleLock12", "LastReward2", "Reward",
+                            "LevelStars7"})
         EXPECT_TRUE(PromoFeed::IsGameKey(key)) << key;
     EXPECT_FALSE(PromoFeed::IsGameKey("com.example.game"));
 }

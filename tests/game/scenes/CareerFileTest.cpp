@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/platform/AssetFolder.h"
+#include "game/core/BoundedJson.h"
 #include "game/gameplay/GameMngr.h"
 #include "game/scenes/CareerFile.h"
 #include "kits/nav/PathLine.h"
@@ -150,6 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"FractionalReward", [](json& d) { d["levels"][9]["timeReward"] = 10.5; },
                    "career.json: level 9 (\"Oil for the harbour\"): timeReward: expected a whole number, "
                    "found 10.5"},
+        BrokenCase{"ParOfNoTime", [](json& d) { d["levels"][3]["par"] = 0; },
+                   "career.json: level 3 (\"Winter feed\"): par: 0 is outside 1 to 7200"},
         BrokenCase{"NegativeDelay", [](json& d) { d["levels"][4]["waitToComplete"] = -1; },
                    "career.json: level 4 (\"Stone for the square\"): waitToComplete: -1 is outside 0 to 60"},
         BrokenCase{"SpawnNotAPoint", [](json& d) { d["levels"][2]["spawn"]["at"] = json::array({1}); },
@@ -221,12 +224,54 @@ INSTANTIATE_TEST_SUITE_P(
                    "career.json: landmarks[0].model: missing"}),
     [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
+TEST(CareerFileTest, EveryShippedLevelHasAParAndAFileWithoutParsStillLoads) {
+    const CareerFile c = Shipped();
+    for (size_t i = 0; i < c.levels.size(); ++i) EXPECT_GT(c.levels[i].par, 0.0f) << "level " << i;
+    json doc = json::parse(ShippedText());
+    for (json& level : doc["levels"]) level.erase("par");
+    std::string error;
+    const auto older = CareerFile::Parse(doc.dump(), "career.json", error);
+    ASSERT_TRUE(older) << error;
+    EXPECT_EQ(older->levels[0].par, 0.0f) << "no par: the level is scored on finishing alone";
+}
+
 TEST(CareerFileTest, TextThatIsNotJsonOrAMissingFileIsReported) {
     std::string error;
     EXPECT_FALSE(CareerFile::Parse("{\"levels\": [", "career.json", error));
     EXPECT_EQ(error, "career.json: not valid JSON");
     EXPECT_FALSE(CareerFile::Load("/nonexistent/career.json", error));
     EXPECT_EQ(error, "/nonexistent/career.json: cannot be read");
+}
+
+// A career file of a hundred thousand nested lists crashed the game while it described the bad value
+// in its error message; one with a huge value where another kind belongs made a huge message.
+TEST(CareerFileTest, DeepNestingIsRefusedWhileParsingAndMessagesQuoteOnlyAnExcerpt) {
+    const auto nested = [](size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    json doc = json::parse(ShippedText());
+    doc["landmarks"][0]["at"] = "@";
+    const std::string shipped = doc.dump();
+    const auto withAt = [&](const std::string& value) {
+        std::string text = shipped;
+        text.replace(text.find("\"@\""), 3, value);
+        return text;
+    };
+    const std::string excerpt(37, '[');
+    struct Case {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {nested(100000), "career.json: nested deeper than 64 levels"},
+        {withAt(nested(100000)), "career.json: nested deeper than 64 levels"},
+        {withAt(nested(game::kMaxJsonDepth - 4)),  // inside the root, the list and the landmark
+         "career.json: landmarks[0].at: expected [x, z], found " + excerpt + "..."},
+        {withAt("\"" + std::string(1 << 20, 'x') + "\""),
+         "career.json: landmarks[0].at: expected [x, z], found \"" + std::string(36, 'x') + "..."},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(CareerFile::Parse(c.text, "career.json", error));
+        EXPECT_EQ(error, c.error);
+    }
 }
 
 TEST(CareerFileTest, DuplicateKeysAreRefusedNotSilentlyMerged) {

@@ -34,23 +34,41 @@ TEST(PictureDecoderTest, APngBecomesTheWholePictureWithItsPivotAtTheCentre) {
     EXPECT_FLOAT_EQ(p.pivotY, 0.5f);
 }
 
+// Pictures come from a server we do not control. Only PNG is read, by libpng, which checks what the
+// old decoder skipped (chunk checksums); the size in the header is checked before libpng sees the file.
 TEST(PictureDecoderTest, WhatDoesNotDecodeOrIsTooLargeIsAnErrorNotACrash) {
-    // A PNG header claiming 100000 x 100000 pixels: refused before any pixel is decoded.
-    std::string huge = kRed;
-    huge.replace(16, 8, std::string("\x00\x01\x86\xa0\x00\x01\x86\xa0", 8));
+    const auto withHeaderSize = [](uint32_t w, uint32_t h) {
+        std::string bytes = kRed;
+        for (int i = 0; i < 4; ++i) {
+            bytes[16 + i] = static_cast<char>(w >> (24 - 8 * i));
+            bytes[20 + i] = static_cast<char>(h >> (24 - 8 * i));
+        }
+        return bytes;
+    };
+    std::string badChecksum = kRed;
+    const size_t idat = badChecksum.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    badChecksum[idat + 4 + 18] ^= 0x01;  // the first byte of the chunk's CRC, after its 18 data bytes
+    // Huffman table counts adding up past 256 made the old decoder write out of bounds.
+    const std::string craftedJpeg("\xff\xd8\xff\xc4\x00\x23\x00\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff"
+                                  "\xff\xff\xff\xff\xff\xff\xff\xd9",
+                                  26);
     struct Case {
         const char* name;
         std::string bytes;
         const char* error;
     };
     const Case cases[] = {
-        {"Empty", "", "not a PNG or JPEG picture"},
-        {"Text", "<html>not found</html>", "not a PNG or JPEG picture"},
-        {"Gif", "GIF89a\x01\x00\x01\x00", "not a PNG or JPEG picture"},
+        {"Empty", "", "not a PNG picture"},
+        {"Text", "<html>not found</html>", "not a PNG picture"},
+        {"Gif", "GIF89a\x01\x00\x01\x00", "not a PNG picture"},
+        {"CraftedJpeg", craftedJpeg, "not a PNG picture"},
         {"TruncatedPng", kRed.substr(0, 40), "picture does not decode"},
-        {"PngSignatureOnly", kRed.substr(0, 8), "picture does not decode"},
-        {"BrokenJpeg", "\xff\xd8\xff\xe0garbage", "picture does not decode"},
-        {"HugeInPixels", huge, "picture too large: 100000 x 100000 pixels"},
+        {"PngSignatureOnly", kRed.substr(0, 8), "picture does not decode: no header chunk"},
+        {"ChunkChecksumWrong", badChecksum, "picture does not decode: IDAT: CRC error"},
+        {"HugeInPixels", withHeaderSize(100000, 100000), "picture too large: 100000 x 100000 pixels"},
+        {"TooWide", withHeaderSize(4096, 1), "picture too large: 4096 x 1 pixels"},
+        {"EmptyInSize", withHeaderSize(0, 8), "picture does not decode"},
     };
     for (const Case& c : cases) {
         const auto decoded = kits::PictureDecoder::Decode(c.bytes);
@@ -58,7 +76,7 @@ TEST(PictureDecoderTest, WhatDoesNotDecodeOrIsTooLargeIsAnErrorNotACrash) {
         EXPECT_EQ(decoded.error.rfind(c.error, 0), 0u) << c.name << ": " << decoded.error;
     }
     const auto limited = kits::PictureDecoder::Decode(kRed, 63);  // over a caller's own limit
-    EXPECT_EQ(limited.error, "picture too large: 8 x 8 pixels (at most 63)");
+    EXPECT_EQ(limited.error, "picture too large: 8 x 8 pixels (at most 2048 a side and 63 in all)");
 }
 
 }  // namespace

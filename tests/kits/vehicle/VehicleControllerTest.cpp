@@ -23,7 +23,13 @@ protected:
         e.AddSystem(std::make_unique<engine::PhysicsWorld>(e));
         e.SetBuildOrder({{"Flat", nullptr}});
         e.LoadSceneNow("Flat");
-        truck = &e.Instantiate(game::scenes::TruckTemplates()[0], engine::Pose{});
+        Use(0);
+    }
+
+    /// Puts garage truck `index` on the flat in place of the one there, engine running.
+    void Use(int index) {
+        if (truck != nullptr) e.DestroyImmediate(*truck);
+        truck = &e.Instantiate(game::scenes::TruckTemplates()[static_cast<size_t>(index)], engine::Pose{});
         v = truck->GetComponent<VehicleController>();
         e.RunFor(1.0);  // start-up delay and the suspension settling
     }
@@ -51,26 +57,48 @@ TEST_F(TruckFixture, StandsOnItsWheelsAndIdles) {
     EXPECT_NEAR(Speed(), 0.0f, 0.1f);
 }
 
-TEST_F(TruckFixture, DrivesLikeAHeavyTruck) {
-    v->input.throttle = 1;
-    const double toSixty = RunUntil([&] { return Speed() >= 60.0f; }, 30);
-    EXPECT_GE(v->currentGear(), 3) << "the gearbox changed up on the way";
-    RunUntil([] { return false; }, 40);
-    const float top = Speed();
-    // Brake from 60 km/h.
-    v->input.throttle = 0;
-    RunUntil([&] { return Speed() <= 60.0f; }, 30);
-    const glm::vec3 from = truck->position();
-    v->input.brake = 1;
-    RunUntil([&] { return Speed() <= 0.2f; }, 30);
-    const float stop = glm::length(truck->position() - from);
-    std::printf("0-60 km/h %.1f s, top %.1f km/h, 60-0 in %.1f m\n", toSixty, top, stop);
-    EXPECT_GT(toSixty, 7.0);
-    EXPECT_LT(toSixty, 13.0);
-    EXPECT_GT(top, 82.0f);
-    EXPECT_LT(top, 96.0f);
-    EXPECT_GT(stop, 30.0f);
-    EXPECT_LT(stop, 50.0f);
+TEST_F(TruckFixture, EachTruckDrivesLikeAHeavyTruckAndTheDearerOnesAreQuicker) {
+    // What each garage truck does on the flat: its time from 0 to 60 km/h, its top speed (the card's
+    // figure) and its stopping distance from 60 km/h.
+    struct Case {
+        double toSixtyMin, toSixtyMax;
+        float topMin, topMax;
+        float stopMin, stopMax;
+    };
+    const Case cases[] = {
+        {9.0, 15.0, 70.0f, 78.0f, 30.0f, 50.0f},
+        {7.0, 13.0, 80.0f, 88.0f, 28.0f, 48.0f},
+        {6.0, 12.0, 89.0f, 98.0f, 26.0f, 46.0f},
+        {5.0, 11.0, 102.0f, 113.0f, 24.0f, 44.0f},
+    };
+    double lastToSixty = 1e9;
+    for (int i = 0; i < 4; ++i) {
+        const Case& c = cases[i];
+        Use(i);
+        v->input.throttle = 1;
+        const double toSixty = RunUntil([&] { return Speed() >= 60.0f; }, 30);
+        EXPECT_GE(v->currentGear(), 3) << "truck " << i << ": the gearbox changed up on the way";
+        RunUntil([] { return false; }, 40);
+        const float top = Speed();
+        // Brake from 60 km/h.
+        v->input.throttle = 0;
+        RunUntil([&] { return Speed() <= 60.0f; }, 30);
+        const glm::vec3 from = truck->position();
+        v->input.brake = 1;
+        RunUntil([&] { return Speed() <= 0.2f; }, 30);
+        v->input.brake = 0;
+        const float stop = glm::length(truck->position() - from);
+        std::printf("truck %d: 0-60 km/h %.1f s, top %.1f km/h, 60-0 in %.1f m\n", i, toSixty, top, stop);
+        EXPECT_GT(toSixty, c.toSixtyMin) << "truck " << i;
+        EXPECT_LT(toSixty, c.toSixtyMax) << "truck " << i;
+        EXPECT_LT(toSixty, lastToSixty) << "truck " << i << " pulls away quicker than the one before";
+        EXPECT_GT(top, c.topMin) << "truck " << i;
+        EXPECT_LT(top, c.topMax) << "truck " << i;
+        EXPECT_NEAR(top, v->topSpeed, v->topSpeed * 0.05f) << "truck " << i << " reaches what its card says";
+        EXPECT_GT(stop, c.stopMin) << "truck " << i;
+        EXPECT_LT(stop, c.stopMax) << "truck " << i;
+        lastToSixty = toSixty;
+    }
 }
 
 TEST_F(TruckFixture, TurnsOnATwelveMetreCircleAtLowSpeed) {

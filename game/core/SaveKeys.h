@@ -1,0 +1,60 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+/// Every key the game keeps in the saved state, named once. The texts are what earlier versions
+/// wrote, so a saved game carries over: never change one, only add.
+namespace game::keys {
+
+/// The player's coins (the wallet keeps it inside the 32-bit range).
+inline constexpr std::string_view kTotalCash = "TotalCash";
+/// The highest career level that is open (0 = only the first).
+inline constexpr std::string_view kUnlockedLevels = "UnlockedLevelsGame";
+/// The career level picked in the menu, and the truck picked in the garage.
+inline constexpr std::string_view kSelectedLevel = "SelectedLevel";
+inline constexpr std::string_view kSelectedVehicle = "SelectedVehicle";
+/// 0 career, 1 free drive.
+inline constexpr std::string_view kCurrentMode = "CurrentMode";
+/// 0 steering wheel, 1 touch buttons, 2 tilt.
+inline constexpr std::string_view kControlType = "ControlType";
+/// The effects and music switches (1 = off) and the in-level radio (1 = playing).
+inline constexpr std::string_view kSound = "Sound";
+inline constexpr std::string_view kMusic = "Music";
+inline constexpr std::string_view kRadio = "Radio";
+/// The splash writes 6, the garage's first visit 5: the menu skips the garage intro at 5.
+inline constexpr std::string_view kFirstTimeNotShow = "FristTimeNotShow";
+/// 11 opens the mode panel once at the next menu start, which then writes 12.
+inline constexpr std::string_view kFreeFirstTime = "freefristtime";
+/// The reward the last rewarded video was for.
+inline constexpr std::string_view kReward = "Reward";
+/// The cross promotion's turn counter.
+inline constexpr std::string_view kGameToShow = "GameToShow";
+/// Truck i is owned while "VehicleLock<i>" is not 0; see VehicleLock().
+inline constexpr std::string_view kVehicleLockPrefix = "VehicleLock";
+/// The most stars a career level has earned is kept under "LevelStars<level>"; see LevelStars().
+inline constexpr std::string_view kLevelStarsPrefix = "LevelStars";
+/// The daily-reward calendar's keys, with "_" and the instance number appended past the first.
+inline constexpr std::string_view kLastRewardTime = "LastRewardTime";
+inline constexpr std::string_view kLastReward = "LastReward";
+inline constexpr std::string_view kDebugTime = "DebugTime";
+
+/// "VehicleLock<index>": whether garage truck `index` is owned.
+inline std::string VehicleLock(int index) {
+    return std::string(kVehicleLockPrefix) + std::to_string(index);
+}
+
+/// "LevelStars<level>": the best stars (0 to 3) career level `level` has earned.
+inline std::string LevelStars(int level) {
+    return std::string(kLevelStarsPrefix) + std::to_string(level);
+}
+
+/// The plain keys above (the prefixed families excluded), for code that must tell the game's own
+/// keys from foreign ones.
+inline constexpr std::array<std::string_view, 16> kPlain = {
+    kTotalCash, kUnlockedLevels, kSelectedLevel, kSelectedVehicle, kCurrentMode, kControlType,
+    kSound, kMusic, kRadio, kFirstTimeNotShow, kFreeFirstTime, kReward, kGameToShow,
+    kLastRewardTime, kLastReward, kDebugTime};
+
+}  // namespace game::keys

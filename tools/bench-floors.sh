@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# The whole-process figures, each beside its floor measured in the same run, release build, one core:
+#   - the career autoplay of levels 6-15, game seconds per wall second, against a bare Bullet truck
+#     stepped for the same game time (gameplay_frame_bench's floor);
+#   - the window build's cold start, `haulroad play --frames 1`, against `sdl_window_floor` (an SDL
+#     window that clears once), under xvfb-run when there is no display;
+#   - the drawn frames of `render_bench` against a cleared frame, on llvmpipe with one thread;
+#   - the browser build's download before the first frame, gzipped (when build/web exists).
+# Runs alternate project and floor, so a busy machine slows both alike; medians of the runs.
+#
+#   bash tools/bench-floors.sh [autoplay|start|render|web ...]     (default: all of them)
+#   HAULROAD_BENCH_RUNS=N (default 5), HAULROAD_BENCH_CPU=N (the core to pin to, default the last)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+runs=${HAULROAD_BENCH_RUNS:-5}
+cpu=${HAULROAD_BENCH_CPU:-$(($(nproc) - 1))}
+release=$root/build/release
+parts=("$@")
+[ ${#parts[@]} -gt 0 ] || parts=(autoplay start render web)
+
+if [ ! -x "$release/app/haulroad" ]; then
+    echo "bench-floors: no release build; run: cmake --preset release && cmake --build --preset release" >&2
+    exit 1
+fi
+pin=(taskset -c "$cpu")
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+now_ms() { date +%s%N | awk '{ printf "%.3f\n", $1 / 1e6 }'; }
+row() { printf '%-58s %12s %12s %8s\n' "$@"; }
+
+bench_autoplay() {
+    local project=() floor=() ratio=()
+    for ((i = 0; i < runs; i++)); do
+        local line game wall rate base
+        line=$(HAULROAD_ASSETS=$root/assets "${pin[@]}" "$release/app/haulroad" autoplay --levels 6-15 \
+            --store "$scratch/autoplay-$i" | tail -n 1)
+        game=$(sed -n 's/.* in \([0-9.]*\) s of game time (\([0-9.]*\) s wall).*/\1/p' <<<"$line")
+        wall=$(sed -n 's/.* in \([0-9.]*\) s of game time (\([0-9.]*\) s wall).*/\2/p' <<<"$line")
+        if [ -z "$game" ] || [ -z "$wall" ]; then
+            echo "bench-floors: the autoplay did not finish: $line" >&2
+            return 1
+        fi
+        rate=$(awk -v g="$game" -v w="$wall" 'BEGIN { printf "%.1f", g / w }')
+        "${pin[@]}" "$release/bench/gameplay_frame_bench" --benchmark_filter='^BM_FloorBareTruckRun' \
+            --benchmark_out="$scratch/floor.json" --benchmark_out_format=json >/dev/null 2>&1
+        base=$(python3 -c 'import json,sys; print(round(json.load(open(sys.argv[1]))["benchmarks"][0]["game_s_per_wall_s"], 1))' "$scratch/floor.json")
+        project+=("$rate")
+        floor+=("$base")
+        ratio+=("$(awk -v a="$rate" -v b="$base" 'BEGIN { printf "%.3f", a / b }')")
+    done
+    row "autoplay 6-15, game s per wall s / bare truck" \
+        "$(printf '%s\n' "${project[@]}" | median)" "$(printf '%s\n' "${floor[@]}" | median)" \
+        "$(printf '%s\n' "${ratio[@]}" | median)"
+}
+
+bench_start() {
+    if [ ! -x "$release/bench/sdl_window_floor" ]; then
+        echo "bench-floors: no sdl_window_floor (the window build needs SDL2 and GL ES)" >&2
+        return 0
+    fi
+    local project=() floor=() ratio=()
+    for ((i = 0; i < runs; i++)); do
+        local t0 t1 t2 a b
+        t0=$(now_ms)
+        HAULROAD_ASSETS=$root/assets "${pin[@]}" "$release/app/haulroad" play --frames 1 \
+            --store "$scratch/start" >/dev/null 2>&1
+        t1=$(now_ms)
+        "${pin[@]}" "$release/bench/sdl_window_floor" >/dev/null 2>&1
+        t2=$(now_ms)
+        a=$(awk -v x="$t0" -v y="$t1" 'BEGIN { printf "%.1f", y - x }')
+        b=$(awk -v x="$t1" -v y="$t2" 'BEGIN { printf "%.1f", y - x }')
+        project+=("$a")
+        floor+=("$b")
+        ratio+=("$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.3f", a / b }')")
+    done
+    row "cold start ms, play --frames 1 / sdl_window_floor" \
+        "$(printf '%s\n' "${project[@]}" | median)" "$(printf '%s\n' "${floor[@]}" | median)" \
+        "$(printf '%s\n' "${ratio[@]}" | median)"
+}
+
+bench_render() {
+    if [ ! -x "$release/bench/render_bench" ]; then
+        echo "bench-floors: no render_bench (the window build needs SDL2 and GL ES)" >&2
+        return 0
+    fi
+    # render_bench prints its own table of each drawn frame beside the cleared frame.
+    LP_NUM_THREADS=0 "${pin[@]}" "$release/bench/render_bench" --benchmark_repetitions="$runs" \
+        --benchmark_report_aggregates_only=true 2>/dev/null | sed -n '/^project \/ floor/,$p'
+}
+
+bench_web() {
+    local web=$root/build/web
+    if [ ! -f "$web/index.html" ]; then
+        echo "bench-floors: no browser build (bash tools/build-web.sh)" >&2
+        return 0
+    fi
+    # What the page fetches before it can draw: the page, the loader, the module and the data file.
+    local bytes=0 f
+    for f in index.html haulroad.js haulroad.wasm haulroad.data; do
+        [ -f "$web/$f" ] && bytes=$((bytes + $(gzip -9 -c "$web/$f" | wc -c)))
+    done
+    row "browser download before the first frame, KB gzip / goal" \
+        "$((bytes / 1024))" "1200" "$(awk -v a="$bytes" 'BEGIN { printf "%.2f", a / 1024 / 1200 }')"
+}
+
+if [[ " ${parts[*]} " == *" start "* || " ${parts[*]} " == *" render "* ]] && [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] &&
+    [ -z "${HAULROAD_BENCH_XVFB:-}" ] && command -v xvfb-run >/dev/null; then
+    # The cold start opens a real window: give it a virtual display.
+    exec env HAULROAD_BENCH_XVFB=1 xvfb-run -a bash "$0" "${parts[@]}"
+fi
+
+echo "release build, pinned to core $cpu, medians of $runs runs, each figure beside its floor from the same runs"
+row "figure" "project" "floor" "ratio"
+for part in "${parts[@]}"; do
+    case $part in
+        autoplay) bench_autoplay ;;
+        start) bench_start ;;
+        render) bench_render ;;
+        web) bench_web ;;
+        *)
+            echo "bench-floors: unknown part $part (autoplay, start, render, web)" >&2
+            exit 2
+            ;;
+    esac
+done
