@@ -846,36 +846,12 @@ private:
                                  : std::min(maxHeight, perColumn * total / static_cast<float>(rows.size()) - gap + 0.5f);
         std::vector<std::vector<size_t>> columns(1);
         std::vector<glm::vec2> extents(1, glm::vec2(0));
-        // A row of words alone (a caption, a figure, a title).
-        auto words = [&](size_t r) {
-            if (rows[r].size() != 1) return false;
-            const GameObject& g = *m_nodes[static_cast<size_t>(group.items[rows[r][0]])].object;
-            return g.GetComponent<Text>() != nullptr && g.GetComponent<Button>() == nullptr;
-        };
         for (size_t r = 0; r < rows.size(); ++r) {
             const glm::vec2 sz = rowSize(rows[r], gap);
             const float next = extents.back().y + (columns.back().empty() ? 0 : gap) + sz.y;
             if (!columns.back().empty() && next > target) {
-                // A caption goes on with the figure under it: a column never ends on the words
-                // that name what starts the next.
-                const bool caption = r > 0 && words(r) && words(r - 1) && columns.back().size() > 1;
-                if (caption) {
-                    columns.back().pop_back();
-                    glm::vec2 kept{0.0f};
-                    for (size_t k : columns.back()) {
-                        const glm::vec2 ks = rowSize(rows[k], gap);
-                        kept.y += (kept.y > 0 ? gap : 0) + ks.y;
-                        kept.x = std::max(kept.x, ks.x);
-                    }
-                    extents.back() = kept;
-                }
                 columns.emplace_back();
                 extents.emplace_back(0);
-                if (caption) {
-                    const glm::vec2 cs = rowSize(rows[r - 1], gap);
-                    extents.back() = cs;
-                    columns.back().push_back(r - 1);
-                }
             }
             glm::vec2& cur = extents.back();
             cur.y += (columns.back().empty() ? 0 : gap) + sz.y;
