@@ -2,18 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/render/gl/UiPainter.h"
 #include "engine/ui/CanvasLayout.h"
+#include "game/gameplay/Drive_FuelStation.h"
 #include "game/gameplay/GameMngr.h"
 #include "kits/input/DrivingControlsArea.h"
 #include "kits/input/DrivingLayout.h"
 #include "kits/input/TouchDriver.h"
+#include "kits/nav/FullMap.h"
 #include "kits/nav/Minimap.h"
+#include "kits/nav/MinimapFrame.h"
 #include "kits/nav/PathLine.h"
+#include "kits/nav/TurnAdvice.h"
 #include "kits/vehicle/VehicleController.h"
 #include "kits/vehicle/VehicleSceneManager.h"
 #include "kits/vehicle/VehicleSettings.h"
@@ -141,22 +147,20 @@ void Minimap(engine::UiPainter& p, engine::Engine& engine, const kits::VehicleCo
     p.RoundRect(r, radius, glm::vec4(0.16f, 0.3f, 0.18f, 0.88f));
     const engine::GameObject& truck = vehicle.gameObject();
     const glm::vec3 pos = truck.position();
-    glm::vec3 fwd3 = truck.rotation() * glm::vec3(0, 0, 1);
+    const glm::vec3 fwd3 = truck.rotation() * glm::vec3(0, 0, 1);
     float range = 120.0f;
     bool rotate = true;
     if (auto* map = dynamic_cast<kits::Minimap*>(engine.FindComponentByType("Minimap"))) {
         range = std::max(30.0f, map->height);
         rotate = map->rotateWithTarget;
     }
-    if (!rotate) fwd3 = {0, 0, 1};
-    glm::vec2 fwd = glm::normalize(glm::vec2(fwd3.x, fwd3.z) + glm::vec2(0, 1e-6f));
-    // The 3D view's right (forward × up), so the map and the windscreen agree.
-    const glm::vec2 right{-fwd.y, fwd.x};
+    // Turned as the 3D view is, so the map and the windscreen agree on left and right.
+    const kits::MinimapFrame frame = kits::MinimapFrame::Of(pos, fwd3, rotate);
     const glm::vec2 centre = r.center();
     const float k = r.w * 0.5f / range;
     auto toMap = [&](const glm::vec3& w) {
-        const glm::vec2 rel{w.x - pos.x, w.z - pos.z};
-        return glm::vec2(centre.x + glm::dot(rel, right) * k, centre.y - glm::dot(rel, fwd) * k);
+        const glm::vec2 m = frame.ToMap(w);
+        return glm::vec2(centre.x + m.x * k, centre.y - m.y * k);
     };
     const engine::UiRect inner{r.x + 6 * scale, r.y + 6 * scale, r.w - 12 * scale, r.h - 12 * scale};
     const kits::PathLine* line = truck.GetComponentInChildren<kits::PathLine>();
@@ -183,36 +187,290 @@ void Minimap(engine::UiPainter& p, engine::Engine& engine, const kits::VehicleCo
     p.RoundRect(r, radius, glm::vec4(1, 1, 1, 0.4f), std::max(1.5f, 3 * scale));
 }
 
-}  // namespace
 
-void DrivingHud::Draw(engine::Engine& engine, const engine::CanvasLayout& layout, engine::UiPainter& p,
-                      const kits::TouchDriver* touch, glm::ivec2 viewport) {
+/// A distance as the sign reads it: to 5 m under 100 m, to 10 m under a kilometre, then in km.
+std::string Metres(float m) {
+    char text[32];
+    if (m >= 995.0f)
+        std::snprintf(text, sizeof text, "%.1f km", static_cast<double>(m) / 1000.0);
+    else if (m >= 100.0f)
+        std::snprintf(text, sizeof text, "%d m", static_cast<int>(std::lround(m / 10.0f)) * 10);
+    else
+        std::snprintf(text, sizeof text, "%d m", static_cast<int>(std::lround(m / 5.0f)) * 5);
+    return text;
+}
+
+/// An arrow for the turn in the square `box`: a stem up from the bottom, then on ahead, off to a
+/// side, or over and back down for turning round.
+void TurnArrow(engine::UiPainter& p, kits::TurnAdvice::Kind kind, const engine::UiRect& box) {
+    using Kind = kits::TurnAdvice::Kind;
+    const float u = box.w;
+    const glm::vec2 o{box.x, box.y};
+    const float width = u * 0.12f;
+    auto at = [&](float x, float y) { return o + glm::vec2(x, y) * u; };
+    auto head = [&](glm::vec2 tip, glm::vec2 dir) {
+        const glm::vec2 side{-dir.y, dir.x};
+        p.Line(tip, tip - (dir + side) * u * 0.2f, width, kWhite);
+        p.Line(tip, tip - (dir - side) * u * 0.2f, width, kWhite);
+    };
+    switch (kind) {
+        case Kind::Straight:
+            p.Line(at(0.5f, 0.9f), at(0.5f, 0.12f), width, kWhite);
+            head(at(0.5f, 0.12f), {0, -1});
+            break;
+        case Kind::Left:
+        case Kind::Right: {
+            const float side = kind == Kind::Right ? 1.0f : -1.0f;
+            p.Line(at(0.5f - side * 0.18f, 0.9f), at(0.5f - side * 0.18f, 0.42f), width, kWhite);
+            p.Line(at(0.5f - side * 0.18f, 0.42f), at(0.5f + side * 0.34f, 0.42f), width, kWhite);
+            head(at(0.5f + side * 0.34f, 0.42f), {side, 0});
+            break;
+        }
+        case Kind::TurnRound: {
+            // Up the right, over the top in a half circle, down the left.
+            p.Line(at(0.7f, 0.9f), at(0.7f, 0.42f), width, kWhite);
+            const glm::vec2 c = at(0.5f, 0.42f);
+            glm::vec2 last = at(0.7f, 0.42f);
+            for (int i = 1; i <= 8; ++i) {
+                const float a = glm::radians(180.0f * static_cast<float>(i) / 8.0f);
+                const glm::vec2 next = c + glm::vec2(std::cos(a), -std::sin(a)) * u * 0.2f;
+                p.Line(last, next, width, kWhite);
+                last = next;
+            }
+            p.Line(at(0.3f, 0.42f), at(0.3f, 0.7f), width, kWhite);
+            head(at(0.3f, 0.72f), {0, 1});
+            break;
+        }
+        case Kind::Arrive:
+            p.Circle(at(0.5f, 0.5f), u * 0.3f, kTarget);
+            p.Circle(at(0.5f, 0.5f), u * 0.3f, kWhite, width * 0.7f);
+            break;
+        case Kind::None:
+            break;
+    }
+}
+
+/// The sign of the next turn on the route: its arrow, the metres to it and its words.
+void TurnSign(engine::UiPainter& p, const kits::VehicleController& vehicle, const engine::UiRect& r, float scale) {
+    const engine::GameObject& truck = vehicle.gameObject();
+    const kits::PathLine* line = truck.GetComponentInChildren<kits::PathLine>();
+    if (line == nullptr || line->destination.Get() == nullptr) return;
+    const kits::TurnAdvice advice =
+        kits::TurnAdvice::For(line->points(), truck.rotation() * glm::vec3(0, 0, 1), line->roadGraph.get());
+    if (advice.kind == kits::TurnAdvice::Kind::None) return;
+    const bool round = advice.kind == kits::TurnAdvice::Kind::TurnRound;
+    const float radius = r.h * 0.22f;
+    p.RoundRect({r.x, r.y + 4 * scale, r.w, r.h}, radius, glm::vec4(0, 0, 0, 0.3f));
+    p.RoundRect(r, radius, round ? glm::vec4(0.78f, 0.2f, 0.12f, 0.92f) : glm::vec4(0.07f, 0.32f, 0.55f, 0.92f));
+    p.RoundRect(r, radius, kRim, std::max(1.5f, 3 * scale));
+    const float pad = r.h * 0.12f;
+    const engine::UiRect box{r.x + pad, r.y + pad, r.h - 2 * pad, r.h - 2 * pad};
+    TurnArrow(p, advice.kind, box);
+    const float textX = (box.x + box.w + r.x + r.w) * 0.5f;
+    if (round) {
+        p.Text(advice.Words(), {textX, r.y + r.h * 0.5f}, r.h * 0.3f, kWhite);
+        return;
+    }
+    p.Text(Metres(advice.metres), {textX, r.y + r.h * 0.36f}, r.h * 0.42f, kWhite);
+    p.Text(advice.Words(), {textX, r.y + r.h * 0.76f}, r.h * 0.26f, glm::vec4(1, 1, 1, 0.9f));
+}
+
+/// The gear sign: D while the truck drives forward, R (and lit) while it backs up.
+void GearSign(engine::UiPainter& p, const kits::VehicleController& vehicle, const engine::UiRect& r, float scale) {
+    const bool reverse = vehicle.currentGear() < 0;
+    const float radius = r.w * 0.22f;
+    p.RoundRect({r.x, r.y + 3 * scale, r.w, r.h}, radius, glm::vec4(0, 0, 0, 0.25f));
+    p.RoundRect(r, radius, reverse ? glm::vec4(0.95f, 0.95f, 0.92f, 0.95f) : kGlass);
+    p.RoundRect(r, radius, kRim, std::max(1.5f, 2.5f * scale));
+    p.Text(reverse ? "R" : "D", r.center(), r.h * 0.62f, reverse ? glm::vec4(0.1f, 0.1f, 0.12f, 1) : kWhite);
+}
+
+/// The full map, north up, over the whole screen: every road, the route, the fuel stations, the
+/// target and the truck, with how to close it.
+void FullMapView(engine::UiPainter& p, engine::Engine& engine, const kits::VehicleController& vehicle,
+                 const engine::UiRect& screen, float scale) {
+    const float margin = 24 * scale;
+    const float caption = 44 * scale;
+    const engine::UiRect panel{screen.x + margin, screen.y + margin + caption, screen.w - 2 * margin,
+                               screen.h - 2 * margin - 2 * caption};
+    p.Text("MAP", {screen.x + screen.w * 0.5f, screen.y + margin + caption * 0.5f}, caption * 0.7f, kWhite);
+    p.Text("Tap anywhere to close", {screen.x + screen.w * 0.5f, panel.y + panel.h + caption * 0.55f},
+           caption * 0.5f, glm::vec4(1, 1, 1, 0.9f));
+    const float radius = 22.0f * scale;
+    p.RoundRect(panel, radius, glm::vec4(0.16f, 0.3f, 0.18f, 0.95f));
+    const engine::GameObject& truck = vehicle.gameObject();
+    const kits::PathLine* line = truck.GetComponentInChildren<kits::PathLine>();
+    const kits::RoadGraph* roads = line != nullptr ? line->roadGraph.get() : nullptr;
+    // What the map must hold: the roads, the truck, the target.
+    glm::vec2 low{truck.position().x, truck.position().z}, high = low;
+    auto take = [&](const glm::vec3& w) {
+        low = glm::min(low, glm::vec2(w.x, w.z));
+        high = glm::max(high, glm::vec2(w.x, w.z));
+    };
+    if (roads != nullptr)
+        for (kits::RoadGraph::NodeId n = 0; n < roads->nodeCount(); ++n) take(roads->node(n));
+    const engine::GameObject* dest = line != nullptr ? line->destination.Get() : nullptr;
+    if (dest != nullptr) take(dest->position());
+    const glm::vec2 middle = (low + high) * 0.5f;
+    const glm::vec2 span = glm::max(high - low, glm::vec2(50.0f));
+    const engine::UiRect inner{panel.x + 30 * scale, panel.y + 30 * scale, panel.w - 60 * scale, panel.h - 60 * scale};
+    const float k = std::min(inner.w / span.x, inner.h / span.y);
+    const kits::MinimapFrame frame = kits::MinimapFrame::Of({middle.x, 0, middle.y}, {0, 0, 1}, false);
+    const glm::vec2 centre = inner.center();
+    auto toMap = [&](const glm::vec3& w) {
+        const glm::vec2 m = frame.ToMap(w);
+        return glm::vec2(centre.x + m.x * k, centre.y - m.y * k);
+    };
+    if (roads != nullptr)
+        for (const auto& e : roads->edges())
+            p.Line(toMap(roads->node(e.a)), toMap(roads->node(e.b)), std::max(3.0f, 9 * scale),
+                   glm::vec4(0.42f, 0.44f, 0.47f, 1));
+    if (line != nullptr && line->points().size() >= 2) {
+        const auto& pts = line->points();
+        for (size_t i = 1; i < pts.size(); ++i) p.Line(toMap(pts[i - 1]), toMap(pts[i]), std::max(2.5f, 6 * scale), kRoute);
+    }
+    engine.ForEachComponent([&](engine::Component& c) {
+        if (dynamic_cast<game::Drive_FuelStation*>(&c) == nullptr || !c.gameObject().activeInHierarchy()) return;
+        const glm::vec2 at = toMap(c.gameObject().position());
+        p.Circle(at, 22 * scale, glm::vec4(0.96f, 0.58f, 0.1f, 1));
+        p.Icon("local_gas_station", at, 30 * scale, kWhite);
+    });
+    if (dest != nullptr) {
+        const glm::vec2 t = toMap(dest->position());
+        p.Circle(t, 16 * scale, kTarget);
+        p.Circle(t, 16 * scale, kWhite, 4 * scale);
+    }
+    // The truck: an arrow the way it heads (on the map, +x right and +z up).
+    const glm::vec3 f3 = truck.rotation() * glm::vec3(0, 0, 1);
+    glm::vec2 f{f3.x, -f3.z};
+    f = glm::length(f) > 1e-4f ? glm::normalize(f) : glm::vec2(0, -1);
+    const glm::vec2 side{-f.y, f.x};
+    const glm::vec2 at = toMap(truck.position());
+    const float s = 26 * scale;
+    p.Circle(at, s * 0.9f, glm::vec4(0.05f, 0.07f, 0.11f, 0.8f));
+    const glm::vec2 tip = at + f * s, l = at - f * s * 0.6f + side * s * 0.6f, r = at - f * s * 0.6f - side * s * 0.6f;
+    const float w = std::max(2.0f, 6 * scale);
+    p.Line(tip, l, w, kWhite);
+    p.Line(tip, r, w, kWhite);
+    p.Line(l, at - f * s * 0.2f, w, kWhite);
+    p.Line(r, at - f * s * 0.2f, w, kWhite);
+    p.RoundRect(panel, radius, glm::vec4(1, 1, 1, 0.4f), std::max(1.5f, 3 * scale));
+}
+
+/// What the HUD is drawn for this frame: the player's truck while the driving canvas shows and no
+/// modal panel is open, with the layout of its read-outs.
+struct Scene {
+    const kits::VehicleController* vehicle = nullptr;
+    kits::DrivingLayout hud;
+    bool readouts = false;
+};
+
+Scene Resolve(engine::Engine& engine, const engine::CanvasLayout& layout, const kits::TouchDriver* touch) {
+    Scene out;
     auto* gm = dynamic_cast<game::GameMngr*>(engine.FindComponentByType("GameMngr"));
     const engine::GameObject* drive = gm != nullptr ? gm->CanvesDrive.Get() : nullptr;
-    if (drive == nullptr || !drive->activeInHierarchy()) return;
+    if (drive == nullptr || !drive->activeInHierarchy()) return out;
     auto* manager = dynamic_cast<kits::VehicleSceneManager*>(engine.FindComponentByType("VehicleSceneManager"));
     const kits::VehicleController* vehicle = manager != nullptr ? manager->activePlayerVehicle.Get() : nullptr;
-    if (vehicle == nullptr || !vehicle->gameObject().activeInHierarchy()) return;
+    if (vehicle == nullptr || !vehicle->gameObject().activeInHierarchy()) return out;
     // Under a modal panel's veil (pause, result) the driving read-outs give way to its buttons.
     for (const engine::UiElement& e : layout.elements())
-        if (e.scrim) return;
-
-    const float s = layout.scale();
-    const engine::UiInsets& safe = layout.safeInsets();
-    const glm::vec2 canvas = layout.canvasSize();
-    auto toWindow = [&](const engine::UiRect& r) {
-        return engine::UiRect{safe.left + r.x * s, safe.top + (canvas.y - r.y - r.h) * s, r.w * s, r.h * s};
-    };
+        if (e.scrim) return out;
     // The same places the canvas layout kept clear (DrivingControlsArea).
     const auto* settings =
         dynamic_cast<const kits::VehicleSettings*>(engine.FindComponentByType(kits::VehicleSettings::kTypeName));
     const kits::MobileController mode =
         touch != nullptr ? touch->mode() : settings != nullptr ? settings->mobileController : kits::MobileController::TouchScreen;
-    const kits::DrivingLayout hud = kits::DrivingLayout::For(canvas, mode);
+    out.vehicle = vehicle;
+    out.hud = kits::DrivingLayout::For(layout.canvasSize(), mode);
     const auto* area = drive->GetComponent<kits::DrivingControlsArea>();
     // They give way to a message card, and to control rows that need their room.
-    const bool readouts = (area == nullptr || area->ReadoutsShown()) && !layout.yielded();
+    out.readouts = (area == nullptr || area->ReadoutsShown()) && !layout.yielded();
+    return out;
+}
+
+engine::UiRect ToWindow(const engine::CanvasLayout& layout, const engine::UiRect& r) {
+    const float s = layout.scale();
+    const engine::UiInsets& safe = layout.safeInsets();
+    const glm::vec2 canvas = layout.canvasSize();
+    return engine::UiRect{safe.left + r.x * s, safe.top + (canvas.y - r.y - r.h) * s, r.w * s, r.h * s};
+}
+
+/// Whether no button, label or picture of the layout lies on `r` (panels that span the screen aside).
+bool Clear(const engine::CanvasLayout& layout, const engine::UiRect& r, glm::ivec2 viewport) {
+    const float screen = static_cast<float>(viewport.x) * static_cast<float>(viewport.y);
+    for (const engine::UiElement& e : layout.elements()) {
+        if (e.rect.w * e.rect.h > 0.25f * screen) continue;
+        if (e.rect.x < r.x + r.w && r.x < e.rect.x + e.rect.w && e.rect.y < r.y + r.h && r.y < e.rect.y + e.rect.h)
+            return false;
+    }
+    return true;
+}
+
+kits::FullMap* FullMapOf(engine::Engine& engine) {
+    auto* map = dynamic_cast<kits::FullMap*>(engine.FindComponentByType(kits::FullMap::kTypeName));
+    return map != nullptr && map->isActiveAndEnabled() ? map : nullptr;
+}
+
+}  // namespace
+
+std::optional<engine::UiRect> DrivingHud::MinimapRect(engine::Engine& engine, const engine::CanvasLayout& layout,
+                                                      const kits::TouchDriver* controls) {
+    const Scene scene = Resolve(engine, layout, controls);
+    if (scene.vehicle == nullptr || !scene.readouts || scene.hud.minimap.w <= 0 || scene.hud.minimap.h <= 0)
+        return std::nullopt;
+    return ToWindow(layout, scene.hud.minimap);
+}
+
+bool DrivingHud::Tap(engine::Engine& engine, const engine::CanvasLayout& layout, const kits::TouchDriver* controls,
+                     glm::vec2 pixel) {
+    kits::FullMap* map = FullMapOf(engine);
+    if (map == nullptr) return false;
+    if (map->shown()) {
+        map->Close();
+        return true;
+    }
+    const std::optional<engine::UiRect> r = MinimapRect(engine, layout, controls);
+    bool onSign = false;
+    // Where the map gave way, the turn sign (when it shows) opens the full map as well.
+    if (!r) {
+        const Scene scene = Resolve(engine, layout, controls);
+        if (scene.vehicle != nullptr) {
+            const engine::UiRect sign = ToWindow(layout, scene.hud.turnSign);
+            const glm::ivec2 window{static_cast<int>(layout.canvasSize().x * layout.scale() + layout.safeInsets().left +
+                                                     layout.safeInsets().right),
+                                    static_cast<int>(layout.canvasSize().y * layout.scale() + layout.safeInsets().top +
+                                                     layout.safeInsets().bottom)};
+            onSign = sign.Contains(pixel) && Clear(layout, sign, window);
+        }
+    }
+    if (!onSign && (!r || !r->Contains(pixel))) return false;
+    map->Open();
+    return true;
+}
+
+void DrivingHud::Draw(engine::Engine& engine, const engine::CanvasLayout& layout, engine::UiPainter& p,
+                      const kits::TouchDriver* touch, glm::ivec2 viewport) {
+    const Scene scene = Resolve(engine, layout, touch);
+    if (scene.vehicle == nullptr) return;
+    const kits::VehicleController* vehicle = scene.vehicle;
+    const kits::DrivingLayout& hud = scene.hud;
+    const float s = layout.scale();
+    auto toWindow = [&](const engine::UiRect& r) { return ToWindow(layout, r); };
     p.Begin();
+    if (const kits::FullMap* map = FullMapOf(engine); map != nullptr && map->shown()) {
+        // Over the whole screen, the map itself inside the safe area and below a banner's strip.
+        p.RoundRect({0, 0, static_cast<float>(viewport.x), static_cast<float>(viewport.y)}, 0, glm::vec4(0, 0, 0, 0.55f));
+        const engine::UiInsets& safe = layout.safeInsets();
+        const engine::UiInsets& ads = layout.reserved();
+        const float top = safe.top + ads.top * s, bottom = safe.bottom + ads.bottom * s;
+        FullMapView(p, engine, *vehicle,
+                    {safe.left, top, static_cast<float>(viewport.x) - safe.left - safe.right,
+                     static_cast<float>(viewport.y) - top - bottom},
+                    s);
+        p.End(viewport);
+        return;
+    }
     if (touch != nullptr) {
         switch (touch->mode()) {
             case kits::MobileController::TouchScreen:
@@ -229,7 +487,13 @@ void DrivingHud::Draw(engine::Engine& engine, const engine::CanvasLayout& layout
         Pad(p, *touch, TouchControl::Brake, "pedal_brake", "BRAKE", s, viewport, true);
         Pad(p, *touch, TouchControl::Gas, "pedal_gas", "GAS", s, viewport, true);
     }
-    if (!readouts) {
+    // Upright the signs make way with the read-outs, yet still show where the rows left their
+    // place free.
+    const bool signs = !hud.turnSignYields || scene.readouts;
+    if (const engine::UiRect gear = toWindow(hud.gear); signs || Clear(layout, gear, viewport)) GearSign(p, *vehicle, gear, s);
+    if (const engine::UiRect sign = toWindow(hud.turnSign); signs || Clear(layout, sign, viewport))
+        TurnSign(p, *vehicle, sign, s);
+    if (!scene.readouts) {
         p.End(viewport);
         return;
     }

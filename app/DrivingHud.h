@@ -1,6 +1,9 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <optional>
+
+#include "engine/ui/UiRect.h"
 
 namespace engine {
 class CanvasLayout;
@@ -20,7 +23,10 @@ namespace app {
 /// map's roads from above round the truck, turning with it, the route to the current checkpoint and
 /// the checkpoint's marker, held at the map's edge when it lies beyond), each where DrivingLayout
 /// puts it, which the canvas layout keeps clear; the speedometer and the map make way for the
-/// checkpoint card and for control rows that need their room. Nothing while a modal panel (pause,
+/// checkpoint card and for control rows that need their room; above the steering, the sign of the
+/// next junction on the route (its turn and the metres to it, or to turn round when the route runs
+/// back behind the truck), and above the brake pedal the gear (D, or R while backing up). While the
+/// full map is open (kits::FullMap) it covers the screen instead. Nothing while a modal panel (pause,
 /// result) is open. Draws through the UI painter's primitives after the UI. Main thread, in the GL
 /// context.
 class DrivingHud {
@@ -29,6 +35,14 @@ public:
     /// the speedometer only.
     static void Draw(engine::Engine& engine, const engine::CanvasLayout& layout, engine::UiPainter& painter,
                      const kits::TouchDriver* controls, glm::ivec2 viewport);
+    /// Where the minimap is drawn now, in window pixels; none while it is not.
+    static std::optional<engine::UiRect> MinimapRect(engine::Engine& engine, const engine::CanvasLayout& layout,
+                                                     const kits::TouchDriver* controls);
+    /// A tap at `pixel`: closes the full map when it is open (any tap), opens it on the minimap (or,
+    /// where the map gave way to control rows, on the turn sign).
+    /// True when the tap was taken.
+    static bool Tap(engine::Engine& engine, const engine::CanvasLayout& layout, const kits::TouchDriver* controls,
+                    glm::vec2 pixel);
 };
 
 }  // namespace app

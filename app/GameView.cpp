@@ -85,7 +85,7 @@ void GameView::Render(engine::Engine& engine, glm::ivec2 viewport, double realDt
     const std::string active = engine.activeScene() != nullptr ? engine.activeScene()->name() : std::string();
     const bool sameScene = m_lastCamera && m_lastCameraScene == active;
     if (scene.cameraPlaced) {
-        if (sameScene && realDt > 0) {
+        if (sameScene && realDt > 0 && !scene.cameraEased) {
             const float k = 1.0f - static_cast<float>(std::exp(-realDt * 5.0));
             scene.camera.position = glm::mix(m_lastCamera->position, scene.camera.position, k);
             scene.camera.target = glm::mix(m_lastCamera->target, scene.camera.target, k);

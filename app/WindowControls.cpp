@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/DrivingHud.h"
 #include "app/JoystickOnScreen.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -46,6 +47,8 @@ bool WindowControls::Handle(const engine::InputEvent& event, const engine::Canva
         case T::Quit:
             return false;
         case T::PointerDown:
+            // The full map: a tap on the minimap opens it, any tap closes it.
+            if (DrivingHud::Tap(m_engine, layout, m_touchShown ? &m_touch : nullptr, event.position)) break;
             if (m_touchShown && m_touch.Handle(event)) break;
             m_held[event.pointer] = true;
             m_pointerHeld = true;

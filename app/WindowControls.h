@@ -20,6 +20,8 @@ class Engine;
 namespace app {
 
 /// What the player's mouse, fingers and keys do in the window build, in one place:
+/// - in a level, a tap on the minimap opens the full map and, while it shows, any tap closes it
+///   (DrivingHud::Tap);
 /// - a press and release on the same drawn button clicks it (Button::Click, so an inactive or
 ///   non-interactable button does nothing); each finger (and the mouse) presses its own button;
 /// - while the driving controls are up (the level's driving canvas is shown and the player's truck

@@ -8,7 +8,9 @@
 #include "engine/bindings/Bindings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/TerrainCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/ModelRenderer.h"
@@ -28,6 +30,8 @@ namespace {
 constexpr BindFunction kEngineTypes[] = {
     Rigidbody::Bind,
     BoxCollider::Bind,
+    MeshCollider::Bind,
+    TerrainCollider::Bind,
     Text::Bind,
     Image::Bind,
     Button::Bind,

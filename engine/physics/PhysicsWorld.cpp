@@ -1,18 +1,26 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
 #include <span>
 #include <glm/gtc/quaternion.hpp>
+#include <map>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/HeightGrid.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/TerrainCollider.h"
+#include "engine/platform/AssetFolder.h"
+#include "engine/render/model/ModelData.h"
 
 namespace engine {
 
@@ -68,6 +76,42 @@ Pose ShapePose(const Collider& c) {
     return p;
 }
 
+/// A model's triangles as one shared static mesh (every building of a kind uses the same one).
+struct MeshShape {
+    btTriangleMesh triangles;
+    std::unique_ptr<btBvhTriangleMeshShape> shape;
+};
+
+
+/// The faces of `model` that come lower than `reach` above its foot; nullptr when none do.
+std::shared_ptr<MeshShape> MakeMesh(const ModelData& model, float reach) {
+    auto mesh = std::make_shared<MeshShape>();
+    const float top = model.boundsMin.y + reach;
+    for (const ModelPart& part : model.parts) {
+        const size_t count = part.vertices.size() / 3 * 3;
+        for (size_t i = 0; i < count; i += 3) {
+            glm::vec3 p[3];
+            for (size_t k = 0; k < 3; ++k)
+                p[k] = glm::vec3(part.transform * glm::vec4(part.vertices[i + k].position, 1.0f));
+            if (std::min({p[0].y, p[1].y, p[2].y}) > top) continue;
+            mesh->triangles.addTriangle(ToBt(p[0]), ToBt(p[1]), ToBt(p[2]), true);
+        }
+    }
+    if (mesh->triangles.getNumTriangles() == 0) return nullptr;
+    mesh->shape = std::make_unique<btBvhTriangleMeshShape>(&mesh->triangles, true);
+    return mesh;
+}
+
+/// A heightfield over `grid`, which it reads in place (Bullet keeps a pointer to the heights), each
+/// square split from its first corner to the opposite one as HeightGrid::At reads it.
+std::unique_ptr<btCollisionShape> MakeHeightfield(const HeightGrid& g) {
+    auto shape = std::make_unique<btHeightfieldTerrainShape>(g.columns, g.rows, g.heights.data(), g.lowest,
+                                                             g.highest, 1, true);
+    shape->setLocalScaling(btVector3(g.cell, 1.0f, g.cell));
+    shape->buildAccelerator();
+    return shape;
+}
+
 }  // namespace
 
 /// Bullet's default pools hold 4,096 contact manifolds and collision algorithms (about 4 MB, most of
@@ -89,6 +133,9 @@ struct PhysicsWorld::Impl {
         Rigidbody* owner = nullptr;  // BodyPart and triggers on a body
         std::unique_ptr<btCollisionShape> shape;
         std::unique_ptr<btCollisionObject> object;  // Static (btRigidBody of mass 0) or Trigger (ghost)
+        std::shared_ptr<const void> shared;  // a model's mesh or heights the shape reads
+        glm::vec3 offset{0.0f};  // from the collider's pose to its shape's origin (a heightfield's middle)
+        const HeightGrid* grid = nullptr;  // a terrain's heights, in its object's space
         Pose lastPose;
         uint32_t lastVersion = 0;  // the object's pose version when lastPose was taken
     };
@@ -126,6 +173,10 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btRigidBody> ground;
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders;
+    // Models read for colliders, kept for the engine's life: a level loaded again reads nothing.
+    std::map<std::pair<std::string, float>, std::shared_ptr<MeshShape>> meshes;
+    std::map<std::string, std::shared_ptr<const HeightGrid>> terrains;
+    std::map<std::string, std::optional<ModelData>> models;
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     uint64_t nextSeq = 1;
     uint64_t nextSerial = 1;
@@ -202,7 +253,12 @@ struct PhysicsWorld::Impl {
             if (BodyEntry* b = Find(*entry->owner)) b->shapeDirty = true;
         } else {
             entry->kind = Kind::Static;
-            entry->shape = std::make_unique<btBoxShape>(HalfExtents(c));
+            entry->shape = StaticShape(c, *entry);
+            if (!entry->shape) {  // a model that cannot be read: listed, but nothing in the world
+                colliders.push_back(std::move(entry));
+                return;
+            }
+            entry->lastPose.position += entry->lastPose.rotation * entry->offset;
             btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, entry->shape.get());
             info.m_friction = 0.8f;
             auto body = std::make_unique<btRigidBody>(info);
@@ -212,6 +268,59 @@ struct PhysicsWorld::Impl {
             entry->object = std::move(body);
         }
         colliders.push_back(std::move(entry));
+    }
+
+    /// A model's data, read once; nullptr (and one error line) when it cannot be read.
+    const ModelData* Model(const std::string& name) {
+        auto it = models.find(name);
+        if (it == models.end()) {
+            std::string error;
+            it = models.emplace(name, ModelFile::Load(AssetFolder::Resolve("models/" + name + ".glb"), error)).first;
+            if (!it->second) engine.log().LogError("Collider: " + error);
+        }
+        return it->second ? &*it->second : nullptr;
+    }
+
+    /// The shape of a static collider: a box, a model's mesh or a terrain's heightfield.
+    std::unique_ptr<btCollisionShape> StaticShape(const Collider& c, ColliderEntry& entry) {
+        if (const auto* m = dynamic_cast<const MeshCollider*>(&c)) {
+            const auto key = std::make_pair(m->model, m->reach);
+            auto it = meshes.find(key);
+            if (it == meshes.end()) {
+                const ModelData* model = Model(m->model);
+                it = meshes.emplace(key, model != nullptr ? MakeMesh(*model, m->reach) : nullptr).first;
+            }
+            if (!it->second) return nullptr;
+            entry.shared = it->second;
+            const glm::vec3 s = c.gameObject().lossyScale();
+            return std::make_unique<btScaledBvhTriangleMeshShape>(it->second->shape.get(), ToBt(s));
+        }
+        if (const auto* t = dynamic_cast<const TerrainCollider*>(&c)) {
+            const glm::vec3 at = c.gameObject().position();
+            glm::vec2 low = t->areaMin - glm::vec2(at.x, at.z), high = t->areaMax - glm::vec2(at.x, at.z);
+            const ModelData* model = Model(t->model);
+            if (model == nullptr) return nullptr;
+            if (low == high) {
+                low = {model->boundsMin.x, model->boundsMin.z};
+                high = {model->boundsMax.x, model->boundsMax.z};
+            }
+            // A cell more all round: a ray down the area's very edge still meets the field.
+            low -= glm::vec2(t->cell);
+            high += glm::vec2(t->cell);
+            std::string key = t->model;
+            for (float f : {t->cell, low.x, low.y, high.x, high.y}) key += " " + std::to_string(f);
+            auto it = terrains.find(key);
+            if (it == terrains.end())
+                it = terrains
+                         .emplace(key, std::make_shared<const HeightGrid>(HeightGrid::FromModel(*model, t->cell, low, high)))
+                         .first;
+            if (it->second->empty()) return nullptr;
+            entry.shared = it->second;
+            entry.grid = it->second.get();
+            entry.offset = it->second->centre();
+            return MakeHeightfield(*it->second);
+        }
+        return std::make_unique<btBoxShape>(HalfExtents(c));
     }
 
     void RemoveCollider(const Collider& c) {
@@ -403,7 +512,8 @@ struct PhysicsWorld::Impl {
             const uint32_t version = c->collider->gameObject().poseVersion();
             if (version == c->lastVersion) continue;
             c->lastVersion = version;
-            const Pose now = ShapePose(*c->collider);
+            Pose now = ShapePose(*c->collider);
+            now.position += now.rotation * c->offset;
             if (!SamePose(now, c->lastPose)) {
                 c->object->setWorldTransform(ToBt(now));
                 world.updateSingleAabb(c->object.get());
@@ -667,6 +777,46 @@ std::optional<PhysicsWorld::RayHit> PhysicsWorld::SweepCapsule(const glm::vec3& 
     m_impl->world.convexSweepTest(&capsule, a, b, cb);
     if (!cb.hasHit()) return std::nullopt;
     return RayHit{ToGlm(cb.m_hitPointWorld), ToGlm(cb.m_hitNormalWorld), cb.m_closestHitFraction};
+}
+
+std::optional<PhysicsWorld::RayHit> PhysicsWorld::SweepSphere(const glm::vec3& from, const glm::vec3& to,
+                                                               float radius) {
+    if (!(radius > 0.0f) || !std::isfinite(radius)) return std::nullopt;
+    const glm::vec3 d = to - from;
+    if (!(glm::dot(d, d) >= 1e-12f)) return std::nullopt;
+    btSphereShape sphere(radius);
+    const btTransform a(btQuaternion::getIdentity(), ToBt(from));
+    const btTransform b(btQuaternion::getIdentity(), ToBt(to));
+    // A terrain whose heights under the sweep stay below it is left out before its triangles are
+    // looked at: most of a map is flat round the roads, where a camera never comes down.
+    struct Sweep : btCollisionWorld::ClosestConvexResultCallback {
+        using ClosestConvexResultCallback::ClosestConvexResultCallback;
+        glm::vec2 low{0.0f}, high{0.0f};
+        float bottom = 0.0f;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
+            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            const auto* entry = object != nullptr ? static_cast<const Impl::ColliderEntry*>(object->getUserPointer()) : nullptr;
+            if (entry == nullptr || entry->grid == nullptr || entry->collider == nullptr) return true;
+            const glm::vec3 at = entry->collider->gameObject().position();
+            return entry->grid->Highest({low.x - at.x, low.y - at.z}, {high.x - at.x, high.y - at.z}) + at.y >= bottom;
+        }
+    };
+    Sweep cb(a.getOrigin(), b.getOrigin());
+    cb.m_collisionFilterGroup = kGroupDynamic;
+    cb.m_collisionFilterMask = kGroupStatic;
+    cb.low = glm::vec2(std::min(from.x, to.x), std::min(from.z, to.z)) - glm::vec2(radius);
+    cb.high = glm::vec2(std::max(from.x, to.x), std::max(from.z, to.z)) + glm::vec2(radius);
+    cb.bottom = std::min(from.y, to.y) - radius;
+    m_impl->world.convexSweepTest(&sphere, a, b, cb);
+    if (!cb.hasHit()) return std::nullopt;
+    return RayHit{ToGlm(cb.m_hitPointWorld), ToGlm(cb.m_hitNormalWorld), cb.m_closestHitFraction};
+}
+
+void PhysicsWorld::ProvideModel(const std::string& name, ModelData model) {
+    m_impl->models[name] = std::move(model);
+    std::erase_if(m_impl->meshes, [&](const auto& m) { return m.first.first == name; });
+    std::erase_if(m_impl->terrains, [&](const auto& t) { return t.first.starts_with(name + " "); });
 }
 
 void PhysicsWorld::SetGround(std::optional<float> height) {

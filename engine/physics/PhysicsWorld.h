@@ -4,6 +4,7 @@
 #include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/core/EngineSystem.h"
 
@@ -17,6 +18,7 @@ class Collider;
 class Engine;
 class GameObject;
 class Rigidbody;
+struct ModelData;
 
 /// The physics world on Bullet: a static ground plane, the rigid bodies, the static colliders and the
 /// trigger volumes of every object active in the hierarchy. Colliders and bodies join and leave it
@@ -78,6 +80,14 @@ public:
     /// The first solid shape (not triggers) an upright capsule of `radius` and full `height`, centred
     /// at `from`, touches on its way to `to`; `fraction` is how far along it got (0..1).
     std::optional<RayHit> SweepCapsule(const glm::vec3& from, const glm::vec3& to, float radius, float height);
+
+    /// The first of the world's fixed shapes (static colliders, the hills, the ground; not bodies or
+    /// triggers) a sphere of `radius` touches on its way from `from` to `to`: what a camera keeps out of.
+    std::optional<RayHit> SweepSphere(const glm::vec3& from, const glm::vec3& to, float radius);
+
+    /// Gives the model that Mesh- and TerrainColliders naming `name` take from now on, in place of
+    /// assets/models/NAME.glb (a shape made in code); colliders already in the world keep theirs.
+    void ProvideModel(const std::string& name, ModelData model);
 
     /// The static ground plane at height y (on at y = 0 by default).
     void SetGround(std::optional<float> height);

@@ -84,6 +84,9 @@ struct RenderScene {
     /// Whether something placed the camera (a scene camera, a follow camera); false leaves the
     /// default view, which a window may replace by the last placed one so a pause does not jump.
     bool cameraPlaced = false;
+    /// Whether the placer eased the camera itself (and kept it out of walls): the window then draws
+    /// it as it stands instead of easing it again.
+    bool cameraEased = false;
     std::vector<RenderBox> boxes;
     std::vector<RenderModel> models;
     /// How wet the weather is, 0 (dry) to 1 (rain): greys the sky, dims the sun, thickens the fog.

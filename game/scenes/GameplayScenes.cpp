@@ -9,6 +9,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/TerrainCollider.h"
 #include "engine/render/BoxRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/ModelRenderer.h"
@@ -36,9 +38,11 @@
 #include "game/scenes/TruckTemplates.h"
 #include "kits/input/DrivingControlsArea.h"
 #include "kits/input/Joystick.h"
+#include "kits/nav/FullMap.h"
 #include "kits/nav/Minimap.h"
 #include "kits/nav/PathLine.h"
 #include "kits/traffic/TrafficCar.h"
+#include "kits/vehicle/ChaseCamera.h"
 
 namespace game::scenes {
 
@@ -50,6 +54,31 @@ using engine::GameObject;
 constexpr size_t kCowLevel = 5;
 /// How far past the outermost roads the map's ground reaches, metres.
 constexpr float kMapMargin = 150.0f;
+
+/// The part of the map a truck can get to: the roads' bounds and the margin round them past which a
+/// level is lost. Everything when the map has no roads.
+struct MapArea {
+    glm::vec2 low{-1e6f};
+    glm::vec2 high{1e6f};
+    bool Holds(const glm::vec3& at) const {
+        return at.x >= low.x && at.x <= high.x && at.z >= low.y && at.z <= high.y;
+    }
+};
+
+MapArea MapAreaOf(const CareerFile& career) {
+    MapArea area;
+    if (!career.roads || career.roads->nodeCount() == 0) return area;
+    area.low = glm::vec2(1e9f);
+    area.high = glm::vec2(-1e9f);
+    for (kits::RoadGraph::NodeId n = 0; n < career.roads->nodeCount(); ++n) {
+        const glm::vec3& at = career.roads->node(n);
+        area.low = glm::min(area.low, glm::vec2(at.x, at.z));
+        area.high = glm::max(area.high, glm::vec2(at.x, at.z));
+    }
+    area.low -= glm::vec2(kMapMargin);
+    area.high += glm::vec2(kMapMargin);
+    return area;
+}
 
 /// Traffic drives loops round the town's blocks, on the career map's roads.
 void BuildTraffic(GameObject& container) {
@@ -190,7 +219,10 @@ GameMngr& BuildCommon(engine::Scene& scene) {
 
     GameObject& map = scene.CreateObject("MinimapCamera");
     gm.minimap = map.AddComponent<kits::Minimap>();
-    gm.CameraDrive = scene.CreateObject("CameraDrive");
+    map.AddComponent<kits::FullMap>();  // a tap on the minimap opens it
+    GameObject& chase = scene.CreateObject("CameraDrive");
+    chase.AddComponent<kits::ChaseCamera>();
+    gm.CameraDrive = chase;
 
     GameObject& ambience = scene.CreateObject("Ambience");
     GameObject& background = Child(ambience, "BackgroundSound");
@@ -257,11 +289,23 @@ void BuildWorld(engine::Scene& scene, const CareerFile& career, GameMngr& gm) {
         box.center = {0, o.size.y / 2, 0};
         if (!o.model.empty()) g.AddComponent<engine::ModelRenderer>().model = o.model;
     }
-    // The buildings, yards and hills: drawn only, with no colliders, beside the roads.
+    // The buildings, yards and hills, as solid as they are drawn: the hills' ground as a heightfield
+    // over the part of the map a truck can get to, everything else as its model's own faces (only
+    // what stands within that part: the rest is scenery no wheel reaches).
+    const MapArea area = MapAreaOf(career);
     GameObject& landmarks = Child(world, "Landmarks");
-    for (const auto& l : career.landmarks)
-        Point(landmarks, l.name, l.at.x, l.at.y, l.at.z, l.yaw).AddComponent<engine::ModelRenderer>().model =
-            l.model;
+    for (const auto& l : career.landmarks) {
+        GameObject& g = Point(landmarks, l.name, l.at.x, l.at.y, l.at.z, l.yaw);
+        g.AddComponent<engine::ModelRenderer>().model = l.model;
+        if (l.model.starts_with("terrain")) {
+            auto& ground = g.AddComponent<engine::TerrainCollider>();
+            ground.model = l.model;
+            ground.areaMin = area.low;
+            ground.areaMax = area.high;
+        } else if (area.Holds(l.at)) {
+            g.AddComponent<engine::MeshCollider>().model = l.model;
+        }
+    }
     // Asphalt along every road of the map, with square ends that cover the junctions.
     if (career.roads != nullptr) {
         GameObject& roads = Child(world, "Roads");
@@ -355,14 +399,9 @@ void BuildGameMenu(engine::Scene& scene) {
     // A level is lost when the truck lies overturned, leaves the map or falls through the ground.
     auto& watch = scene.CreateObject("LevelFailWatch").AddComponent<LevelFailWatch>();
     if (career->roads && career->roads->nodeCount() > 0) {
-        glm::vec2 low(1e9f), high(-1e9f);
-        for (kits::RoadGraph::NodeId n = 0; n < career->roads->nodeCount(); ++n) {
-            const glm::vec3& at = career->roads->node(n);
-            low = glm::min(low, glm::vec2(at.x, at.z));
-            high = glm::max(high, glm::vec2(at.x, at.z));
-        }
-        watch.mapMin = low - glm::vec2(kMapMargin);
-        watch.mapMax = high + glm::vec2(kMapMargin);
+        const MapArea area = MapAreaOf(*career);
+        watch.mapMin = area.low;
+        watch.mapMax = area.high;
     }
     // The rewards are scene data of the level the menu handed over.
     int selected = scene.engine().store().GetInt(keys::kSelectedLevel);

@@ -19,6 +19,8 @@ constexpr float kGaugeGap = 0.25f;   // gauge's distance from the recenter butto
 constexpr float kGaugeWidth = 1.6f;  // and the gauge's length
 constexpr float kDial = 140.0f;
 constexpr float kMap = 220.0f;
+constexpr float kSignHeight = 110.0f;  // the turn sign at full size; three times as wide at the least
+constexpr float kGearShare = 0.42f;   // the gear sign's side, in brake pedal widths
 /// The truck's half-width on screen, as a share of the canvas's height (landscape) or width
 /// (portrait), with a finger's breadth to spare: the follow camera keeps it in the middle.
 constexpr float kTruckHalfLandscape = 0.13f;
@@ -93,6 +95,12 @@ DrivingLayout DrivingLayout::For(glm::vec2 canvas, MobileController mode) {
     const float pedalsTop = bottom + std::max(gasH, brakeH);
     const float mid = canvas.x * 0.5f;
 
+    // The gear over the brake pedal (upright over the dial); the turn sign over the steering.
+    const float gear = std::max(kMinSize, brakeW * kGearShare);
+    d.gear = {brakeX + (brakeW - gear) * 0.5f, bottom + brakeH + gap, gear, gear};
+    const float sign = size(kSignHeight, ks);
+    d.turnSign = {left, steerTop + gap, std::max(steerRight - left, 3 * sign), sign};
+
     if (portrait) {
         // Beside the truck, above the bottom row: the map over the steering, the dial over the pedals.
         const float truck = kTruckHalfPortrait * canvas.x;
@@ -100,7 +108,13 @@ DrivingLayout DrivingLayout::For(glm::vec2 canvas, MobileController mode) {
         const float side = std::max(0.0f, std::min(mid - truck - gap - left, kDial));
         // Square at the least, taller where the room under the rows allows.
         d.speedometer = {right - side, pedalsTop + gap, side, side};
-        const float mapY = steerTop + gap;
+        d.gear = {right - side + (side - gear) * 0.5f, d.speedometer.y + side + gap, gear, gear};
+        // Upright the signs are read-outs (the turn over the steering under the map, the gear over
+        // the dial) and make way with them.
+        d.turnSignYields = true;
+        const float signH = size(kSignHeight * 0.6f, ks);
+        d.turnSign = {left, steerTop + gap, std::min(std::max(steerRight - left, 3 * signH), brakeX - gap - left), signH};
+        const float mapY = d.turnSign.y + signH + gap;
         d.minimap = {left, mapY, side, std::max(side, std::min(side * 1.6f, below - mapY))};
         return d;
     }
@@ -124,11 +138,19 @@ void DrivingLayout::Controls(MobileController mode, std::vector<engine::UiRect>&
     for (size_t i = 0; i < controls.size(); ++i)
         if (Shown(static_cast<TouchControl>(i), mode)) out.push_back(controls[i]);
     if (mode == MobileController::Gyro && tiltGauge.w > 0) out.push_back(tiltGauge);
+    if (!turnSignYields) {
+        out.push_back(gear);
+        out.push_back(turnSign);
+    }
 }
 
 void DrivingLayout::Readouts(std::vector<engine::UiRect>& out) const {
     if (speedometer.w > 0) out.push_back(speedometer);
     if (minimap.w > 0 && minimap.h > 0) out.push_back(minimap);
+    if (turnSignYields) {
+        out.push_back(gear);
+        out.push_back(turnSign);
+    }
 }
 
 }  // namespace kits

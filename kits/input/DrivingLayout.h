@@ -31,14 +31,21 @@ struct DrivingLayout {
     /// The speedometer's dial: the square round its circle.
     engine::UiRect speedometer;
     engine::UiRect minimap;
+    /// The gear sign (D / R) over the brake pedal (upright: over the speedometer).
+    engine::UiRect gear;
+    /// The next turn's sign over the steering: a control's place in landscape; upright a read-out
+    /// under the map, making way with it, and so is the gear sign (`turnSignYields`).
+    engine::UiRect turnSign;
+    bool turnSignYields = false;
 
     static DrivingLayout For(glm::vec2 canvas, MobileController mode);
     const engine::UiRect& rect(TouchControl c) const { return controls[static_cast<size_t>(c)]; }
     /// Whether a control is shown in `mode`.
     static bool Shown(TouchControl c, MobileController mode);
-    /// Appends the controls the mode shows (with the tilt gauge).
+    /// Appends the controls the mode shows (with the tilt gauge) and, in landscape, the gear and turn
+    /// signs.
     void Controls(MobileController mode, std::vector<engine::UiRect>& out) const;
-    /// Appends the dial and the map.
+    /// Appends the dial and the map (and the signs where they yield with them).
     void Readouts(std::vector<engine::UiRect>& out) const;
 };
 

@@ -20,6 +20,14 @@ RoadGraph::NodeId RoadGraph::AddNode(const glm::vec3& position) {
     return m_nodes.size() - 1;
 }
 
+std::size_t RoadGraph::RoadsMeetingAt(const glm::vec3& place, float tolerance) const {
+    for (NodeId n = 0; n < m_nodes.size(); ++n) {
+        const float dx = m_nodes[n].x - place.x, dz = m_nodes[n].z - place.z;
+        if (dx * dx + dz * dz <= tolerance * tolerance) return m_roadsAt[n].size();
+    }
+    return 0;
+}
+
 bool RoadGraph::AddRoad(NodeId a, NodeId b) {
     if (a >= m_nodes.size() || b >= m_nodes.size() || a == b) return false;
     m_edges.push_back(Edge{a, b, glm::distance(m_nodes[a], m_nodes[b])});

@@ -35,6 +35,9 @@ public:
     const glm::vec3& node(NodeId id) const { return m_nodes[id]; }
     const std::vector<Edge>& edges() const { return m_edges; }
 
+    /// How many roads meet at a node within `tolerance` metres of `place` (3 or more: a junction); 0
+    /// when no node is there.
+    std::size_t RoadsMeetingAt(const glm::vec3& place, float tolerance = 0.5f) const;
     /// The point of the roads nearest to `place`, or none (edge index = edges().size()) without roads.
     RoadPoint Nearest(const glm::vec3& place) const;
     /// Distance from `place` to the nearest road; infinite without roads.

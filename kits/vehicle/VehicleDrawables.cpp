@@ -6,6 +6,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/ModelRenderer.h"
 #include "kits/traffic/TrafficCar.h"
+#include "kits/vehicle/ChaseCamera.h"
 #include "kits/vehicle/VehicleBody.h"
 #include "kits/vehicle/VehicleController.h"
 #include "kits/vehicle/VehicleSceneManager.h"
@@ -19,6 +20,7 @@ constexpr glm::vec4 kOtherPaint{0.25f, 0.45f, 0.8f, 1.0f};
 constexpr glm::vec4 kBedColor{0.35f, 0.33f, 0.32f, 1.0f};
 constexpr glm::vec4 kDeck{0.46f, 0.33f, 0.2f, 1.0f};
 constexpr glm::vec4 kTailLight{0.9f, 0.08f, 0.05f, 1.0f};
+constexpr glm::vec4 kReversingLamp{1.0f, 0.98f, 0.9f, 1.0f};
 constexpr glm::vec4 kGlass{0.15f, 0.22f, 0.3f, 1.0f};
 constexpr glm::vec4 kTyre{0.08f, 0.08f, 0.08f, 1.0f};
 constexpr glm::vec4 kAsphalt{0.22f, 0.22f, 0.24f, 1.0f};
@@ -34,7 +36,20 @@ void Part(engine::RenderScene& scene, const engine::Pose& pose, glm::vec3 center
     scene.boxes.push_back({pose.position + pose.rotation * center, pose.rotation, size, color, lamp});
 }
 
-void AddTruck(engine::RenderScene& scene, const engine::GameObject& g, bool player) {
+/// The white lamps lit at the back while a truck backs up, beside its tail lights.
+void ReversingLamps(engine::RenderScene& scene, const engine::Pose& pose, glm::vec3 hull, glm::vec3 hullCenter) {
+    const float bottom = hullCenter.y - hull.y * 0.5f;
+    const float back = hullCenter.z - hull.z * 0.5f;
+    for (float side : {-1.0f, 1.0f})
+        Part(scene, pose, {hullCenter.x + side * hull.x * 0.24f, bottom + hull.y * 0.2f, back - 0.05f},
+             {0.34f, 0.2f, 0.08f}, kReversingLamp, true);
+}
+
+bool Reversing(const VehicleController* vehicle) {
+    return vehicle != nullptr && vehicle->currentGear() < 0;
+}
+
+void AddTruck(engine::RenderScene& scene, const engine::GameObject& g, bool player, bool reversing) {
     const engine::Pose pose = g.pose();
     // The hull collider, when there is one, gives the truck's outline; the body, its paint.
     const VehicleBody* body = g.GetComponent<VehicleBody>();
@@ -74,6 +89,7 @@ void AddTruck(engine::RenderScene& scene, const engine::GameObject& g, bool play
     for (float side : {-1.0f, 1.0f})
         Part(scene, pose, {hullCenter.x + side * hull.x * 0.38f, deckY - 0.25f, back - 0.02f},
              {0.4f, 0.18f, 0.06f}, kTailLight, true);
+    if (reversing) ReversingLamps(scene, pose, hull, hullCenter);
     // Wheels: three axles.
     const float r = std::max(0.35f, bottom + 0.05f);
     for (float z : {front - cabLength * 0.5f, back + bedLength * 0.45f, back + bedLength * 0.15f})
@@ -99,6 +115,7 @@ void AddTruckModel(engine::RenderScene& scene, const engine::GameObject& g, cons
         }
     }
     scene.models.push_back(std::move(m));
+    if (Reversing(vehicle)) ReversingLamps(scene, pose, body.hullSize * g.lossyScale(), body.hullCenter * g.lossyScale());
 }
 
 void AddRoads(engine::RenderScene& scene, const TrafficCar& car) {
@@ -134,7 +151,7 @@ void VehicleDrawables::Contribute(engine::Engine& engine, engine::RenderScene& s
             if (body != nullptr && !body->model.empty())
                 AddTruckModel(scene, vehicle->gameObject(), *body, vehicle);
             else
-                AddTruck(scene, vehicle->gameObject(), vehicle == player);
+                AddTruck(scene, vehicle->gameObject(), vehicle == player, Reversing(vehicle));
             scene.claimed.push_back(&vehicle->gameObject());
         } else if (auto* body = dynamic_cast<VehicleBody*>(c)) {
             // A parked model; a body on a driven vehicle is drawn with the vehicle above.
@@ -143,7 +160,7 @@ void VehicleDrawables::Contribute(engine::Engine& engine, engine::RenderScene& s
             if (!body->model.empty())
                 AddTruckModel(scene, body->gameObject(), *body, nullptr);
             else
-                AddTruck(scene, body->gameObject(), false);
+                AddTruck(scene, body->gameObject(), false, false);
             scene.claimed.push_back(&body->gameObject());
         } else if (auto* car = dynamic_cast<TrafficCar*>(c)) {
             AddRoads(scene, *car);
@@ -158,7 +175,14 @@ void VehicleDrawables::Contribute(engine::Engine& engine, engine::RenderScene& s
         }
     }
 
-    if (player != nullptr && player->gameObject().activeInHierarchy()) {
+    const auto* chase = dynamic_cast<const ChaseCamera*>(engine.FindComponentByType(ChaseCamera::kTypeName));
+    if (chase != nullptr && chase->placed && chase->isActiveAndEnabled()) {
+        scene.camera.position = chase->position;
+        scene.camera.target = chase->target;
+        scene.camera.fieldOfView = 60.0f;
+        scene.cameraPlaced = true;
+        scene.cameraEased = true;
+    } else if (player != nullptr && player->gameObject().activeInHierarchy()) {
         const engine::Pose pose = player->gameObject().pose();
         glm::vec3 forward = pose.rotation * glm::vec3(0, 0, 1);
         forward.y = 0;

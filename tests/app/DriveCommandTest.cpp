@@ -11,7 +11,8 @@
 
 namespace {
 
-/// Free drive with a plain destination object 80 m ahead of the truck, reached by `drive`.
+/// Free drive with a plain destination object 170 m ahead of the truck and off its road (past the
+/// houses along it, which are solid), reached by `drive`.
 TEST(DriveCommand, TheAutopilotDrivesTheActiveVehicleToItsDestination) {
     app::ScenarioRunner runner({});
     std::string reported;
@@ -22,14 +23,14 @@ TEST(DriveCommand, TheAutopilotDrivesTheActiveVehicleToItsDestination) {
     ASSERT_NE(v, nullptr);
     engine::GameObject& truck = v->gameObject();
     engine::GameObject& flag = e.CreateObject("Flag");
-    flag.SetPosition(truck.position() + truck.forward() * 80.0f + truck.right() * 20.0f);
+    flag.SetPosition(truck.position() + truck.forward() * 170.0f + truck.right() * 20.0f);
     auto* line = truck.GetComponentInChildren<kits::PathLine>();
     ASSERT_NE(line, nullptr);
     line->SetDestination(flag);
 
     const double before = e.time().time();
     ASSERT_EQ(runner.RunText("drive 90\n"), 0) << reported;
-    EXPECT_LT(e.time().time() - before, 60.0) << "it stops once it stands at the destination";
+    EXPECT_LT(e.time().time() - before, 85.0) << "it stops once it stands at the destination";
     EXPECT_LT(glm::length(truck.position() - flag.position()), 4.0f);
 
     // Control taken away ends the drive at once.

@@ -11,6 +11,7 @@
 #include "app/LocalHttpServer.h"
 #include "app/Screenshot.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/RewardPopup.h"
 #include "engine/store/PersistentStore.h"
@@ -175,6 +176,51 @@ TEST(LoadedTruckScreenshot, TheLoadOnTheBedShowsBehindTheCab) {
             if (c.x > 150 && c.y > 120 && c.z < 110 && c.x - c.z > 80) ++hay;
         }
     EXPECT_GT(hay, 100) << "no haystack load to be seen";
+}
+
+// The truck on the edge of the town's north road heading east, a house behind it where the camera
+// would stand: the camera comes in front of the house and the truck's paint fills the middle of the
+// picture, on a phone held either way.
+TEST(CameraScreenshot, PullsInBesideAHouseAndTheTruckShows) {
+    struct Phone {
+        const char* name;
+        int width, height;
+    };
+    for (const Phone phone : {Phone{"CameraBesideHouse_2400x1080", 2400, 1080}, Phone{"CameraBesideHouse_720x1280", 720, 1280}}) {
+        SCOPED_TRACE(phone.name);
+        testing_support::TempFolder folder;
+        app::ScreenshotOptions options;
+        options.scene = "GameMenu";
+        options.out = ShotPath(folder, phone.name);
+        options.width = phone.width;
+        options.height = phone.height;
+        options.dpi = 400;
+        options.safeInset = 24;
+        options.after = 2.0;
+        options.prepare = [](engine::Engine&) {
+            game::GameMngr* gm = game::GameMngr::instance.Get();
+            ASSERT_NE(gm, nullptr);
+            ASSERT_TRUE(gm->playerClone);
+            // House 0 stands west of the road at z = 30; its middle is 19 m off the road.
+            gm->playerClone->SetPosition({-3, 0, 30});
+            gm->playerClone->SetRotation(engine::EulerDegrees(0, 90, 0));
+        };
+        options.calls = {"CheckpointMngr.HideCheckpointMessage"};
+        const app::ScreenshotResult result = app::TakeScreenshot(options);
+        if (result.status == app::ScreenshotResult::Status::NoGraphics) GTEST_SKIP() << result.message;
+        ASSERT_EQ(result.status, app::ScreenshotResult::Status::Written) << result.message;
+        const PngPicture pic = PngPicture::Read(options.out, 4);
+        ASSERT_NE(pic.pixels, nullptr);
+        int paint = 0, samples = 0;
+        for (int y = pic.height / 3; y < pic.height * 3 / 4; y += 4)
+            for (int x = pic.width * 3 / 8; x < pic.width * 5 / 8; x += 4) {
+                const glm::ivec3 c = pic.At(x, y);
+                ++samples;
+                // The truck's paint: its orange cab and its brown load bed, warm and well lit.
+                if (c.x > 70 && c.x > c.z + 40 && c.y < c.x - 15) ++paint;
+            }
+        EXPECT_GT(paint, samples / 20) << paint << " of " << samples << " middle samples are truck paint";
+    }
 }
 
 TEST(PromoScreenshot, DownloadedPicturesAreDrawnInTheirWidgets) {

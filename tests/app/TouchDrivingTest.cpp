@@ -5,9 +5,14 @@
 
 #include <cmath>
 
+#include <glm/geometric.hpp>
+#include <optional>
+
+#include "app/DrivingHud.h"
 #include "engine/core/Engine.h"
 #include "game/core/ControlType.h"
 #include "game/gameplay/GameMngr.h"
+#include "kits/nav/FullMap.h"
 #include "kits/vehicle/VehicleController.h"
 #include "kits/vehicle/VehicleSceneManager.h"
 #include "tests/support/TouchWindowFixture.h"
@@ -93,6 +98,29 @@ TEST_P(TouchDrivingTest, GasWithOneFingerWhileAnotherSteersAndLiftingOneKeepsThe
         Frames(60);
         EXPECT_NEAR(truck.input.steer, 0.0f, 0.01f);
     }
+}
+
+// A tap on the minimap opens the full map and the level stands still under it; the next tap, on a
+// pedal even, only closes it, and the level goes on.
+TEST_P(TouchDrivingTest, ATapOnTheMinimapOpensTheFullMapAndAnyTapClosesIt) {
+    const auto* map = dynamic_cast<kits::FullMap*>(e.FindComponentByType(kits::FullMap::kTypeName));
+    ASSERT_NE(map, nullptr);
+    const std::optional<engine::UiRect> minimap = app::DrivingHud::MinimapRect(e, layout, &controls.touch());
+    ASSERT_TRUE(minimap) << "the minimap is drawn";
+    Finger(SDL_FINGERDOWN, 1, minimap->center());
+    Finger(SDL_FINGERUP, 1, minimap->center());
+    Frame();
+    ASSERT_TRUE(map->shown());
+    EXPECT_EQ(e.time().timeScale(), 0.0);
+    const glm::vec3 before = Truck().gameObject().position();
+    Finger(SDL_FINGERDOWN, 2, At(TouchControl::Gas));
+    Frames(30);
+    EXPECT_FALSE(map->shown()) << "any tap closes it";
+    EXPECT_EQ(e.time().timeScale(), 1.0);
+    EXPECT_FALSE(controls.touch().held(TouchControl::Gas)) << "the closing tap is not a press on the pedal";
+    EXPECT_LT(glm::distance(Truck().gameObject().position(), before), 0.2f);
+    Finger(SDL_FINGERUP, 2, At(TouchControl::Gas));
+    Frame();
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, TouchDrivingTest, ::testing::Values(0, 1, 2),

@@ -728,7 +728,8 @@ def garage():
 
 # ---- terrain -------------------------------------------------------------------------------------
 # Rolling hills round the career map, flat (height 0) within 30 m of every road and place, so the
-# physics' flat ground at y = 0 stays true wherever a truck drives. Visual only: no colliders.
+# physics' flat ground at y = 0 stays true wherever a truck drives. The game samples the ground's
+# faces into a heightfield collider, so the hills are solid where they are drawn.
 
 CELL = 25.0
 TILE = 12  # cells a side

@@ -54,8 +54,8 @@ TEST(TouchDriverTest, ControlsOfEveryModeFitTheScreenWithoutOverlapping) {
         }
 }
 
-// The whole HUD on the canvases of a desktop window and of phones upright and sideways (400 dpi, the
-// shortest an 800x360 dp one): no part on another, all inside the canvas, and the speedometer and the
+// The whole HUD (the signs of the gear and the next turn too) on the canvases of a desktop window and
+// of phones upright and sideways (400 dpi, the shortest an 800x360 dp one): no part on another, all inside the canvas, and the speedometer and the
 // map off the middle of the screen's width, where the follow camera keeps the truck.
 TEST(TouchDriverTest, TheHudsPartsKeepApartAndOffTheTruck) {
     const glm::vec2 canvases[] = {{1280, 720}, {1120, 504}, {911, 398}, {314, 575}};
@@ -67,7 +67,8 @@ TEST(TouchDriverTest, TheHudsPartsKeepApartAndOffTheTruck) {
             hud.Controls(mode, parts);
             const size_t controls = parts.size();
             hud.Readouts(parts);
-            ASSERT_EQ(parts.size(), controls + 2) << "the dial or the map has no room";
+            // The dial and the map, and upright the signs with them.
+            ASSERT_EQ(parts.size(), controls + (hud.turnSignYields ? 4 : 2)) << "the dial, the map or a sign has no room";
             for (size_t i = 0; i < parts.size(); ++i) {
                 const engine::UiRect& r = parts[i];
                 SCOPED_TRACE(::testing::Message() << "part " << i);
