@@ -61,8 +61,9 @@ bool Clip(glm::vec2& a, glm::vec2& b, const engine::UiRect& r) {
     return true;
 }
 
+/// A pad of the touch controls: `icon` names a Material icon, or with `picture` a picture of ours.
 void Pad(engine::UiPainter& p, const kits::TouchDriver& touch, TouchControl c, const char* icon, const char* word,
-         float scale) {
+         float scale, glm::ivec2 viewport = {}, bool picture = false) {
     const engine::UiRect& r = touch.rect(c);
     const bool held = touch.held(c);
     const float radius = std::min(r.w, r.h) * 0.22f;
@@ -72,7 +73,9 @@ void Pad(engine::UiPainter& p, const kits::TouchDriver& touch, TouchControl c, c
     const float iconSize = std::min(r.w, r.h) * 0.55f;
     const glm::vec2 c0 = r.center();
     if (word != nullptr) {
-        p.Icon(icon, {c0.x, c0.y - iconSize * 0.18f}, iconSize, kWhite);
+        const glm::vec2 at{c0.x, c0.y - iconSize * 0.18f};
+        if (!picture || !p.Sprite(icon, {at.x - iconSize * 0.5f, at.y - iconSize * 0.5f, iconSize, iconSize}, viewport))
+            p.Icon(icon, at, iconSize, kWhite);
         p.Text(word, {c0.x, r.y + r.h - std::max(22.0f * scale, r.h * 0.14f)}, std::max(20.0f * scale, 12.0f), kWhite);
     } else {
         p.Icon(icon, c0, iconSize, kWhite);
@@ -481,8 +484,8 @@ void DrivingHud::Draw(engine::Engine& engine, const engine::CanvasLayout& layout
                 Tilt(p, *touch, toWindow(hud.tiltGauge), s);
                 break;
         }
-        Pad(p, *touch, TouchControl::Brake, "skip_previous", "BRAKE", s);
-        Pad(p, *touch, TouchControl::Gas, "speed", "GAS", s);
+        Pad(p, *touch, TouchControl::Brake, "pedal_brake", "BRAKE", s, viewport, true);
+        Pad(p, *touch, TouchControl::Gas, "pedal_gas", "GAS", s, viewport, true);
     }
     // Upright the signs make way with the read-outs, yet still show where the rows left their
     // place free.
