@@ -162,6 +162,7 @@ void WebGame::Frame() {
     const double interval = start - m_last;
     const double dt = std::clamp(interval / 1000.0, 0.0, 0.1);
     m_last = start;
+    m_played += dt;
     // The whole frame's cost, the GPU's included, shows in the interval between animation frames.
     m_intervalMs = m_intervalMs == 0 ? static_cast<float>(interval)
                                      : m_intervalMs * 0.95f + static_cast<float>(interval) * 0.05f;
@@ -203,6 +204,7 @@ std::string WebGame::Stats() const {
     engine::Engine& e = *m_engine;
     nlohmann::json j;
     j["scene"] = e.activeScene() != nullptr ? e.activeScene()->name() : "";
+    j["played"] = m_played;
     j["frameMs"] = m_frameMs;
     j["intervalMs"] = m_intervalMs;
     j["renderScale"] = m_window->renderScale();

@@ -79,6 +79,9 @@ private:
     bool m_fixedScale = false;
     engine::DevicePlatform m_platform = engine::DevicePlatform::Other;
     double m_last = 0;
+    /// Seconds of play the frames have stepped the game by (each frame's step is capped): the clock
+    /// the browser tests wait on, so a slow page waits longer in real time, not less in the game's.
+    double m_played = 0;
     /// The game's own work per frame and the interval between frames, smoothed, in milliseconds.
     float m_frameMs = 0;
     float m_intervalMs = 0;

@@ -29,6 +29,8 @@ EM_JS(void, haulroad_mount_store, (), {
     var saving = false;
     var again = false;
     // Copies the store's folder to IndexedDB; one copy at a time, a request meanwhile runs after it.
+    // haulroadSaving says whether a copy is under way or asked for.
+    Module.haulroadSaving = function() { return saving || again; };
     Module.haulroadSaveStore = function() {
         if (saving) { again = true; return; }
         saving = true;
