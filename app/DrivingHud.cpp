@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/gl/UiPainter.h"
 #include "engine/ui/CanvasLayout.h"
+#include "engine/ui/FontMetrics.h"
 #include "game/gameplay/Drive_FuelStation.h"
 #include "game/gameplay/GameMngr.h"
 #include "kits/input/DrivingControlsArea.h"
@@ -77,7 +78,12 @@ void Pad(engine::UiPainter& p, const kits::TouchDriver& touch, TouchControl c, c
         const glm::vec2 at{c0.x, c0.y - iconSize * 0.18f};
         if (!picture || !p.Sprite(icon, {at.x - iconSize * 0.5f, at.y - iconSize * 0.5f, iconSize, iconSize}, viewport))
             p.Icon(icon, at, iconSize, kWhite);
-        p.Text(word, {c0.x, r.y + r.h - std::max(22.0f * scale, r.h * 0.14f)}, std::max(20.0f * scale, 12.0f), kWhite);
+        // The word shrinks to the pad's width where a narrow upright pad cannot hold it.
+        static const engine::MeasureText measure = engine::FontMetrics::Interface();
+        float px = std::max(20.0f * scale, 12.0f);
+        const float room = r.w * 0.74f;
+        if (const float w = measure(word, px); w > room) px *= room / w;
+        p.Text(word, {c0.x, r.y + r.h - std::max(22.0f * scale, r.h * 0.14f)}, px, kWhite);
     } else {
         p.Icon(icon, c0, iconSize, kWhite);
     }

@@ -110,8 +110,11 @@ mkdir -p "$out"
 cp build/web-build/app/web/haulroad.js build/web-build/app/web/haulroad.wasm \
    build/web-build/app/web/haulroad.data "$out/"
 cp web/index.html web/manifest.webmanifest web/icon-192.png web/icon-512.png "$out/"
+# The music, left out of haulroad.data: the page fetches it after the first frame.
+rm -rf "$out/sounds" && mkdir -p "$out/sounds"
+cp assets/sounds/menu_music.ogg assets/sounds/radio_*.ogg "$out/sounds/"
 # The service worker's cache is named after the build, so a new build replaces the old files.
-version=$(cat "$out/haulroad.js" "$out/haulroad.wasm" "$out/haulroad.data" web/index.html | sha256sum | cut -c1-12)
+version=$(cat "$out/haulroad.js" "$out/haulroad.wasm" "$out/haulroad.data" web/index.html "$out"/sounds/* | sha256sum | cut -c1-12)
 sed "s/@BUILD@/$version/" web/sw.js > "$out/sw.js"
 echo "built $out (build $version):"
-ls -l "$out" | awk 'NR > 1 { printf "  %-24s %9d bytes\n", $9, $5 }'
+ls -l "$out" "$out/sounds" | awk 'NF >= 9 { printf "  %-24s %9d bytes\n", $9, $5 }'

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/ClipLibrary.h"
 #include "engine/audio/web/WebAudioOutput.h"
 #include "engine/bindings/Bindings.h"
 #include "engine/bindings/FieldPath.h"
@@ -138,6 +139,8 @@ std::unique_ptr<WebGame> WebGame::Start(const std::filesystem::path& storeFolder
         engine::AudioMixer::Of(e).AddSink(std::move(output));
     else
         e.log().LogWarning("audio: this browser has no Web Audio; playing silently");
+    // The music lands after the first frame: until then its clips wait, silent, at their start.
+    for (const char* file : kLateFiles) engine::ClipLibrary::Of(e).ExpectLate(file);
     e.LoadSceneNow(e.buildOrder().front().name);
     g->m_controls = std::make_unique<WindowControls>(e);
     g->m_view->SetControls(g->m_controls.get());
@@ -330,6 +333,10 @@ std::string WebGame::Call(const std::string& operation, const int* arg) {
 std::string WebGame::StoreText(const std::string& key, const std::string* value) {
     if (value != nullptr) m_engine->store().SetString(key, *value);
     return m_engine->store().GetString(key);
+}
+
+void WebGame::FileArrived(const std::string& relative) {
+    engine::ClipLibrary::Of(*m_engine).Arrived(relative);
 }
 
 }  // namespace app

@@ -121,6 +121,20 @@ EMSCRIPTEN_KEEPALIVE const char* haulroad_store_text(const char* key, const char
     return Reply(g_game->StoreText(key, value != nullptr ? &text : nullptr));
 }
 
+/// The asset files the page fetches after the first frame, as a JSON list of paths under the asset
+/// folder; the page writes each into /assets and calls haulroad_file_arrived.
+EMSCRIPTEN_KEEPALIVE const char* haulroad_late_files() {
+    std::string list = "[";
+    for (const char* file : app::WebGame::kLateFiles)
+        list += std::string(list.size() > 1 ? "," : "") + '"' + file + '"';
+    return Reply(list + "]");
+}
+
+/// The late file `relative` ("sounds/radio_1.ogg") is now in /assets.
+EMSCRIPTEN_KEEPALIVE void haulroad_file_arrived(const char* relative) {
+    if (g_game != nullptr) g_game->FileArrived(relative);
+}
+
 EMSCRIPTEN_KEEPALIVE void haulroad_recenter() {
     if (g_game != nullptr) g_game->Recenter();
 }

@@ -152,6 +152,23 @@ onSession('audio is suspended before the first tap and running after the first t
     await game.waitFor('running audio', async () => (await game.audioState()) === 'running', 3000);
   });
 
+onSession('the music is fetched after the first frame and lands in the game\'s files', 'menu', 30, async ({ session }) => {
+  const { game } = session;
+  const late = ['sounds/menu_music.ogg', 'sounds/radio_1.ogg', 'sounds/radio_5.ogg'];
+  await game.waitFor('the music files', () => game.answer((files) =>
+    files.every((f) => { try { return Module.FS.stat('/assets/' + f).size > 0; } catch (e) { return false; } }), late), 20000);
+  const seen = await game.answer((files) => {
+    const starts = {};
+    for (const e of performance.getEntriesByType('resource'))
+      for (const f of files) if (e.name.endsWith('/' + f)) starts[f] = e.startTime;
+    return { starts, firstFrame: window.haulroad.firstFrame };
+  }, late);
+  for (const f of late) {
+    check(f in seen.starts, `${f} was never fetched`);
+    check(seen.starts[f] >= seen.firstFrame, `${f} was fetched at ${seen.starts[f]} ms, before the first frame at ${seen.firstFrame} ms`);
+  }
+});
+
 onSession('swipe and pinch leave the page unscrolled and unzoomed', 'menu', 30, async ({ session }) => {
   const { game } = session;
   const f = await game.touch();
