@@ -7,6 +7,7 @@
 #include <glm/trigonometric.hpp>
 #include <string>
 
+#include "app/GuidePalette.h"
 #include "engine/core/Engine.h"
 #include "engine/render/gl/UiPainter.h"
 #include "engine/ui/CanvasLayout.h"
@@ -35,8 +36,8 @@ constexpr glm::vec4 kWhite{1, 1, 1, 1};
 constexpr glm::vec4 kGlass{0.05f, 0.07f, 0.11f, 0.55f};
 constexpr glm::vec4 kGlassHeld{0.96f, 0.58f, 0.10f, 0.85f};
 constexpr glm::vec4 kRim{1, 1, 1, 0.55f};
-constexpr glm::vec4 kRoute{0.25f, 0.85f, 1.0f, 1.0f};
-constexpr glm::vec4 kTarget{1.0f, 0.3f, 0.2f, 1.0f};
+constexpr glm::vec4 kRoute = GuidePalette::kRoute;
+constexpr glm::vec4 kTarget = GuidePalette::kTarget;
 
 /// Clips the segment a-b to `r`; false when nothing of it is inside (Liang-Barsky).
 bool Clip(glm::vec2& a, glm::vec2& b, const engine::UiRect& r) {
@@ -338,7 +339,7 @@ void FullMapView(engine::UiPainter& p, engine::Engine& engine, const kits::Vehic
     engine.ForEachComponent([&](engine::Component& c) {
         if (dynamic_cast<game::Drive_FuelStation*>(&c) == nullptr || !c.gameObject().activeInHierarchy()) return;
         const glm::vec2 at = toMap(c.gameObject().position());
-        p.Circle(at, 22 * scale, glm::vec4(0.96f, 0.58f, 0.1f, 1));
+        p.Circle(at, 22 * scale, GuidePalette::kFuel);
         p.Icon("local_gas_station", at, 30 * scale, kWhite);
     });
     if (dest != nullptr) {
