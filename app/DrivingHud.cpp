@@ -7,9 +7,11 @@
 #include <glm/trigonometric.hpp>
 #include <string>
 
+#include "app/GuidePalette.h"
 #include "engine/core/Engine.h"
 #include "engine/render/gl/UiPainter.h"
 #include "engine/ui/CanvasLayout.h"
+#include "engine/ui/FontMetrics.h"
 #include "game/gameplay/Drive_FuelStation.h"
 #include "game/gameplay/GameMngr.h"
 #include "kits/input/DrivingControlsArea.h"
@@ -34,8 +36,8 @@ constexpr glm::vec4 kWhite{1, 1, 1, 1};
 constexpr glm::vec4 kGlass{0.05f, 0.07f, 0.11f, 0.55f};
 constexpr glm::vec4 kGlassHeld{0.96f, 0.58f, 0.10f, 0.85f};
 constexpr glm::vec4 kRim{1, 1, 1, 0.55f};
-constexpr glm::vec4 kRoute{0.25f, 0.85f, 1.0f, 1.0f};
-constexpr glm::vec4 kTarget{1.0f, 0.3f, 0.2f, 1.0f};
+constexpr glm::vec4 kRoute = GuidePalette::kRoute;
+constexpr glm::vec4 kTarget = GuidePalette::kTarget;
 
 /// Clips the segment a-b to `r`; false when nothing of it is inside (Liang-Barsky).
 bool Clip(glm::vec2& a, glm::vec2& b, const engine::UiRect& r) {
@@ -61,8 +63,9 @@ bool Clip(glm::vec2& a, glm::vec2& b, const engine::UiRect& r) {
     return true;
 }
 
+/// A pad of the touch controls: `icon` names a Material icon, or with `picture` a picture of ours.
 void Pad(engine::UiPainter& p, const kits::TouchDriver& touch, TouchControl c, const char* icon, const char* word,
-         float scale) {
+         float scale, glm::ivec2 viewport = {}, bool picture = false) {
     const engine::UiRect& r = touch.rect(c);
     const bool held = touch.held(c);
     const float radius = std::min(r.w, r.h) * 0.22f;
@@ -72,8 +75,15 @@ void Pad(engine::UiPainter& p, const kits::TouchDriver& touch, TouchControl c, c
     const float iconSize = std::min(r.w, r.h) * 0.55f;
     const glm::vec2 c0 = r.center();
     if (word != nullptr) {
-        p.Icon(icon, {c0.x, c0.y - iconSize * 0.18f}, iconSize, kWhite);
-        p.Text(word, {c0.x, r.y + r.h - std::max(22.0f * scale, r.h * 0.14f)}, std::max(20.0f * scale, 12.0f), kWhite);
+        const glm::vec2 at{c0.x, c0.y - iconSize * 0.18f};
+        if (!picture || !p.Sprite(icon, {at.x - iconSize * 0.5f, at.y - iconSize * 0.5f, iconSize, iconSize}, viewport))
+            p.Icon(icon, at, iconSize, kWhite);
+        // The word shrinks to the pad's width where a narrow upright pad cannot hold it.
+        static const engine::MeasureText measure = engine::FontMetrics::Interface();
+        float px = std::max(20.0f * scale, 12.0f);
+        const float room = r.w * 0.74f;
+        if (const float w = measure(word, px); w > room) px *= room / w;
+        p.Text(word, {c0.x, r.y + r.h - std::max(22.0f * scale, r.h * 0.14f)}, px, kWhite);
     } else {
         p.Icon(icon, c0, iconSize, kWhite);
     }
@@ -329,7 +339,7 @@ void FullMapView(engine::UiPainter& p, engine::Engine& engine, const kits::Vehic
     engine.ForEachComponent([&](engine::Component& c) {
         if (dynamic_cast<game::Drive_FuelStation*>(&c) == nullptr || !c.gameObject().activeInHierarchy()) return;
         const glm::vec2 at = toMap(c.gameObject().position());
-        p.Circle(at, 22 * scale, glm::vec4(0.96f, 0.58f, 0.1f, 1));
+        p.Circle(at, 22 * scale, GuidePalette::kFuel);
         p.Icon("local_gas_station", at, 30 * scale, kWhite);
     });
     if (dest != nullptr) {
@@ -481,8 +491,8 @@ void DrivingHud::Draw(engine::Engine& engine, const engine::CanvasLayout& layout
                 Tilt(p, *touch, toWindow(hud.tiltGauge), s);
                 break;
         }
-        Pad(p, *touch, TouchControl::Brake, "skip_previous", "BRAKE", s);
-        Pad(p, *touch, TouchControl::Gas, "speed", "GAS", s);
+        Pad(p, *touch, TouchControl::Brake, "pedal_brake", "BRAKE", s, viewport, true);
+        Pad(p, *touch, TouchControl::Gas, "pedal_gas", "GAS", s, viewport, true);
     }
     // Upright the signs make way with the read-outs, yet still show where the rows left their
     // place free.

@@ -53,10 +53,15 @@ std::unique_ptr<GameView> GameView::Create(std::string& error) {
 std::unique_ptr<GameView> GameView::Create(Preparation preparation, std::string& error) {
     std::unique_ptr<GameView> view(new GameView());
     if (!view->m_ui.Init(preparation.text.get(), preparation.icons.get(), error)) return nullptr;
-    const engine::FontAtlas* font = &view->m_ui.font();
-    // Canvas units at a font size measure the same as pixels at that pixel size.
-    view->m_layout =
-        engine::CanvasLayout([font](std::string_view text, float size) { return font->Measure(text, size); });
+    // The interface's colours and radii; a broken theme file leaves the built-in look and says why.
+    std::string themeError;
+    if (const std::optional<engine::Theme> theme =
+            engine::Theme::Load(engine::AssetFolder::Resolve(engine::Theme::kFile), themeError))
+        view->m_ui.SetTheme(*theme);
+    else
+        view->m_themeError = "theme: " + themeError + "; the built-in look is used";
+    // The layout measures words with the text font's advances, as the atlas draws them: what the
+    // window lays out is what a headless run lays out.
     view->m_gatherer.AddContributor(kits::VehicleDrawables::Contribute);
     return view;
 }
@@ -71,6 +76,10 @@ bool GameView::CompleteSetUp(std::string& error) {
 }
 
 void GameView::Render(engine::Engine& engine, glm::ivec2 viewport, double realDt) {
+    if (!m_themeError.empty()) {
+        engine.log().LogError(m_themeError);
+        m_themeError.clear();
+    }
     // Gathered into the lists of the last frame, so a steady frame allocates nothing for them.
     engine::RenderScene& scene = m_frameScene;
     m_gatherer.Gather(engine, scene);
@@ -104,12 +113,8 @@ void GameView::Render(engine::Engine& engine, glm::ivec2 viewport, double realDt
     }
     if (m_overlaysReady) m_overlays.Draw(guidance, scene.camera, viewport);
     m_layout.Update(engine, glm::vec2(viewport));
-    const WindowControls* controls = m_controls;
-    m_ui.Draw(m_layout, viewport, [controls](const engine::Button& b) {
-        return controls != nullptr && controls->IsPressed(b);
-    });
-    DrivingHud::Draw(engine, m_layout, m_ui,
-                     controls != nullptr && controls->touchShown() ? &controls->touch() : nullptr, viewport);
+    // The joystick lies under the interface: a message card over its ring hides it, and a full-
+    // screen ad covers it.
     std::vector<engine::StickDrawing>& sticks = m_stickDrawings;
     sticks.clear();
     kits::Joystick::Shown(engine, m_shownSticks);
@@ -128,6 +133,18 @@ void GameView::Render(engine::Engine& engine, glm::ivec2 viewport, double realDt
         if (!m_sticksReady) engine.log().LogError("joysticks: " + m_setUpError);
     }
     if (m_sticksReady) m_sticks.Draw(sticks, viewport);
+    const WindowControls* controls = m_controls;
+    m_ui.Draw(m_layout, viewport, [controls](const engine::Button& b) {
+        return controls != nullptr && controls->IsPressed(b);
+    });
+    // A full-screen ad covers the game: no pedals or wheel are drawn over it.
+    bool adCovers = false;
+    const float screen = static_cast<float>(viewport.x) * static_cast<float>(viewport.y);
+    for (const engine::UiElement& e : m_layout.elements())
+        if (e.opaque && e.rect.w * e.rect.h >= 0.8f * screen) adCovers = true;
+    if (adCovers) return;
+    DrivingHud::Draw(engine, m_layout, m_ui,
+                     controls != nullptr && controls->touchShown() ? &controls->touch() : nullptr, viewport);
     m_coins.Draw(engine, m_layout, m_ui, viewport, m_time);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/render/gl/StickPainter.h"
 #include "engine/render/gl/UiPainter.h"
 #include "engine/ui/CanvasLayout.h"
+#include "engine/ui/FontMetrics.h"
 
 namespace engine {
 class Engine;
@@ -35,7 +36,7 @@ class WindowControls;
 class GameView {
 public:
     /// The fonts the UI is drawn with, under the assets folder (Roboto and the Material icons).
-    static constexpr const char* kFontFile = "fonts/Roboto-Medium.ttf";
+    static constexpr const char* kFontFile = engine::FontMetrics::kTextFont;
     static constexpr const char* kIconFile = "fonts/MaterialIcons-Regular.ttf";
 
     /// Builds the renderers in the current context; nullptr with a one-line reason when it cannot
@@ -98,6 +99,7 @@ private:
     bool m_overlaysReady = false;
     bool m_sticksReady = false;
     std::string m_setUpError;  // why a late set-up failed; logged once
+    std::string m_themeError;  // why the theme file was not taken; logged at the first frame
 };
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/GuidePalette.h"
 #include "engine/core/Engine.h"
 #include "game/cargo/DirectionalArrow.h"
 #include "game/cargo/pickCows.h"
@@ -54,6 +55,7 @@ void GatherGuidance(engine::Engine& engine, float time, engine::RenderOverlays& 
         beacon.center = loader->gameObject().position();
         beacon.radius = 1.7f;
         beacon.height = 12.0f;
+        beacon.color = glm::vec4(glm::vec3(GuidePalette::kTarget), GuidePalette::kBeaconAlpha);
         out.beacons.push_back(beacon);
     });
     auto* manager = dynamic_cast<kits::VehicleSceneManager*>(engine.FindComponentByType("VehicleSceneManager"));
@@ -67,12 +69,13 @@ void GatherGuidance(engine::Engine& engine, float time, engine::RenderOverlays& 
             engine::RenderRibbon& ribbon = out.ribbons[ribbons++];
             ribbon.points.assign(line->points().begin(), line->points().end());
             ribbon.width = 2.2f;
-            ribbon.color = engine::RenderRibbon{}.color;
+            ribbon.color = glm::vec4(glm::vec3(GuidePalette::kRoute), GuidePalette::kRibbonAlpha);
             engine::RenderBeacon beacon;
             beacon.center = line->destination.Get()->position();
             beacon.center.y = 0;
             beacon.radius = 5.0f;
             beacon.height = 40.0f;
+            beacon.color = glm::vec4(glm::vec3(GuidePalette::kTarget), GuidePalette::kBeaconAlpha);
             out.beacons.push_back(beacon);
         }
         // Dust kicked up behind the rear wheels, more the faster the truck goes.
@@ -99,6 +102,7 @@ void GatherGuidance(engine::Engine& engine, float time, engine::RenderOverlays& 
         a.position = arrow->gameObject().position() + glm::vec3(0, 1.3f, 0);
         a.direction = arrow->gameObject().rotation() * glm::vec3(0, 0, 1);
         a.length = 3.4f;
+        a.color = GuidePalette::kTarget;
         out.arrows.push_back(a);
     }
     // Rain round the camera's surroundings while the level's rain is on.

@@ -9,7 +9,10 @@ JoystickOnScreen JoystickOnScreen::Of(const kits::Joystick& stick, const engine:
     JoystickOnScreen out;
     out.scale = layout.scale() > 0 ? layout.scale() : 1.0f;
     const float windowHeight = layout.canvasSize().y * out.scale;
-    out.centre = {stick.fromBottomLeft.x * out.scale, windowHeight - stick.fromBottomLeft.y * out.scale};
+    // The canvas starts inside the screen's safe area.
+    const engine::UiInsets& safe = layout.safeInsets();
+    out.centre = {safe.left + stick.fromBottomLeft.x * out.scale,
+                  safe.top + windowHeight - stick.fromBottomLeft.y * out.scale};
     out.ringRadius = stick.radius * out.scale;
     return out;
 }

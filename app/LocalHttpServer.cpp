@@ -70,12 +70,12 @@ std::string LocalHttpServer::baseUrl() const {
 
 void LocalHttpServer::Serve(const std::string& path, std::string bytes) {
     std::lock_guard lock(m_mutex);
-    m_routes[path] = Route{true, std::move(bytes), false, 0, {}};
+    m_routes[path] = Route{true, std::move(bytes), false, 0, {}, false};
 }
 
 void LocalHttpServer::Redirect(const std::string& path, std::string location) {
     std::lock_guard lock(m_mutex);
-    m_routes[path] = Route{false, {}, false, 0, std::move(location)};
+    m_routes[path] = Route{false, {}, false, 0, std::move(location), false};
 }
 
 void LocalHttpServer::Down(const std::string& path) {
@@ -86,6 +86,11 @@ void LocalHttpServer::Down(const std::string& path) {
 void LocalHttpServer::Slow(const std::string& path, double seconds) {
     std::lock_guard lock(m_mutex);
     m_routes[path].delay = seconds;
+}
+
+void LocalHttpServer::Hold(const std::string& path) {
+    std::lock_guard lock(m_mutex);
+    m_routes[path].held = true;
 }
 
 std::vector<std::string> LocalHttpServer::requests() const {
@@ -147,7 +152,10 @@ void LocalHttpServer::Handle(int s) {
         std::unique_lock lock(m_mutex);
         m_requests.push_back(path);
         if (auto it = m_routes.find(path); it != m_routes.end()) route = it->second;
-        if (route.delay > 0) {
+        if (route.held) {
+            m_stopped.wait(lock, [this] { return m_stopping; });
+            route.down = true;
+        } else if (route.delay > 0) {
             m_stopped.wait_for(lock, std::chrono::duration<double>(route.delay),
                                [this] { return m_stopping; });
             if (m_stopping) route.down = true;

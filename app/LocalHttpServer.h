@@ -13,8 +13,10 @@ namespace app {
 /// A small HTTP/1.0 server on 127.0.0.1 at an ephemeral port, for tests and the scenario runner. It
 /// answers GET of a path with the bytes given for it (404 for unknown paths), can close a path's
 /// connections without answering ("down"), or answer a path only after a delay, and remembers every
-/// path asked for. Each connection is served on its own thread; the setters and queries are thread
-/// safe. Destroying the server closes it and ends slow answers at once.
+/// path asked for, or hold a path's connections unanswered for as long as it runs (a server slower
+/// than any time-out, whatever the machine's speed). Each connection is served on its own thread; the
+/// setters and queries are thread safe. Destroying the server closes it and ends slow and held
+/// answers at once.
 class LocalHttpServer {
 public:
     /// Starts listening; throws std::runtime_error when no socket can be bound.
@@ -35,6 +37,8 @@ public:
     void Redirect(const std::string& path, std::string location);
     /// GET `path` waits `seconds` before answering (what Serve gave it, or 404).
     void Slow(const std::string& path, double seconds);
+    /// GET `path` gets no answer while the server runs; its connection closes when the server goes.
+    void Hold(const std::string& path);
     /// The paths requested so far, in arrival order (query strings included).
     std::vector<std::string> requests() const;
     /// How often `path` was requested.
@@ -50,6 +54,7 @@ private:
         bool down = false;
         double delay = 0;
         std::string location;
+        bool held = false;
     };
     void AcceptLoop();
     void Handle(int socket);

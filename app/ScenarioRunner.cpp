@@ -297,12 +297,16 @@ int ScenarioRunner::RunCommand(const Line& line) {
         return malformed("store int|text|clear");
     }
     if (cmd == "serve") {
-        // serve PATH FILE | serve PATH down | serve PATH slow SECONDS
+        // serve PATH FILE | serve PATH down | serve PATH slow SECONDS | serve PATH hold
         if (w.size() < 3 || Unquote(w[1]).empty() || Unquote(w[1])[0] != '/')
-            return malformed("serve PATH FILE|down|slow SECONDS (PATH starts with /)");
+            return malformed("serve PATH FILE|down|slow SECONDS|hold (PATH starts with /)");
         const std::string path = Unquote(w[1]);
         if (w[2] == "down" && w.size() == 3) {
             server().Down(path);
+            return kOk;
+        }
+        if (w[2] == "hold" && w.size() == 3) {
+            server().Hold(path);
             return kOk;
         }
         if (w[2] == "slow") {
@@ -314,7 +318,7 @@ int ScenarioRunner::RunCommand(const Line& line) {
             server().Slow(path, seconds);
             return kOk;
         }
-        if (w.size() != 3) return malformed("serve PATH FILE|down|slow SECONDS");
+        if (w.size() != 3) return malformed("serve PATH FILE|down|slow SECONDS|hold");
         std::filesystem::path file = Unquote(w[2]);
         if (file.is_relative() && !m_scriptFolder.empty()) file = m_scriptFolder / file;
         engine::RegularFile::Options options;

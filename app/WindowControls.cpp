@@ -18,6 +18,13 @@ namespace app {
 
 namespace {
 
+/// Whether a card, a modal veil or an ad's view lies at `pixel`.
+bool Covered(const engine::CanvasLayout& layout, glm::vec2 pixel) {
+    for (const engine::UiElement& e : layout.elements())
+        if ((e.backdrop || e.opaque) && e.Shows(pixel)) return true;
+    return false;
+}
+
 /// Unity-like pointer axes: a tenth of a unit per reference pixel moved.
 constexpr float kAxisPerPixel = 0.1f;
 /// The desktop's tilt stand-in: the mouse at a window edge tilts this many degrees.
@@ -46,7 +53,8 @@ bool WindowControls::Handle(const engine::InputEvent& event, const engine::Canva
             m_held[event.pointer] = true;
             m_pointerHeld = true;
             m_pressed[event.pointer] = layout.ButtonAt(event.position);
-            if (!m_pressed[event.pointer])
+            // A card or an ad over the joystick takes the press, as it is drawn over it.
+            if (!m_pressed[event.pointer] && !Covered(layout, event.position))
                 for (kits::Joystick* stick : kits::Joystick::Shown(m_engine)) {
                     const JoystickOnScreen at = JoystickOnScreen::Of(*stick, layout);
                     if (!stick->Contains(at.Offset(event.position))) continue;

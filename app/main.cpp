@@ -197,6 +197,7 @@ int main(int argc, char** argv) {
         {
             app::ScenarioRunner runner({store, verbose, device});
             if (!app::SetUpAudioOutput(runner.engine(), audio)) return 2;
+            app::StartupTrace::Mark("scenario started");
             status = runner.RunFile(file);
         }
         return withRecording(engine::StopSignal::Received() ? engine::StopSignal::ExitStatus() : status);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "bench/floors/BareTruck.h"
@@ -16,6 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/store/PersistentStore.h"
+#include "engine/ui/CanvasLayout.h"
 #include "game/GameBindings.h"
 #include "kits/nav/PathLine.h"
 #include "kits/vehicle/Autopilot.h"
@@ -72,6 +74,58 @@ void BM_CareerLevelFrameDriving(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_CareerLevelFrameDriving)->Unit(benchmark::kMicrosecond);
+
+/// The canvas layout's share of a steady frame, on a 2400x1080 phone at 400 dpi: the frame runs
+/// untimed, then the layout's update is timed. `layouts_per_frame` tells how often it laid out afresh.
+void TimeLayout(benchmark::State& state, engine::Engine& e, const std::function<void()>& frame) {
+    engine::CanvasLayout layout;
+    layout.SetScreen(400.0f, {24, 24, 24, 24});
+    const glm::vec2 window{2400, 1080};
+    layout.Update(e, window);
+    const uint64_t before = layout.layoutCount();
+    for (auto _ : state) {
+        state.PauseTiming();
+        frame();
+        state.ResumeTiming();
+        layout.Update(e, window);
+        benchmark::DoNotOptimize(layout.elements().data());
+    }
+    state.counters["elements"] = static_cast<double>(layout.elements().size());
+    state.counters["layouts_per_frame"] =
+        static_cast<double>(layout.layoutCount() - before) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+}
+
+void BM_CareerLevelFrameLayout(benchmark::State& state) {
+    const auto folder = TempStore();
+    {
+        engine::Engine e({folder, true});
+        testing_support::SteadyDrive drive;
+        if (!drive.Prepare(e, 3)) {
+            state.SkipWithError("no player vehicle");
+            return;
+        }
+        for (int i = 0; i < testing_support::SteadyDrive::kWarmUpFrames; ++i) drive.Frame();
+        TimeLayout(state, e, [&drive] { drive.Frame(); });
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_CareerLevelFrameLayout)->Unit(benchmark::kMicrosecond);
+
+void BM_MenuFrameLayout(benchmark::State& state) {
+    const auto folder = TempStore();
+    {
+        engine::Engine e({folder, true});
+        game::Boot(e);
+        e.LoadSceneNow("Menu");
+        e.RunFor(3.0);  // the banner is up and the daily rewards have opened
+        if (engine::Component* calendar = e.FindComponentByType("RewardCalendarWindow"))
+            e.CallOperation(*calendar, "CloseWindow", {});
+        e.RunFor(1.0);
+        TimeLayout(state, e, [&e] { e.RunFrame(kFrame); });
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_MenuFrameLayout)->Unit(benchmark::kMicrosecond);
 
 void BM_AutopilotRun(benchmark::State& state) {
     const auto folder = TempStore();

@@ -15,6 +15,7 @@ with_npm=1
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
+. tools/apt.sh
 
 # --- packages -----------------------------------------------------------------------------------
 packages=(emscripten chromium cmake ninja-build libglm-dev nlohmann-json3-dev libfmt-dev libstb-dev libtinygltf-dev
@@ -27,8 +28,8 @@ for p in "${packages[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  apt_get update -qq
+  apt_get install -y -qq "${missing[@]}"
 fi
 if [ "$with_npm" = 1 ] && [ ! -d tests/web/node_modules/puppeteer-core ]; then
   # Chromium comes from Debian; the npm package only drives it.
@@ -54,9 +55,9 @@ if [ ! -f "$bullet_prefix/lib/libBulletDynamics.a" ]; then
       else
         grep -h '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' | $sudo tee "${src_list%.sources}.list" >/dev/null
       fi
-      $sudo apt-get update -qq
+      apt_get update -qq
     fi
-    (cd "$deps/src" && apt-get source --download-only -qq bullet)
+    (cd "$deps/src" && apt_sudo="" apt_get source --download-only -qq bullet)
   fi
   rm -rf "$deps/bullet-src" && mkdir -p "$deps/bullet-src"
   tar -xf "$(ls "$deps"/src/bullet_*.orig.tar.* | head -1)" -C "$deps/bullet-src" --strip-components=1
@@ -109,8 +110,11 @@ mkdir -p "$out"
 cp build/web-build/app/web/haulroad.js build/web-build/app/web/haulroad.wasm \
    build/web-build/app/web/haulroad.data "$out/"
 cp web/index.html web/manifest.webmanifest web/icon-192.png web/icon-512.png "$out/"
+# The music, left out of haulroad.data: the page fetches it after the first frame.
+rm -rf "$out/sounds" && mkdir -p "$out/sounds"
+cp assets/sounds/menu_music.ogg assets/sounds/radio_*.ogg "$out/sounds/"
 # The service worker's cache is named after the build, so a new build replaces the old files.
-version=$(cat "$out/haulroad.js" "$out/haulroad.wasm" "$out/haulroad.data" web/index.html | sha256sum | cut -c1-12)
+version=$(cat "$out/haulroad.js" "$out/haulroad.wasm" "$out/haulroad.data" web/index.html "$out"/sounds/* | sha256sum | cut -c1-12)
 sed "s/@BUILD@/$version/" web/sw.js > "$out/sw.js"
 echo "built $out (build $version):"
-ls -l "$out" | awk 'NR > 1 { printf "  %-24s %9d bytes\n", $9, $5 }'
+ls -l "$out" "$out/sounds" | awk 'NF >= 9 { printf "  %-24s %9d bytes\n", $9, $5 }'

@@ -8,7 +8,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-cmake --build --preset debug -j4 --target haulroad app_golden_tests
+cmake --build --preset debug -j3 --target haulroad app_golden_tests
 haulroad="$root/build/debug/app/haulroad"
 list="$root/tests/golden/shots.txt"
 grep -v '^[[:space:]]*\(#\|$\)' "$list" | while read -r name options; do

@@ -24,6 +24,10 @@ self.addEventListener('fetch', (event) => {
   event.respondWith(caches.open(CACHE).then(async (cache) => {
     const hit = await cache.match(request, { ignoreSearch: true }) ||
                 (request.mode === 'navigate' ? await cache.match('./') : undefined);
-    return hit || fetch(request);
+    if (hit) return hit;
+    const response = await fetch(request);
+    // The music is fetched after the game starts; kept once heard of, so it plays offline too.
+    if (response.ok && new URL(request.url).pathname.includes('/sounds/')) cache.put(request, response.clone());
+    return response;
   }));
 });

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/ClipLibrary.h"
 #include "engine/audio/web/WebAudioOutput.h"
 #include "engine/bindings/Bindings.h"
 #include "engine/bindings/FieldPath.h"
@@ -138,6 +139,8 @@ std::unique_ptr<WebGame> WebGame::Start(const std::filesystem::path& storeFolder
         engine::AudioMixer::Of(e).AddSink(std::move(output));
     else
         e.log().LogWarning("audio: this browser has no Web Audio; playing silently");
+    // The music lands after the first frame: until then its clips wait, silent, at their start.
+    for (const char* file : kLateFiles) engine::ClipLibrary::Of(e).ExpectLate(file);
     e.LoadSceneNow(e.buildOrder().front().name);
     g->m_controls = std::make_unique<WindowControls>(e);
     g->m_view->SetControls(g->m_controls.get());
@@ -159,6 +162,7 @@ void WebGame::Frame() {
     const double interval = start - m_last;
     const double dt = std::clamp(interval / 1000.0, 0.0, 0.1);
     m_last = start;
+    m_played += dt;
     // The whole frame's cost, the GPU's included, shows in the interval between animation frames.
     m_intervalMs = m_intervalMs == 0 ? static_cast<float>(interval)
                                      : m_intervalMs * 0.95f + static_cast<float>(interval) * 0.05f;
@@ -200,6 +204,7 @@ std::string WebGame::Stats() const {
     engine::Engine& e = *m_engine;
     nlohmann::json j;
     j["scene"] = e.activeScene() != nullptr ? e.activeScene()->name() : "";
+    j["played"] = m_played;
     j["frameMs"] = m_frameMs;
     j["intervalMs"] = m_intervalMs;
     j["renderScale"] = m_window->renderScale();
@@ -328,6 +333,10 @@ std::string WebGame::Call(const std::string& operation, const int* arg) {
 std::string WebGame::StoreText(const std::string& key, const std::string* value) {
     if (value != nullptr) m_engine->store().SetString(key, *value);
     return m_engine->store().GetString(key);
+}
+
+void WebGame::FileArrived(const std::string& relative) {
+    engine::ClipLibrary::Of(*m_engine).Arrived(relative);
 }
 
 }  // namespace app

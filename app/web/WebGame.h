@@ -32,6 +32,13 @@ public:
     /// One frame: input, the engine's frame, drawing, the render scale, the store's copy.
     void Frame();
 
+    /// The music, left out of the data package and fetched by the page after the first frame.
+    static constexpr const char* kLateFiles[] = {"sounds/menu_music.ogg", "sounds/radio_1.ogg",
+                                                  "sounds/radio_2.ogg",     "sounds/radio_3.ogg",
+                                                  "sounds/radio_4.ogg",     "sounds/radio_5.ogg"};
+    /// The late file `relative` is now under the asset folder: the sounds that wait for it get it.
+    void FileArrived(const std::string& relative);
+
     /// {"scene", "frameMs" (the game's work in a frame), "intervalMs" (between frames), "renderScale", "buffer", "css", "platform", "control", "tilt"} as JSON.
     std::string Stats() const;
     /// The UI drawn in the last frame, as JSON: [{"name", "x", "y", "w", "h" (CSS pixels), "button",
@@ -72,6 +79,9 @@ private:
     bool m_fixedScale = false;
     engine::DevicePlatform m_platform = engine::DevicePlatform::Other;
     double m_last = 0;
+    /// Seconds of play the frames have stepped the game by (each frame's step is capped): the clock
+    /// the browser tests wait on, so a slow page waits longer in real time, not less in the game's.
+    double m_played = 0;
     /// The game's own work per frame and the interval between frames, smoothed, in milliseconds.
     float m_frameMs = 0;
     float m_intervalMs = 0;

@@ -29,6 +29,8 @@ EM_JS(void, haulroad_mount_store, (), {
     var saving = false;
     var again = false;
     // Copies the store's folder to IndexedDB; one copy at a time, a request meanwhile runs after it.
+    // haulroadSaving says whether a copy is under way or asked for.
+    Module.haulroadSaving = function() { return saving || again; };
     Module.haulroadSaveStore = function() {
         if (saving) { again = true; return; }
         saving = true;
@@ -117,6 +119,20 @@ EMSCRIPTEN_KEEPALIVE const char* haulroad_store_text(const char* key, const char
     std::string text;
     if (value != nullptr) text = value;
     return Reply(g_game->StoreText(key, value != nullptr ? &text : nullptr));
+}
+
+/// The asset files the page fetches after the first frame, as a JSON list of paths under the asset
+/// folder; the page writes each into /assets and calls haulroad_file_arrived.
+EMSCRIPTEN_KEEPALIVE const char* haulroad_late_files() {
+    std::string list = "[";
+    for (const char* file : app::WebGame::kLateFiles)
+        list += std::string(list.size() > 1 ? "," : "") + '"' + file + '"';
+    return Reply(list + "]");
+}
+
+/// The late file `relative` ("sounds/radio_1.ogg") is now in /assets.
+EMSCRIPTEN_KEEPALIVE void haulroad_file_arrived(const char* relative) {
+    if (g_game != nullptr) g_game->FileArrived(relative);
 }
 
 EMSCRIPTEN_KEEPALIVE void haulroad_recenter() {

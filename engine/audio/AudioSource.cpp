@@ -79,7 +79,7 @@ void AudioSource::OnDisable() {
 void AudioSource::Update() {
     const double dt = ignoreTimeScale ? time().unscaledDeltaTime() : time().deltaTime();
     m_endedThisFrame.clear();
-    if (m_playing && !m_paused && clip) {
+    if (m_playing && !m_paused && clip && !clip->pending) {
         m_time += dt;
         m_elapsed += dt;
         if (m_time >= clip->length) {

@@ -27,6 +27,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (Flag(kFlagEnabled) == enabled) return;
     SetFlag(kFlagEnabled, enabled);
+    if (m_gameObject != nullptr) m_gameObject->engine().MarkTreeChanged();
     if (!m_gameObject->activeInHierarchy() || !Flag(kFlagAwake) || Flag(kFlagDestroyed)) return;
     if (enabled)
         engine().EnableComponent(*this);

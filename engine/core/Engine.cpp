@@ -313,6 +313,7 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
         return;
     }
     if (object.m_scene == m_survivors.get()) return;
+    MarkTreeChanged();
     std::unique_ptr<GameObject> self = Detach(object);
     object.SetSceneRecursive(m_survivors.get());
     m_survivors->m_roots.push_back(std::move(self));
@@ -487,6 +488,7 @@ void Engine::DestroyImmediate(GameObject& object) {
 
 void Engine::DestroyImmediate(Component& component) {
     if (!component.IsAlive()) return;
+    MarkTreeChanged();
     GameObject& owner = *component.m_gameObject;
     TearDown(component);
     auto& list = owner.m_components;

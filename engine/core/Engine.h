@@ -176,7 +176,14 @@ public:
     int AddSceneLoadListener(std::function<void(Scene&)> listener);
     void RemoveSceneLoadListener(int id);
 
+    /// Raised by every change of the object tree's shape: an object created, destroyed, moved,
+    /// renamed or shown or hidden, a component added, removed, enabled or disabled. What is derived
+    /// from the tree (the canvas layout) compares it to know when to look again. Main thread.
+    uint64_t treeVersion() const { return m_treeVersion; }
+    void MarkTreeChanged() { ++m_treeVersion; }
+
 private:
+    uint64_t m_treeVersion = 0;
     friend class GameObject;
     friend class Component;
     friend class Scene;

@@ -7,9 +7,12 @@
 namespace engine {
 
 GameObject::GameObject(Engine& engine, Scene* scene, std::string name)
-    : m_engine(&engine), m_scene(scene), m_name(std::move(name)) {}
+    : m_engine(&engine), m_scene(scene), m_name(std::move(name)) {
+    m_engine->MarkTreeChanged();
+}
 
 GameObject::~GameObject() {
+    m_engine->MarkTreeChanged();
     // Components go first: their destructors may still look at their object.
     m_components.clear();
     m_children.clear();
@@ -36,8 +39,14 @@ GameObject& GameObject::CreateChild(std::string name) {
     return ref;
 }
 
+void GameObject::SetName(std::string name) {
+    m_name = std::move(name);
+    m_engine->MarkTreeChanged();
+}
+
 void GameObject::SetActive(bool active) {
     if (m_activeSelf == active) return;
+    m_engine->MarkTreeChanged();
     const bool before = m_activeInHierarchy;
     m_activeSelf = active;
     RefreshHierarchyState(m_parent == nullptr || m_parent->m_activeInHierarchy);
@@ -63,6 +72,7 @@ void GameObject::SetParent(GameObject* newParent) {
     if (newParent == m_parent) return;
     for (GameObject* p = newParent; p != nullptr; p = p->m_parent)
         if (p == this) return;  // would make a cycle
+    m_engine->MarkTreeChanged();
     const Pose world = pose();
     const bool before = m_activeInHierarchy;
     std::unique_ptr<GameObject> self = m_engine->Detach(*this);
@@ -86,6 +96,7 @@ void GameObject::SetParent(GameObject* newParent) {
 }
 
 void GameObject::AttachComponent(std::unique_ptr<Component> component, uint8_t hooks) {
+    m_engine->MarkTreeChanged();
     component->m_gameObject = this;
     component->m_hooks = hooks;
     component->SetFlag(Component::kFlagObjectActive, m_activeInHierarchy);

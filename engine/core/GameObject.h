@@ -28,7 +28,7 @@ public:
     ~GameObject() override;
 
     const std::string& name() const { return m_name; }
-    void SetName(std::string name) { m_name = std::move(name); }
+    void SetName(std::string name);
     const std::string& tag() const { return m_tag; }
     void SetTag(std::string tag) { m_tag = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return m_tag == tag; }

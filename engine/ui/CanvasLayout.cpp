@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FontMetrics.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ModalPanel.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/ScreenOverlay.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRole.h"
 
 namespace engine {
 
@@ -42,6 +44,25 @@ bool IconOnly(const GameObject& g) {
     const Text* t = g.GetComponentInChildren<Text>();
     if (t != nullptr && !t->text.empty()) return false;
     return g.GetComponentInChildren<Image>() != nullptr;
+}
+
+/// A button with words and an icon of its own beside them (drawn at its left end).
+bool LeadingIcon(const GameObject& button) {
+    if (button.GetComponent<Button>() == nullptr) return false;
+    bool icon = false, words = false;
+    for (size_t i = 0; i < button.childCount(); ++i) {
+        const GameObject* c = button.GetChild(i);
+        if (c == nullptr || !c->activeInHierarchy()) continue;
+        if (const Image* image = c->GetComponent<Image>(); image != nullptr && image->sprite.rfind("icon:", 0) == 0)
+            icon = true;
+        if (const Text* t = c->GetComponent<Text>(); t != nullptr && !t->text.empty()) words = true;
+    }
+    return icon && words;
+}
+
+/// What the layout tells pictures apart by: none (a gauge), an icon, or a picture.
+int SpriteKind(const Image& image) {
+    return image.sprite.empty() ? 0 : image.sprite.rfind("icon:", 0) == 0 ? 1 : 2;
 }
 
 bool IsWidget(const GameObject& g) {
@@ -75,8 +96,16 @@ bool Overlaps(const UiRect& a, const UiRect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-bool EndsWith(std::string_view s, std::string_view tail) {
-    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+/// Whether the scene data made `g` a panel: a UiRole of Panel, or a ModalPanel.
+bool IsPanel(const GameObject& g) {
+    if (const ModalPanel* m = g.GetComponent<ModalPanel>(); m != nullptr && m->enabled()) return true;
+    const UiRole* r = g.GetComponent<UiRole>();
+    return r != nullptr && r->enabled() && r->role == UiRole::Role::Panel;
+}
+
+bool IsHudControls(const GameObject& g) {
+    const UiRole* r = g.GetComponent<UiRole>();
+    return r != nullptr && r->enabled() && r->role == UiRole::Role::HudControl;
 }
 
 /// The laid-out tree while Update runs; rects in canvas units, y up.
@@ -341,15 +370,11 @@ public:
 
     void Place() {
         ReserveEdges();
+        // What each group of widgets is, the scene data says (UiRole); without a role, a small group
+        // of the top bar.
         for (Group& group : m_groups) {
-            // A dialog says something (it has a label of its own); a set of controls does not.
-            bool hasText = false;
-            for (int i : group.items)
-                hasText = hasText || m_nodes[static_cast<size_t>(i)].object->GetComponent<Text>() != nullptr;
-            const bool named =
-                EndsWith(group.owner->name(), "Panel") || EndsWith(group.owner->name(), "Popup");
-            group.panel = named || (group.items.size() >= 3 && hasText);
-            group.hud = !group.panel && group.items.size() >= 3;
+            group.panel = IsPanel(*group.owner);
+            group.hud = !group.panel && IsHudControls(*group.owner);
         }
         PlaceBars();
         if (!PlaceHud() && !m_yielding.empty()) {
@@ -372,6 +397,7 @@ public:
     const UiRect& area() const { return m_area; }
     const std::vector<UiRect>& keptOut() const { return m_keepOut; }
     bool yielded() const { return m_yielded; }
+    const std::vector<const ReservedArea*>& reservers() const { return m_reservers; }
 
 private:
     std::vector<glm::vec2> Sizes(Group& group, float wrap) {
@@ -486,69 +512,155 @@ private:
             x += kBarGroupGap - kGap;
         }
         m_barBottom = rowHeight > 0 ? top - rowHeight : m_area.y + m_area.h - kMargin;
+        // The room the top row leaves on its right, when the bar took one row or none.
+        m_barRowEnd = top >= m_area.y + m_area.h - kMargin - 0.5f ? (rowHeight > 0 ? x - kBarGroupGap + kGap : x0 - kBarGroupGap)
+                                                                 : x1;
     }
 
-    /// Rows of compact controls at the top right, under the top bar, wrapping downwards, so the
-    /// bottom corners stay free for the driving controls. False when a control found no place clear
-    /// of the kept-out areas.
+    /// The driving controls along the top edge, over the sky: one row from the top right, in the top
+    /// bar's own row when it fits beside the bar (else just under it, wrapping downwards). On an upright
+    /// screen the icon buttons go down the right edge instead, then down the left one under the
+    /// bar, so the road ahead and the truck in the middle stay in sight. False when a control found no
+    /// place clear of the kept-out areas.
     bool PlaceHud() {
-        bool allClear = true;
-        const float right = m_area.x + m_area.w - kMargin;
-        float x = right;
-        float top = m_barBottom - kGap;
-        float rowHeight = 0;
+        struct Item {
+            int node;
+            glm::vec2 size;
+            bool icon;
+        };
+        std::vector<Item> items;
+        const bool upright = m_canvas.y > m_canvas.x;
+        const bool tight = upright || m_canvas.y < kShortCanvas;
+        const float rowRoom = m_area.w - 2 * kMargin;
         for (Group& group : m_groups) {
             if (group.frame >= 0 || !group.hud) continue;
             auto sizes = Sizes(group, kTextWrap);
             for (size_t k = 0; k < sizes.size(); ++k) {
-                glm::vec2& size = sizes[k];
-                Node& n = m_nodes[static_cast<size_t>(group.items[k])];
-                if (IconOnly(*n.object)) {
-                    // Rows beside a driving HUD on an upright or short screen keep to a finger's
-                    // size, so they leave the road in sight and the HUD its room.
-                    const bool tight = m_canvas.y > m_canvas.x || m_canvas.y < kShortCanvas;
-                    const float icon = !m_keepOut.empty() && tight ? kCompactIconButton : kIconButton;
-                    size = {icon, icon};
-                } else if (n.object->GetComponent<Button>() != nullptr) {
-                    const Text* label = n.object->GetComponentInChildren<Text>();
+                glm::vec2 size = sizes[k];
+                const int index = group.items[k];
+                const GameObject& g = *m_nodes[static_cast<size_t>(index)].object;
+                const bool icon = IconOnly(g);
+                if (icon) {
+                    // Beside a driving HUD on an upright or short screen a finger's size is enough.
+                    const float side = !m_keepOut.empty() && tight ? kCompactIconButton : kIconButton;
+                    size = {side, side};
+                } else if (g.GetComponent<Button>() != nullptr) {
+                    const Text* label = g.GetComponentInChildren<Text>();
                     const float text = label != nullptr && !label->text.empty() ? TextWidth(*label, kTextWrap) + 32.0f : 0;
                     size = {std::max(kCompactButtonWidth, text), kCompactButtonHeight};
                 }
-                auto wrap = [&] {
-                    x = right;
-                    top -= rowHeight + kGap;
-                    rowHeight = 0;
-                };
-                if (x < right && x - size.x < m_area.x + kMargin) wrap();
-                // A control keeps off the driving HUD: it goes on to the left of what is in its way,
-                // or to the next row, while the rows have room (else it stays where it came).
-                const float firstX = x, firstTop = top, firstRow = rowHeight;
-                // An ad's view or a modal panel lies over the HUD anyway.
-                bool clear = n.overlay || n.modal;
-                for (int tries = 0; !clear && tries < 16 && top - size.y >= m_area.y; ++tries) {
-                    const UiRect* in = KeptOut({x - size.x, top - size.y, size.x, size.y});
-                    if (in == nullptr) {
-                        clear = true;
-                        break;
-                    }
-                    x = std::min(x - kGap, in->x - kGap);
-                    if (x - size.x < m_area.x + kMargin) wrap();
-                    rowHeight = std::max(rowHeight, size.y);
+                size.x = std::min(size.x, rowRoom);  // a gauge shortens to the row it is in
+                items.push_back({index, size, icon});
+            }
+        }
+        if (items.empty()) return true;
+        auto inColumns = [&](const Item& it) { return upright && it.icon; };
+        // A row that would wrap gets its gauge shortened first (down to a readable bar).
+        {
+            float width = 0;
+            Item* gauge = nullptr;
+            for (Item& it : items) {
+                if (inColumns(it)) continue;
+                width += it.size.x + (width > 0 ? kGap : 0);
+                const Image* image = m_nodes[static_cast<size_t>(it.node)].object->GetComponent<Image>();
+                if (image != nullptr && image->sprite.empty() && !it.icon) gauge = &it;
+            }
+            if (gauge != nullptr && width > rowRoom) gauge->size.x = std::max(120.0f, gauge->size.x - (width - rowRoom));
+        }
+        const float right = m_area.x + m_area.w - kMargin;
+        const float barTop = m_area.y + m_area.h - kMargin;
+        float rowWidth = 0, firstRowHeight = 0;
+        for (const Item& it : items)
+            if (!inColumns(it)) {
+                rowWidth += it.size.x + (rowWidth > 0 ? kGap : 0);
+                firstRowHeight = std::max(firstRowHeight, it.size.y);
+            }
+        const bool besideBar = rowWidth > 0 && right - rowWidth >= m_barRowEnd + kBarGroupGap;
+        bool allClear = true;
+        float x = right;
+        float top = besideBar ? barTop : m_barBottom - kGap;
+        float rowHeight = 0;
+        auto place = [&](const Item& it, const UiRect& r) {
+            Node& n = m_nodes[static_cast<size_t>(it.node)];
+            n.rect = r;
+            n.placed = true;
+            m_rows.push_back(r);
+            m_rowNodes.push_back(it.node);
+        };
+        for (const Item& it : items) {
+            if (inColumns(it)) continue;
+            const glm::vec2 size = it.size;
+            auto wrap = [&] {
+                x = right;
+                top = std::min(top - rowHeight, m_barBottom) - kGap;
+                rowHeight = 0;
+            };
+            if (x < right && x - size.x < m_area.x + kMargin) wrap();
+            // A control keeps off the driving HUD: it goes on to the left of what is in its way,
+            // or to the next row, while the rows have room (else it stays where it came).
+            const float firstX = x, firstTop = top, firstRow = rowHeight;
+            const Node& n = m_nodes[static_cast<size_t>(it.node)];
+            // An ad's view or a modal panel lies over the HUD anyway.
+            bool clear = n.overlay || n.modal;
+            for (int tries = 0; !clear && tries < 16 && top - size.y >= m_area.y; ++tries) {
+                const UiRect* in = KeptOut({x - size.x, top - size.y, size.x, size.y});
+                if (in == nullptr) {
+                    clear = true;
+                    break;
                 }
-                if (!clear) {
-                    allClear = false;
-                    x = firstX;
-                    top = firstTop;
-                    rowHeight = firstRow;
-                }
-                n.rect = {x - size.x, top - size.y, size.x, size.y};
-                m_rows.push_back(n.rect);
-                m_rowNodes.push_back(group.items[k]);
-                n.placed = true;
-                x -= size.x + kGap;
+                x = std::min(x - kGap, in->x - kGap);
+                if (x - size.x < m_area.x + kMargin) wrap();
                 rowHeight = std::max(rowHeight, size.y);
             }
-            x -= kBarGroupGap - kGap;
+            if (!clear) {
+                allClear = false;
+                x = firstX;
+                top = firstTop;
+                rowHeight = firstRow;
+            }
+            place(it, {x - size.x, top - size.y, size.x, size.y});
+            x -= size.x + kGap;
+            rowHeight = std::max(rowHeight, size.y);
+        }
+        // Upright: the icon buttons in columns, down the right edge under the rows, then down the
+        // left edge under the top bar.
+        const float rowsBottom = rowHeight > 0 ? std::min(top - rowHeight, besideBar ? m_barBottom : top - rowHeight)
+                                               : (besideBar ? m_barBottom : m_barBottom);
+        struct Column {
+            float x;  // the column's left edge
+            float top;
+        };
+        std::vector<Column> columns;
+        bool columnsSet = false;
+        size_t column = 0;
+        float y = 0;
+        for (const Item& it : items) {
+            if (!inColumns(it)) continue;
+            const glm::vec2 size = it.size;
+            if (!columnsSet) {
+                columnsSet = true;
+                columns = {{right - size.x, rowsBottom - kGap},
+                           {m_area.x + kMargin, std::min(rowsBottom, m_barBottom) - kGap},
+                           {right - 2 * size.x - kGap, rowsBottom - kGap}};
+                y = columns[0].top;
+            }
+            const Node& n = m_nodes[static_cast<size_t>(it.node)];
+            bool clear = n.overlay || n.modal;
+            while (!clear && column < columns.size()) {
+                const UiRect r{columns[column].x, y - size.y, size.x, size.y};
+                if (r.y >= m_area.y && KeptOut(r) == nullptr) {
+                    clear = true;
+                    break;
+                }
+                if (++column < columns.size()) y = columns[column].top;
+            }
+            if (!clear) {
+                allClear = false;
+                column = 0;
+                y = columns[0].top;
+            }
+            place(it, {columns[std::min(column, columns.size() - 1)].x, y - size.y, size.x, size.y});
+            y -= size.y + kGap;
         }
         m_hudTop = 0.0f;
         return allClear;
@@ -824,10 +936,17 @@ private:
                 n.rect = n.layout->Resolve(parent, m_canvas.y > m_canvas.x);
                 if (n.frame < 0 && !n.overlay && holds[i]) KeepInRoom(n);
             }
-            else if (!n.placed && !n.backdrop && n.frame >= 0)
+            else if (!n.placed && !n.backdrop && n.frame >= 0) {
                 n.rect = parent;  // a widget inside a widget covers it
+                // A caption beside a leading icon (a speaker, a check mark) keeps to the button's
+                // room right of it, so the two never overlap.
+                if (n.object->GetComponent<Text>() != nullptr && LeadingIcon(*m_nodes[static_cast<size_t>(n.frame)].object)) {
+                    n.rect.x += parent.h * 0.85f;
+                    n.rect.w = std::max(0.0f, n.rect.w - parent.h * 1.1f);
+                }
+            }
             // A card (a panel placed by its own rect) keeps its words off its edges.
-            const bool card = !n.widget && n.layout != nullptr && EndsWith(n.object->name(), "Panel");
+            const bool card = !n.widget && n.layout != nullptr && IsPanel(*n.object);
             const float inset = card ? kPanelPadding : 0.0f;
             for (Group& group : m_groups)
                 if (group.frame == static_cast<int>(i) && !group.items.empty() && n.scroll != nullptr) {
@@ -877,7 +996,11 @@ private:
 
     void KeepClear(UiRect& r, float top) const {
         const UiRect room{m_area.x, m_area.y, m_area.w, top - m_area.y};
+        // On an upright screen the controls run down the edges: a card keeps its place over the sky
+        // and lies over them while it shows, rather than moving down over the truck.
+        const bool rowsToo = m_canvas.y <= m_canvas.x;
         auto clear = [&](const UiRect& c, bool rows) {
+            rows = rows && rowsToo;
             if (KeptOut(c) != nullptr) return false;
             if (rows)
                 for (const UiRect& row : m_rows)
@@ -960,11 +1083,20 @@ private:
                             grid.rect.w <= m_nodes[static_cast<size_t>(grid.frame)].rect.w + 0.5f;
         const bool byColumn = grid.sideways && !inView;
         const int across = grid.sideways ? (cells + rows - 1) / rows : cols;
+        // A list longer than its view fills it a page at a time, each page row by row as a page
+        // reads (1 2 / 3 4, then 5 6 / 7 8 to its right), a page being as many columns as the view shows.
+        const int pageCols =
+            byColumn ? std::max(1, static_cast<int>((m_nodes[static_cast<size_t>(grid.frame)].rect.w + gap + 0.5f) / (cell + gap)))
+                     : across;
+        const int perPage = pageCols * rows;
         int k = 0;
         for (size_t j = g + 1; j < m_nodes.size(); ++j) {
             Node& n = m_nodes[j];
             if (n.frame != static_cast<int>(g) || !n.widget) continue;
-            const int row = byColumn ? k % rows : k / across, col = byColumn ? k / rows : k % across;
+            const int page = byColumn ? k / perPage : 0, onPage = byColumn ? k % perPage : k;
+            // The last page, when short, keeps its tiles in as many columns as they fill.
+            const int pageWidth = byColumn ? std::min(pageCols, (std::min(perPage, cells - page * perPage) + rows - 1) / rows) : across;
+            const int row = onPage / pageWidth, col = page * pageCols + onPage % pageWidth;
             n.rect = {grid.rect.x + static_cast<float>(col) * (cell + gap),
                       grid.rect.y + grid.rect.h - static_cast<float>(row + 1) * cell - static_cast<float>(row) * gap, cell,
                       cell};
@@ -1044,6 +1176,7 @@ private:
     float m_gridWidth = kTextWrap;
     float m_minFont = 16.0f;  // the smallest text a crowded layout draws, canvas units
     float m_barBottom = 0;
+    float m_barRowEnd = 0;  // where the top bar's single row ends on the right
     float m_hudTop = 0;
     std::vector<const ReservedArea*> m_reservers;
     std::vector<UiRect> m_keepOut;  // what ReservedAreas keep clear, canvas units
@@ -1086,9 +1219,98 @@ float FitFontSize(const Text& t, UiRect rect, float wrap, float floor, const Mea
 }  // namespace
 
 CanvasLayout::CanvasLayout(MeasureText measure)
-    : m_measure(measure ? std::move(measure) : EstimateTextWidth) {}
+    : m_measure(measure ? std::move(measure) : FontMetrics::Interface()) {}
+
+CanvasLayout::Reading CanvasLayout::Reading::Of(GameObject& g) {
+    Reading r;
+    r.object = Handle<GameObject>(g);
+    if (Text* t = g.GetComponent<Text>()) {
+        r.text = Handle<Text>(t);
+        r.words = t->text;
+        r.fontSize = t->fontSize;
+    }
+    if (RectLayout* l = g.GetComponent<RectLayout>()) {
+        r.rect = Handle<RectLayout>(l);
+        r.landscape = {l->anchorMin, l->anchorMax, l->pivot, l->sizeDelta, l->anchoredPosition};
+        r.upright = l->portrait;
+        r.portraitSet = l->portraitSet;
+    }
+    if (GridLayout* grid = g.GetComponent<GridLayout>()) {
+        r.grid = Handle<GridLayout>(grid);
+        r.cell = {grid->cellSize, grid->spacing};
+        r.rows = {grid->rows, grid->portraitRows};
+    }
+    if (ScrollRect* scroll = g.GetComponent<ScrollRect>()) {
+        r.scroll = Handle<ScrollRect>(scroll);
+        r.offset = scroll->offset();
+    }
+    if (Image* image = g.GetComponent<Image>()) {
+        r.image = Handle<Image>(image);
+        r.spriteKind = SpriteKind(*image);
+    }
+    if (ScreenOverlay* overlay = g.GetComponent<ScreenOverlay>()) {
+        r.overlay = Handle<ScreenOverlay>(overlay);
+        r.reservesEdge = overlay->reservesEdge;
+    }
+    return r;
+}
+
+bool CanvasLayout::Reading::Holds() const {
+    auto same = [](const RectLayout::Placement& a, glm::vec2 min, glm::vec2 max, glm::vec2 pivot, glm::vec2 size,
+                   glm::vec2 at) {
+        return a.anchorMin == min && a.anchorMax == max && a.pivot == pivot && a.sizeDelta == size &&
+               a.anchoredPosition == at;
+    };
+    if (object.Get() == nullptr) return false;
+    if (text) {
+        const Text* t = text.Get();
+        if (t == nullptr || t->fontSize != fontSize || t->text != words) return false;
+    }
+    if (rect) {
+        const RectLayout* l = rect.Get();
+        if (l == nullptr || l->portraitSet != portraitSet ||
+            !same(landscape, l->anchorMin, l->anchorMax, l->pivot, l->sizeDelta, l->anchoredPosition) ||
+            !same(upright, l->portrait.anchorMin, l->portrait.anchorMax, l->portrait.pivot, l->portrait.sizeDelta,
+                  l->portrait.anchoredPosition))
+            return false;
+    }
+    if (grid) {
+        const GridLayout* gl = grid.Get();
+        if (gl == nullptr || gl->cellSize != cell.x || gl->spacing != cell.y || gl->rows != rows.x ||
+            gl->portraitRows != rows.y)
+            return false;
+    }
+    if (scroll && (scroll.Get() == nullptr || scroll.Get()->offset() != offset)) return false;
+    if (image && (image.Get() == nullptr || SpriteKind(*image.Get()) != spriteKind)) return false;
+    if (overlay && (overlay.Get() == nullptr || overlay.Get()->reservesEdge != reservesEdge)) return false;
+    return true;
+}
+
+bool CanvasLayout::Unchanged(const Engine& engine, glm::vec2 window) {
+    if (!m_laidOut || engine.treeVersion() != m_treeVersion || window != m_window) return false;
+    for (const Reading& r : m_readings)
+        if (!r.Holds()) return false;
+    // What a driving HUD keeps clear follows its own state (the control mode, a message card).
+    m_scratchOut.clear();
+    m_scratchYield.clear();
+    for (const Handle<ReservedArea>& h : m_reservers) {
+        const ReservedArea* area = h.Get();
+        if (area == nullptr) return false;
+        area->Reserve(m_canvas, m_scratchOut, m_scratchYield);
+    }
+    return m_scratchOut == m_reservedOut && m_scratchYield == m_reservedYield;
+}
 
 void CanvasLayout::Update(Engine& engine, glm::vec2 windowPixels) {
+    if (Unchanged(engine, windowPixels)) return;
+    Layout(engine, windowPixels);
+    ++m_layoutCount;
+    m_laidOut = true;
+    m_treeVersion = engine.treeVersion();
+    m_window = windowPixels;
+}
+
+void CanvasLayout::Layout(Engine& engine, glm::vec2 windowPixels) {
     m_elements.clear();
     const glm::vec2 window = glm::max(windowPixels, glm::vec2(1.0f));
     const glm::vec2 safe = glm::max(window - glm::vec2(m_safe.left + m_safe.right, m_safe.top + m_safe.bottom),
@@ -1108,6 +1330,16 @@ void CanvasLayout::Update(Engine& engine, glm::vec2 windowPixels) {
     const float minFont = kMinTextMillimetres / 25.4f * (m_dpi > 0 ? m_dpi : 160.0f) / m_scale;
     builder.SetMinFont(minFont);
     builder.Place();
+    m_readings.clear();
+    for (const Node& n : builder.nodes())
+        if (n.object != nullptr) m_readings.push_back(Reading::Of(*n.object));
+    m_reservers.clear();
+    m_reservedOut.clear();
+    m_reservedYield.clear();
+    for (const ReservedArea* r : builder.reservers()) {
+        m_reservers.emplace_back(const_cast<ReservedArea*>(r));
+        r->Reserve(m_canvas, m_reservedOut, m_reservedYield);
+    }
     const UiRect& area = builder.area();
     m_reserved = {area.x, m_canvas.y - area.y - area.h, m_canvas.x - area.x - area.w, area.y};
     m_yielded = builder.yielded();
@@ -1124,7 +1356,7 @@ void CanvasLayout::Update(Engine& engine, glm::vec2 windowPixels) {
         // face (a bare picture on the screen holding the window's widgets): taps stop there.
         const bool face = n.widget && n.frame < 0 && n.holder && !n.overlay && n.object->GetComponent<Button>() == nullptr &&
                           n.object->GetComponent<Text>() == nullptr;
-        const bool card = n.layout != nullptr && ((!n.widget && EndsWith(n.object->name(), "Panel")) || face);
+        const bool card = n.layout != nullptr && ((!n.widget && IsPanel(*n.object)) || face);
         if (!n.widget && !n.backdrop && !card && n.scroll == nullptr) continue;
         if (n.backdrop && n.rect.w <= 0) continue;
         if (n.rect.w <= 0 || n.rect.h <= 0) continue;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/vec2.hpp>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/ui/RectLayout.h"
 #include "engine/ui/TextRun.h"
 #include "engine/ui/UiRect.h"
 
@@ -13,7 +16,12 @@ namespace engine {
 class Button;
 class Engine;
 class GameObject;
+class GridLayout;
+class Image;
+class ReservedArea;
+class ScreenOverlay;
 class ScrollRect;
+class Text;
 
 /// One piece of the UI to draw this frame: a widget (an object with a Button, Image or Text) or the
 /// backdrop of an automatically laid-out panel. `rect` is in window pixels, origin at the top left,
@@ -48,21 +56,21 @@ struct UiElement {
 /// window's edges), and answers which button is under a point.
 ///
 /// An object with a RectLayout is placed by it, relative to the nearest ancestor with a rect. A widget
-/// without one fills its widget parent (a button's label, a lock overlay) or, if its parent is a plain
-/// object, is laid out with its siblings automatically: small groups of one or two widgets (a pause
-/// button, a fuel gauge) flow left to right along the top of the screen; groups named "...Panel" or
-/// "...Popup", and larger groups that carry a label of their own (a message), are panels, stacked in a
-/// centred column on a backdrop (spread evenly over more columns when they are too tall), side by side
-/// when several are open; larger groups of bare controls (the driving buttons) are compact rows along
-/// the bottom, below the panels. Plain containers
-/// inside a panel (a scroll view's content) add their widgets to the panel's column. Inactive objects
-/// take no space. A panel whose object carries a ModalPanel is modal: drawn over everything else
-/// on a veil covering the whole window, so only its own buttons can be tapped. Draw order is
-/// hierarchy order (modal panels last); hit testing goes the other way, so the topmost widget wins.
-/// Bare control rows sit at the top right, under the top bar, leaving the bottom corners to the
-/// driving controls. Ad views (ScreenOverlay) lie over all of it, and a banner's strip is kept clear:
-/// everything else is laid out on the canvas less that strip. What a ReservedArea reports (the
-/// driving HUD drawn over the canvas) is kept clear too: control rows go round it and placed cards
+/// without one fills its widget parent (a button's label, a lock overlay; a caption beside the
+/// button's own icon keeps to the room right of it) or, if its parent is a plain object, is laid out
+/// with its siblings as the scene data's UiRole on that object says: a Panel's widgets stack in a
+/// centred column on a backdrop (spread evenly over more columns when they are too tall), side by
+/// side when several are open; HudControl's (the driving controls) run in a row along the top edge,
+/// beside the top bar where they fit, and on an upright screen their icon buttons run down the side
+/// edges instead; without a role they are a small group flowing left to right along the top bar.
+/// No name and no count of widgets decides any of it. Plain containers inside a panel (a scroll
+/// view's content) add their widgets to the panel's column. Inactive objects take no space. A panel
+/// whose object carries a ModalPanel is modal: drawn over everything else on a veil covering the
+/// whole window, so only its own buttons can be tapped. Draw order is hierarchy order (modal panels
+/// last); hit testing goes the other way, so the topmost widget wins. Ad views (ScreenOverlay) lie
+/// over all of it, and a banner's strip is kept clear: everything else is laid out on the canvas
+/// less that strip. What a ReservedArea reports (the driving HUD and the on-screen joystick drawn
+/// over the canvas) is kept clear too: control rows go round it and placed cards
 /// move off it. A card placed by its own rect stays in
 /// the room it has, under the top bar. On a crowded screen the bar's buttons go compact and wrap,
 /// columns pair short buttons, icon buttons share rows, grids shrink their tiles and long texts give
@@ -73,13 +81,18 @@ struct UiElement {
 /// laid out at full length along the view's axis (a grid in a sideways view fills its rows), moved by
 /// the view's offset and clipped to the viewport, and Update tells the view its range. A grid in a
 /// sideways view fills GridLayout::rows rows, column by column.
+/// A frame in which nothing the layout reads has changed (the tree's shape, see Engine::treeVersion,
+/// and the texts, rects, grids, scroll offsets, kept-clear areas, window and screen) keeps the last
+/// layout as it is: a steady frame costs a walk over the laid-out objects, not a layout.
 /// Main thread; reads the scene graph (and writes the scroll views' ranges) only while Update runs.
 class CanvasLayout {
 public:
     static constexpr float kReferenceWidth = 1280.0f;
     static constexpr float kReferenceHeight = 720.0f;
 
-    explicit CanvasLayout(MeasureText measure = EstimateTextWidth);
+    /// Measures text with `measure`, by default the interface font's own advances (FontMetrics), so
+    /// a layout headless is the window's.
+    explicit CanvasLayout(MeasureText measure = {});
 
     /// Smallest touch target the automatic layout makes, canvas units; the scale keeps it 48 dp.
     static constexpr float kMinTarget = 56.0f;
@@ -92,8 +105,10 @@ public:
     /// to fit the safe area, but never so small that a kMinTarget control is under 48 dp
     /// (9 mm on a 6-inch phone): a dense or narrow screen gets a smaller canvas instead.
     void SetScreen(float dpi, UiInsets safe = {}) {
+        if (dpi == m_dpi && safe == m_safe) return;
         m_dpi = dpi;
         m_safe = safe;
+        m_laidOut = false;
     }
     float dpi() const { return m_dpi; }
     const UiInsets& safeInsets() const { return m_safe; }
@@ -102,8 +117,11 @@ public:
     /// Whether the canvas is taller than wide: the portrait layout.
     bool portrait() const { return m_canvas.y > m_canvas.x; }
 
-    /// Lays out what is active now for a window of `windowPixels`.
+    /// Lays out what is active now for a window of `windowPixels`, unless nothing that the last
+    /// layout read has changed since (then the elements stay as they are).
     void Update(Engine& engine, glm::vec2 windowPixels);
+    /// How many times Update has laid the canvas out afresh (a steady frame adds none).
+    uint64_t layoutCount() const { return m_layoutCount; }
     const std::vector<UiElement>& elements() const { return m_elements; }
     /// Window pixels per canvas unit.
     float scale() const { return m_scale; }
@@ -133,7 +151,42 @@ public:
     Button* FindDrawnButton(std::string_view name) const;
 
 private:
+    /// What the last layout read from one object it laid out: compared on later frames, in place.
+    struct Reading {
+        Handle<GameObject> object;
+        Handle<Text> text;
+        std::string words;
+        int fontSize = 0;
+        Handle<RectLayout> rect;
+        RectLayout::Placement landscape;
+        RectLayout::Placement upright;
+        bool portraitSet = false;
+        Handle<GridLayout> grid;
+        glm::vec2 cell{0.0f};
+        glm::ivec2 rows{0};
+        Handle<ScrollRect> scroll;
+        float offset = 0;
+        Handle<Image> image;
+        int spriteKind = 0;
+        Handle<ScreenOverlay> overlay;
+        bool reservesEdge = false;
+
+        static Reading Of(GameObject& g);
+        bool Holds() const;
+    };
+    /// Whether the last layout still holds for this frame.
+    bool Unchanged(const Engine& engine, glm::vec2 window);
+    void Layout(Engine& engine, glm::vec2 windowPixels);
+
     MeasureText m_measure;
+    bool m_laidOut = false;
+    uint64_t m_layoutCount = 0;
+    uint64_t m_treeVersion = 0;
+    glm::vec2 m_window{0.0f};
+    std::vector<Reading> m_readings;
+    std::vector<Handle<ReservedArea>> m_reservers;
+    std::vector<UiRect> m_reservedOut, m_reservedYield;  // what they reported to the last layout
+    std::vector<UiRect> m_scratchOut, m_scratchYield;
     float m_scale = 1.0f;
     float m_dpi = 0;
     UiInsets m_safe;

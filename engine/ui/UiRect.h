@@ -14,6 +14,7 @@ struct UiRect {
 
     bool Contains(glm::vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
     glm::vec2 center() const { return {x + w * 0.5f, y + h * 0.5f}; }
+    bool operator==(const UiRect&) const = default;
 };
 
 /// Insets from each edge of a window, in pixels: what a notch or rounded corners hide.
@@ -22,6 +23,7 @@ struct UiInsets {
     float top = 0;
     float right = 0;
     float bottom = 0;
+    bool operator==(const UiInsets&) const = default;
 };
 
 }  // namespace engine

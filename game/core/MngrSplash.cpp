@@ -15,6 +15,7 @@ void MngrSplash::Start() {
 }
 
 void MngrSplash::LoadNextScene() {
+    if (engine::GameObject* button = continueButton.Get()) button->SetActive(false);
     if (engine::GameObject* screen = loading.Get()) screen->SetActive(true);
     if (AdsService* ads = AdsService::Live()) ads->ShowMREC();
     StartCoroutine(scneload());
@@ -29,6 +30,7 @@ engine::Routine MngrSplash::scneload() {
 void MngrSplash::Bind(engine::BindingRegistry& r) {
     r.Type<MngrSplash>()
         .Field("loading", &MngrSplash::loading)
+        .Field("continueButton", &MngrSplash::continueButton)
         .Op("LoadNextScene", &MngrSplash::LoadNextScene);
 }
 

@@ -17,6 +17,8 @@ public:
     static void Bind(engine::BindingRegistry& registry);
 
     engine::Handle<engine::GameObject> loading;
+    /// Hidden once it is tapped: the loading screen shows in its place.
+    engine::Handle<engine::GameObject> continueButton;
 
     /// Bound to the splash's continue button.
     void LoadNextScene();

@@ -56,16 +56,16 @@ std::string TutorialHints::Words(Step step, MobileController mode, bool leftHand
 void TutorialHints::PlaceFor(Step step, MobileController mode, bool leftHanded, engine::RectLayout& layout) {
     (void)step;
     (void)mode;  // every mode keeps its steering bottom left and its pedals bottom right
-    // Landscape: the pedals stand bottom right (the steering, for the left hand), at most a third of the screen's height; the card
-    // stands just above them, clear of the truck and the road ahead in the middle and under the
-    // control row. Over the left corner a small phone's control row leaves no room, so the hints for
-    // what stands there say so. Upright the controls fill the bottom and the truck
-    // the middle, so the card goes to the sky at the top right, beside the pause button.
+    // Landscape: the card stands at the top right, on the pedals' side, just under the top bar and
+    // clear of the truck and the road ahead in the middle. A narrow phone's control row wraps to a
+    // second row over the pedals and the map, so the card keeps above that too rather than over the
+    // pedals. Upright the controls fill the bottom and the truck the middle, so the card goes to the
+    // sky at the top right, beside the pause button.
     (void)leftHanded;
-    layout.anchorMin = layout.anchorMax = {1.0f, 0.33f};
-    layout.pivot = {1.0f, 0.0f};
-    layout.sizeDelta = {330.0f, 62.0f};
-    layout.anchoredPosition = {-28.0f, 50.0f};
+    layout.anchorMin = layout.anchorMax = {1.0f, 1.0f};
+    layout.pivot = {1.0f, 1.0f};
+    layout.sizeDelta = {330.0f, 56.0f};
+    layout.anchoredPosition = {-28.0f, -50.0f};
     layout.portraitSet = true;
     layout.portrait = {{1, 1}, {1, 1}, {1, 1}, {200, 78}, {-16, -8}};
 }

@@ -15,7 +15,7 @@ class RectLayout;
 namespace game {
 
 /// The first drive's hints: on the first play of the career's first level, one small card at a time
-/// tells a new driver what to do, placed above the pedals (at the top when upright) and naming
+/// tells a new driver what to do, placed at the top right on the pedals' side, under the top bar and clear of the control rows (in the sky when upright), and naming
 /// where the steering of the control mode and the map are, and goes once the driver has done it:
 /// hold the gas, steer, follow the route line and the arrow, read the map, brake before the zone.
 /// The card waits for the level's first message to be closed, hides while a checkpoint message is
@@ -48,8 +48,8 @@ public:
     /// The card's words for `step` in control mode `mode`, the HUD mirrored for the left hand or not
     /// (empty when Done).
     static std::string Words(Step step, kits::MobileController mode, bool leftHanded);
-    /// Where the card goes for `step` in `mode`: above the pedals, at whichever side the hand puts
-    /// them, or at the top right upright.
+    /// Where the card goes for `step` in `mode`: at the top right under the top bar, clear of the truck and
+    /// the control rows, in either hand's layout, or in the sky at the top right upright.
     static void PlaceFor(Step step, kits::MobileController mode, bool leftHanded, engine::RectLayout& layout);
 
     /// Shows the hints again on the next run of the teaching level.

@@ -20,7 +20,7 @@ constexpr const char* kRewardedUnit = "sim-rewarded-0001";
 /// A notice panel in the middle of the screen (laid out as a panel, on a backdrop); the full-screen ad
 /// itself covers the rest.
 engine::GameObject& Notice(engine::GameObject& parent, const char* name, const char* message) {
-    engine::GameObject& panel = Child(parent, name, false);
+    engine::GameObject& panel = Panel(parent, name, false);
     Label(panel, "Message", message);
     return panel;
 }
@@ -49,9 +49,9 @@ void AddAdsManager(engine::Scene& scene) {
     // What the ad network has on screen, drawn over the game; the reward popup comes above it.
     Child(canvas, "AdOverlay").AddComponent<kits::AdOverlay>();
 
-    engine::GameObject& popupObject = Child(canvas, "RewardPopup");
+    engine::GameObject& popupObject = Panel(canvas, "RewardPopup");
     RewardPopup& popup = popupObject.AddComponent<RewardPopup>();
-    engine::GameObject& panel = Child(popupObject, "PopupPanel", false);
+    engine::GameObject& panel = Panel(popupObject, "PopupPanel", false);
     popup.PopupPanel = panel;
     popup.Popuptext = Label(panel, "Popuptext");
     ButtonTo(panel, "CloseButton", popup, "popupclose");

@@ -10,6 +10,7 @@
 
 #include "engine/platform/AssetFolder.h"
 #include "engine/platform/RegularFile.h"
+#include "game/scenes/DataFileRead.h"
 #include "game/core/BoundedJson.h"
 
 namespace game::scenes {
@@ -195,20 +196,8 @@ std::filesystem::path CareerFile::DefaultPath() {
 }
 
 std::optional<CareerFile> CareerFile::Load(const std::filesystem::path& file, std::string& error) {
-    engine::RegularFile::Options options;
-    options.maxBytes = kMaxFileBytes;
     std::string text;
-    std::string readError;
-    switch (engine::RegularFile::Read(file, options, text, readError)) {
-        case engine::RegularFile::Status::Missing:
-            error = file.string() + ": cannot be read";
-            return std::nullopt;
-        case engine::RegularFile::Status::Failed:
-            error = file.filename().string() + ": cannot be read: " + readError;
-            return std::nullopt;
-        case engine::RegularFile::Status::Ok:
-            break;
-    }
+    if (!ReadDataFile(file, kMaxFileBytes, text, error)) return std::nullopt;
     return Parse(text, file.filename().string(), error);
 }
 

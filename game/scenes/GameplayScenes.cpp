@@ -18,6 +18,7 @@
 #include "engine/store/PersistentStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ModalPanel.h"
+#include "engine/ui/UiRole.h"
 #include "game/cargo/PickupSystem.h"
 #include "game/core/SaveKeys.h"
 #include "game/gameplay/CheckpointMngr.h"
@@ -120,14 +121,14 @@ GameMngr& BuildCommon(engine::Scene& scene) {
     IconButtonTo(pauseGroup, "PauseButton", "pause", gm, "LevelPause");
     gm.PauseButtonContainer = pauseGroup;
 
-    GameObject& pause = Child(canvas, "PausePanel", false);
+    GameObject& pause = Panel(canvas, "PausePanel", false);
     pause.AddComponent<engine::ModalPanel>();
     ButtonTo(pause, "ResumeButton", gm, "LevelResume");
     ButtonTo(pause, "RestartButton", gm, "LevelRestart");
     ButtonTo(pause, "MenuButton", gm, "GotoMainMenu");
     gm.pausePanel = pause;
 
-    GameObject& complete = Child(canvas, "CompletePanel", false);
+    GameObject& complete = Panel(canvas, "CompletePanel", false);
     complete.AddComponent<engine::ModalPanel>();
     Label(complete, "Title", "LEVEL COMPLETE");
     // Each figure under its caption; the level fills in the figures.
@@ -160,7 +161,7 @@ GameMngr& BuildCommon(engine::Scene& scene) {
     }
     gm.completePanel = complete;
 
-    GameObject& fail = Child(canvas, "FailPanel", false);
+    GameObject& fail = Panel(canvas, "FailPanel", false);
     fail.AddComponent<engine::ModalPanel>();
     Label(fail, "Title", "LEVEL FAILED");
     Label(fail, "TotalCaption", "Coins in the bank").fontSize = 24;
@@ -169,17 +170,19 @@ GameMngr& BuildCommon(engine::Scene& scene) {
     ButtonTo(fail, "MenuButton", gm, "GotoMainMenu");
     gm.failPanel = fail;
 
-    gm.loadingPanel = Child(canvas, "LoadingPanel", false);
+    gm.loadingPanel = Panel(canvas, "LoadingPanel", false);
     GameObject& loadingNew = Child(canvas, "LoadingPanelNew", true);
     Label(loadingNew, "Loading", "LOADING...");
     gm.loadingPanelNew = loadingNew;
 
-    GameObject& fade = Child(canvas, "FadePanel", false);
+    GameObject& fade = Panel(canvas, "FadePanel", false);
     fade.AddComponent<engine::Animator>();
     fade.AddComponent<FadePanel>();
     gm.fadePanel = fade;
 
     GameObject& drive = Child(canvas, "CanvesDrive", false);
+    // The fuel gauge and the radio, music and horn buttons: a strip along the screen's edges.
+    drive.AddComponent<engine::UiRole>().role = engine::UiRole::Role::HudControl;
     GameObject& gauge = Child(drive, "FuelGauge");
     gm.fuelGuage = gauge.AddComponent<engine::Image>();
     // The pump beside the bar (the row runs from the right) says what it measures.
@@ -263,7 +266,7 @@ GameMngr& BuildCommon(engine::Scene& scene) {
 /// The checkpoint message panel and the typewriter that types its messages; returns the panel.
 GameObject& BuildCheckpointPanel(engine::Scene& scene) {
     GameObject& canvas = scene.CreateObject("CheckpointCanvas");
-    GameObject& panel = Child(canvas, "CheckpointPanel", false);
+    GameObject& panel = Panel(canvas, "CheckpointPanel", false);
     // A card at the side (landscape) or along the top over the sky (portrait), so the road ahead,
     // the route and the arrow stay in sight.
     engine::RectLayout& card = Place(panel, {1.0f, 0.5f}, {460, 300}, {-20, 40});
@@ -399,7 +402,7 @@ void BuildGameMenu(engine::Scene& scene) {
     // Its canvas is shown only with a hint, so it takes no part in the layout otherwise.
     GameObject& hintCanvas = scene.CreateObject("HintCanvas");
     hintCanvas.SetActive(false);
-    GameObject& hint = Child(hintCanvas, "HintPanel");
+    GameObject& hint = Panel(hintCanvas, "HintPanel");
     auto& hints = scene.CreateObject("TutorialHints").AddComponent<TutorialHints>();
     hints.card = hintCanvas;
     hints.panel = hint;

@@ -65,7 +65,7 @@ engine::Image& Picture(GameObject& parent, std::string name, std::string sprite)
 }
 
 void BuildLevelSelection(GameObject& canvas, MenuMngr& menu) {
-    GameObject& panel = Child(canvas, "LevelSelectionPanel", false);
+    GameObject& panel = Panel(canvas, "LevelSelectionPanel", false);
     // The whole screen to itself, top bar's rows included: sixteen tiles fit a small phone upright.
     panel.AddComponent<engine::ModalPanel>();
     menu.levelSelectionPanel = panel;
@@ -149,7 +149,7 @@ void BuildGarage(engine::Scene& scene, GameObject& canvas, MenuMngr& menu) {
     cameraObject.transform().localPosition = {0, 0, -11.5f};
     cameraObject.AddComponent<engine::Camera>().fieldOfView = 50.0f;
 
-    GameObject& panel = Child(canvas, "VehicleSelectionPanel", false);
+    GameObject& panel = Panel(canvas, "VehicleSelectionPanel", false);
     menu.vehicleSelectionPanel = panel;
     // The truck stands in the middle of the screen; the controls go round it.
     // In portrait the controls stack along the bottom, under the truck.
@@ -206,7 +206,7 @@ void BuildGarage(engine::Scene& scene, GameObject& canvas, MenuMngr& menu) {
 }
 
 void BuildRatingPrompt(GameObject& canvas, MenuMngr& menu) {
-    GameObject& panel = Child(canvas, "RateUsPanel", false);
+    GameObject& panel = Panel(canvas, "RateUsPanel", false);
     panel.AddComponent<engine::ModalPanel>();
     menu.RateusPanel = panel;
     panel.AddComponent<engine::Animator>().SetBool("Animate", true);
@@ -295,7 +295,7 @@ void BuildMenu(engine::Scene& scene) {
     Child(menu.totalCashHolder->gameObject(), "Coin").AddComponent<engine::Image>().sprite = "icon:monetization_on";
     ButtonTo(topBar, "FreeCoinsButton", menu, "ShowRewardedAdPopup");
 
-    GameObject& mainMenu = Child(canvas, "MainMenuPanel", false);
+    GameObject& mainMenu = Panel(canvas, "MainMenuPanel", false);
     // A column down the left, between the top bar and the bottom edge, however short the screen.
     engine::RectLayout& column = mainMenu.AddComponent<engine::RectLayout>();
     column.anchorMin = {0, 0};
@@ -316,7 +316,7 @@ void BuildMenu(engine::Scene& scene) {
 
     BuildGarage(scene, canvas, menu);
 
-    GameObject& mode = Child(canvas, "ModePanel", false);
+    GameObject& mode = Panel(canvas, "ModePanel", false);
     menu.ModePanel = mode;
     ButtonTo(mode, "CareerButton", menu, "ModeButton", {int64_t{0}});
     ButtonTo(mode, "FreeDriveButton", menu, "ModeButton", {int64_t{1}});
@@ -324,21 +324,21 @@ void BuildMenu(engine::Scene& scene) {
 
     BuildLevelSelection(canvas, menu);
 
-    GameObject& settings = Child(canvas, "SettingsPanel", false);
+    GameObject& settings = Panel(canvas, "SettingsPanel", false);
     settings.AddComponent<engine::ModalPanel>();  // a dialog over the menu
     menu.settingsPanel = settings;
     BuildOptionsPanel(settings, &musicSource, &soundSource);
     BuildProgressPanels(canvas, settings);
     ButtonTo(settings, "CloseButton", menu, "CloseSettings");
 
-    GameObject& noMoney = Child(canvas, "NotEnoughMoneyPanel", false);
+    GameObject& noMoney = Panel(canvas, "NotEnoughMoneyPanel", false);
     noMoney.AddComponent<engine::ModalPanel>();  // a dialog over the menu
     menu.notEnoughMoneyPanel = noMoney;
     Label(noMoney, "Message", "Not enough coins!");
     ButtonTo(noMoney, "GetCoinsButton", menu, "ShowRewardedAdPopup");
     CloseButton(noMoney, "CloseButton", noMoney);
 
-    GameObject& offer = Child(canvas, "RewardedAdPopup", false);
+    GameObject& offer = Panel(canvas, "RewardedAdPopup", false);
     offer.AddComponent<engine::ModalPanel>();  // a dialog over the menu
     menu.ShowRewardedAdPopupPanel = offer;
     Label(offer, "Message", "Watch a video for 200 coins?");
@@ -348,7 +348,7 @@ void BuildMenu(engine::Scene& scene) {
     BuildRatingPrompt(canvas, menu);
     BuildCrossPromotion(scene, canvas, mainMenu);
 
-    GameObject& info = Child(canvas, "InfoPopup", false);
+    GameObject& info = Panel(canvas, "InfoPopup", false);
     info.AddComponent<engine::ModalPanel>();  // a dialog over the menu
     auto& popup = canvas.AddComponent<PopUpMngr>();
     popup.container = info;
@@ -372,7 +372,7 @@ void BuildMenu(engine::Scene& scene) {
     ButtonTo(mainMenu, "HowToPlayButton", popup, "ShowPopup");
     ButtonTo(mainMenu, "DailyRewardButton", menu, "OpenDailyReward");
 
-    GameObject& loading = Child(canvas, "LoadingPanel", false);
+    GameObject& loading = Panel(canvas, "LoadingPanel", false);
     Label(loading, "Loading", "LOADING...");
     menu.loadingPanel = loading;
 

@@ -44,7 +44,10 @@ MngrSettingPause& BuildOptionsPanel(engine::GameObject& parent, engine::AudioSou
     assists.cruiseSelection = marker(ButtonTo(options, "Cruise", assists, "ToggleCruise").gameObject());
     assists.leftHandedSelection = marker(ButtonTo(options, "LeftHanded", assists, "ToggleLeftHanded").gameObject());
     auto& vibration = options.AddComponent<Vibration>();
-    vibration.vibrationSelection = marker(ButtonTo(options, "Vibration", vibration, "ToggleVibration").gameObject());
+    engine::Button& vibrate = ButtonTo(options, "Vibration", vibration, "ToggleVibration");
+    // The verb is shorter than the object's name, so it fits beside the tick on an upright phone.
+    if (auto* caption = vibrate.gameObject().GetComponentInChildren<engine::Text>(true)) caption->text = "Vibrate";
+    vibration.vibrationSelection = marker(vibrate.gameObject());
     return settings;
 }
 

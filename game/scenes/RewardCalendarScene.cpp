@@ -147,7 +147,7 @@ RewardCalendar& BuildRewardCalendar(engine::Scene& scene) {
     Place(*window.buttonCloseReward, {0.5f, 0}, {240, 64}, {0, 20});
 
     // The test offset, shown only with isDebug.
-    GameObject& debug = Child(canvas, "DebugPanel");
+    GameObject& debug = Panel(canvas, "DebugPanel");
     Place(debug, {0, 0}, {220, 300}, {20, 20});
     window.panelDebug = debug;
     window.buttonAdvanceDay = WindowButton(debug, "NextDayButton");

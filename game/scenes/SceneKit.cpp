@@ -3,12 +3,19 @@
 #include <cctype>
 
 #include "engine/ui/Image.h"
+#include "engine/ui/UiRole.h"
 
 namespace game::scenes {
 
 engine::GameObject& Child(engine::GameObject& parent, std::string name, bool active) {
     engine::GameObject& g = parent.CreateChild(std::move(name));
     g.SetActive(active);
+    return g;
+}
+
+engine::GameObject& Panel(engine::GameObject& parent, std::string name, bool active) {
+    engine::GameObject& g = Child(parent, std::move(name), active);
+    g.AddComponent<engine::UiRole>();
     return g;
 }
 

@@ -17,6 +17,9 @@ namespace game::scenes {
 
 /// A child object, optionally hidden.
 engine::GameObject& Child(engine::GameObject& parent, std::string name, bool active = true);
+/// A child object that is a panel to the layout (UiRole Panel): a dialog whose widgets stand in a
+/// centred column on a card, or a card of its own rect.
+engine::GameObject& Panel(engine::GameObject& parent, std::string name, bool active = true);
 /// A text label under `parent`.
 engine::Text& Label(engine::GameObject& parent, std::string name, std::string text = {});
 /// What a button named `name` shows: its words, without a trailing "Button" ("MoreGamesButton" shows

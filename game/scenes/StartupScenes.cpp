@@ -25,7 +25,10 @@ void BuildLogo(engine::Scene& scene) {
     logo.AddComponent<LogoScript>();
     engine::GameObject& logoImage = Child(logo, "LogoImage");
     logoImage.AddComponent<engine::Image>().sprite = "haulroad_logo";
-    Place(logoImage, {0.5f, 0.5f}, {560, 220});
+    // Upright, the picture spans the screen's width less a margin, in its own proportions.
+    engine::RectLayout& placed = Place(logoImage, {0.5f, 0.5f}, {560, 220});
+    placed.portraitSet = true;
+    placed.portrait = {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-40, 400}, {0, 0}};
 }
 
 void BuildSplash(engine::Scene& scene) {
@@ -43,15 +46,18 @@ void BuildSplash(engine::Scene& scene) {
     fullScreen.sizeDelta = {0, 0};
     engine::Text& title = Label(canvas, "Title", "HAULROAD");
     title.fontSize = 72;
-    Place(title.gameObject(), {0.5f, 1}, {800, 110}, {0, -120});
-    Place(ButtonTo(canvas, "ContinueButton", splash, "LoadNextScene").gameObject(), {0.5f, 0}, {320, 72},
-          {0, 60});
+    PlacePortrait(Place(title.gameObject(), {0.5f, 1}, {800, 110}, {0, -120}), {0.5f, 1}, {280, 70}, {0, -10});
+    engine::GameObject& continueButton = ButtonTo(canvas, "ContinueButton", splash, "LoadNextScene").gameObject();
+    Place(continueButton, {0.5f, 0}, {320, 72}, {0, 60});
+    splash.continueButton = continueButton;
 
+    // The loading screen takes the continue button's place, under the title, and fits a narrow
+    // screen's width.
     engine::GameObject& loading = Child(canvas, "Loading");
-    Place(loading, {0.5f, 0}, {600, 170}, {0, 150});
-    Place(Label(loading, "Caption", "LOADING...").gameObject(), {0.5f, 1}, {600, 44});
+    PlacePortrait(Place(loading, {0.5f, 0}, {600, 170}, {0, 40}), {0.5f, 0}, {280, 130}, {0, 10});
+    Stretch(Label(loading, "Caption", "LOADING...").gameObject(), {0, 1}, {1, 1}, 0, -44, 0, 0);
     engine::GameObject& bar = Child(loading, "LoadingBar");
-    Place(bar, {0.5f, 0.5f}, {520, 30});
+    Stretch(bar, {0, 0.5f}, {1, 0.5f}, 20, -15, 20, -15);
     auto& fill = bar.AddComponent<engine::Image>();
     fill.sprite = "loading_bar";
     fill.SetFillAmount(0);

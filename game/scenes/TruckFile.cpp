@@ -7,6 +7,7 @@
 
 #include "engine/platform/AssetFolder.h"
 #include "engine/platform/RegularFile.h"
+#include "game/scenes/DataFileRead.h"
 
 namespace game::scenes {
 
@@ -108,20 +109,8 @@ std::filesystem::path TruckFile::DefaultPath() {
 }
 
 std::optional<TruckFile> TruckFile::Load(const std::filesystem::path& file, std::string& error) {
-    engine::RegularFile::Options options;
-    options.maxBytes = kMaxFileBytes;
     std::string text;
-    std::string readError;
-    switch (engine::RegularFile::Read(file, options, text, readError)) {
-        case engine::RegularFile::Status::Missing:
-            error = file.string() + ": cannot be read";
-            return std::nullopt;
-        case engine::RegularFile::Status::Failed:
-            error = file.filename().string() + ": cannot be read: " + readError;
-            return std::nullopt;
-        case engine::RegularFile::Status::Ok:
-            break;
-    }
+    if (!ReadDataFile(file, kMaxFileBytes, text, error)) return std::nullopt;
     return Parse(text, file.filename().string(), error);
 }
 

@@ -15,7 +15,12 @@ bool DrivingControlsArea::ReadoutsShown() const {
 void DrivingControlsArea::Reserve(glm::vec2 canvas, std::vector<engine::UiRect>& out,
                                   std::vector<engine::UiRect>& yielding) const {
     // Looked up, not created: the layout pass must not add objects.
-    const auto* settings = dynamic_cast<const VehicleSettings*>(engine().FindComponentByType(VehicleSettings::kTypeName));
+    const VehicleSettings* settings = m_settings.Get();
+    if (settings == nullptr) {
+        m_settings = engine::Handle<VehicleSettings>(
+            dynamic_cast<VehicleSettings*>(engine().FindComponentByType(VehicleSettings::kTypeName)));
+        settings = m_settings.Get();
+    }
     const MobileController mode = settings != nullptr ? settings->mobileController : MobileController::TouchScreen;
     const DrivingLayout hud = DrivingLayout::For(canvas, mode, settings != nullptr && settings->leftHanded);
     hud.Controls(mode, out);

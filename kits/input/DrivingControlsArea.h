@@ -2,6 +2,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/ui/ReservedArea.h"
+#include "kits/vehicle/VehicleSettings.h"
 
 namespace engine {
 class GameObject;
@@ -24,6 +25,10 @@ public:
     bool ReadoutsShown() const;
     void Reserve(glm::vec2 canvas, std::vector<engine::UiRect>& out,
                  std::vector<engine::UiRect>& yielding) const override;
+
+private:
+    // The settings the control mode comes from, found once: the canvas asks every frame.
+    mutable engine::Handle<VehicleSettings> m_settings;
 };
 
 }  // namespace kits

@@ -48,6 +48,13 @@ glm::vec2 Joystick::knobOffset() const {
     return offset * radius;
 }
 
+void Joystick::Reserve(glm::vec2, std::vector<engine::UiRect>& out, std::vector<engine::UiRect>&) const {
+    if (!screenControl) return;
+    // The ring and the thumb's margin round it that still takes the stick (Contains).
+    const float reach = radius * 1.35f;
+    out.push_back({fromBottomLeft.x - reach, fromBottomLeft.y - reach, 2 * reach, 2 * reach});
+}
+
 std::vector<Joystick*> Joystick::Shown(engine::Engine& engine) {
     std::vector<Joystick*> out;
     Shown(engine, out);

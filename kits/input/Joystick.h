@@ -3,7 +3,7 @@
 #include <glm/vec2.hpp>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/ui/ReservedArea.h"
 
 namespace engine {
 class BindingRegistry;
@@ -18,8 +18,9 @@ namespace kits {
 /// springs the knob back to the centre. Input sources other than a finger (the desktop's keys, a
 /// scenario, the autopilot, a script) set the axes directly with SetAxes. `screenControl` marks the
 /// player's joystick on a canvas (the window draws it and the keys, scenarios and autopilot drive it);
-/// a scripted stick (a farmer's path) clears it. Main thread only.
-class Joystick : public engine::Component {
+/// a scripted stick (a farmer's path) clears it. While the player's stick shows, the canvas keeps its
+/// cards and control rows off the ring. Main thread only.
+class Joystick : public engine::ReservedArea {
 public:
     static constexpr std::string_view kTypeName = "Joystick";
     std::string_view TypeName() const override { return kTypeName; }
@@ -52,6 +53,8 @@ public:
     static void Shown(engine::Engine& engine, std::vector<Joystick*>& out);
 
     void OnDisable() override { Release(); }
+    void Reserve(glm::vec2 canvas, std::vector<engine::UiRect>& out,
+                 std::vector<engine::UiRect>& yielding) const override;
 
 private:
     glm::vec2 m_axes{0.0f};

@@ -216,7 +216,8 @@ TEST(CameraScreenshot, PullsInBesideAHouseAndTheTruckShows) {
             for (int x = pic.width * 3 / 8; x < pic.width * 5 / 8; x += 4) {
                 const glm::ivec3 c = pic.At(x, y);
                 ++samples;
-                if (c.x > 120 && c.x > c.z + 80 && c.y < c.x - 30) ++paint;
+                // The truck's paint: its orange cab and its brown load bed, warm and well lit.
+                if (c.x > 70 && c.x > c.z + 40 && c.y < c.x - 15) ++paint;
             }
         EXPECT_GT(paint, samples / 20) << paint << " of " << samples << " middle samples are truck paint";
     }

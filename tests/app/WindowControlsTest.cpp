@@ -4,6 +4,9 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/CanvasLayout.h"
+#include "engine/ui/ModalPanel.h"
+#include "engine/ui/UiRole.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/RectLayout.h"
 #include "kits/input/Joystick.h"
 #include "kits/vehicle/VehicleController.h"
@@ -234,6 +237,36 @@ TEST_F(WindowJoystickTest, TheKnobFollowsTheFingerWithinItsRingAndSpringsBack) {
     controls.Handle(Pointer(InputEventType::PointerDown, {900, 200}), layout);
     controls.Handle(Pointer(InputEventType::PointerMove, {950, 200}), layout);
     EXPECT_EQ(stick->Horizontal(), 0.0f);
+}
+
+TEST_F(WindowJoystickTest, CardsKeepOffTheRingAndAVeilOverItTakesThePress) {
+    // The checkpoint card placed where the ring is: the layout moves it off the ring.
+    engine::GameObject& card = e.CreateObject("Messages").CreateChild("CheckpointPanel");
+    card.AddComponent<engine::UiRole>();
+    card.AddComponent<engine::RectLayout>().Pin({0, 0}, {300, 300}, {60, 40});
+    card.CreateChild("Message").AddComponent<engine::Text>().text = "Walk the cows into the truck";
+    layout.Update(e, {1280, 720});
+    const engine::UiElement* drawn = nullptr;
+    for (const engine::UiElement& el : layout.elements())
+        if (el.backdrop && el.object.Get() == &card) drawn = &el;
+    ASSERT_NE(drawn, nullptr);
+    const float reach = stick->radius * 1.35f;
+    const glm::vec2 c = Centre();
+    const bool apart = drawn->rect.x >= c.x + reach || drawn->rect.x + drawn->rect.w <= c.x - reach ||
+                       drawn->rect.y >= c.y + reach || drawn->rect.y + drawn->rect.h <= c.y - reach;
+    EXPECT_TRUE(apart) << "the card was left over the joystick on a screen with room beside it";
+    // Under a modal panel's veil (the pause panel) a press on the ring is the veil's.
+    engine::GameObject& pause = e.CreateObject("Canvas").CreateChild("PausePanel");
+    pause.AddComponent<engine::ModalPanel>();
+    pause.CreateChild("Resume").AddComponent<engine::Button>();
+    layout.Update(e, {1280, 720});
+    controls.Handle(Pointer(InputEventType::PointerDown, c + glm::vec2(55, 0)), layout);
+    EXPECT_EQ(stick->Horizontal(), 0.0f) << "a press on the veil reached the joystick under it";
+    pause.SetActive(false);
+    layout.Update(e, {1280, 720});
+    controls.Handle(Pointer(InputEventType::PointerUp, c + glm::vec2(55, 0)), layout);
+    controls.Handle(Pointer(InputEventType::PointerDown, c + glm::vec2(55, 0)), layout);
+    EXPECT_NEAR(stick->Horizontal(), 0.5f, 1e-4f);
 }
 
 TEST_F(WindowJoystickTest, WhileTheJoystickShowsTheKeysPushItInsteadOfDriving) {

@@ -8,11 +8,13 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 failures=0
 
-# expect NAME STATUS TEXT -- COMMAND...: runs COMMAND (20 s at most), wants STATUS and TEXT in its output.
+# expect NAME STATUS TEXT -- COMMAND...: runs COMMAND, wants STATUS and TEXT in its output. A command
+# that hangs holds the script until the test's own time limit, and the last line says which it was.
 expect() {
   name="$1" want="$2" text="$3"
   shift 4
-  timeout -s KILL 20 "$@" >"$work/out" 2>&1
+  echo "run  $name"
+  "$@" </dev/null >"$work/out" 2>&1
   got=$?
   if [ "$got" -ne "$want" ] || { [ -n "$text" ] && ! grep -qF -- "$text" "$work/out"; }; then
     echo "FAIL $name: exit $got (wanted $want), output:"
@@ -51,16 +53,20 @@ mkfifo "$work/fifo/store.dat"
 expect store-fifo 0 "'$work/fifo/store.dat' is a FIFO, not a file" -- \
   "$haulroad" scenario "$work/menu.txt" --store "$work/fifo"
 
-# A second instance on the same folder.
+# A second instance on the same folder: the lock is held by a process of the test's own, which says
+# so once it has it, and holds it until the test ends it.
 mkdir "$work/shared"
-flock "$work/shared/store.lock" sleep 30 &
+mkfifo "$work/held"
+(exec 9>"$work/shared/store.lock"; flock 9; echo held; exec sleep 3600) >"$work/held" 2>/dev/null &
 holder=$!
-sleep 0.3
+trap 'kill "$holder" 2>/dev/null; rm -rf "$work"' EXIT
+read -r _ <"$work/held"
 expect second-autoplay 1 "autoplay: another instance of the game is using the store folder" -- \
   "$haulroad" autoplay --levels 0-0 --store "$work/shared"
 expect second-scenario 0 "another instance of the game is using '$work/shared'; this one runs without saving" -- \
   "$haulroad" scenario "$work/menu.txt" --store "$work/shared"
 kill "$holder" 2>/dev/null
+wait "$holder" 2>/dev/null
 
 # A broken career file is said at once without --verbose, and the autoplay plays nothing.
 cp -r "$assets" "$work/assets"
@@ -94,32 +100,33 @@ printf 'start\nframes 30\nexpect logprefix sound file %s: %s\n' "$work/assets/so
   "'$work/assets/sounds/click.ogg' is a folder, not a file" >"$work/sound.txt"
 HAULROAD_ASSETS="$work/assets" expect sound-folder 0 "" -- "$haulroad" scenario "$work/sound.txt"
 
-# SIGTERM and SIGINT end a long run at once, after flushing, with 128 + the signal's number.
-printf 'store int Coins 7\nstart Menu\nwait 3600\n' >"$work/long.txt"
+# SIGTERM and SIGINT end a run at once, after flushing, with 128 + the signal's number. The run waits
+# in a frame for an answer that the runner's own server holds back (until the request's 300 s limit),
+# and the signal goes only once the game has said it started: the run is certainly still going then,
+# however quick or busy the machine.
+printf '%s\n' 'store int Coins 7' 'serve /settings.txt hold' 'promo server $SERVER' 'start Menu' \
+  'set CrossPromo.requestTimeout 300' 'wait 3600' >"$work/long.txt"
 for sig in TERM INT; do
   mkdir "$work/sig$sig"
-  "$haulroad" scenario "$work/long.txt" --store "$work/sig$sig" >"$work/out" 2>&1 &
+  # Each run its own output, empty before it starts: a line left by an earlier run must not send the
+  # signal before this one can take it (a background job of a script ignores SIGINT until then).
+  out="$work/sig$sig.out"
+  : >"$out"
+  HAULROAD_STARTUP_TRACE=1 "$haulroad" scenario "$work/long.txt" --store "$work/sig$sig" >>"$out" 2>&1 &
   pid=$!
-  sleep 1
-  kill -s "$sig" "$pid"
-  waited=0
-  while kill -0 "$pid" 2>/dev/null && [ $waited -lt 50 ]; do sleep 0.1; waited=$((waited + 1)); done
-  if kill -0 "$pid" 2>/dev/null; then
-    echo "FAIL signal-$sig: still running 5 s after SIG$sig"
-    kill -KILL "$pid"
+  while ! grep -q "scenario started" "$out" && kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
+  kill -s "$sig" "$pid" 2>/dev/null
+  # A run that missed the signal stays held for minutes, and the test's own time limit reports it.
+  wait "$pid"
+  status=$?
+  want=143
+  [ "$sig" = INT ] && want=130
+  if [ $status -ne $want ] || [ ! -s "$work/sig$sig/store.dat" ] || ! grep -q "stopped by signal" "$out"; then
+    echo "FAIL signal-$sig: exit $status (wanted $want), store.dat $(ls "$work/sig$sig")"
+    cat "$out"
     failures=$((failures + 1))
   else
-    wait "$pid"
-    status=$?
-    want=143
-    [ "$sig" = INT ] && want=130
-    if [ $status -ne $want ] || [ ! -s "$work/sig$sig/store.dat" ] || ! grep -q "stopped by signal" "$work/out"; then
-      echo "FAIL signal-$sig: exit $status (wanted $want), store.dat $(ls "$work/sig$sig")"
-      cat "$work/out"
-      failures=$((failures + 1))
-    else
-      echo "ok   signal-$sig"
-    fi
+    echo "ok   signal-$sig"
   fi
 done
 

@@ -1,7 +1,6 @@
 // Helpers of the browser tests: the server, Chromium as a phone, the game's state and touches.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
-import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -23,27 +22,21 @@ export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 export class Skip extends Error {}
 
-async function freePort() {
-  return new Promise((resolve, reject) => {
-    const s = net.createServer();
-    s.on('error', reject);
-    s.listen(0, '127.0.0.1', () => {
-      const { port } = s.address();
-      s.close(() => resolve(port));
+/// tools/serve_web.py on a port it picks itself (two runs at once never race for one); resolves with
+/// its address once it says it is serving.
+export async function startServer() {
+  const child = spawn('python3', [path.join(ROOT, 'tools/serve_web.py'), '--port', '0', '--root', BUILD],
+                      { stdio: ['ignore', 'pipe', 'inherit'] });
+  const url = await new Promise((resolve, reject) => {
+    let said = '';
+    child.on('exit', (code) => reject(new Error(`serve_web.py exited with ${code}`)));
+    child.stdout.on('data', (d) => {
+      said += String(d);
+      const at = said.match(/serving .* at (http:\/\/127\.0\.0\.1:[0-9]+\/)\n/);
+      if (at) resolve(at[1]);
     });
   });
-}
-
-/// tools/serve_web.py on a free port; resolves once it answers.
-export async function startServer() {
-  const port = await freePort();
-  const child = spawn('python3', [path.join(ROOT, 'tools/serve_web.py'), '--port', String(port), '--root', BUILD],
-                      { stdio: ['ignore', 'pipe', 'inherit'] });
-  await new Promise((resolve, reject) => {
-    child.on('exit', (code) => reject(new Error(`serve_web.py exited with ${code}`)));
-    child.stdout.on('data', (d) => { if (String(d).includes('serving')) resolve(); });
-  });
-  return { url: `http://127.0.0.1:${port}/`, stop: () => child.kill() };
+  return { url, stop: () => child.kill() };
 }
 
 export async function launchBrowser() {
@@ -165,6 +158,22 @@ export class Game {
     }), n);
   }
 
+  /// Waits until the game has played `seconds` more on its own clock (the steps its frames took,
+  /// each capped), however slowly the page draws; the test's own time limit bounds the wait.
+  async play(seconds) {
+    const from = (await this.stats()).played;
+    await this.waitFor(`${seconds} s of play`, async () => (await this.stats()).played >= from + seconds, Infinity);
+  }
+
+  /// What `check` gives once it gives something, or null when `seconds` of play pass first (for
+  /// what the game does by itself after a while of play, however slowly the page draws).
+  async withinPlay(check, seconds) {
+    const from = (await this.stats()).played;
+    let got = null;
+    await this.waitFor(`${seconds} s of play`, async () => (got = await check()) || (await this.stats()).played >= from + seconds, Infinity);
+    return got || null;
+  }
+
   async touch() {
     if (!this.fingers) this.fingers = new Fingers(await this.page.target().createCDPSession());
     return this.fingers;
@@ -192,14 +201,16 @@ export class Game {
       return false;
     }, timeout);
   }
-  /// Closes the full-screen ads up now or coming within a moment (a level start brings one).
-  async settleAds(quiet = 3000, timeout = 20000) {
-    const end = Date.now() + timeout;
-    let calm = Date.now();
-    while (Date.now() < end && Date.now() - calm < quiet) {
+  /// Closes the full-screen ads up now or coming within a moment (a level start brings one): until
+  /// `quiet` seconds of play pass without one, or `most` seconds of play in all (the game's clock).
+  async settleAds(quiet = 3, most = 20) {
+    const played = async () => (await this.stats()).played;
+    const start = await played();
+    let calm = start;
+    for (let now = start; now - calm < quiet && now - start < most; now = await played()) {
       if (await this.button('CloseAdButton')) {
         await this.closeAd();
-        calm = Date.now();
+        calm = await played();
       }
       await sleep(100);
     }
@@ -268,11 +279,8 @@ export class Game {
   /// The daily-reward calendar, when it opens by itself on the first visit of a day, claimed and
   /// closed by touch: Claim, then Collect on the reward panel (which closes the window too).
   async dismissCalendar() {
-    try {
-      await this.waitFor('the calendar', async () => (await this.button('ClaimButton')) || (await this.button('XButton')), 4000);
-    } catch {
-      return false;
-    }
+    // It opens 2 s of play after the menu starts, when a reward is waiting.
+    if (!(await this.withinPlay(async () => (await this.button('ClaimButton')) || (await this.button('XButton')), 4))) return false;
     const claim = await this.button('ClaimButton');
     if (claim && claim.interactable) {
       await this.tap('ClaimButton', 3000);

@@ -72,7 +72,7 @@ class Session {
   async toLevel() {
     await this.reach('menu');
     const game = this.game;
-    await sleep(10000);
+    await game.play(10);
     this.menuErrors = game.errors.slice();
     const menu = await game.stats();
     report.menuFrameMs = Number(menu.frameMs.toFixed(2));
@@ -109,10 +109,7 @@ test('every button is at least 48 CSS px and one tap is one action', 90, async (
   await game.tap('ContinueButton', 10000);
   await game.waitScene('Menu', 30000);
   await game.waitButton('PlayButton', 10000);
-  try {
-    await game.waitFor('the calendar', () => game.button('ClaimButton'), 4000);
-    await measure('calendar');
-  } catch { /* no reward to claim today */ }
+  if (await game.withinPlay(() => game.button('ClaimButton'), 4)) await measure('calendar');  // else none today
   check(small.length === 0, `buttons a finger cannot use:\n  ${small.join('\n  ')}`);
   await game.dismissCalendar();
   await measure('menu');
@@ -121,7 +118,7 @@ test('every button is at least 48 CSS px and one tap is one action', 90, async (
   await measure('garage');
   const before = Number(await game.page.evaluate(() => window.haulroad.field('MenuMngr.vehicleIndex')));
   await game.tap('NextButton');
-  await sleep(300);
+  await game.play(0.3);
   const after = Number(await game.page.evaluate(() => window.haulroad.field('MenuMngr.vehicleIndex')));
   check(after === before + 1, `one tap on NextButton moved the garage from truck ${before} to ${after}`);
   await game.tap('PrevButton');
@@ -133,7 +130,7 @@ test('every button is at least 48 CSS px and one tap is one action', 90, async (
   await measure('level selection', false);
   await game.tap('Level0');
   await game.waitScene('GameMenu', 30000);
-  await sleep(1500);
+  await game.play(1.5);
   await measure('level');
   const controls = await game.drivingControls(3000);
   if (controls)
@@ -154,6 +151,23 @@ onSession('audio is suspended before the first tap and running after the first t
     await f.up(1);
     await game.waitFor('running audio', async () => (await game.audioState()) === 'running', 3000);
   });
+
+onSession('the music is fetched after the first frame and lands in the game\'s files', 'menu', 30, async ({ session }) => {
+  const { game } = session;
+  const late = ['sounds/menu_music.ogg', 'sounds/radio_1.ogg', 'sounds/radio_5.ogg'];
+  await game.waitFor('the music files', () => game.answer((files) =>
+    files.every((f) => { try { return Module.FS.stat('/assets/' + f).size > 0; } catch (e) { return false; } }), late), 20000);
+  const seen = await game.answer((files) => {
+    const starts = {};
+    for (const e of performance.getEntriesByType('resource'))
+      for (const f of files) if (e.name.endsWith('/' + f)) starts[f] = e.startTime;
+    return { starts, firstFrame: window.haulroad.firstFrame };
+  }, late);
+  for (const f of late) {
+    check(f in seen.starts, `${f} was never fetched`);
+    check(seen.starts[f] >= seen.firstFrame, `${f} was fetched at ${seen.starts[f]} ms, before the first frame at ${seen.firstFrame} ms`);
+  }
+});
 
 onSession('swipe and pinch leave the page unscrolled and unzoomed', 'menu', 30, async ({ session }) => {
   const { game } = session;
@@ -192,14 +206,14 @@ onSession('two touches steer and press gas together; lifting one keeps the other
     let v = await game.vehicle();
     check(v.throttle > 0.5 && v.steer > 0.2, `gas and steering together gave ${JSON.stringify(v)}`);
     await f.up(12);
-    await sleep(700);
+    await game.play(0.7);
     v = await game.vehicle();
     check(v.throttle > 0.5, `lifting the steering finger let go of the gas: ${JSON.stringify(v)}`);
     await f.down(12, steerAt.x, steerAt.y);
     if (steerName === 'Wheel') await f.move(12, steerRect.x + steerRect.w - 4, steerRect.y + steerRect.h / 2);
     await game.frames(3);
     await f.cancel();
-    await sleep(700);
+    await game.play(0.7);
     v = await game.vehicle();
     check(v.throttle === 0 && Math.abs(v.steer) < 0.05, `touchcancel left ${JSON.stringify(v)}`);
     noErrors(game, 'while touching');
@@ -223,10 +237,18 @@ onSession('the wheel turned 90 degrees steers and springs back within 0.5 s', 'l
   check(Math.abs(turned.wheelAngle - 90) < 8, `the wheel stands at ${turned.wheelAngle} degrees after a 90 degree turn`);
   check(v.steer > 0.3, `a wheel turned right steers ${v.steer}`);
   await f.up(21);
-  const released = Date.now();
-  await game.waitFor('the wheel back at the centre', async () => Math.abs((await game.controls()).wheelAngle) < 1, 2000);
-  const back = Date.now() - released;
-  check(back <= 500 + 100, `the wheel took ${back} ms to spring back`);  // 100 ms of polling slack
+  // Timed on the game's own clock, frame by frame in the page: how fast this machine draws is no
+  // part of it. One frame's step (at most 0.1 s) of slack.
+  const back = await game.answer(() => new Promise((resolve) => {
+    const from = window.haulroad.stats().played;
+    const look = () => {
+      const played = window.haulroad.stats().played - from;
+      if (Math.abs(window.haulroad.controls().wheelAngle) < 1 || played > 2) resolve(played);
+      else requestAnimationFrame(look);
+    };
+    look();
+  }));
+  check(back <= 0.5 + 0.1, `the wheel took ${back.toFixed(2)} s of play to spring back`);
 });
 
 onSession('plus and minus 25 degrees of device orientation steer in tilt mode', 'level', 40, async ({ session }) => {
@@ -240,7 +262,7 @@ onSession('plus and minus 25 degrees of device orientation steer in tilt mode', 
   const steerAt = async (beta) => {
     await orient(beta);
     await game.frames(4);
-    await sleep(200);
+    await game.play(0.2);
     return (await game.vehicle()).steer;
   };
   const right = await steerAt(25);
@@ -257,14 +279,14 @@ onSession('loads, menu 10 s and driving 30 s without errors', 'level', 80, async
   check(menuErrors.length === 0, `errors over the menu:\n  ${menuErrors.slice(0, 10).join('\n  ')}`);
   const controls = await game.drivingControls();
   const f = await game.touch();
-  const driveStart = Date.now();
+  const driveStart = (await game.stats()).played;
   if (controls) {
     const gas = centre(item(controls, 'Gas'));
     await f.down(7, gas.x, gas.y);
   } else {
     await game.page.keyboard.down('ArrowUp');
   }
-  await sleep(30000 - (Date.now() - driveStart));
+  await game.play(30 - ((await game.stats()).played - driveStart));
   const s = await game.stats();
   report.drivingFrameMs = Number(s.frameMs.toFixed(2));
   report.drivingIntervalMs = Number(s.intervalMs.toFixed(2));
@@ -359,7 +381,8 @@ test('the saved balance survives a reload', 90, async ({ open, url }) => {
   await game.toMenu();
   // Saved by the store's own policy (a timed flush) ...
   await game.storeInt('TotalCash', 1234);
-  await sleep(7000);
+  await game.play(5.5);  // past the store's flush interval
+  await game.waitFor('the flushed store copied to IndexedDB', () => game.page.evaluate(() => !Module.haulroadSaving()), 30000);
   await game.page.reload({ waitUntil: 'load' });
   await game.started();
   check(await game.storeInt('TotalCash') === 1234, `after a timed flush and a reload the balance is ${await game.storeInt('TotalCash')}`);
@@ -404,10 +427,10 @@ test('screenshots of the menu and of level 0 match the references', 120, async (
   // A pinned render scale: the pictures must not depend on how fast this machine draws.
   const game = await open(url + '?scale=0.5');
   await game.toMenu();
-  await sleep(2000);
+  await game.play(2);
   const shots_ = { menu: await game.screenshotPng() };
   await game.toLevel(0);
-  await sleep(6000);  // the checkpoint message typed out whole; the truck stands at the start
+  await game.play(6);  // the checkpoint message typed out whole; the truck stands at the start
   shots_.level0 = await game.screenshotPng();
   const update = process.env.HAULROAD_WEB_UPDATE_REFERENCES === '1';
   const failures = [];

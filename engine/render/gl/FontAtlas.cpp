@@ -9,6 +9,7 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
 #include <stb/stb_truetype.h>
+#include "engine/ui/Utf8.h"
 
 namespace engine {
 
@@ -18,20 +19,6 @@ constexpr int kAtlasSize = 1024;
 constexpr float kBakeSize = 64.0f;
 constexpr int kFirst = 32;
 constexpr int kCount = 224;  // 32..255
-
-/// Next codepoint of UTF-8 `text` at `i`; malformed bytes read as '?'.
-uint32_t NextCodepoint(std::string_view text, size_t& i) {
-    const auto b = static_cast<unsigned char>(text[i++]);
-    if (b < 0x80) return b;
-    int extra = (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-    if (extra < 0) return '?';
-    uint32_t cp = b & (0x3F >> extra);
-    for (; extra > 0; --extra) {
-        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return '?';
-        cp = (cp << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
-    }
-    return cp;
-}
 
 }  // namespace
 

@@ -75,16 +75,6 @@ void main() {
 }
 )";
 
-constexpr glm::vec4 kBackdrop{0.06f, 0.08f, 0.12f, 0.9f};
-constexpr glm::vec4 kBackdropEdge{1.0f, 1.0f, 1.0f, 0.18f};
-constexpr glm::vec4 kButton{0.96f, 0.58f, 0.10f, 1.0f};
-constexpr glm::vec4 kButtonEdge{0.55f, 0.28f, 0.02f, 1.0f};
-constexpr glm::vec4 kButtonChosen{0.16f, 0.66f, 0.45f, 1.0f};
-constexpr glm::vec4 kButtonOff{0.45f, 0.45f, 0.47f, 0.9f};
-constexpr glm::vec4 kGaugeBack{0.1f, 0.1f, 0.1f, 0.75f};
-constexpr glm::vec4 kTextColor{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr glm::vec4 kUnlabelled{1.0f, 1.0f, 1.0f, 0.75f};
-
 /// Whether a button carries a shown selection tick (the chosen one of a set of options).
 bool Selected(const GameObject& button) {
     for (size_t i = 0; i < button.childCount(); ++i) {
@@ -244,6 +234,13 @@ const UiPainter::SpriteTexture* UiPainter::PictureFor(const std::string& sprite)
     return it->second.texture != 0 ? &it->second : nullptr;
 }
 
+bool UiPainter::Sprite(const std::string& sprite, const UiRect& r, glm::ivec2 viewport) {
+    const SpriteTexture* picture = PictureFor(sprite);
+    if (picture == nullptr) return false;
+    DrawPicture(*picture, r, 1.0f, false, viewport);
+    return true;
+}
+
 void UiPainter::DrawPicture(const SpriteTexture& p, const UiRect& r, float fill, bool cover, glm::ivec2 viewport) {
     Flush(viewport);
     const float pictureAspect = static_cast<float>(p.width) / static_cast<float>(std::max(p.height, 1));
@@ -316,7 +313,7 @@ void UiPainter::Label(const UiElement& e, const CanvasLayout& layout) {
     const GameObject* g = e.object.Get();
     const engine::Text* text = g != nullptr ? g->GetComponent<engine::Text>() : nullptr;
     if (text == nullptr || !text->enabled() || text->text.empty()) return;
-    Label(e, layout, text->text, e.fontSize > 0 ? e.fontSize : static_cast<float>(text->fontSize), kTextColor);
+    Label(e, layout, text->text, e.fontSize > 0 ? e.fontSize : static_cast<float>(text->fontSize), m_theme.text);
 }
 
 void UiPainter::Label(const UiElement& e, const CanvasLayout& layout, const std::string& label, float size,
@@ -399,37 +396,37 @@ void UiPainter::Draw(const CanvasLayout& layout, glm::ivec2 viewport, const Pres
         if (const ScrollRect* view = e.scroll.Get(); view != nullptr && view->range() > 0)
             ScrollIndicator(*view, r, scale);
         if (e.scrim) {
-            RoundRect(r, 0, glm::vec4(0.02f, 0.03f, 0.06f, 0.62f));
+            RoundRect(r, 0, m_theme.scrim);
             continue;
         }
         if (e.backdrop) {
-            const float radius = 26.0f * scale;
+            const float radius = m_theme.cardRadius * scale;
             RoundRect({r.x, r.y + 4 * scale, r.w, r.h}, radius, glm::vec4(0, 0, 0, 0.3f));
-            RoundRect(r, radius, kBackdrop);
-            RoundRect(r, radius, kBackdropEdge, edge);
+            RoundRect(r, radius, m_theme.card);
+            RoundRect(r, radius, m_theme.cardEdge, edge);
             continue;
         }
         if (const Button* b = g->GetComponent<Button>(); b != nullptr && b->enabled()) {
             const bool on = b->interactable && !b->looksDisabled;
             const bool down = on && pressed && pressed(*b);
-            const float radius = std::min(r.h * 0.32f, 20.0f * scale);
+            const float radius = std::min(r.h * 0.32f, m_theme.buttonRadius * scale);
             const float sink = down ? 3.0f * scale : 0.0f;
             RoundRect({r.x, r.y + 4 * scale, r.w, r.h}, radius, glm::vec4(0, 0, 0, on ? 0.35f : 0.15f));
             const UiRect face{r.x, r.y + sink, r.w, r.h};
-            const glm::vec4 fill = !on ? kButtonOff : down ? kButtonEdge * 1.35f : Selected(*g) ? kButtonChosen : kButton;
+            const glm::vec4 fill = !on ? m_theme.buttonOff : down ? m_theme.buttonEdge * 1.35f : Selected(*g) ? m_theme.buttonChosen : m_theme.button;
             RoundRect(face, radius, glm::vec4(glm::vec3(fill), on ? 1.0f : 0.75f));
             // A lighter band along the top gives the button some relief.
             if (!down)
                 RoundRect({face.x + edge, face.y + edge, face.w - 2 * edge, face.h * 0.46f}, radius * 0.8f,
                           glm::vec4(1, 1, 1, on ? 0.16f : 0.05f));
-            RoundRect(face, radius, on ? kButtonEdge : glm::vec4(0.25f, 0.25f, 0.28f, 0.9f), edge);
+            RoundRect(face, radius, on ? m_theme.buttonEdge : glm::vec4(0.25f, 0.25f, 0.28f, 0.9f), edge);
             // A button that is its own picture (a rating star) shows its icon in the middle.
             if (const Image* own = g->GetComponent<Image>();
                 own != nullptr && own->enabled() && own->sprite.rfind("icon:", 0) == 0)
                 Icon(std::string_view(own->sprite).substr(5), face.center(), std::min(r.w, r.h) * 0.72f,
-                     on ? kTextColor : glm::vec4(1, 1, 1, 0.5f));
+                     on ? m_theme.text : glm::vec4(1, 1, 1, 0.5f));
             else if (!HasShownContent(*g))
-                Label(e, layout, "?", 24.0f, kUnlabelled);
+                Label(e, layout, "?", 24.0f, m_theme.unlabelled);
         } else if (const Image* image = g->GetComponent<Image>(); image != nullptr && image->enabled()) {
             const float fill = image->fillAmount();
             const bool onButton = g->parent() != nullptr && g->parent()->GetComponent<Button>() != nullptr;
@@ -439,7 +436,7 @@ void UiPainter::Draw(const CanvasLayout& layout, glm::ivec2 viewport, const Pres
             } else if (image->sprite.rfind("icon:", 0) == 0) {
                 const std::string_view name = std::string_view(image->sprite).substr(5);
                 const Button* host = onButton ? g->parent()->GetComponent<Button>() : nullptr;
-                const glm::vec4 tint = host != nullptr && !host->interactable ? glm::vec4(1, 1, 1, 0.5f) : kTextColor;
+                const glm::vec4 tint = host != nullptr && !host->interactable ? glm::vec4(1, 1, 1, 0.5f) : m_theme.text;
                 // Beside a caption the icon leads it; alone it fills its square.
                 const engine::Text* caption = onButton ? g->parent()->GetComponentInChildren<engine::Text>() : nullptr;
                 const engine::Text* owner = g->parent() != nullptr ? g->parent()->GetComponent<engine::Text>() : nullptr;
@@ -456,7 +453,7 @@ void UiPainter::Draw(const CanvasLayout& layout, glm::ivec2 viewport, const Pres
             } else if (image->sprite.empty()) {
                 // A gauge: dark rounded track, bar from green (full) through amber to red (empty).
                 const float radius = r.h * 0.5f;
-                RoundRect(r, radius, kGaugeBack);
+                RoundRect(r, radius, m_theme.gaugeTrack);
                 const glm::vec4 bar = fill > 0.5f ? glm::vec4(0.2f + (1 - fill) * 1.4f, 0.8f, 0.2f, 1)
                                                   : glm::vec4(0.9f, 0.2f + fill * 1.2f, 0.15f, 1);
                 const float inner = r.h - 2 * edge;
@@ -466,10 +463,10 @@ void UiPainter::Draw(const CanvasLayout& layout, glm::ivec2 viewport, const Pres
                 RoundRect(r, radius, glm::vec4(1, 1, 1, 0.25f), edge * 0.5f);
             } else if (onButton) {
                 // An overlay on a button (a lock): a veil over the button and the lock icon.
-                const float radius = std::min(r.h * 0.32f, 20.0f * scale);
+                const float radius = std::min(r.h * 0.32f, m_theme.buttonRadius * scale);
                 RoundRect(r, radius, glm::vec4(0.05f, 0.05f, 0.08f, 0.55f * fill));
-                if (image->sprite == "lock" || !Icon(image->sprite, r.center(), std::min(r.w, r.h) * 0.5f, kTextColor))
-                    Icon("lock", {r.x + r.w - r.h * 0.2f, r.y + r.h * 0.2f}, r.h * 0.26f, kTextColor);
+                if (image->sprite == "lock" || !Icon(image->sprite, r.center(), std::min(r.w, r.h) * 0.5f, m_theme.text))
+                    Icon("lock", {r.x + r.w - r.h * 0.2f, r.y + r.h * 0.2f}, r.h * 0.26f, m_theme.text);
             } else if (const SpriteTexture* picture = PictureFor(image->sprite)) {
                 const bool cover = r.w * r.h >= 0.8f * static_cast<float>(viewport.x) * static_cast<float>(viewport.y);
                 DrawPicture(*picture, r, fill, cover, viewport);

@@ -17,6 +17,7 @@
 #include "engine/render/gl/ShaderProgram.h"
 #include "engine/render/gl/VertexStream.h"
 #include "engine/ui/Picture.h"
+#include "engine/ui/Theme.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {
@@ -56,6 +57,9 @@ public:
     /// Bakes the icon font with the glyphs the painter draws; any thread, no GL.
     static FontAtlas::Baked BakeIcons(const std::string& iconFile);
     const FontAtlas& font() const { return m_font; }
+    /// The colours and radii everything is drawn with (the defaults until set).
+    void SetTheme(const Theme& theme) { m_theme = theme; }
+    const Theme& theme() const { return m_theme; }
     /// Starts decoding the pictures `names` of `folder` (NAME.png, shown for the picture named NAME)
     /// on worker threads, so the first frame that shows one need not wait for it; names with no such
     /// file (icons, downloads) are passed over. Any thread, no GL.
@@ -78,6 +82,9 @@ public:
     void Text(std::string_view text, glm::vec2 center, float px, glm::vec4 color);
     /// A Material icon by name centred on `center`; false when the name is not in the set.
     bool Icon(std::string_view name, glm::vec2 center, float px, glm::vec4 color);
+    /// The picture assets/ui/SPRITE.png in its own proportions, centred in `r`; draws what was
+    /// queued before it first. False when the game ships no such picture.
+    bool Sprite(const std::string& sprite, const UiRect& r, glm::ivec2 viewport);
 
 private:
     struct SpriteTexture {
@@ -101,6 +108,7 @@ private:
                glm::vec4 color);
     void Flush(glm::ivec2 viewport);
 
+    Theme m_theme;
     FontAtlas m_font;
     FontAtlas m_icons;
     ShaderProgram m_program;

@@ -53,4 +53,29 @@ TEST_F(ClipLibraryTest, MissingAndBrokenFilesAreOneErrorEachAndPlayAsSilence) {
                                  ": not a RIFF/WAVE file"));
 }
 
+TEST_F(ClipLibraryTest, ALateFileFillsTheClipAlreadyHandedOut) {
+    auto& library = engine::ClipLibrary::Of(e);
+    library.ExpectLate("sounds/late.wav");
+    library.ExpectLate("sounds/late_broken.wav");
+    auto early = library.Get("sounds/late.wav");
+    EXPECT_TRUE(early->pending);
+    EXPECT_EQ(early->name, "late");
+    EXPECT_EQ(early->length, 0);
+    EXPECT_EQ(e.log().ErrorCount(), 0u) << "a file on its way is not missing";
+
+    std::filesystem::copy_file(assets.path() / "sounds/beep.wav", assets.path() / "sounds/late.wav");
+    std::filesystem::copy_file(assets.path() / "sounds/broken.wav", assets.path() / "sounds/late_broken.wav");
+    EXPECT_TRUE(library.Arrived("sounds/late.wav"));
+    EXPECT_FALSE(early->pending);
+    EXPECT_EQ(early->samples.size(), 2u);
+    EXPECT_EQ(library.Get("sounds/late.wav"), early);
+    EXPECT_FALSE(library.Arrived("sounds/late.wav")) << "a file lands once";
+
+    // Never asked for before it landed, and broken: one error, a silent clip that no longer waits.
+    EXPECT_FALSE(library.Arrived("sounds/late_broken.wav"));
+    EXPECT_EQ(e.log().ErrorCount(), 1u);
+    EXPECT_FALSE(library.Get("sounds/late_broken.wav")->pending);
+    EXPECT_EQ(library.Get("sounds/late_broken.wav")->length, 0);
+}
+
 }  // namespace

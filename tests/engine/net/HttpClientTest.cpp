@@ -65,8 +65,8 @@ TEST_F(HttpClientTest, AnswersAndFailuresComeBackOnTheMainThreadWithClearErrors)
     server.Serve("/settings.txt", " 7\n");
     server.Serve("/big", std::string(2000, 'x'));
     server.Serve("/fits", std::string(1024, 'y'));
-    server.Serve("/slow", "late");
-    server.Slow("/slow", 5);
+    server.Serve("/held", "late");
+    server.Hold("/held");
     server.Down("/down");
     const std::string refused =
         "http://127.0.0.1:" + std::to_string(app::LocalHttpServer::UnusedPort()) + "/x";
@@ -77,7 +77,7 @@ TEST_F(HttpClientTest, AnswersAndFailuresComeBackOnTheMainThreadWithClearErrors)
         std::string errorText;
         std::string body;
     };
-    HttpRequest quick = At("slow");
+    HttpRequest quick = At("held");
     quick.totalTimeout = 0.3;
     std::vector<Case> cases = {
         {At("settings.txt"), HttpError::None, "", " 7\n"},
@@ -128,12 +128,12 @@ TEST_F(HttpClientTest, ARoutineAwaitsItsRequestAndResumesWithTheAnswer) {
 }
 
 TEST_F(HttpClientTest, ARequestWhoseOwnerIsGoneIsDroppedWithoutACallback) {
-    server.Serve("/slow", "late");
-    server.Slow("/slow", 1);
+    server.Serve("/held", "late");
+    server.Hold("/held");
     server.Serve("/now", "now");
     bool called = false;
     e.http().Get(At("now"), *fetcher.Get(), [&](HttpResponse&&) { called = true; });
-    fetcher->StartCoroutine(fetcher->Fetch(At("slow")));
+    fetcher->StartCoroutine(fetcher->Fetch(At("held")));
     e.DestroyImmediate(fetcher->gameObject());
     e.RunFor(0.5);
     EXPECT_FALSE(called);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,8 +48,11 @@ struct Report {
 
 /// `background`: each generation is saved as the window build saves, by a timed flush on the store's
 /// worker thread (which the kill may catch in the middle of writing); otherwise by Flush.
-[[noreturn]] void RunWriter(const std::filesystem::path& folder, int reportFd, bool background) {
-    ::alarm(60);  // Never outlive a parent that died without killing us.
+[[noreturn]] void RunWriter(const std::filesystem::path& folder, int reportFd, bool background, pid_t parent) {
+    // Never outlive a parent that died without killing us (whenever that is: no timer that a slow
+    // machine could outrun).
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(4);
     PersistentStore store(folder);
     store.SetBackgroundSaves(background);
     int32_t generation = store.GetInt("generation");
@@ -91,11 +95,12 @@ TEST_P(KillTest, SigkillAtAnyMomentLeavesExactlyOneWholeGeneration) {
                      " us, seed " + std::to_string(kSeed));
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
+        const pid_t parent = ::getpid();
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::close(fds[0]);
-            RunWriter(m_folder, fds[1], GetParam());
+            RunWriter(m_folder, fds[1], GetParam(), parent);
         }
         ::close(fds[1]);
         ::usleep(static_cast<useconds_t>(delay));

@@ -13,6 +13,7 @@
 #include "engine/ui/ScreenOverlay.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRole.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -177,6 +178,7 @@ TEST_F(CanvasLayoutTest, PanelsWithoutLayoutStackInACentredColumnAndSmallGroupsG
         GameObject& bar = canvas.CreateChild("PauseButtonContainer");
         bar.CreateChild("PauseButton").AddComponent<engine::Button>();
         GameObject& panel = canvas.CreateChild("MainMenuPanel");
+        panel.AddComponent<engine::UiRole>();
         panel.CreateChild("Title").AddComponent<engine::Text>().text = "HAULROAD";
         for (const char* name : {"Play", "Settings", "Exit"}) {
             GameObject& b = panel.CreateChild(name);
@@ -184,6 +186,7 @@ TEST_F(CanvasLayoutTest, PanelsWithoutLayoutStackInACentredColumnAndSmallGroupsG
             b.CreateChild("Label").AddComponent<engine::Text>().text = name;
         }
         GameObject& closed = canvas.CreateChild("SettingsPanel");
+        closed.AddComponent<engine::UiRole>();
         closed.CreateChild("Close").AddComponent<engine::Button>();
         closed.SetActive(false);
     });
@@ -231,6 +234,7 @@ TEST_F(CanvasLayoutTest, PanelsWithoutLayoutStackInACentredColumnAndSmallGroupsG
 TEST_F(CanvasLayoutTest, ControlsWithoutAMessageRunAlongTheTopRightAndKeepTheBottomFree) {
     Build([](engine::Scene& s) {
         GameObject& drive = s.CreateObject("Canvas").CreateChild("CanvesDrive");
+        drive.AddComponent<engine::UiRole>().role = engine::UiRole::Role::HudControl;
         drive.CreateChild("FuelGauge").AddComponent<engine::Image>();
         for (const char* name : {"Horn", "Radio", "Refill"})
             drive.CreateChild(name).AddComponent<engine::Button>();
@@ -246,9 +250,40 @@ TEST_F(CanvasLayoutTest, ControlsWithoutAMessageRunAlongTheTopRightAndKeepTheBot
     for (const auto& el : layout.elements()) EXPECT_FALSE(el.backdrop) << "controls are no dialog";
 }
 
+// What a group is comes from the scene data's role, never from its name or how many widgets it has:
+// a "...Panel" without the role is a group of the top bar, and a plainly named group with it a dialog.
+TEST_F(CanvasLayoutTest, TheRoleNotTheNameOrTheCountMakesAPanel) {
+    Build([](engine::Scene& s) {
+        GameObject& canvas = s.CreateObject("Canvas");
+        GameObject& named = canvas.CreateChild("LooksLikeAPanel");
+        named.CreateChild("Hint").AddComponent<engine::Text>().text = "Hello";
+        for (const char* name : {"A", "B"}) named.CreateChild(name).AddComponent<engine::Button>();
+        GameObject& dialog = canvas.CreateChild("Questions");
+        dialog.AddComponent<engine::UiRole>();
+        dialog.CreateChild("Ask").AddComponent<engine::Text>().text = "Import your progress?";
+        dialog.CreateChild("Yes").AddComponent<engine::Button>();
+    });
+    layout.Update(e, {1280, 720});
+    const auto* hint = ElementOf("Hint");
+    const auto* ask = ElementOf("Ask");
+    ASSERT_NE(hint, nullptr);
+    ASSERT_NE(ask, nullptr);
+    EXPECT_LT(hint->rect.y, 150.0f) << "a group without the role is not along the top bar";
+    EXPECT_LT(hint->rect.x, 640.0f);
+    EXPECT_GT(ask->rect.y, hint->rect.y + hint->rect.h) << "the dialog is not under the top bar";
+    int backdrops = 0;
+    for (const auto& el : layout.elements())
+        if (el.backdrop) {
+            ++backdrops;
+            EXPECT_EQ(el.object.Get(), e.Find("Questions")) << "only the dialog is drawn on a card";
+        }
+    EXPECT_EQ(backdrops, 1);
+}
+
 TEST_F(CanvasLayoutTest, ATallPanelWrapsIntoColumnsThatStayOnScreen) {
     Build([](engine::Scene& s) {
         GameObject& content = s.CreateObject("Canvas").CreateChild("LevelsPanel");
+        content.AddComponent<engine::UiRole>();
         for (int i = 0; i < 16; ++i)
             content.CreateChild("Level" + std::to_string(i)).AddComponent<engine::Button>();
     });
@@ -276,6 +311,7 @@ TEST_F(CanvasLayoutTest, ABannerKeepsItsStripClearAndOverlaysAreDrawnOverModalPa
         coins.AddComponent<engine::Button>();
         coins.CreateChild("Label").AddComponent<engine::Text>().text = "Free Coins";
         GameObject& card = canvas.CreateChild("CardPanel");
+        card.AddComponent<engine::UiRole>();
         auto& l = card.AddComponent<engine::RectLayout>();
         l.anchorMin = {0, 0};
         l.anchorMax = {1, 1};
@@ -378,6 +414,7 @@ protected:
     void BuildDialog(engine::ScrollRect::Direction direction) {
         Build([this, direction](engine::Scene& s) {
             GameObject& panel = s.CreateObject("Canvas").CreateChild("ListPanel");
+            panel.AddComponent<engine::UiRole>();
             panel.CreateChild("Title").AddComponent<engine::Text>().text = "PICK ONE";
             GameObject& view = panel.CreateChild("ListView");
             scroll = &view.AddComponent<engine::ScrollRect>();
@@ -453,6 +490,7 @@ TEST_F(ScrollViewLayoutTest, AViewWhosePositionCountsUpFromTheBottomShowsItsStar
 TEST_F(ScrollViewLayoutTest, ContentThatFitsStaysCentredAndDoesNotScroll) {
     Build([this](engine::Scene& s) {
         GameObject& panel = s.CreateObject("Canvas").CreateChild("ListPanel");
+        panel.AddComponent<engine::UiRole>();
         GameObject& view = panel.CreateChild("ListView");
         scroll = &view.AddComponent<engine::ScrollRect>();
         ClickCounter(view.CreateChild("Only"), clicks[0]);
@@ -471,11 +509,12 @@ TEST_F(ScrollViewLayoutTest, ContentThatFitsStaysCentredAndDoesNotScroll) {
 }
 
 // The level list: sixteen tiles in a sideways scroll view. A landscape screen shows a strip of one
-// row; a portrait one has the height for up to four, as many as fit, and a grid wholly in view reads
-// row by row while one that scrolls fills column by column.
+// row; a portrait one has the height for up to four, as many as fit, and reads row by row; one that
+// scrolls reads a page (the columns its view shows) at a time, each page row by row.
 TEST_F(CanvasLayoutTest, ASidewaysGridTakesMoreRowsOnATallScreenAndReadsLikeAPageWhenAllOfItShows) {
     Build([](engine::Scene& s) {
         GameObject& panel = s.CreateObject("Canvas").CreateChild("Levels");
+        panel.AddComponent<engine::UiRole>();
         panel.CreateChild("Title").AddComponent<engine::Text>().text = "SELECT LEVEL";
         GameObject& view = panel.CreateChild("View");
         view.AddComponent<engine::ScrollRect>().direction = engine::ScrollRect::Direction::LeftToRight;
@@ -490,9 +529,10 @@ TEST_F(CanvasLayoutTest, ASidewaysGridTakesMoreRowsOnATallScreenAndReadsLikeAPag
         float dpi;
         int rows;
         bool rowByRow;
-    } cases[] = {{"landscape", {1280, 720}, 0, 1, false},
-                 {"portrait", {720, 1280}, 0, 4, true},
-                 {"portrait at 400 dpi", {720, 1280}, 400, 2, false}};
+        int pageTiles;  // tiles on the first page of a list that scrolls (0: all of it shows)
+    } cases[] = {{"landscape", {1280, 720}, 0, 1, true, 0},
+                 {"portrait", {720, 1280}, 0, 4, true, 0},
+                 {"portrait at 400 dpi", {720, 1280}, 400, 2, true, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
         layout.SetScreen(c.dpi);
@@ -509,8 +549,16 @@ TEST_F(CanvasLayoutTest, ASidewaysGridTakesMoreRowsOnATallScreenAndReadsLikeAPag
         EXPECT_EQ(rows, c.rows);
         if (c.rowByRow) {
             EXPECT_NEAR(second->rect.y, first->rect.y, 1.0f) << "the second tile is not beside the first";
-        } else if (c.rows > 1) {
-            EXPECT_NEAR(second->rect.x, first->rect.x, 1.0f) << "the second tile is not under the first";
+        }
+        if (c.pageTiles > 0) {
+            // The first tile of the next page starts the top row again, right of the first page.
+            const auto* last = ElementOf("Level" + std::to_string(c.pageTiles - 1));
+            const auto* next = ElementOf("Level" + std::to_string(c.pageTiles));
+            ASSERT_NE(last, nullptr);
+            ASSERT_NE(next, nullptr);
+            EXPECT_GT(last->rect.y, first->rect.y + 1.0f) << "the first page's last tile is not on its lower row";
+            EXPECT_NEAR(next->rect.y, first->rect.y, 1.0f);
+            EXPECT_GT(next->rect.x, last->rect.x);
         }
         // Every tile a finger can reach lies on the screen.
         for (const auto& el : layout.elements()) {
@@ -520,3 +568,90 @@ TEST_F(CanvasLayoutTest, ASidewaysGridTakesMoreRowsOnATallScreenAndReadsLikeAPag
         }
     }
 }
+
+namespace {
+
+/// A screen with a bit of everything the layout reads, and one change a case makes to it.
+struct RelayoutCase {
+    const char* name;
+    std::function<void(engine::Engine&, engine::CanvasLayout&, glm::vec2&)> change;
+};
+
+void PrintTo(const RelayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+GameObject& Named(engine::Engine& e, std::string_view name) {
+    return *e.Find(name);
+}
+
+class CanvasRelayoutTest : public ::testing::TestWithParam<RelayoutCase> {
+protected:
+        testing_support::TempFolder folder;
+    engine::Engine e{engine::EngineConfig{folder.path(), true}};
+    engine::CanvasLayout layout;
+};
+
+TEST_P(CanvasRelayoutTest, ASteadyFrameKeepsTheLayoutAndEachChangeRedoesIt) {
+    e.SetBuildOrder({{"UI", [](engine::Scene& s) {
+                          GameObject& canvas = s.CreateObject("Canvas");
+                          GameObject& panel = canvas.CreateChild("OptionsPanel");
+                          panel.AddComponent<engine::UiRole>();
+                          panel.CreateChild("Message").AddComponent<engine::Text>().text = "Hello";
+                          GameObject& ok = panel.CreateChild("OkButton");
+                          ok.AddComponent<engine::Button>();
+                          ok.CreateChild("Label").AddComponent<engine::Text>().text = "OK";
+                          GameObject& pinned = canvas.CreateChild("Pinned");
+                          pinned.AddComponent<engine::Button>();
+                          pinned.AddComponent<engine::RectLayout>().Pin({1, 1}, {100, 60});
+                          GameObject& list = canvas.CreateChild("List");
+                          list.AddComponent<engine::RectLayout>().Pin({0, 0}, {200, 120});
+                          list.AddComponent<engine::ScrollRect>();
+                          for (int i = 0; i < 6; ++i) list.CreateChild("Row").AddComponent<engine::Button>();
+                      }}});
+    e.LoadSceneNow("UI");
+    glm::vec2 window{1280, 720};
+    layout.Update(e, window);
+    const uint64_t first = layout.layoutCount();
+    e.RunFrame(1.0 / 60);
+    layout.Update(e, window);
+    EXPECT_EQ(layout.layoutCount(), first) << "a frame in which nothing changed laid the canvas out again";
+
+    GetParam().change(e, layout, window);
+    layout.Update(e, window);
+    EXPECT_EQ(layout.layoutCount(), first + 1);
+    // What the fresh layout made is what a layout from scratch makes.
+    engine::CanvasLayout fresh;
+    fresh.SetScreen(layout.dpi(), layout.safeInsets());
+    fresh.Update(e, window);
+    ASSERT_EQ(layout.elements().size(), fresh.elements().size());
+    for (size_t i = 0; i < fresh.elements().size(); ++i) EXPECT_EQ(layout.elements()[i].rect, fresh.elements()[i].rect);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, CanvasRelayoutTest,
+    ::testing::Values(
+        RelayoutCase{"TextChanged", [](engine::Engine& e, engine::CanvasLayout&, glm::vec2&) {
+                         Named(e, "Message").GetComponent<engine::Text>()->text = "A much longer message now";
+                     }},
+        RelayoutCase{"FontSizeChanged",
+                     [](engine::Engine& e, engine::CanvasLayout&, glm::vec2&) { Named(e, "Message").GetComponent<engine::Text>()->fontSize = 48; }},
+        RelayoutCase{"ObjectHidden", [](engine::Engine& e, engine::CanvasLayout&, glm::vec2&) { Named(e, "OkButton").SetActive(false); }},
+        RelayoutCase{"ObjectAdded",
+                     [](engine::Engine& e, engine::CanvasLayout&, glm::vec2&) { Named(e, "OptionsPanel").CreateChild("More").AddComponent<engine::Button>(); }},
+        RelayoutCase{"ObjectDestroyed", [](engine::Engine& e, engine::CanvasLayout&, glm::vec2&) { e.DestroyImmediate(Named(e, "OkButton")); }},
+        RelayoutCase{"RectMoved",
+                     [](engine::Engine& e, engine::CanvasLayout&, glm::vec2&) {
+                         Named(e, "Pinned").GetComponent<engine::RectLayout>()->anchoredPosition = {-30, -30};
+                     }},
+        RelayoutCase{"ListScrolled",
+                     [](engine::Engine& e, engine::CanvasLayout&, glm::vec2&) { Named(e, "List").GetComponent<engine::ScrollRect>()->SetOffset(40); }},
+        RelayoutCase{"ComponentDisabled",
+                     [](engine::Engine& e, engine::CanvasLayout&, glm::vec2&) {
+                         Named(e, "Pinned").GetComponent<engine::RectLayout>()->SetEnabled(false);
+                     }},
+        RelayoutCase{"WindowResized", [](engine::Engine&, engine::CanvasLayout&, glm::vec2& window) { window = {720, 1280}; }},
+        RelayoutCase{"ScreenChanged", [](engine::Engine&, engine::CanvasLayout& l, glm::vec2&) { l.SetScreen(400, {24, 24, 24, 24}); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

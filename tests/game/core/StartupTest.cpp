@@ -90,6 +90,8 @@ TEST_F(StartupTest, TheContinueButtonShowsTheFillingBarAndLoadsTheMenuTenSeconds
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->GetComponent<engine::Button>()->Click());
     EXPECT_TRUE(splash->loading->activeInHierarchy());
+    // The loading screen takes the button's place.
+    EXPECT_FALSE(button->activeInHierarchy());
 
     auto* percentage = splash->loading->GetComponent<game::LoadingPercentage>();
     Run(2.5);

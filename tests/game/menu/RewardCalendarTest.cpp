@@ -382,7 +382,6 @@ protected:
         calendar.useWorldClockApi = true;
         calendar.worldClockUrl = server.baseUrl() + "time";
         calendar.maxRetries = retries;
-        calendar.worldClockTimeout = 0.5;
         return calendar;
     }
     std::string Answer(const char* roundTrip) {
@@ -463,8 +462,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(NetworkTimeTest, ASlowServicePastTheTimeOutFailsAndComingBackTriesAgain) {
     SetClock(ClaimTime());
     server.Serve("/time", Answer("2026-12-23T14:05:00.0000000+01:00"));
-    server.Slow("/time", 3);
+    server.Hold("/time");
     RewardCalendar& calendar = LoadOnService(1);
+    calendar.worldClockTimeout = 0.5;
     e.RunFrame();
     Run(0.5);
     EXPECT_FALSE(calendar.isInitialized);

@@ -381,6 +381,7 @@ struct BadServer {
     const char* name;
     std::function<void(app::LocalHttpServer&, engine::Engine&)> setUp;
     const char* errorPrefix;
+    double requestTimeout = 0;  // real seconds; 0 keeps the controller's own
 };
 
 void PrintTo(const BadServer& b, std::ostream* os) {
@@ -396,7 +397,7 @@ TEST_P(CrossPromoFailureTest, TheChainStopsQuietlyWithOneErrorLine) {
     ServeFeed("2", "com.a.one_4\ncom.b.two_4");
     bad.setUp(server, *e);
     e->LoadSceneNow("Menu");
-    promo().requestTimeout = 0.5;
+    if (bad.requestTimeout > 0) promo().requestTimeout = bad.requestTimeout;
     for (int i = 0; i < 6; ++i) e->RunFrame();
     e->RunFor(5);
     EXPECT_FALSE(IconShown());
@@ -428,8 +429,8 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "cross-promotion: settings download failed: "},
         BadServer{"FeedSlowerThanItsTimeOut",
-                  [](app::LocalHttpServer& s, engine::Engine&) { s.Slow("/feed.txt", 3); },
-                  "cross-promotion: feed download failed: "},
+                  [](app::LocalHttpServer& s, engine::Engine&) { s.Hold("/feed.txt"); },
+                  "cross-promotion: feed download failed: ", 0.5},
         BadServer{"FeedPastItsCap",
                   [](app::LocalHttpServer& s, engine::Engine&) {
                       s.Serve("/feed.txt", std::string(64 * 1024 + 1, 'a'));
