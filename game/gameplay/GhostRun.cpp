@@ -67,7 +67,7 @@ void GhostRun::BuildGhost() {
             center = hull->center;
         }
     engine::GameObject& ghost = scene->CreateObject("GhostTruck");
-    const glm::vec3 tint(0.85f, 0.92f, 1.0f);
+    const glm::vec3 tint(0.95f, 0.97f, 1.0f);  // milky white: apart from the route, the beacons and the trucks
     auto& body = ghost.AddComponent<engine::BoxRenderer>();
     body.size = size;
     body.center = center;

@@ -30,7 +30,7 @@ public:
 
     float sampleSeconds = 0.1f;
     /// How much of the ghost shows (0 none, 1 solid).
-    float alpha = 0.35f;
+    float alpha = 0.5f;
     /// True on the level controller's instance, which records and replays.
     bool watchesLevel = false;
     /// The tick on the setting's button.
