@@ -14,6 +14,7 @@
 #include "engine/ui/FontMetrics.h"
 #include "game/gameplay/Drive_FuelStation.h"
 #include "game/gameplay/GameMngr.h"
+#include "game/gameplay/TutorialHints.h"
 #include "kits/input/DrivingControlsArea.h"
 #include "kits/input/DrivingLayout.h"
 #include "kits/input/TouchDriver.h"
@@ -369,6 +370,7 @@ void FullMapView(engine::UiPainter& p, engine::Engine& engine, const kits::Vehic
 struct Scene {
     const kits::VehicleController* vehicle = nullptr;
     kits::DrivingLayout hud;
+    kits::MobileController mode = kits::MobileController::TouchScreen;
     bool readouts = false;
 };
 
@@ -389,6 +391,7 @@ Scene Resolve(engine::Engine& engine, const engine::CanvasLayout& layout, const 
     const kits::MobileController mode =
         touch != nullptr ? touch->mode() : settings != nullptr ? settings->mobileController : kits::MobileController::TouchScreen;
     out.vehicle = vehicle;
+    out.mode = mode;
     out.hud = kits::DrivingLayout::For(layout.canvasSize(), mode, settings != nullptr && settings->leftHanded);
     const auto* area = drive->GetComponent<kits::DrivingControlsArea>();
     // They give way to a message card, and to control rows that need their room.
@@ -414,6 +417,55 @@ bool Clear(const engine::CanvasLayout& layout, const engine::UiRect& r, glm::ive
     return true;
 }
 
+/// The union of two rectangles.
+engine::UiRect Around(const engine::UiRect& a, const engine::UiRect& b) {
+    const float x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+    return {x, y, std::max(a.x + a.w, b.x + b.w) - x, std::max(a.y + a.h, b.y + b.h) - y};
+}
+
+/// What the showing hint card names, in canvas units of `scene`'s layout.
+std::optional<engine::UiRect> HintOn(engine::Engine& engine, const Scene& scene) {
+    const auto* hints = dynamic_cast<const game::TutorialHints*>(engine.FindComponentByType(game::TutorialHints::kTypeName));
+    if (scene.vehicle == nullptr || hints == nullptr) return std::nullopt;
+    const engine::GameObject* card = hints->card.Get();
+    if (card == nullptr || !card->activeInHierarchy()) return std::nullopt;
+    const kits::DrivingLayout& hud = scene.hud;
+    using Step = game::TutorialHints::Step;
+    switch (hints->step()) {
+        case Step::Gas:
+            return hud.rect(TouchControl::Gas);
+        case Step::Brake:
+            return hud.rect(TouchControl::Brake);
+        case Step::Steer:
+            switch (scene.mode) {
+                case kits::MobileController::SteeringWheel:
+                    return hud.rect(TouchControl::Wheel);
+                case kits::MobileController::TouchScreen:
+                    return Around(hud.rect(TouchControl::Left), hud.rect(TouchControl::Right));
+                case kits::MobileController::Gyro:
+                    return Around(hud.rect(TouchControl::Recenter), hud.tiltGauge);
+            }
+            return std::nullopt;
+        case Step::Map:
+            // Where the map gave way to the control rows, its tap lands on the turn sign.
+            if (scene.readouts && hud.minimap.w > 0 && hud.minimap.h > 0) return hud.minimap;
+            return hud.turnSign;
+        case Step::Route:
+        case Step::Done:
+            break;
+    }
+    return std::nullopt;
+}
+
+/// A ring that swells and fades once a second round `r` (window pixels), over everything of the HUD.
+void HintRing(engine::UiPainter& p, const engine::UiRect& r, double seconds, float scale) {
+    const float phase = static_cast<float>(seconds - std::floor(seconds));
+    const float grow = (6 + 14 * phase) * scale;
+    const float radius = std::min(r.w, r.h) * 0.22f + grow;
+    const glm::vec4 gold{1.0f, 0.82f, 0.2f, 0.95f - 0.6f * phase};
+    p.RoundRect({r.x - grow, r.y - grow, r.w + 2 * grow, r.h + 2 * grow}, radius, gold, std::max(2.5f, 5 * scale));
+}
+
 kits::FullMap* FullMapOf(engine::Engine& engine) {
     auto* map = dynamic_cast<kits::FullMap*>(engine.FindComponentByType(kits::FullMap::kTypeName));
     return map != nullptr && map->isActiveAndEnabled() ? map : nullptr;
@@ -427,6 +479,14 @@ std::optional<engine::UiRect> DrivingHud::MinimapRect(engine::Engine& engine, co
     if (scene.vehicle == nullptr || !scene.readouts || scene.hud.minimap.w <= 0 || scene.hud.minimap.h <= 0)
         return std::nullopt;
     return ToWindow(layout, scene.hud.minimap);
+}
+
+std::optional<engine::UiRect> DrivingHud::HintTarget(engine::Engine& engine, const engine::CanvasLayout& layout,
+                                                     const kits::TouchDriver* controls) {
+    const Scene scene = Resolve(engine, layout, controls);
+    const std::optional<engine::UiRect> on = HintOn(engine, scene);
+    if (!on) return std::nullopt;
+    return ToWindow(layout, *on);
 }
 
 bool DrivingHud::Tap(engine::Engine& engine, const engine::CanvasLayout& layout, const kits::TouchDriver* controls,
@@ -500,13 +560,13 @@ void DrivingHud::Draw(engine::Engine& engine, const engine::CanvasLayout& layout
     if (const engine::UiRect gear = toWindow(hud.gear); signs || Clear(layout, gear, viewport)) GearSign(p, *vehicle, gear, s);
     if (const engine::UiRect sign = toWindow(hud.turnSign); signs || Clear(layout, sign, viewport))
         TurnSign(p, *vehicle, sign, s);
-    if (!scene.readouts) {
-        p.End(viewport);
-        return;
+    if (scene.readouts) {
+        if (hud.minimap.w > 0 && hud.minimap.h > 0) Minimap(p, engine, *vehicle, toWindow(hud.minimap), s);
+        const engine::UiRect dial = toWindow(hud.speedometer);
+        if (dial.w > 0) Speedometer(p, dial.center(), dial.w * 0.5f, vehicle->speed, s);
     }
-    if (hud.minimap.w > 0 && hud.minimap.h > 0) Minimap(p, engine, *vehicle, toWindow(hud.minimap), s);
-    const engine::UiRect dial = toWindow(hud.speedometer);
-    if (dial.w > 0) Speedometer(p, dial.center(), dial.w * 0.5f, vehicle->speed, s);
+    if (const std::optional<engine::UiRect> hint = HintOn(engine, scene))
+        HintRing(p, toWindow(*hint), engine.time().time(), s);
     p.End(viewport);
 }
 

@@ -25,7 +25,8 @@ namespace app {
 /// puts it, which the canvas layout keeps clear; the speedometer and the map make way for the
 /// checkpoint card and for control rows that need their room; above the steering, the sign of the
 /// next junction on the route (its turn and the metres to it, or to turn round when the route runs
-/// back behind the truck), and above the brake pedal the gear (D, or R while backing up). While the
+/// back behind the truck), and above the brake pedal the gear (D, or R while backing up); while a
+/// hint of the first drive shows, a ring pulses round what it names. While the
 /// full map is open (kits::FullMap) it covers the screen instead. Nothing while a modal panel (pause,
 /// result) is open. Draws through the UI painter's primitives after the UI. Main thread, in the GL
 /// context.
@@ -38,6 +39,11 @@ public:
     /// Where the minimap is drawn now, in window pixels; none while it is not.
     static std::optional<engine::UiRect> MinimapRect(engine::Engine& engine, const engine::CanvasLayout& layout,
                                                      const kits::TouchDriver* controls);
+    /// Where the first drive's hint card points, in window pixels: the control or read-out it names
+    /// (the gas pedal, the steering of the control mode, the minimap, the brake pedal), ringed while
+    /// its card shows; none for the route (it lies in the world) or while no card shows.
+    static std::optional<engine::UiRect> HintTarget(engine::Engine& engine, const engine::CanvasLayout& layout,
+                                                    const kits::TouchDriver* controls);
     /// A tap at `pixel`: closes the full map when it is open (any tap), opens it on the minimap (or,
     /// where the map gave way to control rows, on the turn sign).
     /// True when the tap was taken.

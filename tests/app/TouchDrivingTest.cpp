@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "game/core/ControlType.h"
 #include "game/gameplay/GameMngr.h"
+#include "game/gameplay/TutorialHints.h"
 #include "kits/nav/FullMap.h"
 #include "kits/vehicle/VehicleController.h"
 #include "kits/vehicle/VehicleSceneManager.h"
@@ -45,6 +46,29 @@ protected:
         for (int i = 0; i < n; ++i) Frame();
     }
     glm::vec2 At(TouchControl c) const { return controls.touch().rect(c).center(); }
+
+    /// Steers right with finger `id` as the control mode does: the wheel's rim dragged round, the
+    /// right button held, or (tilt) the mouse's place standing in for the device's angle.
+    void SteerRight(SDL_FingerID id) {
+        if (GetParam() == 0) {
+            const engine::UiRect& w = controls.touch().rect(TouchControl::Wheel);
+            const glm::vec2 c = w.center();
+            const float r = w.w * 0.4f;
+            Finger(SDL_FINGERDOWN, id, c + glm::vec2(0, -r));
+            for (int k = 1; k <= 6; ++k) {
+                const float a = glm::radians(20.0f * static_cast<float>(k));
+                Finger(SDL_FINGERMOTION, id, c + glm::vec2(std::sin(a), -std::cos(a)) * r);
+                Frame();
+            }
+        } else if (GetParam() == 1) {
+            Finger(SDL_FINGERDOWN, id, At(TouchControl::Right));
+        } else {
+            engine::InputEvent hover;
+            hover.type = engine::InputEventType::PointerMove;
+            hover.position = {static_cast<float>(size.x) * 0.95f, static_cast<float>(size.y) * 0.5f};
+            controls.Handle(hover, layout);
+        }
+    }
 };
 
 float Yaw(const kits::VehicleController& v) {
@@ -61,25 +85,9 @@ TEST_P(TouchDrivingTest, GasWithOneFingerWhileAnotherSteersAndLiftingOneKeepsThe
 
     // A second finger steers right while the first keeps the gas down.
     const int mode = GetParam();
-    if (mode == 0) {  // the wheel: grab the rim at the top and drag it round to the right
-        const engine::UiRect& w = controls.touch().rect(TouchControl::Wheel);
-        const glm::vec2 c = w.center();
-        const float r = w.w * 0.4f;
-        Finger(SDL_FINGERDOWN, 9, c + glm::vec2(0, -r));
-        for (int k = 1; k <= 6; ++k) {
-            const float a = glm::radians(20.0f * static_cast<float>(k));
-            Finger(SDL_FINGERMOTION, 9, c + glm::vec2(std::sin(a), -std::cos(a)) * r);
-            Frame();
-        }
+    SteerRight(9);
+    if (mode == 0) {
         EXPECT_GT(controls.touch().wheelAngle(), 90.0f);
-    } else if (mode == 1) {
-        Finger(SDL_FINGERDOWN, 9, At(TouchControl::Right));
-    } else {
-        // Tilt: on a desktop the mouse's place stands in for the device's angle.
-        engine::InputEvent hover;
-        hover.type = engine::InputEventType::PointerMove;
-        hover.position = {static_cast<float>(size.x) * 0.95f, static_cast<float>(size.y) * 0.5f};
-        controls.Handle(hover, layout);
     }
     Frames(120);
     EXPECT_GT(truck.input.steer, 0.5f);
@@ -120,6 +128,54 @@ TEST_P(TouchDrivingTest, ATapOnTheMinimapOpensTheFullMapAndAnyTapClosesIt) {
     EXPECT_FALSE(controls.touch().held(TouchControl::Gas)) << "the closing tap is not a press on the pedal";
     EXPECT_LT(glm::distance(Truck().gameObject().position(), before), 0.2f);
     Finger(SDL_FINGERUP, 2, At(TouchControl::Gas));
+    Frame();
+}
+
+// The first drive's hint card points at what it names: a ring round the gas pedal, then round the
+// steering of the mode, none for the route line (it lies in the world), then round the minimap.
+TEST_P(TouchDrivingTest, TheFirstDrivesHintsRingTheControlTheyName) {
+    using Step = game::TutorialHints::Step;
+    const auto* hints = dynamic_cast<game::TutorialHints*>(e.FindComponentByType(game::TutorialHints::kTypeName));
+    ASSERT_NE(hints, nullptr);
+    auto ringed = [&] { return app::DrivingHud::HintTarget(e, layout, &controls.touch()); };
+    auto runUntil = [&](Step step) {
+        for (int i = 0; i < 60 * 30 && hints->step() != step; ++i) Frame();
+        return hints->step() == step;
+    };
+    Frames(5);
+    ASSERT_EQ(hints->step(), Step::Gas);
+    std::optional<engine::UiRect> ring = ringed();
+    ASSERT_TRUE(ring) << "the gas hint points nowhere";
+    EXPECT_TRUE(ring->Contains(At(TouchControl::Gas)));
+    EXPECT_FALSE(ring->Contains(At(TouchControl::Brake)));
+
+    Finger(SDL_FINGERDOWN, 7, At(TouchControl::Gas));
+    ASSERT_TRUE(runUntil(Step::Steer));
+    ring = ringed();
+    ASSERT_TRUE(ring) << "the steering hint points nowhere";
+    EXPECT_FALSE(ring->Contains(At(TouchControl::Gas)));
+    switch (GetParam()) {
+        case 0:
+            EXPECT_TRUE(ring->Contains(At(TouchControl::Wheel)));
+            break;
+        case 1:
+            EXPECT_TRUE(ring->Contains(At(TouchControl::Left)) && ring->Contains(At(TouchControl::Right)));
+            break;
+        default:
+            EXPECT_TRUE(ring->Contains(At(TouchControl::Recenter)));
+    }
+
+    SteerRight(9);
+    ASSERT_TRUE(runUntil(Step::Route));
+    EXPECT_FALSE(ringed()) << "the route line is in the world, not on the HUD";
+    Finger(SDL_FINGERUP, 9, {0, 0});
+    ASSERT_TRUE(runUntil(Step::Map));
+    ring = ringed();
+    ASSERT_TRUE(ring) << "the map hint points nowhere";
+    if (const std::optional<engine::UiRect> minimap = app::DrivingHud::MinimapRect(e, layout, &controls.touch())) {
+        EXPECT_TRUE(ring->Contains(minimap->center()));
+    }
+    Finger(SDL_FINGERUP, 7, At(TouchControl::Gas));
     Frame();
 }
 
