@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
 
 namespace engine {
 
@@ -113,6 +114,11 @@ void UiBatch::Start(bool layered, glm::ivec2 viewport) {
     m_viewport = viewport;
     m_layered = false;
     if (!layered) return;
+    if (viewport.x <= 0 || viewport.y <= 0) {
+        GLint at[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_VIEWPORT, at);
+        m_viewport = {at[2], at[3]};
+    }
     GLint bits = 0;
     glGetIntegerv(GL_DEPTH_BITS, &bits);
     if (bits < 16) return;  // no depth buffer: everything blends in order
@@ -185,6 +191,27 @@ void UiBatch::RoundQuad(glm::vec2 center, glm::vec2 lo, glm::vec2 hi, glm::vec2 
     Extend(Shader::Round, 0, 6);
 }
 
+void UiBatch::Corner(glm::vec2 center, glm::vec2 sign, glm::vec2 e, float k, glm::vec2 half, float rad, float ring,
+                     float inside, glm::vec4 c, bool opaque) {
+    const glm::vec2 a = sign * e, b = sign * (e - k);  // the square's outer and inner corners
+    // Where the corner's arc is centred on the square's inner corner, a square round that centre
+    // lies wholly inside the shape (or wholly in an outline's hole): only the L round it needs the
+    // rounded distance.
+    const float t = rad + 1.0f == k ? (rad - std::max(ring, 0.0f) - 1.0f) * 0.70710678f : 0.0f;
+    if (t < 2.0f) {
+        RoundQuad(center, glm::min(a, b), glm::max(a, b), half, rad, ring, c, true);
+        return;
+    }
+    const glm::vec2 m = b + sign * t;
+    if (ring <= 0) {
+        const float d[4] = {inside, inside, inside, inside};
+        FlatQuad(center, glm::min(b, m), glm::max(b, m), d, 0, c, opaque);
+    }
+    RoundQuad(center, glm::min(a, glm::vec2(m.x, b.y)), glm::max(a, glm::vec2(m.x, b.y)), half, rad, ring, c, true);
+    RoundQuad(center, glm::min(glm::vec2(m.x, a.y), glm::vec2(b.x, m.y)), glm::max(glm::vec2(m.x, a.y), glm::vec2(b.x, m.y)),
+              half, rad, ring, c, true);
+}
+
 void UiBatch::RoundRect(const UiRect& r, float radius, glm::vec4 c, float ring) {
     if (r.w <= 0 || r.h <= 0 || c.a <= 0) return;
     NextLayer();
@@ -201,18 +228,16 @@ void UiBatch::RoundRect(const UiRect& r, float radius, glm::vec4 c, float ring) 
         RoundQuad(center, -e, e, half, rad, ring, c, false);
         return;
     }
-    RoundQuad(center, {-e.x, -e.y}, {-e.x + k, -e.y + k}, half, rad, ring, c, true);
-    RoundQuad(center, {e.x - k, -e.y}, {e.x, -e.y + k}, half, rad, ring, c, true);
-    RoundQuad(center, {e.x - k, e.y - k}, {e.x, e.y}, half, rad, ring, c, true);
-    RoundQuad(center, {-e.x, e.y - k}, {-e.x + k, e.y}, half, rad, ring, c, true);
     const float out = 1.0f, in = 1.0f - s;
+    const bool opaque = m_layered && c.a >= 1.0f && ring <= 0;
+    for (const glm::vec2 sign : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)})
+        Corner(center, sign, e, k, half, rad, ring, in, c, opaque);
     FlatQuad(center, {-e.x + k, -e.y}, {e.x - k, -e.y + s}, {out, out, in, in}, ring, c, false);
     FlatQuad(center, {-e.x + k, e.y - s}, {e.x - k, e.y}, {in, in, out, out}, ring, c, false);
     FlatQuad(center, {-e.x, -e.y + k}, {-e.x + s, e.y - k}, {out, in, in, out}, ring, c, false);
     FlatQuad(center, {e.x - s, -e.y + k}, {e.x, e.y - k}, {in, out, out, in}, ring, c, false);
     if (ring > 0) return;  // an outline's middle is empty
     // The interior, a cross between the corners, fully covered.
-    const bool opaque = m_layered && c.a >= 1.0f;
     const float inside[4] = {in, in, in, in};
     FlatQuad(center, {-e.x + k, -e.y + s}, {e.x - k, e.y - s}, inside, 0, c, opaque);
     FlatQuad(center, {-e.x + s, -e.y + k}, {-e.x + k, e.y - k}, inside, 0, c, opaque);

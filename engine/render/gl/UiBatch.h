@@ -36,7 +36,8 @@ public:
     bool Init(std::string& error);
 
     /// Starts a frame of the interface over whatever the framebuffer holds: with `layered` the depth
-    /// buffer (when the framebuffer has one) is cleared and shapes are layered in it.
+    /// buffer (when the framebuffer has one) is cleared and shapes are layered in it. `viewport` is
+    /// the framebuffer's size ({0, 0}: the GL viewport's).
     void Start(bool layered, glm::ivec2 viewport);
     /// Whether opaque interiors go ahead of the rest through the depth buffer this frame.
     bool layered() const { return m_layered; }
@@ -79,6 +80,10 @@ private:
     /// squares with `corner`).
     void RoundQuad(glm::vec2 center, glm::vec2 lo, glm::vec2 hi, glm::vec2 half, float radius, float ring,
                    glm::vec4 c, bool corner);
+    /// One corner square of a rounded rect, `sign` the quadrant, `k` its side inward from the outer
+    /// bound `e`; `inside` the edge distance of a fully covered point.
+    void Corner(glm::vec2 center, glm::vec2 sign, glm::vec2 e, float k, glm::vec2 half, float rad, float ring,
+                float inside, glm::vec4 c, bool opaque);
     void ClearDepth();
     /// Opens (or continues) a run of the ordered list.
     void Extend(Shader shader, unsigned texture, uint32_t vertices);

@@ -325,11 +325,15 @@ void UiPainter::Draw(const CanvasLayout& layout, glm::ivec2 viewport, const Pres
             RoundRect({r.x, r.y + 4 * scale, r.w, r.h}, radius, glm::vec4(0, 0, 0, on ? 0.35f : 0.15f));
             const UiRect face{r.x, r.y + sink, r.w, r.h};
             const glm::vec4 fill = !on ? m_theme.buttonOff : down ? m_theme.buttonEdge * 1.35f : Selected(*g) ? m_theme.buttonChosen : m_theme.button;
-            RoundRect(face, radius, glm::vec4(glm::vec3(fill), on ? 1.0f : 0.75f));
-            // A lighter band along the top gives the button some relief.
-            if (!down)
-                RoundRect({face.x + edge, face.y + edge, face.w - 2 * edge, face.h * 0.46f}, radius * 0.8f,
-                          glm::vec4(1, 1, 1, on ? 0.16f : 0.05f));
+            const glm::vec4 faceColor(glm::vec3(fill), on ? 1.0f : 0.75f);
+            RoundRect(face, radius, faceColor);
+            // A lighter band along the top gives the button some relief. Over an opaque face it is
+            // the face's colour lightened beforehand, so it is drawn opaque too.
+            if (!down) {
+                glm::vec4 band(1, 1, 1, on ? 0.16f : 0.05f);
+                if (faceColor.a >= 1.0f) band = glm::vec4(glm::mix(glm::vec3(faceColor), glm::vec3(1), band.a), 1);
+                RoundRect({face.x + edge, face.y + edge, face.w - 2 * edge, face.h * 0.46f}, radius * 0.8f, band);
+            }
             RoundRect(face, radius, on ? m_theme.buttonEdge : glm::vec4(0.25f, 0.25f, 0.28f, 0.9f), edge);
             // A button that is its own picture (a rating star) shows its icon in the middle.
             if (const Image* own = g->GetComponent<Image>();

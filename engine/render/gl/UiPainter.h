@@ -70,8 +70,9 @@ public:
     /// Draws every element of `layout` into a framebuffer of `viewport` pixels.
     void Draw(const CanvasLayout& layout, glm::ivec2 viewport, const PressedTest& pressed = {});
 
-    /// Own drawing: Begin, any primitives (window pixels, origin top left), End draws them.
-    void Begin() { m_batch.Start(false, {0, 0}); }
+    /// Own drawing: Begin, any primitives (window pixels, origin top left), End draws them, in the
+    /// order they were queued, over what is on screen.
+    void Begin() { m_batch.Start(true, {0, 0}); }
     void End(glm::ivec2 viewport) { m_batch.Finish(viewport); }
     /// A rounded rect; with `ring` > 0 only an outline that wide.
     void RoundRect(const UiRect& r, float radius, glm::vec4 color, float ring = 0);
