@@ -34,8 +34,9 @@ struct UiElement;
 /// the picture assets/ui/NAME.png for a picture named NAME (a screen-filling one covers the screen,
 /// others keep their proportions), a downloaded picture as a texture, a tinted tile for a picture
 /// the game does not ship) and labels in their colour runs, centred in their rects and
-/// wrapped to them (a wrapped paragraph's lines start flush), with a soft shadow so they read over the sky and the ground. Shapes are signed
-/// distance fields, so edges stay smooth at any size. The same primitives (rounded rects, rings,
+/// wrapped to them (a wrapped paragraph's lines start flush), with a soft shadow so they read over the sky and the ground. Edges are soft by their
+/// distance, so they stay smooth at any size; what is drawn goes through a UiBatch (opaque parts
+/// first, the rest blended in order), and a label is wrapped again only when it changes. The same primitives (rounded rects, rings,
 /// lines, text, icons) are open to the window build's own overlays between Begin and End. A scroll
 /// view's content is cut to its viewport (a scissor), with a slim indicator of where the view is
 /// beside it when the content is longer. Needs a
