@@ -14,6 +14,7 @@
 #include "app/WindowControls.h"
 #include "bench/floors/FloorReport.h"
 #include "engine/core/Engine.h"
+#include "engine/render/gl/UiPainter.h"
 #include "engine/render/sdl/GameWindow.h"
 #include "engine/store/PersistentStore.h"
 #include "game/GameBindings.h"
@@ -112,6 +113,57 @@ void BM_RenderMenu(benchmark::State& state) {
     RenderScene(state, "Menu");
 }
 
+/// The interface alone: the layout the view made of a scene, painted over a cleared frame by a
+/// painter of its own (the world's cost left out).
+void PaintInterface(benchmark::State& state, const char* sceneName, bool touchControls) {
+    engine::WindowConfig config;
+    config.offscreen = true;
+    config.vsync = false;
+    std::string error;
+    auto window = engine::GameWindow::Open(config, error);
+    if (window == nullptr) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    auto view = app::GameView::Create(error);
+    app::GameView::Preparation fonts = app::GameView::Prepare();
+    engine::UiPainter painter;
+    if (view == nullptr || !view->CompleteSetUp(error) || !painter.Init(fonts.text.get(), fonts.icons.get(), error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    testing_support::TempFolder folder;
+    engine::Engine e(engine::EngineConfig{folder.path(), true});
+    game::Boot(e);
+    e.store().SetInt("SelectedLevel", 0);
+    e.LoadSceneNow(sceneName);
+    e.RunFor(1.0);
+    const glm::ivec2 size = window->drawableSize();
+    app::WindowControls controls(e);
+    if (touchControls) {
+        if (engine::Component* c = e.FindComponentByType("CheckpointMngr")) e.CallOperation(*c, "HideCheckpointMessage");
+        view->SetControls(&controls);
+    }
+    view->Render(e, size);
+    glViewport(0, 0, size.x, size.y);
+    glClearColor(0.45f, 0.62f, 0.8f, 1.0f);
+    for (int i = 0; i < 3; ++i) painter.Draw(view->layout(), size);
+    glFinish();
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        painter.Draw(view->layout(), size);
+        glFinish();
+    }
+    state.counters["elements"] = static_cast<double>(view->layout().elements().size());
+    state.SetLabel(window->renderer());
+}
+void BM_PaintDrivingInterface(benchmark::State& state) {
+    PaintInterface(state, "GameMenu", true);
+}
+void BM_PaintMenuInterface(benchmark::State& state) {
+    PaintInterface(state, "Menu", false);
+}
+
 // Floor: the same offscreen window cleared (colour and depth) and finished, nothing drawn.
 void BM_FloorClear(benchmark::State& state) {
     engine::WindowConfig config;
@@ -140,10 +192,14 @@ BENCHMARK(BM_RenderGameMenu)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderGameMenuTouch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderNightLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderMenu)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintDrivingInterface)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintMenuInterface)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     return floors::RunWithFloors(argc, argv,
                                  {{"BM_RenderGameMenu", "BM_FloorClear", ""},
                                   {"BM_RenderGameMenuTouch", "BM_FloorClear", ""},
                                   {"BM_RenderNightLevel", "BM_FloorClear", ""},
-                                  {"BM_RenderMenu", "BM_FloorClear", ""}});
+                                  {"BM_RenderMenu", "BM_FloorClear", ""},
+                                  {"BM_PaintDrivingInterface", "BM_FloorClear", ""},
+                                  {"BM_PaintMenuInterface", "BM_FloorClear", ""}});
 }

@@ -19,7 +19,7 @@ sudo=""
 
 # --- packages -----------------------------------------------------------------------------------
 packages=(emscripten chromium cmake ninja-build libglm-dev nlohmann-json3-dev libfmt-dev libstb-dev libtinygltf-dev
-          dpkg-dev xz-utils fonts-dejavu-core)
+          dpkg-dev xz-utils fonts-dejavu-core python3-fonttools)
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 missing=()
@@ -97,8 +97,17 @@ inc="$deps/include"
 mkdir -p "$inc"
 for d in glm nlohmann fmt stb tiny_gltf.h; do ln -sfn "/usr/include/$d" "$inc/$d"; done
 
+# --- the text font cut to Latin-1, the glyphs the atlas bakes --------------------------------------
+text_font="$root/build/web-fonts/Roboto-Medium-Latin1.ttf"
+mkdir -p "$(dirname "$text_font")"
+if [ ! -f "$text_font" ] || [ assets/fonts/Roboto-Medium.ttf -nt "$text_font" ]; then
+  /usr/bin/python3 -m fontTools.subset assets/fonts/Roboto-Medium.ttf --unicodes=U+0020-00FF \
+    --layout-features='*' --no-hinting --output-file="$text_font"
+fi
+
 # --- the game ------------------------------------------------------------------------------------
 emcmake cmake -S . -B build/web-build -G Ninja -DCMAKE_BUILD_TYPE=Release -DHAULROAD_WEB=ON \
+  -DHAULROAD_WEB_TEXT_FONT="$text_font" \
   -DHAULROAD_TESTS=OFF -DHAULROAD_BENCH=OFF -DHAULROAD_WEB_BULLET="$bullet_prefix" \
   -DHAULROAD_WEB_INCLUDE="$inc" -DHAULROAD_WEB_ZLIB_SRC="$deps/zlib-src" \
   -DHAULROAD_WEB_PNG_SRC="$deps/libpng1.6-src" -DCMAKE_CROSSCOMPILING_EMULATOR="$node_emulator" >/dev/null
@@ -110,11 +119,13 @@ mkdir -p "$out"
 cp build/web-build/app/web/haulroad.js build/web-build/app/web/haulroad.wasm \
    build/web-build/app/web/haulroad.data "$out/"
 cp web/index.html web/manifest.webmanifest web/icon-192.png web/icon-512.png "$out/"
-# The music, left out of haulroad.data: the page fetches it after the first frame.
-rm -rf "$out/sounds" && mkdir -p "$out/sounds"
-cp assets/sounds/menu_music.ogg assets/sounds/radio_*.ogg "$out/sounds/"
+# The sounds, left out of haulroad.data: the page fetches them after the first frame.
+rm -rf "$out/sounds" "$out/ambience" && mkdir -p "$out/sounds" "$out/ambience"
+cp assets/sounds/*.ogg "$out/sounds/"
+cp assets/ambience/*.ogg "$out/ambience/"
 # The service worker's cache is named after the build, so a new build replaces the old files.
-version=$(cat "$out/haulroad.js" "$out/haulroad.wasm" "$out/haulroad.data" web/index.html "$out"/sounds/* | sha256sum | cut -c1-12)
+version=$(cat "$out/haulroad.js" "$out/haulroad.wasm" "$out/haulroad.data" web/index.html "$out"/sounds/* \
+  "$out"/ambience/* | sha256sum | cut -c1-12)
 sed "s/@BUILD@/$version/" web/sw.js > "$out/sw.js"
 echo "built $out (build $version):"
-ls -l "$out" "$out/sounds" | awk 'NF >= 9 { printf "  %-24s %9d bytes\n", $9, $5 }'
+ls -l "$out" "$out/sounds" "$out/ambience" | awk 'NF >= 9 { printf "  %-24s %9d bytes\n", $9, $5 }'

@@ -26,8 +26,9 @@ self.addEventListener('fetch', (event) => {
                 (request.mode === 'navigate' ? await cache.match('./') : undefined);
     if (hit) return hit;
     const response = await fetch(request);
-    // The music is fetched after the game starts; kept once heard of, so it plays offline too.
-    if (response.ok && new URL(request.url).pathname.includes('/sounds/')) cache.put(request, response.clone());
+    // The sounds are fetched after the game starts; kept once heard of, so they play offline too.
+    const where = new URL(request.url).pathname;
+    if (response.ok && (where.includes('/sounds/') || where.includes('/ambience/'))) cache.put(request, response.clone());
     return response;
   }));
 });

@@ -32,10 +32,14 @@ public:
     /// One frame: input, the engine's frame, drawing, the render scale, the store's copy.
     void Frame();
 
-    /// The music, left out of the data package and fetched by the page after the first frame.
-    static constexpr const char* kLateFiles[] = {"sounds/menu_music.ogg", "sounds/radio_1.ogg",
-                                                  "sounds/radio_2.ogg",     "sounds/radio_3.ogg",
-                                                  "sounds/radio_4.ogg",     "sounds/radio_5.ogg"};
+    /// The sounds (music, radio, ambience and effects), left out of the data package and fetched by
+    /// the page after the first frame; each is silent until it lands.
+    static constexpr const char* kLateFiles[] = {
+        "sounds/menu_music.ogg",    "sounds/radio_1.ogg",      "sounds/radio_2.ogg",     "sounds/radio_3.ogg",
+        "sounds/radio_4.ogg",       "sounds/radio_5.ogg",      "sounds/click.ogg",       "sounds/coins_falling.ogg",
+        "sounds/gas.ogg",           "sounds/horn.ogg",         "sounds/loss.ogg",        "sounds/popup.ogg",
+        "sounds/refuel_loop.ogg",   "sounds/reward.ogg",       "sounds/victory.ogg",     "ambience/background.ogg",
+        "ambience/birds.ogg",       "ambience/machinery.ogg",  "ambience/market.ogg",    "ambience/rain.ogg"};
     /// The late file `relative` is now under the asset folder: the sounds that wait for it get it.
     void FileArrived(const std::string& relative);
     /// The file the player picked on the page comes in (`whole` false: too large, no bytes): it

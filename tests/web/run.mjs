@@ -153,10 +153,12 @@ onSession('audio is suspended before the first tap and running after the first t
     await game.waitFor('running audio', async () => (await game.audioState()) === 'running', 3000);
   });
 
-onSession('the music is fetched after the first frame and lands in the game\'s files', 'menu', 30, async ({ session }) => {
+onSession('the sounds are fetched after the first frame and land in the game\'s files', 'menu', 30, async ({ session }) => {
   const { game } = session;
-  const late = ['sounds/menu_music.ogg', 'sounds/radio_1.ogg', 'sounds/radio_5.ogg'];
-  await game.waitFor('the music files', () => game.answer((files) =>
+  // The music, the radio, a level's ambience and an effect: folders the data package has nothing else of.
+  const late = ['sounds/menu_music.ogg', 'sounds/radio_1.ogg', 'sounds/radio_5.ogg', 'sounds/click.ogg',
+                'ambience/rain.ogg'];
+  await game.waitFor('the sound files', () => game.answer((files) =>
     files.every((f) => { try { return Module.FS.stat('/assets/' + f).size > 0; } catch (e) { return false; } }), late), 20000);
   const seen = await game.answer((files) => {
     const starts = {};

@@ -19,62 +19,6 @@ namespace engine {
 
 namespace {
 
-const char* kVertex = R"(#version 300 es
-layout(location = 0) in vec2 a_pos;
-layout(location = 1) in vec2 a_uv;
-layout(location = 2) in vec4 a_shape;
-layout(location = 3) in vec2 a_round;
-layout(location = 4) in vec4 a_color;
-layout(location = 5) in float a_kind;
-uniform vec2 u_viewport;
-out vec2 v_uv;
-out vec4 v_shape;
-out vec2 v_round;
-out vec4 v_color;
-out float v_kind;
-void main() {
-    v_uv = a_uv;
-    v_shape = a_shape;
-    v_round = a_round;
-    v_color = a_color;
-    v_kind = a_kind;
-    gl_Position = vec4(a_pos.x / u_viewport.x * 2.0 - 1.0, 1.0 - a_pos.y / u_viewport.y * 2.0, 0.0, 1.0);
-}
-)";
-
-// kind 0: a rounded rect by its signed distance (local point, half size, corner radius, ring width);
-// 1: a glyph of the text font; 2: a glyph of the icon font.
-const char* kFragment = R"(#version 300 es
-precision mediump float;
-in vec2 v_uv;
-in vec4 v_shape;
-in vec2 v_round;
-in vec4 v_color;
-in float v_kind;
-uniform sampler2D u_font;
-uniform sampler2D u_icons;
-uniform sampler2D u_picture;
-out vec4 o_color;
-void main() {
-    float coverage;
-    if (v_kind < 0.5) {
-        vec2 q = abs(v_shape.xy) - v_shape.zw + v_round.x;
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - v_round.x;
-        if (v_round.y > 0.0) d = abs(d + v_round.y * 0.5) - v_round.y * 0.5;
-        coverage = clamp(0.5 - d, 0.0, 1.0);
-    } else if (v_kind < 1.5) {
-        coverage = texture(u_font, v_uv).r;
-    } else if (v_kind < 2.5) {
-        coverage = texture(u_icons, v_uv).r;
-    } else {
-        vec4 p = texture(u_picture, v_uv);
-        o_color = vec4(p.rgb * v_color.rgb, p.a * v_color.a);
-        return;
-    }
-    o_color = vec4(v_color.rgb, v_color.a * coverage);
-}
-)";
-
 /// Whether a button carries a shown selection tick (the chosen one of a set of options).
 bool Selected(const GameObject& button) {
     for (size_t i = 0; i < button.childCount(); ++i) {
@@ -116,58 +60,31 @@ FontAtlas::Baked UiPainter::BakeIcons(const std::string& iconFile) {
 }
 
 bool UiPainter::Init(FontAtlas::Baked text, FontAtlas::Baked icons, std::string& error) {
-    if (!m_program.Build(kVertex, kFragment, error)) return false;
+    if (!m_batch.Init(error)) return false;
     if (!m_font.Upload(std::move(text), error)) return false;
     if (!m_icons.Upload(std::move(icons), error)) return false;
     m_pictureFolder = AssetFolder::Resolve("ui");
-    m_stream.Init({2, 2, 4, 2, 4, 1});
     return true;
 }
 
-void UiPainter::Vertex(glm::vec2 p, glm::vec2 uv, glm::vec2 local, glm::vec2 half, float radius, float ring,
-                       glm::vec4 c, float kind) {
-    m_vertices.insert(m_vertices.end(), {p.x, p.y, uv.x, uv.y, local.x, local.y, half.x, half.y, radius, ring,
-                                         c.r, c.g, c.b, c.a, kind});
-}
-
 void UiPainter::RoundRect(const UiRect& r, float radius, glm::vec4 c, float ring) {
-    if (r.w <= 0 || r.h <= 0 || c.a <= 0) return;
-    // One pixel of slack round the shape for its soft edge.
-    const glm::vec2 half{r.w * 0.5f, r.h * 0.5f};
-    const glm::vec2 center = r.center();
-    const glm::vec2 ext = half + 1.0f;
-    const float rad = std::min(radius, std::min(half.x, half.y));
-    const glm::vec2 corners[4] = {{-ext.x, -ext.y}, {ext.x, -ext.y}, {ext.x, ext.y}, {-ext.x, ext.y}};
-    for (int i : {0, 1, 2, 0, 2, 3})
-        Vertex(center + corners[i], {0, 0}, corners[i], half, rad, ring, c, 0);
+    m_batch.RoundRect(r, radius, c, ring);
 }
 
 void UiPainter::Circle(glm::vec2 center, float radius, glm::vec4 c, float ring) {
-    RoundRect({center.x - radius, center.y - radius, 2 * radius, 2 * radius}, radius, c, ring);
+    m_batch.RoundRect({center.x - radius, center.y - radius, 2 * radius, 2 * radius}, radius, c, ring);
 }
 
 void UiPainter::Line(glm::vec2 a, glm::vec2 b, float width, glm::vec4 c) {
-    const glm::vec2 d = b - a;
-    const float len = std::sqrt(d.x * d.x + d.y * d.y);
-    if (len < 1e-3f) {
-        Circle(a, width * 0.5f, c);
-        return;
-    }
-    const glm::vec2 along = d / len, across{-along.y, along.x};
-    const glm::vec2 half{len * 0.5f + width * 0.5f, width * 0.5f};
-    const glm::vec2 ext = half + 1.0f;
-    const glm::vec2 mid = (a + b) * 0.5f;
-    const glm::vec2 corners[4] = {{-ext.x, -ext.y}, {ext.x, -ext.y}, {ext.x, ext.y}, {-ext.x, ext.y}};
-    for (int i : {0, 1, 2, 0, 2, 3}) {
-        const glm::vec2 l = corners[i];
-        Vertex(mid + along * l.x + across * l.y, {0, 0}, l, half, width * 0.5f, 0, c, 0);
-    }
+    m_batch.Line(a, b, width, c);
 }
 
-void UiPainter::Glyph(const FontAtlas::Quad& q, glm::vec4 c, float kind, float o) {
-    const float v[6][4] = {{q.x0, q.y0, q.s0, q.t0}, {q.x1, q.y0, q.s1, q.t0}, {q.x1, q.y1, q.s1, q.t1},
-                           {q.x0, q.y0, q.s0, q.t0}, {q.x1, q.y1, q.s1, q.t1}, {q.x0, q.y1, q.s0, q.t1}};
-    for (const auto& p : v) Vertex({p[0] + o, p[1] + o}, {p[2], p[3]}, {0, 0}, {0, 0}, 0, 0, c, kind);
+void UiPainter::GlyphRun(const FontAtlas& atlas, glm::vec4 color, float shadow, float shadowAlpha) {
+    // The soft shadow under the words first, then the words, as one layer.
+    m_batch.NextLayer();
+    for (const FontAtlas::Quad& q : m_quads)
+        m_batch.Glyph(q, atlas.texture(), glm::vec4(0, 0, 0, shadowAlpha * color.a), shadow);
+    for (const FontAtlas::Quad& q : m_quads) m_batch.Glyph(q, atlas.texture(), color);
 }
 
 void UiPainter::Text(std::string_view text, glm::vec2 center, float px, glm::vec4 color) {
@@ -175,16 +92,15 @@ void UiPainter::Text(std::string_view text, glm::vec2 center, float px, glm::vec
     const float baseline = center.y + px * m_font.ascent() * 0.5f * 0.92f;
     m_quads.clear();
     m_font.Layout(text, px, center.x - width * 0.5f, baseline, m_quads);
-    const float shadow = std::max(1.0f, px * 0.06f);
-    for (const FontAtlas::Quad& q : m_quads) Glyph(q, glm::vec4(0, 0, 0, 0.55f * color.a), 1, shadow);
-    for (const FontAtlas::Quad& q : m_quads) Glyph(q, color, 1);
+    GlyphRun(m_font, color, std::max(1.0f, px * 0.06f), 0.55f);
 }
 
 bool UiPainter::Icon(std::string_view name, glm::vec2 center, float px, glm::vec4 color) {
     FontAtlas::Quad q{};
     if (!m_icons.CenteredGlyph(IconCodepoint(name), px, center.x, center.y, q)) return false;
-    Glyph(q, glm::vec4(0, 0, 0, 0.35f * color.a), 2, std::max(1.0f, px * 0.04f));
-    Glyph(q, color, 2);
+    m_quads.clear();
+    m_quads.push_back(q);
+    GlyphRun(m_icons, color, std::max(1.0f, px * 0.04f), 0.35f);
     return true;
 }
 
@@ -242,7 +158,7 @@ bool UiPainter::Sprite(const std::string& sprite, const UiRect& r, glm::ivec2 vi
 }
 
 void UiPainter::DrawPicture(const SpriteTexture& p, const UiRect& r, float fill, bool cover, glm::ivec2 viewport) {
-    Flush(viewport);
+    (void)viewport;
     const float pictureAspect = static_cast<float>(p.width) / static_cast<float>(std::max(p.height, 1));
     const float rectAspect = r.w / std::max(r.h, 1.0f);
     UiRect q = r;
@@ -270,10 +186,7 @@ void UiPainter::DrawPicture(const SpriteTexture& p, const UiRect& r, float fill,
     s1 = s0 + (s1 - s0) * fill;
     const glm::vec2 corners[4] = {{q.x, q.y}, {q.x + q.w, q.y}, {q.x + q.w, q.y + q.h}, {q.x, q.y + q.h}};
     const glm::vec2 uvs[4] = {{s0, t0}, {s1, t0}, {s1, t1}, {s0, t1}};
-    for (int i : {0, 1, 2, 0, 2, 3}) Vertex(corners[i], uvs[i], {0, 0}, {0, 0}, 0, 0, glm::vec4(1), 3);
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, p.texture);
-    Flush(viewport);
+    m_batch.Picture(corners, uvs, p.texture);
 }
 
 void UiPainter::DrawDownloaded(const std::shared_ptr<const Picture>& picture, const UiRect& r, glm::ivec2 viewport) {
@@ -300,13 +213,10 @@ void UiPainter::DrawDownloaded(const std::shared_ptr<const Picture>& picture, co
     const float s0 = static_cast<float>(p.rectX) / static_cast<float>(p.width);
     const float t0 = static_cast<float>(p.rectY) / static_cast<float>(p.height);
     const float s1 = s0 + rw / static_cast<float>(p.width), t1 = t0 + rh / static_cast<float>(p.height);
-    Flush(viewport);  // what lies under the picture first
+    (void)viewport;
     const glm::vec2 corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
     const glm::vec2 uvs[4] = {{s0, t0}, {s1, t0}, {s1, t1}, {s0, t1}};
-    for (int i : {0, 1, 2, 0, 2, 3}) Vertex(corners[i], uvs[i], {0, 0}, {0, 0}, 0, 0, glm::vec4(1), 3);
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, it->second.texture);
-    Flush(viewport);
+    m_batch.Picture(corners, uvs, it->second.texture);
 }
 
 void UiPainter::Label(const UiElement& e, const CanvasLayout& layout) {
@@ -322,7 +232,9 @@ void UiPainter::Label(const UiElement& e, const CanvasLayout& layout, const std:
     // The rect was sized to the measured text: a hair of slack keeps rounding from breaking a line.
     const float wrap =
         std::min(e.wrapWidth > 0 ? e.wrapWidth : e.rect.w / scale, e.rect.w / scale) * 1.001f + 0.5f;
-    const auto lines = WrapRuns(SplitColorRuns(label, color), size, wrap, layout.measure());
+    const GameObject* owner = e.object.Get();
+    if (owner == nullptr) return;
+    const auto& lines = m_labels.Lines(owner->Id(), label, color, size, wrap, layout.measure());
     const float px = size * scale;
     const float lineHeight = px * 1.25f;
     const float blockHeight = lineHeight * static_cast<float>(lines.size());
@@ -348,8 +260,7 @@ void UiPainter::Label(const UiElement& e, const CanvasLayout& layout, const std:
             }
             m_quads.clear();
             m_font.Layout(run.text, px, x, baseline, m_quads);
-            for (const FontAtlas::Quad& q : m_quads) Glyph(q, glm::vec4(0, 0, 0, 0.55f * run.color.a), 1, shadow);
-            for (const FontAtlas::Quad& q : m_quads) Glyph(q, run.color, 1);
+            GlyphRun(m_font, run.color, shadow, 0.55f);
             x += m_font.Measure(run.text, px);
         }
         baseline += lineHeight;
@@ -357,7 +268,7 @@ void UiPainter::Label(const UiElement& e, const CanvasLayout& layout, const std:
 }
 
 void UiPainter::Draw(const CanvasLayout& layout, glm::ivec2 viewport, const PressedTest& pressed) {
-    m_vertices.clear();
+    m_batch.Start(true, viewport);
     // Textures of downloaded pictures no widget holds any more go.
     for (auto it = m_downloads.begin(); it != m_downloads.end();) {
         if (it->second.picture.expired()) {
@@ -376,7 +287,7 @@ void UiPainter::Draw(const CanvasLayout& layout, glm::ivec2 viewport, const Pres
         const bool same = scissor == e.clipped && (!scissor || (cut.x == e.clip.x && cut.y == e.clip.y &&
                                                                cut.w == e.clip.w && cut.h == e.clip.h));
         if (same) return;
-        Flush(viewport);
+        m_batch.Flush(viewport);
         scissor = e.clipped;
         cut = e.clip;
         if (!scissor) {
@@ -414,11 +325,15 @@ void UiPainter::Draw(const CanvasLayout& layout, glm::ivec2 viewport, const Pres
             RoundRect({r.x, r.y + 4 * scale, r.w, r.h}, radius, glm::vec4(0, 0, 0, on ? 0.35f : 0.15f));
             const UiRect face{r.x, r.y + sink, r.w, r.h};
             const glm::vec4 fill = !on ? m_theme.buttonOff : down ? m_theme.buttonEdge * 1.35f : Selected(*g) ? m_theme.buttonChosen : m_theme.button;
-            RoundRect(face, radius, glm::vec4(glm::vec3(fill), on ? 1.0f : 0.75f));
-            // A lighter band along the top gives the button some relief.
-            if (!down)
-                RoundRect({face.x + edge, face.y + edge, face.w - 2 * edge, face.h * 0.46f}, radius * 0.8f,
-                          glm::vec4(1, 1, 1, on ? 0.16f : 0.05f));
+            const glm::vec4 faceColor(glm::vec3(fill), on ? 1.0f : 0.75f);
+            RoundRect(face, radius, faceColor);
+            // A lighter band along the top gives the button some relief. Over an opaque face it is
+            // the face's colour lightened beforehand, so it is drawn opaque too.
+            if (!down) {
+                glm::vec4 band(1, 1, 1, on ? 0.16f : 0.05f);
+                if (faceColor.a >= 1.0f) band = glm::vec4(glm::mix(glm::vec3(faceColor), glm::vec3(1), band.a), 1);
+                RoundRect({face.x + edge, face.y + edge, face.w - 2 * edge, face.h * 0.46f}, radius * 0.8f, band);
+            }
             RoundRect(face, radius, on ? m_theme.buttonEdge : glm::vec4(0.25f, 0.25f, 0.28f, 0.9f), edge);
             // A button that is its own picture (a rating star) shows its icon in the middle.
             if (const Image* own = g->GetComponent<Image>();
@@ -481,7 +396,8 @@ void UiPainter::Draw(const CanvasLayout& layout, glm::ivec2 viewport, const Pres
         }
         Label(e, layout);
     }
-    Flush(viewport);
+    m_batch.Finish(viewport);
+    m_labels.EndFrame();
     if (scissor) glDisable(GL_SCISSOR_TEST);
 }
 
@@ -499,29 +415,6 @@ void UiPainter::ScrollIndicator(const ScrollRect& view, const UiRect& r, float s
                                         : UiRect{r.x + at, track.y, thumb, thick};
     RoundRect(track, thick * 0.5f, glm::vec4(1, 1, 1, 0.12f));
     RoundRect(knob, thick * 0.5f, glm::vec4(1, 1, 1, 0.6f));
-}
-
-void UiPainter::Flush(glm::ivec2 viewport) {
-    if (m_vertices.empty()) return;
-    glViewport(0, 0, viewport.x, viewport.y);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    m_program.Use();
-    glUniform2f(m_program.Uniform("u_viewport"), static_cast<float>(viewport.x),
-                static_cast<float>(viewport.y));
-    glUniform1i(m_program.Uniform("u_font"), 0);
-    glUniform1i(m_program.Uniform("u_icons"), 1);
-    glUniform1i(m_program.Uniform("u_picture"), 2);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, m_icons.texture());
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_font.texture());
-    m_stream.Upload(m_vertices);
-    m_stream.DrawTriangles(0, m_vertices.size() / m_stream.stride());
-    VertexStream::Unbind();
-    m_vertices.clear();
 }
 
 }  // namespace engine

@@ -14,8 +14,8 @@
 
 #include "engine/render/gl/FontAtlas.h"
 #include "engine/render/gl/PictureMips.h"
-#include "engine/render/gl/ShaderProgram.h"
-#include "engine/render/gl/VertexStream.h"
+#include "engine/render/gl/LabelCache.h"
+#include "engine/render/gl/UiBatch.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/Theme.h"
 #include "engine/ui/UiRect.h"
@@ -34,8 +34,9 @@ struct UiElement;
 /// the picture assets/ui/NAME.png for a picture named NAME (a screen-filling one covers the screen,
 /// others keep their proportions), a downloaded picture as a texture, a tinted tile for a picture
 /// the game does not ship) and labels in their colour runs, centred in their rects and
-/// wrapped to them (a wrapped paragraph's lines start flush), with a soft shadow so they read over the sky and the ground. Shapes are signed
-/// distance fields, so edges stay smooth at any size. The same primitives (rounded rects, rings,
+/// wrapped to them (a wrapped paragraph's lines start flush), with a soft shadow so they read over the sky and the ground. Edges are soft by their
+/// distance, so they stay smooth at any size; what is drawn goes through a UiBatch (opaque parts
+/// first, the rest blended in order), and a label is wrapped again only when it changes. The same primitives (rounded rects, rings,
 /// lines, text, icons) are open to the window build's own overlays between Begin and End. A scroll
 /// view's content is cut to its viewport (a scissor), with a slim indicator of where the view is
 /// beside it when the content is longer. Needs a
@@ -70,9 +71,10 @@ public:
     /// Draws every element of `layout` into a framebuffer of `viewport` pixels.
     void Draw(const CanvasLayout& layout, glm::ivec2 viewport, const PressedTest& pressed = {});
 
-    /// Own drawing: Begin, any primitives (window pixels, origin top left), End draws them.
-    void Begin() { m_vertices.clear(); }
-    void End(glm::ivec2 viewport) { Flush(viewport); }
+    /// Own drawing: Begin, any primitives (window pixels, origin top left), End draws them, in the
+    /// order they were queued, over what is on screen.
+    void Begin() { m_batch.Start(true, {0, 0}); }
+    void End(glm::ivec2 viewport) { m_batch.Finish(viewport); }
     /// A rounded rect; with `ring` > 0 only an outline that wide.
     void RoundRect(const UiRect& r, float radius, glm::vec4 color, float ring = 0);
     void Circle(glm::vec2 center, float radius, glm::vec4 color, float ring = 0);
@@ -100,21 +102,17 @@ private:
     /// A downloaded picture, uploaded as a texture the first time it is drawn, shown with its own
     /// proportions in `r`.
     void DrawDownloaded(const std::shared_ptr<const Picture>& picture, const UiRect& r, glm::ivec2 viewport);
-    void Vertex(glm::vec2 p, glm::vec2 uv, glm::vec2 local, glm::vec2 half, float radius, float ring,
-                glm::vec4 c, float kind);
-    void Glyph(const FontAtlas::Quad& q, glm::vec4 c, float kind, float offset = 0);
+    /// The glyphs of m_quads from `atlas` in `color` over their soft shadow, `shadow` pixels down.
+    void GlyphRun(const FontAtlas& atlas, glm::vec4 color, float shadow, float shadowAlpha);
     void Label(const UiElement& e, const CanvasLayout& layout);
     void Label(const UiElement& e, const CanvasLayout& layout, const std::string& label, float size,
                glm::vec4 color);
-    void Flush(glm::ivec2 viewport);
 
     Theme m_theme;
     FontAtlas m_font;
     FontAtlas m_icons;
-    ShaderProgram m_program;
-    VertexStream m_stream;
-    // x, y, s, t, local x, local y, half w, half h, radius, ring, r, g, b, a, kind
-    std::vector<float> m_vertices;
+    UiBatch m_batch;
+    LabelCache m_labels;
     std::vector<FontAtlas::Quad> m_quads;
     std::filesystem::path m_pictureFolder;
     std::map<std::string, SpriteTexture> m_pictures;
