@@ -268,6 +268,9 @@ struct PhysicsWorld::Impl {
             ghost->setCollisionFlags(ghost->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
             ghost->setWorldTransform(ToBt(entry->lastPose));
             ghost->setUserPointer(entry.get());
+            // Bullet would refresh a ghost's box every step; the step here moves those whose
+            // object moved (a zone on a truck) and leaves the standing ones alone.
+            ghost->setActivationState(DISABLE_SIMULATION);
             world.addCollisionObject(ghost.get(), kGroupTrigger, kGroupDynamic);
             entry->object = std::move(ghost);
         } else if (entry->owner != nullptr) {
