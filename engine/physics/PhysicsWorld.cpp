@@ -190,7 +190,9 @@ struct PhysicsWorld::Impl {
         btVector3 low{0, 0, 0}, high{0, 0, 0};
         uint64_t generation = 0;
         std::vector<btCollisionObject*> objects;
-    } nearSet;
+    };
+    NearSet nearSet;     // round the wheels' rays
+    NearSet cameraSet;   // round the camera's sweeps
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders;
     // Models read for colliders, kept for the engine's life: a level loaded again reads nothing.
@@ -572,26 +574,34 @@ struct PhysicsWorld::Impl {
     /// How far round a short ray the fixed shapes are gathered: a truck's wheels for a few metres.
     static constexpr btScalar kNearReach = 6.0f;
 
+    /// The fixed shapes (and the ground) whose boxes reach into the box from `low` to `high`, from
+    /// `near`'s list while the box lies inside the neighbourhood it was made for and no fixed shape
+    /// changed since; otherwise made again for `reach` metres round the box.
+    const std::vector<btCollisionObject*>& Near(NearSet& near, const btVector3& low, const btVector3& high,
+                                                btScalar reach) {
+        const bool inside = low.x() >= near.low.x() && low.y() >= near.low.y() && low.z() >= near.low.z() &&
+                            high.x() <= near.high.x() && high.y() <= near.high.y() && high.z() <= near.high.z();
+        if (near.generation == fixedGeneration && inside) return near.objects;
+        near.generation = fixedGeneration;
+        near.low = low - btVector3(reach, reach, reach);
+        near.high = high + btVector3(reach, reach, reach);
+        near.objects.clear();
+        // Room for every fixed shape at once: a steady drive never grows the list again.
+        near.objects.reserve(colliders.size() + 1);
+        if (ground) near.objects.push_back(ground.get());
+        for (auto& c : colliders) {
+            if (c->kind != Kind::Static || !c->object || c->object->getBroadphaseHandle() == nullptr) continue;
+            const btBroadphaseProxy* proxy = c->object->getBroadphaseHandle();
+            if (TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, near.low, near.high))
+                near.objects.push_back(c->object.get());
+        }
+        return near.objects;
+    }
+
     std::optional<SolidHit> CastShortRay(const btVector3& from, const btVector3& to, const btCollisionObject* ignore) {
         const btVector3 low(std::min(from.x(), to.x()), std::min(from.y(), to.y()), std::min(from.z(), to.z()));
         const btVector3 high(std::max(from.x(), to.x()), std::max(from.y(), to.y()), std::max(from.z(), to.z()));
-        NearSet& near = nearSet;
-        const bool inside = low.x() >= near.low.x() && low.y() >= near.low.y() && low.z() >= near.low.z() &&
-                            high.x() <= near.high.x() && high.y() <= near.high.y() && high.z() <= near.high.z();
-        if (near.generation != fixedGeneration || !inside) {
-            // The fixed shapes whose boxes reach into the neighbourhood of this ray.
-            near.generation = fixedGeneration;
-            near.low = low - btVector3(kNearReach, kNearReach, kNearReach);
-            near.high = high + btVector3(kNearReach, kNearReach, kNearReach);
-            near.objects.clear();
-            if (ground) near.objects.push_back(ground.get());
-            for (auto& c : colliders) {
-                if (c->kind != Kind::Static || !c->object || c->object->getBroadphaseHandle() == nullptr) continue;
-                const btBroadphaseProxy* proxy = c->object->getBroadphaseHandle();
-                if (TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, near.low, near.high))
-                    near.objects.push_back(c->object.get());
-            }
-        }
+        const std::vector<btCollisionObject*>& near = Near(nearSet, low, high, kNearReach);
         btCollisionWorld::ClosestRayResultCallback cb(from, to);
         const btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
         auto test = [&](btCollisionObject* object) {
@@ -600,7 +610,7 @@ struct PhysicsWorld::Impl {
             if (proxy == nullptr || !TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, low, high)) return;
             btCollisionWorld::rayTestSingle(a, b, object, object->getCollisionShape(), object->getWorldTransform(), cb);
         };
-        for (btCollisionObject* object : near.objects) test(object);
+        for (btCollisionObject* object : near) test(object);
         // Bodies move every step: each is looked at as it is now.
         for (auto& body : bodies) test(body->body.get());
         if (!cb.hasHit()) return std::nullopt;
@@ -888,7 +898,22 @@ std::optional<PhysicsWorld::RayHit> PhysicsWorld::SweepSphere(const glm::vec3& f
     cb.bottom = std::min(from.y, to.y) - radius;
     cb.plane = m_impl->ground.get();
     cb.planeHeight = m_impl->groundHeight.value_or(0.0f);
-    m_impl->world.convexSweepTest(&sphere, a, b, cb);
+    // Only the fixed shapes round the sweep are looked at, kept from one frame to the next.
+    constexpr btScalar kCameraReach = 12.0f;
+    btVector3 low, high;
+    sphere.getAabb(a, low, high);
+    btVector3 endLow, endHigh;
+    sphere.getAabb(b, endLow, endHigh);
+    low.setMin(endLow);
+    high.setMax(endHigh);
+    for (btCollisionObject* object : m_impl->Near(m_impl->cameraSet, low, high, kCameraReach)) {
+        btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+        if (proxy == nullptr || !TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, low, high) ||
+            !cb.needsCollision(proxy))
+            continue;
+        btCollisionWorld::objectQuerySingle(&sphere, a, b, object, object->getCollisionShape(), object->getWorldTransform(),
+                                            cb, 0.0f);
+    }
     if (!cb.hasHit()) return std::nullopt;
     return RayHit{ToGlm(cb.m_hitPointWorld), ToGlm(cb.m_hitNormalWorld), cb.m_closestHitFraction};
 }

@@ -95,6 +95,8 @@ public:
 
     /// The first of the world's fixed shapes (static colliders, the hills, the ground; not bodies or
     /// triggers) a sphere of `radius` touches on its way from `from` to `to`: what a camera keeps out of.
+    /// The fixed shapes round the last sweep are kept, as for CastShortRay, so a camera following a
+    /// truck looks at a few shapes each frame.
     std::optional<RayHit> SweepSphere(const glm::vec3& from, const glm::vec3& to, float radius);
 
     /// Gives the model that Mesh- and TerrainColliders naming `name` take from now on, in place of

@@ -294,7 +294,10 @@ TEST_F(PhysicsWorldTest, AShortRayAnswersAsTheWholeWorldDoesWhileFixedShapesCome
     ASSERT_TRUE(under.has_value());
     EXPECT_NEAR(under->hit.point.y, 0.0f, 1e-3f);
 
-    // A crate put down close by, inside the kept neighbourhood, is met at once.
+    // A crate put down close by, inside the kept neighbourhood, is met at once, by rays and by a
+    // camera's sweep alike.
+    const auto sweep = [&] { return world->SweepSphere({3, 2, -4}, {3, 2, 4}, 0.2f); };
+    EXPECT_FALSE(sweep().has_value());
     same(0.0f);
     GameObject& crate = e.CreateObject("Crate");
     crate.SetActive(false);  // shaped before it joins the world
@@ -304,6 +307,8 @@ TEST_F(PhysicsWorldTest, AShortRayAnswersAsTheWholeWorldDoesWhileFixedShapesCome
     crateBox.center = {0, 1.5f, 0};
     crate.SetActive(true);
     EXPECT_NEAR(world->CastShortRay({3, 5, 0}, {3, -1, 0}, nullptr)->hit.point.y, 3.0f, 1e-3f);
+    ASSERT_TRUE(sweep().has_value());
+    EXPECT_NEAR(sweep()->fraction, (4.0f - 0.5f - 0.2f) / 8.0f, 1e-3f);
     // The wall moved by hand is met where it went, once the step has moved it.
     wall->SetPosition({-3, 0, 0});
     e.RunFrame(1.0 / 60.0);
@@ -312,4 +317,5 @@ TEST_F(PhysicsWorldTest, AShortRayAnswersAsTheWholeWorldDoesWhileFixedShapesCome
     crate.SetActive(false);
     same(3.0f);
     EXPECT_NEAR(world->CastShortRay({3, 5, 0}, {3, -1, 0}, nullptr)->hit.point.y, 0.0f, 1e-3f);
+    EXPECT_FALSE(sweep().has_value());
 }
