@@ -374,6 +374,28 @@ struct Scene {
     bool readouts = false;
 };
 
+/// Sideways the turn sign stands over the steering, where a short screen's top row (the pause
+/// button, the radio, a message card) may reach down to it: it keeps a gap under whatever lies over
+/// it, giving up height (never under a control's least size) rather than touching a button.
+void FitTurnSign(const engine::CanvasLayout& layout, kits::DrivingLayout& hud) {
+    constexpr float kClearance = 12.0f;  // canvas units between the sign and what is over it
+    const float s = layout.scale();
+    if (hud.turnSignYields || !(s > 0)) return;
+    const engine::UiInsets& safe = layout.safeInsets();
+    const glm::vec2 canvas = layout.canvasSize();
+    const float screen = canvas.x * canvas.y * s * s;
+    engine::UiRect& sign = hud.turnSign;
+    float top = sign.y + sign.h;
+    for (const engine::UiElement& e : layout.elements()) {
+        if (e.rect.w * e.rect.h > 0.25f * screen) continue;  // a panel over the screen, not a button
+        const float x = (e.rect.x - safe.left) / s, w = e.rect.w / s;
+        const float bottom = canvas.y - (e.rect.y + e.rect.h - safe.top) / s;  // canvas y counts up
+        if (x >= sign.x + sign.w || sign.x >= x + w || bottom < sign.y + kits::DrivingLayout::kMinSize) continue;
+        top = std::min(top, bottom - kClearance);
+    }
+    sign.h = std::max(kits::DrivingLayout::kMinSize, std::min(sign.h, top - sign.y));
+}
+
 Scene Resolve(engine::Engine& engine, const engine::CanvasLayout& layout, const kits::TouchDriver* touch) {
     Scene out;
     auto* gm = dynamic_cast<game::GameMngr*>(engine.FindComponentByType("GameMngr"));
@@ -393,6 +415,7 @@ Scene Resolve(engine::Engine& engine, const engine::CanvasLayout& layout, const 
     out.vehicle = vehicle;
     out.mode = mode;
     out.hud = kits::DrivingLayout::For(layout.canvasSize(), mode, settings != nullptr && settings->leftHanded);
+    FitTurnSign(layout, out.hud);
     const auto* area = drive->GetComponent<kits::DrivingControlsArea>();
     // They give way to a message card, and to control rows that need their room.
     out.readouts = (area == nullptr || area->ReadoutsShown()) && !layout.yielded();
@@ -487,6 +510,15 @@ std::optional<engine::UiRect> DrivingHud::HintTarget(engine::Engine& engine, con
     const std::optional<engine::UiRect> on = HintOn(engine, scene);
     if (!on) return std::nullopt;
     return ToWindow(layout, *on);
+}
+
+std::optional<engine::UiRect> DrivingHud::TurnSignRect(engine::Engine& engine, const engine::CanvasLayout& layout,
+                                                       const kits::TouchDriver* controls, glm::ivec2 viewport) {
+    const Scene scene = Resolve(engine, layout, controls);
+    if (scene.vehicle == nullptr) return std::nullopt;
+    const engine::UiRect sign = ToWindow(layout, scene.hud.turnSign);
+    if (scene.hud.turnSignYields && !scene.readouts && !Clear(layout, sign, viewport)) return std::nullopt;
+    return sign;
 }
 
 bool DrivingHud::Tap(engine::Engine& engine, const engine::CanvasLayout& layout, const kits::TouchDriver* controls,

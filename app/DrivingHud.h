@@ -44,6 +44,10 @@ public:
     /// its card shows; none for the route (it lies in the world) or while no card shows.
     static std::optional<engine::UiRect> HintTarget(engine::Engine& engine, const engine::CanvasLayout& layout,
                                                     const kits::TouchDriver* controls);
+    /// Where the turn sign's panel is drawn now in a `viewport` of window pixels (kept clear of the
+    /// buttons over it); none while it is not.
+    static std::optional<engine::UiRect> TurnSignRect(engine::Engine& engine, const engine::CanvasLayout& layout,
+                                                      const kits::TouchDriver* controls, glm::ivec2 viewport);
     /// A tap at `pixel`: closes the full map when it is open (any tap), opens it on the minimap (or,
     /// where the map gave way to control rows, on the turn sign).
     /// True when the tap was taken.

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <span>
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <map>
 #include <vector>
@@ -83,6 +85,9 @@ struct MeshShape {
 };
 
 
+/// How high over a model's foot an upward face still counts as lying on the ground.
+constexpr float kFootFloor = 0.05f;
+
 /// The faces of `model` that come lower than `reach` above its foot; nullptr when none do.
 std::shared_ptr<MeshShape> MakeMesh(const ModelData& model, float reach) {
     auto mesh = std::make_shared<MeshShape>();
@@ -94,6 +99,12 @@ std::shared_ptr<MeshShape> MakeMesh(const ModelData& model, float reach) {
             for (size_t k = 0; k < 3; ++k)
                 p[k] = glm::vec3(part.transform * glm::vec4(part.vertices[i + k].position, 1.0f));
             if (std::min({p[0].y, p[1].y, p[2].y}) > top) continue;
+            // A floor lying on the model's foot adds nothing to the ground under it, yet a truck
+            // driving over it would be tested against every one of its faces.
+            const glm::vec3 n = glm::cross(p[1] - p[0], p[2] - p[0]);
+            if (std::max({p[0].y, p[1].y, p[2].y}) <= model.boundsMin.y + kFootFloor &&
+                n.y > 0.9f * glm::length(n))
+                continue;
             mesh->triangles.addTriangle(ToBt(p[0]), ToBt(p[1]), ToBt(p[2]), true);
         }
     }
@@ -171,6 +182,17 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::unique_ptr<btStaticPlaneShape> groundShape;
     std::unique_ptr<btRigidBody> ground;
+    std::optional<float> groundHeight;
+    /// Changes whenever a fixed shape joins, leaves or moves (or the ground does): the near set of
+    /// the short rays is made again then.
+    uint64_t fixedGeneration = 1;
+    struct NearSet {
+        btVector3 low{0, 0, 0}, high{0, 0, 0};
+        uint64_t generation = 0;
+        std::vector<btCollisionObject*> objects;
+    };
+    NearSet nearSet;     // round the wheels' rays
+    NearSet cameraSet;   // round the camera's sweeps
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders;
     // Models read for colliders, kept for the engine's life: a level loaded again reads nothing.
@@ -206,6 +228,8 @@ struct PhysicsWorld::Impl {
         if (ground) world.removeRigidBody(ground.get());
         ground.reset();
         groundShape.reset();
+        groundHeight = height;
+        ++fixedGeneration;
         if (!height) return;
         groundShape = std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), *height);
         btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, groundShape.get());
@@ -246,6 +270,9 @@ struct PhysicsWorld::Impl {
             ghost->setCollisionFlags(ghost->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
             ghost->setWorldTransform(ToBt(entry->lastPose));
             ghost->setUserPointer(entry.get());
+            // Bullet would refresh a ghost's box every step; the step here moves those whose
+            // object moved (a zone on a truck) and leaves the standing ones alone.
+            ghost->setActivationState(DISABLE_SIMULATION);
             world.addCollisionObject(ghost.get(), kGroupTrigger, kGroupDynamic);
             entry->object = std::move(ghost);
         } else if (entry->owner != nullptr) {
@@ -266,6 +293,7 @@ struct PhysicsWorld::Impl {
             body->setUserPointer(entry.get());
             world.addRigidBody(body.get(), kGroupStatic, btBroadphaseProxy::AllFilter ^ kGroupStatic);
             entry->object = std::move(body);
+            ++fixedGeneration;
         }
         colliders.push_back(std::move(entry));
     }
@@ -330,6 +358,7 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<ColliderEntry> entry = std::move(*it);
         colliders.erase(it);
         if (entry->object) world.removeCollisionObject(entry->object.get());
+        ++fixedGeneration;
         if (entry->kind == Kind::BodyPart && entry->owner != nullptr)
             if (BodyEntry* b = Find(*entry->owner)) {
                 std::erase(b->parts, entry.get());
@@ -384,6 +413,7 @@ struct PhysicsWorld::Impl {
             if (!c->collider->isTrigger && c->collider->attachedRigidbody() == &rb &&
                 c->kind == Kind::Static) {
                 world.removeCollisionObject(c->object.get());
+                ++fixedGeneration;
                 c->object.reset();
                 c->shape.reset();
                 c->kind = Kind::BodyPart;
@@ -518,6 +548,7 @@ struct PhysicsWorld::Impl {
                 c->object->setWorldTransform(ToBt(now));
                 world.updateSingleAabb(c->object.get());
                 c->lastPose = now;
+                if (c->kind == Kind::Static) ++fixedGeneration;
             }
         }
         // Vehicles cast their wheel rays from the synced pose and push their bodies before Bullet
@@ -538,6 +569,53 @@ struct PhysicsWorld::Impl {
             b->body->clearForces();
         }
         UpdateOverlaps();
+    }
+
+    /// How far round a short ray the fixed shapes are gathered: a truck's wheels for a few metres.
+    static constexpr btScalar kNearReach = 6.0f;
+
+    /// The fixed shapes (and the ground) whose boxes reach into the box from `low` to `high`, from
+    /// `near`'s list while the box lies inside the neighbourhood it was made for and no fixed shape
+    /// changed since; otherwise made again for `reach` metres round the box.
+    const std::vector<btCollisionObject*>& Near(NearSet& near, const btVector3& low, const btVector3& high,
+                                                btScalar reach) {
+        const bool inside = low.x() >= near.low.x() && low.y() >= near.low.y() && low.z() >= near.low.z() &&
+                            high.x() <= near.high.x() && high.y() <= near.high.y() && high.z() <= near.high.z();
+        if (near.generation == fixedGeneration && inside) return near.objects;
+        near.generation = fixedGeneration;
+        near.low = low - btVector3(reach, reach, reach);
+        near.high = high + btVector3(reach, reach, reach);
+        near.objects.clear();
+        // Room for every fixed shape at once: a steady drive never grows the list again.
+        near.objects.reserve(colliders.size() + 1);
+        if (ground) near.objects.push_back(ground.get());
+        for (auto& c : colliders) {
+            if (c->kind != Kind::Static || !c->object || c->object->getBroadphaseHandle() == nullptr) continue;
+            const btBroadphaseProxy* proxy = c->object->getBroadphaseHandle();
+            if (TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, near.low, near.high))
+                near.objects.push_back(c->object.get());
+        }
+        return near.objects;
+    }
+
+    std::optional<SolidHit> CastShortRay(const btVector3& from, const btVector3& to, const btCollisionObject* ignore) {
+        const btVector3 low(std::min(from.x(), to.x()), std::min(from.y(), to.y()), std::min(from.z(), to.z()));
+        const btVector3 high(std::max(from.x(), to.x()), std::max(from.y(), to.y()), std::max(from.z(), to.z()));
+        const std::vector<btCollisionObject*>& near = Near(nearSet, low, high, kNearReach);
+        btCollisionWorld::ClosestRayResultCallback cb(from, to);
+        const btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
+        auto test = [&](btCollisionObject* object) {
+            if (object == ignore || !object->hasContactResponse()) return;
+            const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+            if (proxy == nullptr || !TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, low, high)) return;
+            btCollisionWorld::rayTestSingle(a, b, object, object->getCollisionShape(), object->getWorldTransform(), cb);
+        };
+        for (btCollisionObject* object : near) test(object);
+        // Bodies move every step: each is looked at as it is now.
+        for (auto& body : bodies) test(body->body.get());
+        if (!cb.hasHit()) return std::nullopt;
+        return SolidHit{RayHit{ToGlm(cb.m_hitPointWorld), ToGlm(cb.m_hitNormalWorld), cb.m_closestHitFraction},
+                        cb.m_collisionObject};
     }
 
     struct PartHit : btCollisionWorld::ContactResultCallback {
@@ -686,6 +764,7 @@ struct PhysicsWorld::Impl {
             auto it =
                 std::find_if(colliders.begin(), colliders.end(), [&](auto& e) { return e->collider == c; });
             if ((*it)->object) world.removeCollisionObject((*it)->object.get());
+            ++fixedGeneration;
             for (auto& b : bodies) std::erase(b->parts, it->get());
             colliders.erase(it);
         }
@@ -762,6 +841,11 @@ std::optional<PhysicsWorld::RayHit> PhysicsWorld::Raycast(const glm::vec3& from,
     return RayHit{ToGlm(cb.m_hitPointWorld), ToGlm(cb.m_hitNormalWorld), cb.m_closestHitFraction};
 }
 
+std::optional<PhysicsWorld::SolidHit> PhysicsWorld::CastShortRay(const glm::vec3& from, const glm::vec3& to,
+                                                                  const btCollisionObject* ignore) {
+    return m_impl->CastShortRay(ToBt(from), ToBt(to), ignore);
+}
+
 std::optional<PhysicsWorld::RayHit> PhysicsWorld::SweepCapsule(const glm::vec3& from, const glm::vec3& to,
                                                                float radius, float height) {
     if (!(radius > 0.0f) || !std::isfinite(radius)) return std::nullopt;
@@ -793,9 +877,13 @@ std::optional<PhysicsWorld::RayHit> PhysicsWorld::SweepSphere(const glm::vec3& f
         using ClosestConvexResultCallback::ClosestConvexResultCallback;
         glm::vec2 low{0.0f}, high{0.0f};
         float bottom = 0.0f;
+        const btCollisionObject* plane = nullptr;
+        float planeHeight = 0.0f;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
             const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            // Nor is the ground plane, when the whole sweep stays above it.
+            if (object != nullptr && object == plane) return bottom <= planeHeight;
             const auto* entry = object != nullptr ? static_cast<const Impl::ColliderEntry*>(object->getUserPointer()) : nullptr;
             if (entry == nullptr || entry->grid == nullptr || entry->collider == nullptr) return true;
             const glm::vec3 at = entry->collider->gameObject().position();
@@ -808,7 +896,24 @@ std::optional<PhysicsWorld::RayHit> PhysicsWorld::SweepSphere(const glm::vec3& f
     cb.low = glm::vec2(std::min(from.x, to.x), std::min(from.z, to.z)) - glm::vec2(radius);
     cb.high = glm::vec2(std::max(from.x, to.x), std::max(from.z, to.z)) + glm::vec2(radius);
     cb.bottom = std::min(from.y, to.y) - radius;
-    m_impl->world.convexSweepTest(&sphere, a, b, cb);
+    cb.plane = m_impl->ground.get();
+    cb.planeHeight = m_impl->groundHeight.value_or(0.0f);
+    // Only the fixed shapes round the sweep are looked at, kept from one frame to the next.
+    constexpr btScalar kCameraReach = 12.0f;
+    btVector3 low, high;
+    sphere.getAabb(a, low, high);
+    btVector3 endLow, endHigh;
+    sphere.getAabb(b, endLow, endHigh);
+    low.setMin(endLow);
+    high.setMax(endHigh);
+    for (btCollisionObject* object : m_impl->Near(m_impl->cameraSet, low, high, kCameraReach)) {
+        btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+        if (proxy == nullptr || !TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, low, high) ||
+            !cb.needsCollision(proxy))
+            continue;
+        btCollisionWorld::objectQuerySingle(&sphere, a, b, object, object->getCollisionShape(), object->getWorldTransform(),
+                                            cb, 0.0f);
+    }
     if (!cb.hasHit()) return std::nullopt;
     return RayHit{ToGlm(cb.m_hitPointWorld), ToGlm(cb.m_hitNormalWorld), cb.m_closestHitFraction};
 }

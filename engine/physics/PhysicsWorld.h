@@ -9,6 +9,7 @@
 #include "engine/core/EngineSystem.h"
 
 class btActionInterface;
+class btCollisionObject;
 class btDiscreteDynamicsWorld;
 class btRigidBody;
 
@@ -77,12 +78,25 @@ public:
     };
     std::optional<RayHit> Raycast(const glm::vec3& from, const glm::vec3& to);
 
+    /// What a wheel's ray meets: the closest solid shape (not triggers, not `ignore`) on the segment
+    /// from `from` to `to`, with the object hit; the same answer as a ray through the whole world.
+    /// Made for the many short rays a truck casts close together each step: the fixed shapes round
+    /// the last ray are kept and only they (and the bodies) are looked at, until a ray leaves their
+    /// neighbourhood or a fixed shape joins, leaves or moves. A long ray works, only no faster.
+    struct SolidHit {
+        RayHit hit;
+        const btCollisionObject* object = nullptr;
+    };
+    std::optional<SolidHit> CastShortRay(const glm::vec3& from, const glm::vec3& to, const btCollisionObject* ignore);
+
     /// The first solid shape (not triggers) an upright capsule of `radius` and full `height`, centred
     /// at `from`, touches on its way to `to`; `fraction` is how far along it got (0..1).
     std::optional<RayHit> SweepCapsule(const glm::vec3& from, const glm::vec3& to, float radius, float height);
 
     /// The first of the world's fixed shapes (static colliders, the hills, the ground; not bodies or
     /// triggers) a sphere of `radius` touches on its way from `from` to `to`: what a camera keeps out of.
+    /// The fixed shapes round the last sweep are kept, as for CastShortRay, so a camera following a
+    /// truck looks at a few shapes each frame.
     std::optional<RayHit> SweepSphere(const glm::vec3& from, const glm::vec3& to, float radius);
 
     /// Gives the model that Mesh- and TerrainColliders naming `name` take from now on, in place of

@@ -47,10 +47,12 @@ void DrivingAssists::Update() {
     ShowTick(cruiseSelection, on);
     const bool left = leftHandedOn();
     ShowTick(leftHandedSelection, left);
-    kits::VehicleSettings& settings = kits::VehicleSettings::Of(engine());
-    if (settings.leftHanded != left) settings.leftHanded = left;
-    if (kits::VehicleController* truck = kits::VehicleSceneManager::Of(engine()).activePlayerVehicle.Get())
-        truck->cruiseControl = on;
+    kits::VehicleSettings* settings = m_settings.Get();
+    if (settings == nullptr) m_settings = settings = &kits::VehicleSettings::Of(engine());
+    if (settings->leftHanded != left) settings->leftHanded = left;
+    kits::VehicleSceneManager* manager = m_manager.Get();
+    if (manager == nullptr) m_manager = manager = &kits::VehicleSceneManager::Of(engine());
+    if (kits::VehicleController* truck = manager->activePlayerVehicle.Get()) truck->cruiseControl = on;
 }
 
 void DrivingAssists::Bind(engine::BindingRegistry& r) {

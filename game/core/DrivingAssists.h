@@ -3,6 +3,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
+namespace kits {
+class VehicleSceneManager;
+class VehicleSettings;
+}  // namespace kits
+
 namespace game {
 
 /// The settings for driving with one hand or the other: cruise (the truck holds the speed it had
@@ -32,6 +37,12 @@ public:
 
     void OnEnable() override;
     void Update() override;
+
+private:
+    // The vehicle kit's parts, found once: a search among the roots every frame costs more than
+    // the rest of the update.
+    engine::Handle<kits::VehicleSettings> m_settings;
+    engine::Handle<kits::VehicleSceneManager> m_manager;
 };
 
 }  // namespace game

@@ -157,7 +157,7 @@ bool VehicleController::EnsureVehicle() {
     if (body.body == nullptr) return false;
     if (m_vehicle && body.serial == m_bodySerial) return true;
     DropVehicle();
-    m_raycaster = std::make_unique<WheelRaycaster>(world->dynamics(), *body.body);
+    m_raycaster = std::make_unique<WheelRaycaster>(*world, *body.body);
     btRaycastVehicle::btVehicleTuning tuning;
     tuning.m_suspensionStiffness = suspensionStiffness;
     tuning.m_suspensionCompression = suspensionCompression;

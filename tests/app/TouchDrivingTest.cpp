@@ -10,12 +10,15 @@
 
 #include "app/DrivingHud.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/CanvasLayout.h"
+#include "game/GameBindings.h"
 #include "game/core/ControlType.h"
 #include "game/gameplay/GameMngr.h"
 #include "game/gameplay/TutorialHints.h"
 #include "kits/nav/FullMap.h"
 #include "kits/vehicle/VehicleController.h"
 #include "kits/vehicle/VehicleSceneManager.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TouchWindowFixture.h"
 
 namespace {
@@ -181,5 +184,53 @@ TEST_P(TouchDrivingTest, TheFirstDrivesHintsRingTheControlTheyName) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, TouchDrivingTest, ::testing::Values(0, 1, 2),
                          testing_support::ControlModeName);
+
+// The turn sign over the steering keeps clear of every button and card of the screen (the pause
+// button over it on a short one above all) on phones upright and sideways, in every control mode
+// and left-handed, and stays inside the safe area. No window needed: the layout is laid out for
+// each screen in turn.
+TEST(TurnSignPlaceTest, TheTurnSignTouchesNoButtonOnAnyPhone) {
+    struct Screen {
+        glm::ivec2 size;
+        float dpi;
+        float inset;
+    };
+    const Screen screens[] = {{{800, 360}, 160, 0}, {{2400, 1080}, 400, 24}, {{720, 1280}, 400, 24}, {{1280, 720}, 160, 0}};
+    for (const int mode : {0, 1, 2})
+        for (const bool leftHanded : {false, true}) {
+            testing_support::TempFolder folder;
+            engine::Engine e{engine::EngineConfig{folder.path(), true}};
+            game::Boot(e);
+            e.store().SetInt("ControlType", mode);
+            e.store().SetInt("LeftHanded", leftHanded ? 1 : 0);
+            e.LoadSceneNow("GameMenu");
+            e.RunFor(2.0);
+            if (engine::Component* c = e.FindComponentByType("CheckpointMngr")) e.CallOperation(*c, "HideCheckpointMessage");
+            e.RunFor(0.5);
+            for (const Screen& screen : screens) {
+                SCOPED_TRACE(::testing::Message() << screen.size.x << "x" << screen.size.y << " mode " << mode
+                                                  << (leftHanded ? " left-handed" : ""));
+                engine::CanvasLayout layout;
+                layout.SetScreen(screen.dpi, {screen.inset, screen.inset, screen.inset, screen.inset});
+                layout.Update(e, glm::vec2(screen.size));
+                const std::optional<engine::UiRect> sign = app::DrivingHud::TurnSignRect(e, layout, nullptr, screen.size);
+                if (!sign) continue;  // upright it made way for the read-outs
+                EXPECT_GE(sign->y, screen.inset - 0.5f);
+                EXPECT_GE(sign->x, screen.inset - 0.5f);
+                EXPECT_LE(sign->x + sign->w, static_cast<float>(screen.size.x) - screen.inset + 0.5f);
+                const float area = static_cast<float>(screen.size.x) * static_cast<float>(screen.size.y);
+                size_t buttons = 0;
+                for (const engine::UiElement& el : layout.elements()) {
+                    if (el.rect.w * el.rect.h > 0.25f * area) continue;  // a panel behind the screen
+                    ++buttons;
+                    const engine::GameObject* o = el.object.Get();
+                    EXPECT_FALSE(el.rect.x < sign->x + sign->w && sign->x < el.rect.x + el.rect.w &&
+                                 el.rect.y < sign->y + sign->h && sign->y < el.rect.y + el.rect.h)
+                        << "on " << (o != nullptr ? o->name() : std::string("?"));
+                }
+                EXPECT_GT(buttons, 0u) << "the driving screen's buttons are laid out";
+            }
+        }
+}
 
 }  // namespace

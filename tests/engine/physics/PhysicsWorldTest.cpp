@@ -1,3 +1,4 @@
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -260,3 +261,61 @@ TEST_F(PhysicsWorldTest, DestroyingABodyInsideATriggerTellsTheZone) {
 }
 
 }  // namespace
+
+// A wheel's short ray keeps the fixed shapes round the last one; it must still answer as a ray
+// through the whole world does while boxes come, move and go, and look through what it is told to.
+TEST_F(PhysicsWorldTest, AShortRayAnswersAsTheWholeWorldDoesWhileFixedShapesComeAndGo) {
+    GameObject* wall = nullptr;
+    GameObject* car = nullptr;
+    Load([&](engine::Scene& s) {
+        wall = &s.CreateObject("Wall");
+        auto& box = wall->AddComponent<BoxCollider>();
+        box.size = {2, 2, 2};
+        box.center = {0, 1, 0};
+        Zone(s, {8, 1, 0}, {4, 4, 4});  // looked through
+        car = &Car(s, {-8, 1, 0}, {0, 0, 0});
+    });
+    e.RunFrame(1.0 / 60.0);
+    const auto same = [&](float x, const btCollisionObject* ignore = nullptr) {
+        SCOPED_TRACE(::testing::Message() << "x " << x);
+        const glm::vec3 from{x, 5, 0}, to{x, -1, 0};
+        const auto whole = world->Raycast(from, to);
+        const auto shortRay = world->CastShortRay(from, to, ignore);
+        ASSERT_EQ(whole.has_value(), shortRay.has_value());
+        if (!whole) return;
+        EXPECT_NEAR(shortRay->hit.fraction, whole->fraction, 1e-5f);
+        EXPECT_NEAR(shortRay->hit.point.y, whole->point.y, 1e-4f);
+    };
+    // Far off first, then over the wall, the zone and the car: the rays leave the kept neighbourhood.
+    for (const float x : {40.0f, 0.0f, 0.9f, 1.5f, 8.0f, -8.0f}) same(x);
+    EXPECT_NEAR(world->CastShortRay({0, 5, 0}, {0, -1, 0}, nullptr)->hit.point.y, 2.0f, 1e-3f);
+    // Through the car when told to: the ground under it.
+    const auto under = world->CastShortRay({-8, 5, 0}, {-8, -1, 0}, world->BodyOf(*car->GetComponent<Rigidbody>()).body);
+    ASSERT_TRUE(under.has_value());
+    EXPECT_NEAR(under->hit.point.y, 0.0f, 1e-3f);
+
+    // A crate put down close by, inside the kept neighbourhood, is met at once, by rays and by a
+    // camera's sweep alike.
+    const auto sweep = [&] { return world->SweepSphere({3, 2, -4}, {3, 2, 4}, 0.2f); };
+    EXPECT_FALSE(sweep().has_value());
+    same(0.0f);
+    GameObject& crate = e.CreateObject("Crate");
+    crate.SetActive(false);  // shaped before it joins the world
+    crate.SetPosition({3, 0, 0});
+    auto& crateBox = crate.AddComponent<BoxCollider>();
+    crateBox.size = {1, 3, 1};
+    crateBox.center = {0, 1.5f, 0};
+    crate.SetActive(true);
+    EXPECT_NEAR(world->CastShortRay({3, 5, 0}, {3, -1, 0}, nullptr)->hit.point.y, 3.0f, 1e-3f);
+    ASSERT_TRUE(sweep().has_value());
+    EXPECT_NEAR(sweep()->fraction, (4.0f - 0.5f - 0.2f) / 8.0f, 1e-3f);
+    // The wall moved by hand is met where it went, once the step has moved it.
+    wall->SetPosition({-3, 0, 0});
+    e.RunFrame(1.0 / 60.0);
+    for (const float x : {0.0f, -3.0f}) same(x);
+    // Gone, the crate is looked through.
+    crate.SetActive(false);
+    same(3.0f);
+    EXPECT_NEAR(world->CastShortRay({3, 5, 0}, {3, -1, 0}, nullptr)->hit.point.y, 0.0f, 1e-3f);
+    EXPECT_FALSE(sweep().has_value());
+}
