@@ -69,7 +69,7 @@ void BuildLevelSelection(GameObject& canvas, MenuMngr& menu) {
     panel.AddComponent<engine::ModalPanel>();
     menu.levelSelectionPanel = panel;
     Label(panel, "Title", "SELECT LEVEL");
-    ButtonTo(panel, "BackButton", menu, "GoTo_ls");
+    ButtonTo(panel, "BackButton", "Back", menu, "GoTo_ls");
 
     GameObject& view = Child(panel, "ScrollView");
     auto& scroll = view.AddComponent<engine::ScrollRect>();
@@ -158,13 +158,13 @@ void BuildGarage(engine::Scene& scene, GameObject& canvas, MenuMngr& menu) {
     PlacePortrait(Place(IconButtonTo(panel, "PrevButton", "chevron_left", menu, "PrevVehicle").gameObject(),
                         {0, 0.5f}, {120, 96}, {30, 0}),
                   {0, 0}, {96, 80}, {16, 100});
-    menu.vehicleLockButton = ButtonTo(panel, "BuyButton", menu, "BuyVehicle").gameObject();
+    menu.vehicleLockButton = ButtonTo(panel, "BuyButton", "Buy", menu, "BuyVehicle").gameObject();
     // Buy and select take the same place: a bar along the bottom in portrait.
     const engine::RectLayout::Placement bottomBar{{0, 0}, {1, 0}, {0.5f, 0}, {-32, 72}, {0, 16}};
     engine::RectLayout& buy = Place(*menu.vehicleLockButton, {0.5f, 0}, {300, 72}, {0, 40});
     buy.portraitSet = true;
     buy.portrait = bottomBar;
-    menu.vehicleSelectButton = ButtonTo(panel, "SelectButton", menu, "VehicleSelect").gameObject();
+    menu.vehicleSelectButton = ButtonTo(panel, "SelectButton", "Select", menu, "VehicleSelect").gameObject();
     engine::RectLayout& select = Place(*menu.vehicleSelectButton, {0.5f, 0}, {300, 72}, {0, 40});
     select.portraitSet = true;
     select.portrait = bottomBar;
@@ -200,7 +200,7 @@ void BuildGarage(engine::Scene& scene, GameObject& canvas, MenuMngr& menu) {
     }
     PlacePortrait(Place(menu.vehiclePrice->gameObject(), {0.5f, 0}, {400, 48}, {0, 124}), {0.5f, 0}, {140, 48},
                   {0, 116});
-    PlacePortrait(Place(ButtonTo(panel, "BackButton", menu, "GotoMainMenu").gameObject(), {0, 0}, {200, 64}, {30, 40}),
+    PlacePortrait(Place(ButtonTo(panel, "BackButton", "Back", menu, "GotoMainMenu").gameObject(), {0, 0}, {200, 64}, {30, 40}),
                   {0, 1}, {120, 64}, {16, -100});
 }
 
@@ -223,11 +223,11 @@ void BuildRatingPrompt(GameObject& canvas, MenuMngr& menu) {
         Child(star, "Sparkle", false);
         rating.Stars.emplace_back(star);
     }
-    engine::Button& rate = ButtonTo(panel, "RateButton", rating, "RateUs");
+    engine::Button& rate = ButtonTo(panel, "RateButton", "Rate", rating, "RateUs");
     rate.gameObject().AddComponent<kits::TweenAnimation>();
     rate.gameObject().SetActive(false);
     rating.rateUsButton = rate.gameObject();
-    ButtonTo(panel, "CloseButton", rating, "CloseRateUs");
+    ButtonTo(panel, "CloseButton", "Close", rating, "CloseRateUs");
 }
 
 /// The cross-promotion controller with its icon (a surviving root: the icon goes wherever the controller
@@ -292,7 +292,7 @@ void BuildMenu(engine::Scene& scene) {
     GameObject& topBar = Child(canvas, "TopBar");
     menu.totalCashHolder = Label(topBar, "TotalCash");
     Child(menu.totalCashHolder->gameObject(), "Coin").AddComponent<engine::Image>().sprite = "icon:monetization_on";
-    ButtonTo(topBar, "FreeCoinsButton", menu, "ShowRewardedAdPopup");
+    ButtonTo(topBar, "FreeCoinsButton", "Free Coins", menu, "ShowRewardedAdPopup");
 
     GameObject& mainMenu = Panel(canvas, "MainMenuPanel", false);
     // A column down the left, between the top bar and the bottom edge, however short the screen.
@@ -306,20 +306,20 @@ void BuildMenu(engine::Scene& scene) {
     column.portraitSet = true;
     column.portrait = {{0, 0}, {1, 0}, {0.5f, 0}, {-32, 600}, {0, 16}};
     menu.mainMenuPanel = mainMenu;
-    ButtonTo(mainMenu, "PlayButton", menu, "GotoVehicleSelection");
-    ButtonTo(mainMenu, "SettingsButton", menu, "GotoSettings");
-    ButtonTo(mainMenu, "RateUsButton", menu, "RateUs");
-    ButtonTo(mainMenu, "PrivacyButton", menu, "PrivacyPolicy");
-    ButtonTo(mainMenu, "MoreGamesButton", menu, "MoreGames");
-    ButtonTo(mainMenu, "ExitButton", menu, "Exit");
+    ButtonTo(mainMenu, "PlayButton", "Play", menu, "GotoVehicleSelection");
+    ButtonTo(mainMenu, "SettingsButton", "Settings", menu, "GotoSettings");
+    ButtonTo(mainMenu, "RateUsButton", "Rate Us", menu, "RateUs");
+    ButtonTo(mainMenu, "PrivacyButton", "Privacy", menu, "PrivacyPolicy");
+    ButtonTo(mainMenu, "MoreGamesButton", "More Games", menu, "MoreGames");
+    ButtonTo(mainMenu, "ExitButton", "Exit", menu, "Exit");
 
     BuildGarage(scene, canvas, menu);
 
     GameObject& mode = Panel(canvas, "ModePanel", false);
     menu.ModePanel = mode;
-    ButtonTo(mode, "CareerButton", menu, "ModeButton", {int64_t{0}});
-    ButtonTo(mode, "FreeDriveButton", menu, "ModeButton", {int64_t{1}});
-    ButtonTo(mode, "BackButton", menu, "GoTo_CS");
+    ButtonTo(mode, "CareerButton", "Career", menu, "ModeButton", {int64_t{0}});
+    ButtonTo(mode, "FreeDriveButton", "Free Drive", menu, "ModeButton", {int64_t{1}});
+    ButtonTo(mode, "BackButton", "Back", menu, "GoTo_CS");
 
     BuildLevelSelection(canvas, menu);
 
@@ -328,21 +328,21 @@ void BuildMenu(engine::Scene& scene) {
     menu.settingsPanel = settings;
     BuildOptionsPanel(settings, &musicSource, &soundSource);
     BuildProgressPanels(canvas, settings);
-    ButtonTo(settings, "CloseButton", menu, "CloseSettings");
+    ButtonTo(settings, "CloseButton", "Close", menu, "CloseSettings");
 
     GameObject& noMoney = Panel(canvas, "NotEnoughMoneyPanel", false);
     noMoney.AddComponent<engine::ModalPanel>();  // a dialog over the menu
     menu.notEnoughMoneyPanel = noMoney;
     Label(noMoney, "Message", "Not enough coins!");
-    ButtonTo(noMoney, "GetCoinsButton", menu, "ShowRewardedAdPopup");
+    ButtonTo(noMoney, "GetCoinsButton", "Get Coins", menu, "ShowRewardedAdPopup");
     CloseButton(noMoney, "CloseButton", noMoney);
 
     GameObject& offer = Panel(canvas, "RewardedAdPopup", false);
     offer.AddComponent<engine::ModalPanel>();  // a dialog over the menu
     menu.ShowRewardedAdPopupPanel = offer;
     Label(offer, "Message", "Watch a video for 200 coins?");
-    ButtonTo(offer, "WatchButton", menu, "ShowRewardedAd");
-    ButtonTo(offer, "CloseButton", menu, "rewardedpopup");
+    ButtonTo(offer, "WatchButton", "Watch", menu, "ShowRewardedAd");
+    ButtonTo(offer, "CloseButton", "Close", menu, "rewardedpopup");
 
     BuildRatingPrompt(canvas, menu);
     BuildCrossPromotion(scene, canvas, mainMenu);
@@ -365,8 +365,8 @@ void BuildMenu(engine::Scene& scene) {
     textScroll.direction = engine::ScrollRect::Direction::BottomToTop;  // the bar's 1 is the text's top
     textBar.AddComponent<ScrollReset>();
     CloseButton(info, "CloseButton", info);
-    ButtonTo(mainMenu, "HowToPlayButton", popup, "ShowPopup");
-    ButtonTo(mainMenu, "DailyRewardButton", menu, "OpenDailyReward");
+    ButtonTo(mainMenu, "HowToPlayButton", "How To Play", popup, "ShowPopup");
+    ButtonTo(mainMenu, "DailyRewardButton", "Daily Reward", menu, "OpenDailyReward");
 
     GameObject& loading = Panel(canvas, "LoadingPanel", false);
     Label(loading, "Loading", "LOADING...");
