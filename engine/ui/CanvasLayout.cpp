@@ -706,6 +706,13 @@ private:
         }
     }
 
+    /// Whether a row is a caption that heads the row after it (Text::keepWithNext).
+    bool HeadsNext(const Group& group, const std::vector<size_t>& row) const {
+        if (row.size() != 1) return false;
+        const Text* t = m_nodes[static_cast<size_t>(group.items[row[0]])].object->GetComponent<Text>();
+        return t != nullptr && t->keepWithNext;
+    }
+
     /// Stacks the group's items top to bottom, centred in `area` (inset by `inset`), starting a new
     /// column when one is full; returns the rect the items cover. `growRight` is room beyond the
     /// area's right edge: a rect too short for its column (a phone's short landscape side) widens
@@ -850,8 +857,28 @@ private:
             const glm::vec2 sz = rowSize(rows[r], gap);
             const float next = extents.back().y + (columns.back().empty() ? 0 : gap) + sz.y;
             if (!columns.back().empty() && next > target) {
+                // A caption goes over to the new column with the item it heads.
+                std::vector<size_t> carried;
+                while (columns.back().size() > 1 && HeadsNext(group, rows[columns.back().back()])) {
+                    carried.insert(carried.begin(), columns.back().back());
+                    columns.back().pop_back();
+                }
+                if (!carried.empty()) {
+                    glm::vec2 kept{0.0f};
+                    for (size_t k : columns.back()) {
+                        const glm::vec2 s = rowSize(rows[k], gap);
+                        kept = {std::max(kept.x, s.x), kept.y + (kept.y > 0 ? gap : 0) + s.y};
+                    }
+                    extents.back() = kept;
+                }
                 columns.emplace_back();
                 extents.emplace_back(0);
+                for (size_t k : carried) {
+                    const glm::vec2 s = rowSize(rows[k], gap);
+                    glm::vec2& moved = extents.back();
+                    moved = {std::max(moved.x, s.x), moved.y + (moved.y > 0 ? gap : 0) + s.y};
+                    columns.back().push_back(k);
+                }
             }
             glm::vec2& cur = extents.back();
             cur.y += (columns.back().empty() ? 0 : gap) + sz.y;

@@ -106,6 +106,13 @@ void BuildTraffic(GameObject& container) {
     }
 }
 
+/// A small caption over the figure that follows it: the two stay together in the panel's column.
+void Caption(GameObject& panel, std::string name, std::string text) {
+    engine::Text& caption = Label(panel, std::move(name), std::move(text));
+    caption.fontSize = 24;
+    caption.keepWithNext = true;
+}
+
 /// Everything both gameplay scenes share: the controller, its panels, the ambience, the cameras.
 GameMngr& BuildCommon(engine::Scene& scene) {
     AddAdsManager(scene);  // a start straight into a level still has ads; after a load it is a duplicate
@@ -131,11 +138,11 @@ GameMngr& BuildCommon(engine::Scene& scene) {
     complete.AddComponent<engine::ModalPanel>();
     Label(complete, "Title", "LEVEL COMPLETE");
     // Each figure under its caption; the level fills in the figures.
-    Label(complete, "LevelRewardCaption", "Delivery reward").fontSize = 24;
+    Caption(complete, "LevelRewardCaption", "Delivery reward");
     gm.levelRewardText = Label(complete, "LevelReward");
-    Label(complete, "TimeRewardCaption", "Time bonus").fontSize = 24;
+    Caption(complete, "TimeRewardCaption", "Time bonus");
     gm.timeRewardText = Label(complete, "TimeReward");
-    Label(complete, "TotalCaption", "Coins in the bank").fontSize = 24;
+    Caption(complete, "TotalCaption", "Coins in the bank");
     gm.completeTotalAmountText = Label(complete, "TotalAmount");
     gm.completeDoubleReward = ButtonTo(complete, "DoubleRewardButton", "Double Reward", gm, "ShowDoubleReward").gameObject();
     ButtonTo(complete, "NextButton", "Next", gm, "LevelNext");
@@ -163,7 +170,7 @@ GameMngr& BuildCommon(engine::Scene& scene) {
     GameObject& fail = Panel(canvas, "FailPanel", false);
     fail.AddComponent<engine::ModalPanel>();
     Label(fail, "Title", "LEVEL FAILED");
-    Label(fail, "TotalCaption", "Coins in the bank").fontSize = 24;
+    Caption(fail, "TotalCaption", "Coins in the bank");
     gm.failTotalAmountText = Label(fail, "TotalAmount");
     ButtonTo(fail, "RestartButton", "Restart", gm, "LevelRestart");
     ButtonTo(fail, "MenuButton", "Menu", gm, "GotoMainMenu");
