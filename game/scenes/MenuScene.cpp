@@ -151,16 +151,17 @@ void BuildGarage(engine::Scene& scene, GameObject& canvas, MenuMngr& menu) {
     GameObject& panel = Panel(canvas, "VehicleSelectionPanel", false);
     menu.vehicleSelectionPanel = panel;
     // The truck stands in the middle of the screen; the controls go round it.
-    // In portrait the controls stack along the bottom, under the truck.
+    // In portrait the controls stack along the bottom, under the truck: the arrows either side of
+    // the buy or select button, the price over it and the bars over that.
     PlacePortrait(Place(IconButtonTo(panel, "NextButton", "chevron_right", menu, "NextVehicle").gameObject(),
                         {1, 0.5f}, {120, 96}, {-30, 0}),
-                  {1, 0}, {96, 80}, {-16, 100});
+                  {1, 0}, {64, 64}, {-16, 16});
     PlacePortrait(Place(IconButtonTo(panel, "PrevButton", "chevron_left", menu, "PrevVehicle").gameObject(),
                         {0, 0.5f}, {120, 96}, {30, 0}),
-                  {0, 0}, {96, 80}, {16, 100});
+                  {0, 0}, {64, 64}, {16, 16});
     menu.vehicleLockButton = ButtonTo(panel, "BuyButton", "Buy", menu, "BuyVehicle").gameObject();
-    // Buy and select take the same place: a bar along the bottom in portrait.
-    const engine::RectLayout::Placement bottomBar{{0, 0}, {1, 0}, {0.5f, 0}, {-32, 72}, {0, 16}};
+    // Buy and select take the same place: between the arrows along the bottom in portrait.
+    const engine::RectLayout::Placement bottomBar{{0, 0}, {1, 0}, {0.5f, 0}, {-2 * (16 + 64 + 12), 64}, {0, 16}};
     engine::RectLayout& buy = Place(*menu.vehicleLockButton, {0.5f, 0}, {300, 72}, {0, 40});
     buy.portraitSet = true;
     buy.portrait = bottomBar;
@@ -182,24 +183,35 @@ void BuildGarage(engine::Scene& scene, GameObject& canvas, MenuMngr& menu) {
     PlacePortrait(Place(card.figuresText->gameObject(), {0.5f, 1}, {600, 44}, {0, -170}), {0.5f, 1}, {270, 32}, {0, -172});
     card.buyButton = menu.vehicleLockButton->GetComponent<engine::Button>();
     card.trucks = TruckFigures();
-    // The bars that tell the trucks apart, one row each: bottom right in landscape, between the figures
-    // and the arrows in portrait.
+    // The bars that tell the trucks apart, one row each: bottom right in landscape; in portrait two
+    // columns of short rows over the price, so they stay under the truck.
     GameObject& bars = Child(panel, "TruckBars");
-    PlacePortrait(Place(bars, {1, 0}, {340, 150}, {-30, 30}), {0.5f, 1}, {270, 118}, {0, -206});
+    engine::RectLayout& barsLayout = Place(bars, {1, 0}, {340, 150}, {-30, 30});
+    barsLayout.portraitSet = true;
+    barsLayout.portrait = {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {290, 78}, {0, 122}};
+    constexpr int kPortraitRows = (GarageCard::kBarCount + 1) / 2;
     for (int i = 0; i < GarageCard::kBarCount; ++i) {
         const GarageCard::Bar& bar = GarageCard::kBars[i];
         GameObject& row = Child(bars, bar.label);
         const float share = 1.0f / static_cast<float>(GarageCard::kBarCount);
-        Stretch(row, {0, 1.0f - share * static_cast<float>(i + 1)}, {1, 1.0f - share * static_cast<float>(i)});
+        engine::RectLayout& rowLayout =
+            Stretch(row, {0, 1.0f - share * static_cast<float>(i + 1)}, {1, 1.0f - share * static_cast<float>(i)});
+        const float column = i < kPortraitRows ? 0.0f : 0.5f;
+        const float line = static_cast<float>(i % kPortraitRows), lines = static_cast<float>(kPortraitRows);
+        rowLayout.portraitSet = true;
+        rowLayout.portrait = {{column, 1.0f - (line + 1) / lines}, {column + 0.5f, 1.0f - line / lines}, {0.5f, 0.5f},
+                              {-8, 0}, {0, 0}};
         engine::Text& label = Label(row, "Label", bar.label);
         label.fontSize = 24;
         Stretch(label.gameObject(), {0, 0}, {0.38f, 1});
+        StretchPortrait(*label.gameObject().GetComponent<engine::RectLayout>(), 0, 0, 0, 0);
+        label.gameObject().GetComponent<engine::RectLayout>()->portrait.anchorMax = {0.5f, 1};
         GameObject& gauge = Child(row, "Bar");
-        Place(gauge, {1, 0.5f}, {190, 18});
+        PlacePortrait(Place(gauge, {1, 0.5f}, {190, 18}), {1, 0.5f}, {62, 12});
         card.bars.emplace_back(gauge.AddComponent<engine::Image>());
     }
-    PlacePortrait(Place(menu.vehiclePrice->gameObject(), {0.5f, 0}, {400, 48}, {0, 124}), {0.5f, 0}, {140, 48},
-                  {0, 116});
+    PlacePortrait(Place(menu.vehiclePrice->gameObject(), {0.5f, 0}, {400, 48}, {0, 124}), {0.5f, 0}, {140, 34},
+                  {0, 86});
     PlacePortrait(Place(ButtonTo(panel, "BackButton", "Back", menu, "GotoMainMenu").gameObject(), {0, 0}, {200, 64}, {30, 40}),
                   {0, 1}, {120, 64}, {16, -100});
 }
