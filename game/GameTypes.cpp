@@ -35,6 +35,7 @@
 #include "game/gameplay/RadioManager.h"
 #include "game/gameplay/SoundMngr.h"
 #include "game/gameplay/TextWriterWithAnimation.h"
+#include "game/gameplay/TutorialHints.h"
 #include "game/menu/MenuMngr.h"
 #include "game/menu/GarageCard.h"
 #include "game/menu/LevelTileStars.h"
@@ -84,6 +85,7 @@ constexpr engine::BindFunction kGameTypes[] = {
     GameMngr::Bind,
     LevelMngr::Bind,
     LevelScore::Bind,
+    TutorialHints::Bind,
     CheckpointMngr::Bind,
     TextWriterWithAnimation::Bind,
     FadePanel::Bind,

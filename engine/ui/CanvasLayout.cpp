@@ -37,7 +37,6 @@ constexpr float kLineHeight = 1.25f;  // line height in font sizes
 constexpr float kIconButton = 76.0f;
 constexpr float kCompactIconButton = 60.0f;
 constexpr float kShortCanvas = 560.0f;  // a landscape phone's canvas is shorter than this
-constexpr float kShortestGauge = 96.0f;  // a gauge in the driving strip reads down to this length
 
 /// A button that shows an icon and no words: laid out as a square.
 bool IconOnly(const GameObject& g) {
@@ -556,34 +555,19 @@ private:
         }
         if (items.empty()) return true;
         auto inColumns = [&](const Item& it) { return upright && it.icon; };
-        const float right = m_area.x + m_area.w - kMargin;
-        // The strip stays one row beside the top bar where it can: a row too long for the room there
-        // (a refill button come up) takes its icon buttons down to a finger's size, then shortens its
-        // gauge (down to a readable bar); one too long for the whole width does the same.
+        // A row that would wrap gets its gauge shortened first (down to a readable bar).
         {
-            auto rowLength = [&] {
-                float width = 0;
-                for (const Item& it : items)
-                    if (!inColumns(it)) width += it.size.x + (width > 0 ? kGap : 0);
-                return width;
-            };
+            float width = 0;
             Item* gauge = nullptr;
             for (Item& it : items) {
+                if (inColumns(it)) continue;
+                width += it.size.x + (width > 0 ? kGap : 0);
                 const Image* image = m_nodes[static_cast<size_t>(it.node)].object->GetComponent<Image>();
-                if (!inColumns(it) && image != nullptr && image->sprite.empty() && !it.icon) gauge = &it;
+                if (image != nullptr && image->sprite.empty() && !it.icon) gauge = &it;
             }
-            const float besideRoom = right - (m_barRowEnd + kBarGroupGap);
-            const float room = rowLength() > besideRoom && gauge != nullptr &&
-                                       rowLength() - besideRoom <= gauge->size.x - kShortestGauge +
-                                           static_cast<float>(items.size()) * (kIconButton - kCompactIconButton)
-                                   ? besideRoom
-                                   : rowRoom;
-            if (rowLength() > room)
-                for (Item& it : items)
-                    if (it.icon && !inColumns(it)) it.size = glm::vec2(std::min(it.size.x, kCompactIconButton));
-            if (gauge != nullptr && rowLength() > room)
-                gauge->size.x = std::max(kShortestGauge, gauge->size.x - (rowLength() - room));
+            if (gauge != nullptr && width > rowRoom) gauge->size.x = std::max(120.0f, gauge->size.x - (width - rowRoom));
         }
+        const float right = m_area.x + m_area.w - kMargin;
         const float barTop = m_area.y + m_area.h - kMargin;
         float rowWidth = 0, firstRowHeight = 0;
         for (const Item& it : items)
@@ -596,8 +580,6 @@ private:
         float x = right;
         float top = besideBar ? barTop : m_barBottom - kGap;
         float rowHeight = 0;
-        // A row beside the top bar ends where the bar's own row does; the rows under it run the width.
-        float rowLeft = besideBar ? m_barRowEnd + kBarGroupGap : m_area.x + kMargin;
         auto place = [&](const Item& it, const UiRect& r) {
             Node& n = m_nodes[static_cast<size_t>(it.node)];
             n.rect = r;
@@ -612,9 +594,8 @@ private:
                 x = right;
                 top = std::min(top - rowHeight, m_barBottom) - kGap;
                 rowHeight = 0;
-                rowLeft = m_area.x + kMargin;
             };
-            if (x < right && x - size.x < rowLeft) wrap();
+            if (x < right && x - size.x < m_area.x + kMargin) wrap();
             // A control keeps off the driving HUD: it goes on to the left of what is in its way,
             // or to the next row, while the rows have room (else it stays where it came).
             const float firstX = x, firstTop = top, firstRow = rowHeight;
@@ -628,7 +609,7 @@ private:
                     break;
                 }
                 x = std::min(x - kGap, in->x - kGap);
-                if (x - size.x < rowLeft) wrap();
+                if (x - size.x < m_area.x + kMargin) wrap();
                 rowHeight = std::max(rowHeight, size.y);
             }
             if (!clear) {

@@ -35,6 +35,8 @@ inline constexpr std::string_view kGameToShow = "GameToShow";
 inline constexpr std::string_view kVehicleLockPrefix = "VehicleLock";
 /// The most stars a career level has earned is kept under "LevelStars<level>"; see LevelStars().
 inline constexpr std::string_view kLevelStarsPrefix = "LevelStars";
+/// 1 once the first drive's hints have all been done; How To Play sets it back to 0.
+inline constexpr std::string_view kTutorialDone = "TutorialDone";
 /// The daily-reward calendar's keys, with "_" and the instance number appended past the first.
 inline constexpr std::string_view kLastRewardTime = "LastRewardTime";
 inline constexpr std::string_view kLastReward = "LastReward";
@@ -52,9 +54,9 @@ inline std::string LevelStars(int level) {
 
 /// The plain keys above (the prefixed families excluded), for code that must tell the game's own
 /// keys from foreign ones.
-inline constexpr std::array<std::string_view, 16> kPlain = {
+inline constexpr std::array<std::string_view, 17> kPlain = {
     kTotalCash, kUnlockedLevels, kSelectedLevel, kSelectedVehicle, kCurrentMode, kControlType,
     kSound, kMusic, kRadio, kFirstTimeNotShow, kFreeFirstTime, kReward, kGameToShow,
-    kLastRewardTime, kLastReward, kDebugTime};
+    kLastRewardTime, kLastReward, kDebugTime, kTutorialDone};
 
 }  // namespace game::keys

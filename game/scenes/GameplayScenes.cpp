@@ -28,6 +28,7 @@
 #include "game/gameplay/LevelMngr.h"
 #include "game/gameplay/LevelScore.h"
 #include "game/gameplay/TextWriterWithAnimation.h"
+#include "game/gameplay/TutorialHints.h"
 #include "game/gameplay/LevelFailWatch.h"
 #include "game/scenes/RewindControls.h"
 #include "game/core/DrivingAssists.h"
@@ -404,6 +405,18 @@ void BuildGameMenu(engine::Scene& scene) {
         return;
     }
     BuildWorld(scene, *career, gm);
+    // The first drive's hints: one small card of its own, placed beside what it names.
+    // Its canvas is shown only with a hint, so it takes no part in the layout otherwise.
+    GameObject& hintCanvas = scene.CreateObject("HintCanvas");
+    hintCanvas.SetActive(false);
+    GameObject& hint = Panel(hintCanvas, "HintPanel");
+    auto& hints = scene.CreateObject("TutorialHints").AddComponent<TutorialHints>();
+    hints.card = hintCanvas;
+    hints.panel = hint;
+    hints.text = Label(hint, "Hint");
+    hints.text->fontSize = 20;
+    TutorialHints::PlaceFor(TutorialHints::Step::Gas, kits::MobileController::TouchScreen, false,
+                            hint.AddComponent<engine::RectLayout>());
     if (auto* score = gm.gameObject().GetComponent<LevelScore>())
         for (const CareerFile::Level& level : career->levels) score->pars.push_back(level.par);
     GameObject& levels = scene.CreateObject("Levels");

@@ -17,6 +17,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
 #include "game/ads/StoreLinks.h"
+#include "game/gameplay/TutorialHints.h"
 #include "game/menu/MenuMngr.h"
 #include "game/menu/PopUpMngr.h"
 #include "game/menu/Rating.h"
@@ -370,13 +371,16 @@ void BuildMenu(engine::Scene& scene) {
         Label(textView, "Message",
               "Drive to the marker and stop in the zone to load the cargo. Follow the arrow to the "
               "drop zone and unload it. Keep an eye on the fuel gauge: an empty tank ends the "
-              "delivery, so refill at a fuel station on the longer routes.");
+              "delivery, so refill at a fuel station on the longer routes. Show Hints brings back the first drive's "
+              "hints.");
     GameObject& textBar = Child(info, "TextScrollbar");
     auto& textScroll = textView.AddComponent<engine::ScrollRect>();
     textScroll.scrollbar = textBar.AddComponent<engine::Scrollbar>();
     textScroll.direction = engine::ScrollRect::Direction::BottomToTop;  // the bar's 1 is the text's top
     textBar.AddComponent<ScrollReset>();
     CloseButton(info, "CloseButton", info);
+    // Shows the first drive's hints again on the next run of the first level.
+    ButtonTo(info, "ShowHintsButton", "Show Hints", info.AddComponent<TutorialHints>(), "Replay");
     ButtonTo(mainMenu, "HowToPlayButton", "How To Play", popup, "ShowPopup");
     ButtonTo(mainMenu, "DailyRewardButton", "Daily Reward", menu, "OpenDailyReward");
 

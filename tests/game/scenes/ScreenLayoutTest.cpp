@@ -13,8 +13,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasLayout.h"
+#include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextRun.h"
+#include "game/gameplay/CheckpointMngr.h"
+#include "game/gameplay/TutorialHints.h"
 #include "game/promo/CrossPromo.h"
 #include "kits/ads/AdOverlay.h"
 #include "kits/input/DrivingControlsArea.h"
@@ -168,6 +171,84 @@ TEST_P(ScreenLayoutTest, ButtonsAreFingerSizedApartAndInsideTheSafeAreaAndLabels
             EXPECT_LE(static_cast<float>(lines.size()) * size * 1.25f * layout.scale(), r.h + 1.0f)
                 << lines.size() << " lines do not fit the rect's height";
         }
+    }
+}
+
+// The first drive's hint card, at each hint, in every control mode and on every phone: on the
+// screen inside the safe area, clear of the driving HUD, of every button and of the truck and the
+// road ahead in the middle (upright, it keeps to the sky at the top), on the right, and its words
+// fit.
+class HintLayoutTest : public testing_support::GameFixture {};
+
+TEST_F(HintLayoutTest, TheHintCardStandsOverThePedalsClearOfTheTruckTheRoadAndTheControls) {
+    using game::TutorialHints;
+    using kits::MobileController;
+    Load("GameMenu");
+    Run(3.0);
+    game::CheckpointMngr::instance->HideCheckpointMessage();
+    Run(0.5);
+    auto* hints = static_cast<TutorialHints*>(e.FindComponentByType("TutorialHints"));
+    ASSERT_NE(hints, nullptr);
+    ASSERT_TRUE(hints->card->activeInHierarchy()) << "a first play shows the hints";
+    auto* placement = hints->panel->GetComponent<engine::RectLayout>();
+    for (int s = 0; s < static_cast<int>(TutorialHints::Step::Done); ++s)
+    for (const MobileController mode : {MobileController::TouchScreen, MobileController::Gyro, MobileController::SteeringWheel})
+    for (const bool leftHanded : {false, true})
+    for (const glm::vec2 pixels : kPhones) {
+        const auto step = static_cast<TutorialHints::Step>(s);
+        SCOPED_TRACE(::testing::Message() << "hint " << s << " " << pixels.x << "x" << pixels.y << " mode "
+                                          << static_cast<int>(mode) << (leftHanded ? " left-handed" : ""));
+        kits::VehicleSettings::Of(e).mobileController = mode;
+        kits::VehicleSettings::Of(e).leftHanded = leftHanded;
+        TutorialHints::PlaceFor(step, mode, leftHanded, *placement);
+        hints->text->text = TutorialHints::Words(step, mode, leftHanded);
+        engine::CanvasLayout layout;
+        layout.SetScreen(kDpi, {kInset, kInset, kInset, kInset});
+        layout.Update(e, pixels);
+        const engine::UiElement* card = nullptr;
+        const engine::UiElement* words = nullptr;
+        for (const engine::UiElement& el : layout.elements()) {
+            if (el.object.Get() == hints->panel.Get()) card = &el;
+            if (el.object.Get() == &hints->text->gameObject()) words = &el;
+        }
+        ASSERT_NE(card, nullptr);
+        ASSERT_NE(words, nullptr);
+        const engine::UiRect r = card->rect;
+        EXPECT_GE(r.x, kInset - 0.5f);
+        EXPECT_GE(r.y, kInset - 0.5f);
+        EXPECT_LE(r.x + r.w, pixels.x - kInset + 0.5f);
+        EXPECT_LE(r.y + r.h, pixels.y - kInset + 0.5f);
+        auto overlap = [](const engine::UiRect& a, const engine::UiRect& o) {
+            return a.x < o.x + o.w && o.x < a.x + a.w && a.y < o.y + o.h && o.y < a.y + a.h;
+        };
+        kits::TouchDriver touch;
+        touch.Arrange(pixels, layout.scale(), {kInset, kInset, kInset, kInset}, mode, leftHanded);
+        for (int c = 0; c < 6; ++c)
+            if (touch.Shown(static_cast<kits::TouchControl>(c))) {
+                EXPECT_FALSE(overlap(r, touch.rect(static_cast<kits::TouchControl>(c)))) << "over control " << c;
+            }
+        EXPECT_FALSE(overlap(r, touch.ToWindow(touch.hud().speedometer))) << "over the speedometer";
+        EXPECT_FALSE(overlap(r, touch.ToWindow(touch.hud().minimap))) << "over the map";
+        for (const engine::UiElement& el : layout.elements())
+            if (el.object.Get() != nullptr && el.object->GetComponent<engine::Button>() != nullptr) {
+                EXPECT_FALSE(overlap(r, el.rect)) << "over " << el.object->name();
+            }
+        const bool portrait = pixels.y > pixels.x;
+        if (portrait) {
+            EXPECT_LE(r.y + r.h, pixels.y * 0.3f) << "upright the card keeps to the sky at the top";
+        } else {
+            // The truck fills the middle, a finger's breadth to spare each side, and the road runs on above it.
+            const float truck = 0.13f * pixels.y;
+            EXPECT_TRUE(r.x >= pixels.x * 0.5f + truck || r.x + r.w <= pixels.x * 0.5f - truck) << "over the truck or the road";
+            EXPECT_GT(r.x, pixels.x * 0.5f) << "on the right, where a small phone's control row leaves room";
+        }
+        EXPECT_GE(words->fontSize * layout.scale(), kMinTextPx) << "text under 2.5 mm";
+        const float wrap = std::min(words->wrapWidth > 0 ? words->wrapWidth : words->rect.w / layout.scale(),
+                                    words->rect.w / layout.scale());
+        const auto lines = engine::WrapRuns(engine::SplitColorRuns(hints->text->text, glm::vec4(1)), words->fontSize,
+                                            wrap * 1.001f + 0.5f, layout.measure());
+        EXPECT_LE(static_cast<float>(lines.size()) * words->fontSize * 1.25f * layout.scale(), words->rect.h + 1.0f)
+            << lines.size() << " lines of \"" << hints->text->text << "\" do not fit";
     }
 }
 
