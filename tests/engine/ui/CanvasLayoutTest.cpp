@@ -303,6 +303,31 @@ TEST_F(CanvasLayoutTest, ATallPanelWrapsIntoColumnsThatStayOnScreen) {
     }
 }
 
+TEST_F(CanvasLayoutTest, TheThemesSpacingSetsTheRoomBetweenAPanelsItems) {
+    Build([](engine::Scene& s) {
+        GameObject& panel = s.CreateObject("Canvas").CreateChild("Dialog");
+        panel.AddComponent<engine::UiRole>();
+        panel.CreateChild("First").AddComponent<engine::Button>();
+        panel.CreateChild("Second").AddComponent<engine::Button>();
+    });
+    auto gapBetween = [&] {
+        const auto* first = ElementOf("First");
+        const auto* second = ElementOf("Second");
+        EXPECT_NE(first, nullptr);
+        EXPECT_NE(second, nullptr);
+        return first != nullptr && second != nullptr ? (second->rect.y - (first->rect.y + first->rect.h)) / layout.scale() : 0.0f;
+    };
+    layout.Update(e, {1280, 720});
+    EXPECT_NEAR(gapBetween(), engine::Theme{}.gap, 0.01f);
+    engine::Theme roomy;
+    roomy.gap = 30;
+    const uint64_t before = layout.layoutCount();
+    layout.SetSpacing(roomy);
+    layout.Update(e, {1280, 720});
+    EXPECT_GT(layout.layoutCount(), before) << "a new spacing did not lay the canvas out again";
+    EXPECT_NEAR(gapBetween(), 30.0f, 0.01f);
+}
+
 TEST_F(CanvasLayoutTest, ACaptionStaysOverItsFigureWhenAPanelSpreadsOverColumns) {
     // A result card: a title, a few lines ahead of the figures, captions over their figures, then
     // buttons; on short screens it spreads over columns, wherever the breaks fall.
