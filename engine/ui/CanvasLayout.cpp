@@ -566,6 +566,24 @@ private:
                 if (image != nullptr && image->sprite.empty() && !it.icon) gauge = &it;
             }
             if (gauge != nullptr && width > rowRoom) gauge->size.x = std::max(120.0f, gauge->size.x - (width - rowRoom));
+            // Beside the top bar, a kept-clear read-out that reaches up into the row's band (a turn
+            // card under the pause button) ends the room on the left: rather than send the last
+            // buttons to a second row, the gauge gives up length, down to a short readable bar.
+            const float right = m_area.x + m_area.w - m_margin;
+            const float barTop = m_area.y + m_area.h - m_margin;
+            float height = 0;
+            for (const Item& it : items)
+                if (!inColumns(it)) height = std::max(height, it.size.y);
+            const UiRect band{m_area.x, barTop - height, m_area.w, height};
+            float left = m_barRowEnd + kBarGroupGap;
+            for (const UiRect& k : m_keepOut)
+                if (Overlaps(band, {k.x - kKeepOutGap, k.y - kKeepOutGap, k.w + 2 * kKeepOutGap, k.h + 2 * kKeepOutGap}) &&
+                    k.x + k.w < right)
+                    left = std::max(left, k.x + k.w + kKeepOutGap + m_gap);
+            constexpr float kShortestGauge = 96.0f;
+            const float excess = width - (right - left);
+            if (gauge != nullptr && excess > 0 && gauge->size.x - excess >= kShortestGauge && height > 0)
+                gauge->size.x -= excess;
         }
         const float right = m_area.x + m_area.w - m_margin;
         const float barTop = m_area.y + m_area.h - m_margin;

@@ -65,7 +65,7 @@ void TutorialHints::PlaceFor(Step step, MobileController mode, bool leftHanded, 
     layout.anchorMin = layout.anchorMax = {1.0f, 1.0f};
     layout.pivot = {1.0f, 1.0f};
     layout.sizeDelta = {330.0f, 56.0f};
-    layout.anchoredPosition = {-28.0f, -50.0f};
+    layout.anchoredPosition = {-28.0f, -110.0f};
     layout.portraitSet = true;
     layout.portrait = {{1, 1}, {1, 1}, {1, 1}, {200, 78}, {-16, -8}};
 }
