@@ -54,15 +54,43 @@ std::vector<glm::vec3> TruckAndRoadAhead(const engine::Pose& pose) {
     return points;
 }
 
-class RoadAheadClearTest : public testing_support::GameFixture {};
+/// The first level, driven from its start once its first message is closed.
+class RoadAheadClearTest : public testing_support::GameFixture {
+protected:
+    void SetUp() override {
+        Load("GameMenu");
+        Run(3.0);
+        engine::Component* checkpoints = e.FindComponentByType("CheckpointMngr");
+        ASSERT_NE(checkpoints, nullptr);
+        ASSERT_TRUE(e.CallOperation(*checkpoints, "HideCheckpointMessage", {}));
+        Run(0.5);
+    }
+};
+
+TEST_F(RoadAheadClearTest, TheRadioMusicAndHornStripIsOneRowOnALandscapePhone) {
+    using kits::MobileController;
+    for (const MobileController mode : {MobileController::TouchScreen, MobileController::Gyro, MobileController::SteeringWheel})
+    for (const bool leftHanded : {false, true})
+    for (const Phone& phone : kPhones) {
+        if (phone.pixels.y > phone.pixels.x) continue;  // upright, the buttons run down the edges
+        SCOPED_TRACE(::testing::Message() << phone.pixels.x << "x" << phone.pixels.y << " control mode "
+                                          << static_cast<int>(mode) << (leftHanded ? " left-handed" : ""));
+        kits::VehicleSettings::Of(e).mobileController = mode;
+        kits::VehicleSettings::Of(e).leftHanded = leftHanded;
+        engine::CanvasLayout layout;
+        layout.SetScreen(phone.dpi, {kInset, kInset, kInset, kInset});
+        layout.Update(e, phone.pixels);
+        std::vector<std::pair<std::string, engine::UiRect>> strip;
+        for (const char* name : {"HornButton", "MusicButton", "PreviousButton", "NextButton", "StationButton"})
+            for (const engine::UiElement& el : layout.elements())
+                if (const engine::GameObject* g = el.object.Get(); g != nullptr && !el.backdrop && g->name() == name)
+                    strip.emplace_back(name, el.rect);
+        ASSERT_EQ(strip.size(), 5u) << "a strip button is not drawn";
+        for (const auto& [name, r] : strip) EXPECT_NEAR(r.y, strip.front().second.y, 1.0f) << name << " is on a second row";
+    }
+}
 
 TEST_F(RoadAheadClearTest, NoControlLiesOverTheTruckOrTheRoadAhead) {
-    Load("GameMenu");
-    Run(3.0);
-    engine::Component* checkpoints = e.FindComponentByType("CheckpointMngr");
-    ASSERT_NE(checkpoints, nullptr);
-    ASSERT_TRUE(e.CallOperation(*checkpoints, "HideCheckpointMessage", {}));
-    Run(0.5);
     auto& manager = kits::VehicleSceneManager::Of(e);
     const kits::VehicleController* truck = manager.activePlayerVehicle.Get();
     ASSERT_NE(truck, nullptr);
