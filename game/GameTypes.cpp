@@ -27,6 +27,7 @@
 #include "game/gameplay/GameMngr.h"
 #include "game/gameplay/LevelFailWatch.h"
 #include "game/gameplay/TruckRewind.h"
+#include "game/gameplay/GhostRun.h"
 #include "game/gameplay/Vibration.h"
 #include "game/core/DrivingAssists.h"
 #include "game/menu/ProgressTransfer.h"
@@ -93,6 +94,7 @@ constexpr engine::BindFunction kGameTypes[] = {
     PlayerMngr::Bind,
     LevelFailWatch::Bind,
     TruckRewind::Bind,
+    GhostRun::Bind,
     Vibration::Bind,
     DrivingAssists::Bind,
     ProgressTransfer::Bind,

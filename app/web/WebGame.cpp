@@ -59,6 +59,9 @@ EM_JS(int, haulroad_download, (const char* name, const char* bytes, int length),
         return 0;
     }
 });
+// Opens the page's file picker (the progress to import); its choice comes back through
+// haulroad_file_picked.
+EM_JS(int, haulroad_pick_file, (), { return Module.haulroadPickFile ? (Module.haulroadPickFile() ? 1 : 0) : 0; });
 EM_JS(int, haulroad_vibrate, (int milliseconds), {
     return navigator.vibrate ? (navigator.vibrate(milliseconds) ? 1 : 0) : 0;
 });
@@ -133,6 +136,7 @@ std::unique_ptr<WebGame> WebGame::Start(const std::filesystem::path& storeFolder
     e.platform().offerDownload = [](const std::string& name, std::string_view bytes) {
         return haulroad_download(name.c_str(), bytes.data(), static_cast<int>(bytes.size())) != 0;
     };
+    e.platform().pickFile = [] { return haulroad_pick_file() != 0; };
     g->m_platform = ReadPlatform();
     e.log().Log(std::string("platform: ") + engine::DevicePlatformName(g->m_platform));
     if (auto output = engine::WebAudioOutput::Open())
@@ -188,6 +192,12 @@ void WebGame::Frame() {
 
     const float ms = static_cast<float>(emscripten_get_now() - start);
     m_frameMs = m_frameMs == 0 ? ms : m_frameMs * 0.95f + ms * 0.05f;
+}
+
+void WebGame::FilePicked(std::string_view bytes, bool whole) {
+    // A copy: the receiver may ask for another file, which replaces the callback.
+    const auto deliver = m_engine->platform().filePicked;
+    if (deliver) deliver(bytes, whole);
 }
 
 void WebGame::CopyStoreIfFlushed() {

@@ -38,6 +38,9 @@ public:
                                                   "sounds/radio_4.ogg",     "sounds/radio_5.ogg"};
     /// The late file `relative` is now under the asset folder: the sounds that wait for it get it.
     void FileArrived(const std::string& relative);
+    /// The file the player picked on the page comes in (`whole` false: too large, no bytes): it
+    /// goes to whoever asked for it (Platform::filePicked), if anyone still does.
+    void FilePicked(std::string_view bytes, bool whole);
 
     /// {"scene", "frameMs" (the game's work in a frame), "intervalMs" (between frames), "renderScale", "buffer", "css", "platform", "control", "tilt"} as JSON.
     std::string Stats() const;

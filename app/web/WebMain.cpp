@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/web/WebGame.h"
 
@@ -133,6 +134,14 @@ EMSCRIPTEN_KEEPALIVE const char* haulroad_late_files() {
 /// The late file `relative` ("sounds/radio_1.ogg") is now in /assets.
 EMSCRIPTEN_KEEPALIVE void haulroad_file_arrived(const char* relative) {
     if (g_game != nullptr) g_game->FileArrived(relative);
+}
+
+/// The page's file picker chose a file: its `length` bytes, or none with `whole` 0 when it was too
+/// large to hand over.
+EMSCRIPTEN_KEEPALIVE void haulroad_file_picked(const char* bytes, int length, int whole) {
+    if (g_game == nullptr) return;
+    const bool ok = whole != 0 && bytes != nullptr && length >= 0;
+    g_game->FilePicked(ok ? std::string_view(bytes, static_cast<size_t>(length)) : std::string_view(), ok);
 }
 
 EMSCRIPTEN_KEEPALIVE void haulroad_recenter() {

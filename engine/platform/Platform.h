@@ -51,6 +51,13 @@ public:
     /// Hands a file to the user to keep (the browser's download of `name`); true when offered.
     /// Empty where the game writes such files into its own folder instead.
     std::function<bool(const std::string& name, std::string_view bytes)> offerDownload;
+    /// Asks the player for a file to open (the browser's file picker); true when it opened. The
+    /// chosen file comes back later, on the main thread, through `filePicked`: its bytes, and
+    /// `whole` false (with no bytes) when it was larger than the picker reads. Nothing comes back
+    /// when the player cancels. Empty where the game reads such files from its own folder instead.
+    std::function<bool()> pickFile;
+    /// Where the picked file goes: set by whoever asked before calling `pickFile`; may be empty.
+    std::function<void(std::string_view bytes, bool whole)> filePicked;
     /// A short vibration of the device, where it has a motor; true when one was started. Empty in
     /// headless runs.
     std::function<bool(int milliseconds)> vibrate;

@@ -41,6 +41,8 @@ inline constexpr std::string_view kTutorialDone = "TutorialDone";
 inline constexpr std::string_view kLastRewardTime = "LastRewardTime";
 inline constexpr std::string_view kLastReward = "LastReward";
 inline constexpr std::string_view kDebugTime = "DebugTime";
+/// 1 hides the ghost of a level's best run (the run is still kept).
+inline constexpr std::string_view kGhostRun = "GhostRun";
 
 /// "VehicleLock<index>": whether garage truck `index` is owned.
 inline std::string VehicleLock(int index) {
@@ -54,9 +56,9 @@ inline std::string LevelStars(int level) {
 
 /// The plain keys above (the prefixed families excluded), for code that must tell the game's own
 /// keys from foreign ones.
-inline constexpr std::array<std::string_view, 17> kPlain = {
+inline constexpr std::array<std::string_view, 18> kPlain = {
     kTotalCash, kUnlockedLevels, kSelectedLevel, kSelectedVehicle, kCurrentMode, kControlType,
     kSound, kMusic, kRadio, kFirstTimeNotShow, kFreeFirstTime, kReward, kGameToShow,
-    kLastRewardTime, kLastReward, kDebugTime, kTutorialDone};
+    kLastRewardTime, kLastReward, kDebugTime, kGhostRun, kTutorialDone};
 
 }  // namespace game::keys

@@ -126,6 +126,15 @@ void ProgressTransfer::ExportProgress() {
 void ProgressTransfer::ImportProgress() {
     ButtonClick();
     m_pending.reset();
+    engine::Platform& platform = engine().platform();
+    if (platform.pickFile) {
+        // The picked file arrives in a later frame; by then this panel may be gone with its scene.
+        platform.filePicked = [self = engine::Handle<ProgressTransfer>(this)](std::string_view bytes, bool whole) {
+            if (ProgressTransfer* transfer = self.Get()) transfer->ImportBytes(bytes, whole);
+        };
+        if (!platform.pickFile()) Notice("The file picker could not open. Nothing was changed.");
+        return;
+    }
     const std::filesystem::path path = FilePath();
     std::string bytes, error;
     switch (engine::file_ops::ReadWholeFile(path, bytes, error)) {
@@ -137,6 +146,16 @@ void ProgressTransfer::ImportProgress() {
             return;
         case engine::file_ops::ReadStatus::Ok:
             break;
+    }
+    ImportBytes(bytes);
+}
+
+void ProgressTransfer::ImportBytes(std::string_view bytes, bool whole) {
+    m_pending.reset();
+    if (!whole) {
+        log().Log("Import progress refused: the file is too large");
+        Notice("This file is far too large to be Haulroad progress. Nothing was changed.");
+        return;
     }
     Reading reading = Read(bytes);
     if (!reading.entries) {

@@ -58,7 +58,12 @@ public:
     std::filesystem::path FilePath() const;
 
     void ExportProgress();
+    /// Where the platform has a file picker (the browser), opens it and goes on with the chosen
+    /// file in ImportBytes; elsewhere reads `FilePath()`.
     void ImportProgress();
+    /// Shows what `bytes` (a progress file's whole contents) hold and asks, or says why they are
+    /// refused; `whole` false means the file was too large to read and is refused.
+    void ImportBytes(std::string_view bytes, bool whole = true);
     /// Replaces the saved state with the file's, after ImportProgress asked.
     void ConfirmImport();
     void CancelImport();

@@ -25,6 +25,7 @@
 #include "game/gameplay/Drive_FuelStation.h"
 #include "game/gameplay/FadePanel.h"
 #include "game/gameplay/GameMngr.h"
+#include "game/gameplay/GhostRun.h"
 #include "game/gameplay/LevelMngr.h"
 #include "game/gameplay/LevelScore.h"
 #include "game/gameplay/TextWriterWithAnimation.h"
@@ -248,6 +249,7 @@ GameMngr& BuildCommon(engine::Scene& scene) {
     BuildOptionsPanel(pause, music.GetComponent<engine::AudioSource>(), nullptr);
     root.AddComponent<DrivingAssists>();  // hands the saved assists to the truck while the panel is shut
     root.AddComponent<Vibration>();       // buzzes at checkpoints and crashes
+    root.AddComponent<GhostRun>().watchesLevel = true;  // keeps the best run and replays it
     gm.radioLock = Child(canvas, "RadioLock", false);
     GameObject& day = Child(ambience, "DayLight", false);
     day.AddComponent<engine::Light>();

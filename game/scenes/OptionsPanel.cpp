@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "game/core/DrivingAssists.h"
+#include "game/gameplay/GhostRun.h"
 #include "game/gameplay/Vibration.h"
 #include "game/menu/MngrSettingPause.h"
 #include "game/scenes/SceneKit.h"
@@ -49,6 +50,8 @@ MngrSettingPause& BuildOptionsPanel(engine::GameObject& parent, engine::AudioSou
     // The verb is shorter than the object's name, so it fits beside the tick on an upright phone.
     if (auto* caption = vibrate.gameObject().GetComponentInChildren<engine::Text>(true)) caption->text = "Vibrate";
     vibration.vibrationSelection = marker(vibrate.gameObject());
+    auto& ghost = options.AddComponent<GhostRun>();
+    ghost.ghostSelection = marker(ButtonTo(options, "Ghost", ghost, "ToggleGhost").gameObject());
     return settings;
 }
 

@@ -3,6 +3,7 @@
 // HAULROAD_WEB_UPDATE_REFERENCES=1 rewrites the reference screenshots instead of comparing them;
 // HAULROAD_WEB_SHOTS=DIR keeps the screenshots taken.
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import {
   BUILD, PORTRAIT, REFERENCES, Skip, compareImages, launchBrowser, openGame, sleep, startServer,
@@ -403,6 +404,68 @@ test('the saved balance survives a reload', 90, async ({ open, url }) => {
   await game.toMenu();
   const shown = (await game.ui()).some((e) => e.text.includes('4321'));
   check(shown, 'the menu does not show the saved balance 4321');
+  await game.close();
+});
+
+test('export progress downloads a file that import progress takes back through the file picker', 150, async ({ open, url, shots }) => {
+  const game = await open(url);
+  await game.toMenu();
+  await game.storeInt('TotalCash', 4321);
+  await game.storeInt('UnlockedLevelsGame', 5);
+  // The page's download link is caught as it is clicked, and the file it offers read back.
+  await game.page.evaluate(() => {
+    window.haulroadDownloads = [];
+    const click = HTMLAnchorElement.prototype.click;
+    HTMLAnchorElement.prototype.click = function () {
+      if (!this.download) return click.call(this);
+      const name = this.download;
+      window.haulroadDownloads.push(fetch(this.href).then((r) => r.arrayBuffer())
+        .then((b) => ({ name, bytes: Array.from(new Uint8Array(b)) })));
+    };
+  });
+  await game.tap('SettingsButton');
+  await game.tap('ExportProgressButton');
+  const downloads = await game.withinPlay(() => game.page.evaluate(
+    () => (window.haulroadDownloads.length ? Promise.all(window.haulroadDownloads) : null)), 5);
+  check(downloads && downloads.length === 1, `export progress offered ${downloads ? downloads.length : 0} downloads`);
+  check(downloads[0].name === 'haulroad-progress.sav', `the download is named ${downloads[0].name}`);
+  const exported = Buffer.from(downloads[0].bytes);
+  check(exported.toString('latin1').startsWith('HAULROAD-STORE '), 'the download is not the saved state');
+  await game.tap('OkButton');
+
+  // The progress moves on; then the player carries the exported file back in, a damaged copy first.
+  await game.storeInt('TotalCash', 10);
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'haulroad-import-'));
+  const good = path.join(dir, 'haulroad-progress.sav');
+  const damaged = path.join(dir, 'damaged.sav');
+  fs.writeFileSync(good, exported);
+  fs.writeFileSync(damaged, exported.subarray(0, exported.length - 3));
+  const pick = async (file) => {
+    const chooser = game.page.waitForFileChooser({ timeout: 0 });  // the test's own limit bounds it
+    await game.tap('ImportProgressButton');
+    await (await chooser).accept([file]);
+  };
+  const shown = (start) => async () => (await game.ui()).find((e) => e.text.startsWith(start)) || null;
+  await pick(damaged);
+  const refusal = await game.withinPlay(shown('This file is damaged'), 10);
+  check(refusal, 'a damaged file was not refused');
+  check(await game.storeInt('TotalCash') === 10, 'a refused file changed the balance');
+  await game.tap('OkButton');
+
+  await pick(good);
+  const question = await game.withinPlay(shown('Replace your progress'), 10);
+  check(question, 'the picked file brought no question');
+  check(question.text.includes('Coins: 4321') && question.text.includes('Levels open: 6 of 16'),
+        `the question says ${JSON.stringify(question.text)}`);
+  check(await game.storeInt('TotalCash') === 10, 'the balance changed before the player said so');
+  if (shots) fs.writeFileSync(path.join(shots, 'import-question.png'), await game.screenshotPng());
+  await game.tap('ReplaceButton');
+  await game.waitScene('Menu');
+  const carried = await game.withinPlay(async () => (await game.storeInt('TotalCash')) === 4321, 5);
+  check(carried, `after the import the balance is ${await game.storeInt('TotalCash')}`);
+  check(await game.storeInt('UnlockedLevelsGame') === 5, 'the open levels did not come with the file');
+  fs.rmSync(dir, { recursive: true, force: true });
+  noErrors(game, 'over the export and the import');
   await game.close();
 });
 

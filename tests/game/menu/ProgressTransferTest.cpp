@@ -4,6 +4,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/store/StoreFormat.h"
 #include "game/menu/ProgressTransfer.h"
@@ -160,6 +161,66 @@ TEST_F(ProgressTransferTest, KeepingYourOwnOrHavingNoFileChangesNothing) {
     Transfer().ConfirmImport();
     e.RunFrame();
     EXPECT_EQ(store().Contents(), before);
+}
+
+TEST_F(ProgressTransferTest, WhereTheDeviceHasAFilePickerTheImportReadsThePickedFile) {
+    const Entries before = store().Contents();
+    Entries carried = before;
+    carried["TotalCash"] = 777;
+    carried["UnlockedLevelsGame"] = 2;
+    int opened = 0;
+    bool opens = true;
+    e.platform().pickFile = [&] {
+        ++opened;
+        return opens;
+    };
+    // Nothing is read from the folder: a file there is not the one the player picks.
+    WriteFile(Transfer().FilePath(), engine::store_format::Encode(before));
+    Transfer().ImportProgress();
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(Active(Transfer().questionPanel)) << "nothing is asked until a file is chosen";
+    EXPECT_FALSE(Active(Transfer().noticePanel));
+    ASSERT_TRUE(e.platform().filePicked);
+
+    struct Refused {
+        const char* what;
+        std::string bytes;
+        bool whole;
+        const char* says;
+    };
+    const std::string good = engine::store_format::Encode(carried);
+    const std::vector<Refused> refused = {
+        {"damaged", good.substr(0, good.size() - 2), true, "damaged"},
+        {"not progress", "a holiday photo", true, "damaged"},
+        {"too large to read", "", false, "too large"},
+    };
+    for (const Refused& r : refused) {
+        e.platform().filePicked(r.bytes, r.whole);
+        EXPECT_TRUE(Active(Transfer().noticePanel)) << r.what;
+        EXPECT_NE(Notice().find(r.says), std::string::npos) << r.what << ": " << Notice();
+        EXPECT_EQ(store().Contents(), before) << r.what;
+        Transfer().CloseNotice();
+    }
+
+    e.platform().filePicked(good, true);
+    ASSERT_TRUE(Active(Transfer().questionPanel)) << Notice();
+    EXPECT_EQ(Transfer().questionText->text,
+              "Replace your progress with this file?\nCoins: 777\nLevels open: 3 of 16\nTrucks owned: 3");
+    EXPECT_EQ(store().Contents(), before) << "nothing changes before the player says so";
+    Transfer().ConfirmImport();
+    e.RunFrame();
+    e.RunFrame();
+    EXPECT_EQ(store().GetInt("TotalCash"), 777);
+    // The menu started again: a file arriving for the panel that asked, now gone, changes nothing.
+    e.platform().filePicked(engine::store_format::Encode(before), true);
+    e.RunFrame();
+    EXPECT_EQ(store().GetInt("TotalCash"), 777);
+
+    opens = false;
+    ProgressTransfer& again = Open(e);
+    again.ImportProgress();
+    EXPECT_TRUE(Active(again.noticePanel));
+    EXPECT_NE(again.noticeText->text.find("could not open"), std::string::npos) << again.noticeText->text;
 }
 
 }  // namespace

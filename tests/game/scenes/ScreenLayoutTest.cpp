@@ -50,6 +50,10 @@ struct Screen {
     bool promotion = false;
     /// The driving HUD shows: checked in each control mode.
     bool driving = false;
+    /// A button of this name must be on offer, so the screen is checked with it.
+    const char* offers = nullptr;
+    /// Checked with the HUD mirrored for the left hand as well.
+    bool bothHands = false;
 };
 
 void PrintTo(const Screen& s, std::ostream* os) {
@@ -91,7 +95,7 @@ TEST_P(ScreenLayoutTest, ButtonsAreFingerSizedApartAndInsideTheSafeAreaAndLabels
     if (screen.driving) modes = {MobileController::TouchScreen, MobileController::Gyro, MobileController::SteeringWheel};
     // Driving, each mode right- and left-handed (the HUD mirrored).
     std::vector<bool> hands{false};
-    if (screen.driving) hands = {false, true};
+    if (screen.driving || screen.bothHands) hands = {false, true};
     for (const MobileController mode : modes)
     for (const bool leftHanded : hands)
     for (const glm::vec2 pixels : kPhones) {
@@ -109,6 +113,7 @@ TEST_P(ScreenLayoutTest, ButtonsAreFingerSizedApartAndInsideTheSafeAreaAndLabels
             ASSERT_NE(banner, nullptr) << "the banner is up but not drawn";
         }
         std::vector<const engine::UiElement*> buttons;
+        bool offered = screen.offers == nullptr;
         if (banner != nullptr) buttons.push_back(banner);
         // The driving HUD where the app draws it: the controls as the touch driver arranges them, and
         // the dial and the map while they show.
@@ -154,6 +159,7 @@ TEST_P(ScreenLayoutTest, ButtonsAreFingerSizedApartAndInsideTheSafeAreaAndLabels
                         EXPECT_EQ(layout.ButtonAt(corner), b) << "partly covered at " << corner.x << "," << corner.y;
                     }
                 buttons.push_back(&el);
+                if (screen.offers != nullptr && g->name() == screen.offers) offered = true;
             }
             const auto* t = g->GetComponent<engine::Text>();
             if (t == nullptr || t->VisibleText().empty()) continue;
@@ -171,6 +177,7 @@ TEST_P(ScreenLayoutTest, ButtonsAreFingerSizedApartAndInsideTheSafeAreaAndLabels
             EXPECT_LE(static_cast<float>(lines.size()) * size * 1.25f * layout.scale(), r.h + 1.0f)
                 << lines.size() << " lines do not fit the rect's height";
         }
+        EXPECT_TRUE(offered) << "no " << screen.offers << " a finger can reach";
     }
 }
 
@@ -300,6 +307,23 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"PausePanel", "GameMenu", {{"GameMngr", "LevelPause"}}},
                       Screen{"CompletePanel", "GameMenu", {{"GameMngr", "LevelComplete"}}},
                       Screen{"FailPanel", "GameMenu", {{"GameMngr", "LevelFail"}}},
+                      // Rewind after two seconds of driving: its button on the pause and the fail
+                      // panels, then the card that shows while the truck runs backwards (from the
+                      // pause once the interstitial the pause brings up is closed).
+                      Screen{"PausePanelRewind", "GameMenu",
+                             {{"CheckpointMngr", "HideCheckpointMessage", 2.0}, {"GameMngr", "LevelPause"}},
+                             3.0, false, false, false, "RewindButton", true},
+                      Screen{"FailPanelRewind", "GameMenu",
+                             {{"CheckpointMngr", "HideCheckpointMessage", 2.0}, {"GameMngr", "LevelFail"}},
+                             3.0, false, false, false, "RewindButton", true},
+                      Screen{"RewindCard", "GameMenu",
+                             {{"CheckpointMngr", "HideCheckpointMessage", 2.0}, {"GameMngr", "LevelPause", 8.0},
+                              {"AdOverlay", "CloseAd"}, {"TruckRewind", "Rewind", 0.8}},
+                             3.0, false, false, false, "DriveOnButton", true},
+                      Screen{"RewindCardFromFail", "GameMenu",
+                             {{"CheckpointMngr", "HideCheckpointMessage", 2.0}, {"GameMngr", "LevelFail"},
+                              {"TruckRewind", "Rewind", 0.8}},
+                             3.0, false, false, false, "DriveOnButton", true},
                       Screen{"FreeDrive", "FreeMode", {}, 1.0, false, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
