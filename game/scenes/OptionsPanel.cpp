@@ -51,7 +51,7 @@ MngrSettingPause& BuildOptionsPanel(engine::GameObject& parent, engine::AudioSou
     if (auto* caption = vibrate.gameObject().GetComponentInChildren<engine::Text>(true)) caption->text = "Vibrate";
     vibration.vibrationSelection = marker(vibrate.gameObject());
     auto& ghost = options.AddComponent<GhostRun>();
-    ghost.ghostSelection = marker(ButtonTo(options, "Ghost", ghost, "ToggleGhost").gameObject());
+    ghost.ghostSelection = marker(ButtonTo(options, "Ghost", "Ghost", ghost, "ToggleGhost").gameObject());
     return settings;
 }
 
