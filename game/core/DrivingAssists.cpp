@@ -3,6 +3,7 @@
 #include "engine/bindings/Bindings.h"
 #include "engine/core/Engine.h"
 #include "engine/store/PersistentStore.h"
+#include "game/core/SaveKeys.h"
 #include "game/gameplay/SoundMngr.h"
 #include "kits/vehicle/VehicleController.h"
 #include "kits/vehicle/VehicleSceneManager.h"
@@ -11,8 +12,6 @@
 namespace game {
 
 namespace {
-constexpr const char* kCruiseKey = "CruiseControl";
-constexpr const char* kLeftHandedKey = "LeftHanded";
 
 void ShowTick(const engine::Handle<engine::GameObject>& tick, bool on) {
     if (engine::GameObject* g = tick.Get(); g != nullptr && g->activeSelf() != on) g->SetActive(on);
@@ -20,22 +19,22 @@ void ShowTick(const engine::Handle<engine::GameObject>& tick, bool on) {
 }
 
 bool DrivingAssists::cruiseOn() const {
-    return engine().store().GetInt(kCruiseKey) == 1;
+    return engine().store().GetInt(keys::kCruiseControl) == 1;
 }
 
 void DrivingAssists::ToggleCruise() {
     if (auto* sound = SoundMngr::Live()) sound->ButtonClick();
-    store().SetInt(kCruiseKey, cruiseOn() ? 0 : 1);
+    store().SetInt(keys::kCruiseControl, cruiseOn() ? 0 : 1);
     Update();
 }
 
 bool DrivingAssists::leftHandedOn() const {
-    return engine().store().GetInt(kLeftHandedKey) == 1;
+    return engine().store().GetInt(keys::kLeftHanded) == 1;
 }
 
 void DrivingAssists::ToggleLeftHanded() {
     if (auto* sound = SoundMngr::Live()) sound->ButtonClick();
-    store().SetInt(kLeftHandedKey, leftHandedOn() ? 0 : 1);
+    store().SetInt(keys::kLeftHanded, leftHandedOn() ? 0 : 1);
     Update();
 }
 

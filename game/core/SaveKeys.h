@@ -43,6 +43,11 @@ inline constexpr std::string_view kLastReward = "LastReward";
 inline constexpr std::string_view kDebugTime = "DebugTime";
 /// 1 hides the ghost of a level's best run (the run is still kept).
 inline constexpr std::string_view kGhostRun = "GhostRun";
+/// 1 turns on cruise (the truck holds its speed once the gas is let go) and the left-handed HUD.
+inline constexpr std::string_view kCruiseControl = "CruiseControl";
+inline constexpr std::string_view kLeftHanded = "LeftHanded";
+/// 1 turns off the short vibration on a checkpoint and a crash.
+inline constexpr std::string_view kVibration = "Vibration";
 
 /// "VehicleLock<index>": whether garage truck `index` is owned.
 inline std::string VehicleLock(int index) {
@@ -56,9 +61,10 @@ inline std::string LevelStars(int level) {
 
 /// The plain keys above (the prefixed families excluded), for code that must tell the game's own
 /// keys from foreign ones.
-inline constexpr std::array<std::string_view, 18> kPlain = {
+inline constexpr std::array<std::string_view, 21> kPlain = {
     kTotalCash, kUnlockedLevels, kSelectedLevel, kSelectedVehicle, kCurrentMode, kControlType,
     kSound, kMusic, kRadio, kFirstTimeNotShow, kFreeFirstTime, kReward, kGameToShow,
-    kLastRewardTime, kLastReward, kDebugTime, kGhostRun, kTutorialDone};
+    kLastRewardTime, kLastReward, kDebugTime, kGhostRun, kTutorialDone, kCruiseControl, kLeftHanded,
+    kVibration};
 
 }  // namespace game::keys

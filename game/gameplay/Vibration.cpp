@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/store/PersistentStore.h"
+#include "game/core/SaveKeys.h"
 #include "game/gameplay/GameMngr.h"
 #include "game/gameplay/LevelMngr.h"
 #include "game/gameplay/SoundMngr.h"
@@ -13,17 +14,16 @@
 namespace game {
 
 namespace {
-constexpr const char* kOffKey = "Vibration";
 constexpr float kWalkingPace = 2.0f;  // m/s
 }  // namespace
 
 bool Vibration::vibrationOn() const {
-    return engine().store().GetInt(kOffKey) != 1;
+    return engine().store().GetInt(keys::kVibration) != 1;
 }
 
 void Vibration::ToggleVibration() {
     if (auto* sound = SoundMngr::Live()) sound->ButtonClick();
-    store().SetInt(kOffKey, vibrationOn() ? 1 : 0);
+    store().SetInt(keys::kVibration, vibrationOn() ? 1 : 0);
     Update();
     if (vibrationOn()) Pulse(checkpointMilliseconds);  // what it feels like
 }

@@ -60,7 +60,7 @@ TEST_F(LevelScoreTest, ARunIsTimedAndScoredOnTheResultPanelAndOnlyABetterOneIsKe
         float burnt;          // fuel taken from the tank during the run
         int stars, best;
     };
-    // Level 2's par is 90 s; the truck's tank holds 100.
+    // Level 2's par is 2:00; the truck's tank holds 100.
     const Attempt runs[] = {
         {2, 0, 20, 3, 3},
         {2, 200, 20, 1, 3},  // a worse run leaves the best as it was
