@@ -523,11 +523,7 @@ private:
     /// bar, so the road ahead and the truck in the middle stay in sight. False when a control found no
     /// place clear of the kept-out areas.
     bool PlaceHud() {
-        struct Item {
-            int node;
-            glm::vec2 size;
-            bool icon;
-        };
+        using Item = HudItem;
         std::vector<Item> items;
         const bool upright = m_canvas.y > m_canvas.x;
         const bool tight = upright || m_canvas.y < kShortCanvas;
@@ -554,6 +550,32 @@ private:
             }
         }
         if (items.empty()) return true;
+        // A control of the strip given a place of its own by the scene (a RectLayout) stays there:
+        // the rows and columns keep off it, and a row it ends on the right starts left of it.
+        const size_t keptBefore = m_keepOut.size();
+        float rowEnd = m_area.x + m_area.w - m_margin;
+        for (const Node& n : m_nodes) {
+            const GameObject* parent = n.widget && n.layout != nullptr && n.frame < 0 ? n.object->parent() : nullptr;
+            if (parent == nullptr || !IsHudControls(*parent)) continue;
+            const UiRect own = n.layout->Resolve(m_area, upright);
+            m_keepOut.push_back(own);
+            if (own.x + own.w >= rowEnd - 0.5f && own.y + own.h >= m_area.y + m_area.h - m_margin - kCompactButtonHeight)
+                rowEnd = std::min(rowEnd, own.x - kKeepOutGap - m_gap);
+        }
+        const bool allClear = PlaceHudItems(items, upright, rowEnd);
+        m_keepOut.resize(keptBefore);
+        return allClear;
+    }
+
+    struct HudItem {
+        int node;
+        glm::vec2 size;
+        bool icon;
+    };
+
+    bool PlaceHudItems(std::vector<HudItem>& items, bool upright, float rowEnd) {
+        using Item = HudItem;
+        const float rowRoom = rowEnd - (m_area.x + m_margin);
         auto inColumns = [&](const Item& it) { return upright && it.icon; };
         // A row that would wrap gets its gauge shortened first (down to a readable bar).
         {
@@ -569,7 +591,7 @@ private:
             // Beside the top bar, a kept-clear read-out that reaches up into the row's band (a turn
             // card under the pause button) ends the room on the left: rather than send the last
             // buttons to a second row, the gauge gives up length, down to a short readable bar.
-            const float right = m_area.x + m_area.w - m_margin;
+            const float right = rowEnd;
             const float barTop = m_area.y + m_area.h - m_margin;
             float height = 0;
             for (const Item& it : items)
@@ -585,7 +607,7 @@ private:
             if (gauge != nullptr && excess > 0 && gauge->size.x - excess >= kShortestGauge && height > 0)
                 gauge->size.x -= excess;
         }
-        const float right = m_area.x + m_area.w - m_margin;
+        const float right = rowEnd;
         const float barTop = m_area.y + m_area.h - m_margin;
         float rowWidth = 0, firstRowHeight = 0;
         for (const Item& it : items)

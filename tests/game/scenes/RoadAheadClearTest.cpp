@@ -100,11 +100,17 @@ TEST_F(RoadAheadClearTest, NoControlLiesOverTheTruckOrTheRoadAhead) {
     ASSERT_TRUE(scene.cameraPlaced) << "no camera follows the truck";
     const std::vector<glm::vec3> world = TruckAndRoadAhead(truck->gameObject().pose());
     using kits::MobileController;
+    engine::Component* gm = e.FindComponentByType("GameMngr");
+    ASSERT_NE(gm, nullptr);
+    // Stopped at a station the refill button comes up too: it has its own place, clear of the view.
+    for (const bool refill : {false, true})
     for (const MobileController mode : {MobileController::TouchScreen, MobileController::Gyro, MobileController::SteeringWheel})
     for (const bool leftHanded : {false, true})
     for (const Phone& phone : kPhones) {
+        ASSERT_TRUE(e.CallOperation(*gm, refill ? "FuelRefillButtonShow" : "FuelRefillButtonHide", {}));
         SCOPED_TRACE(::testing::Message() << phone.pixels.x << "x" << phone.pixels.y << " control mode "
-                                          << static_cast<int>(mode) << (leftHanded ? " left-handed" : ""));
+                                          << static_cast<int>(mode) << (leftHanded ? " left-handed" : "")
+                                          << (refill ? " with the refill button" : ""));
         kits::VehicleSettings::Of(e).mobileController = mode;
         kits::VehicleSettings::Of(e).leftHanded = leftHanded;
         engine::CanvasLayout layout;
