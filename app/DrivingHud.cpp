@@ -305,7 +305,7 @@ void FullMapView(engine::UiPainter& p, engine::Engine& engine, const kits::Vehic
     p.Text("Tap anywhere to close", {screen.x + screen.w * 0.5f, panel.y + panel.h + caption * 0.55f},
            caption * 0.5f, glm::vec4(1, 1, 1, 0.9f));
     const float radius = 22.0f * scale;
-    p.RoundRect(panel, radius, glm::vec4(0.16f, 0.3f, 0.18f, 0.95f));
+    p.RoundRect(panel, radius, glm::vec4(0.16f, 0.3f, 0.18f, 1.0f));
     const engine::GameObject& truck = vehicle.gameObject();
     const kits::PathLine* line = truck.GetComponentInChildren<kits::PathLine>();
     const kits::RoadGraph* roads = line != nullptr ? line->roadGraph.get() : nullptr;
@@ -559,7 +559,7 @@ void DrivingHud::Draw(engine::Engine& engine, const engine::CanvasLayout& layout
     p.Begin();
     if (const kits::FullMap* map = FullMapOf(engine); map != nullptr && map->shown()) {
         // Over the whole screen, the map itself inside the safe area and below a banner's strip.
-        p.RoundRect({0, 0, static_cast<float>(viewport.x), static_cast<float>(viewport.y)}, 0, glm::vec4(0, 0, 0, 0.55f));
+        p.RoundRect({0, 0, static_cast<float>(viewport.x), static_cast<float>(viewport.y)}, 0, glm::vec4(0, 0, 0, 0.8f));
         const engine::UiInsets& safe = layout.safeInsets();
         const engine::UiInsets& ads = layout.reserved();
         const float top = safe.top + ads.top * s, bottom = safe.bottom + ads.bottom * s;

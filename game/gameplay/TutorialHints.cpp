@@ -112,7 +112,7 @@ void TutorialHints::Update() {
     const bool messageUp = messages != nullptr && messages->checkpointContainer &&
                            messages->checkpointContainer->activeInHierarchy();
     // Only while the truck is the player's to drive, with the driving controls on screen.
-    const bool driving = gm->CanvesDrive && gm->CanvesDrive->activeInHierarchy();
+    const bool driving = gm != nullptr && gm->CanvesDrive && gm->CanvesDrive->activeInHierarchy();
     // The level's first message comes first: the hints start once it has been read.
     if (messageUp) m_messageSeen = true;
     if (truck == nullptr || !truck->canControl || messageUp || !m_messageSeen || !driving) return Show(false);
@@ -148,7 +148,9 @@ void TutorialHints::Update() {
 
 void TutorialHints::Present() {
     // The control mode and the hand can change in the pause panel: the card follows them.
-    const kits::VehicleSettings& settings = kits::VehicleSettings::Of(engine());
+    kits::VehicleSettings* kept = m_settings.Get();
+    if (kept == nullptr) m_settings = kept = &kits::VehicleSettings::Of(engine());
+    const kits::VehicleSettings& settings = *kept;
     const MobileController mode = settings.mobileController;
     if (m_placedStep != m_step || m_placedFor != mode || m_placedLeft != settings.leftHanded) {
         if (auto* layout = panel ? panel->GetComponent<engine::RectLayout>() : nullptr) PlaceFor(m_step, mode, settings.leftHanded, *layout);
