@@ -57,15 +57,14 @@ void TutorialHints::PlaceFor(Step step, MobileController mode, bool leftHanded, 
     (void)step;
     (void)mode;  // every mode keeps its steering bottom left and its pedals bottom right
     // Landscape: the card stands at the top right, on the pedals' side, just under the top bar and
-    // clear of the truck and the road ahead in the middle. A narrow phone's control row wraps to a
-    // second row over the pedals and the map, so the card keeps above that too rather than over the
-    // pedals. Upright the controls fill the bottom and the truck the middle, so the card goes to the
+    // the control strip beside it (one row on every landscape phone), clear of the truck and the road
+    // ahead in the middle. Upright the controls fill the bottom and the truck the middle, so the card goes to the
     // sky at the top right, beside the pause button.
     (void)leftHanded;
     layout.anchorMin = layout.anchorMax = {1.0f, 1.0f};
     layout.pivot = {1.0f, 1.0f};
     layout.sizeDelta = {300.0f, 56.0f};
-    layout.anchoredPosition = {-28.0f, -50.0f};
+    layout.anchoredPosition = {-28.0f, -110.0f};
     layout.portraitSet = true;
     layout.portrait = {{1, 1}, {1, 1}, {1, 1}, {200, 78}, {-16, -8}};
 }
