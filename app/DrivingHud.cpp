@@ -305,7 +305,7 @@ void FullMapView(engine::UiPainter& p, engine::Engine& engine, const kits::Vehic
     p.Text("Tap anywhere to close", {screen.x + screen.w * 0.5f, panel.y + panel.h + caption * 0.55f},
            caption * 0.5f, glm::vec4(1, 1, 1, 0.9f));
     const float radius = 22.0f * scale;
-    p.RoundRect(panel, radius, glm::vec4(0.16f, 0.3f, 0.18f, 0.95f));
+    p.RoundRect(panel, radius, glm::vec4(0.16f, 0.3f, 0.18f, 1.0f));
     const engine::GameObject& truck = vehicle.gameObject();
     const kits::PathLine* line = truck.GetComponentInChildren<kits::PathLine>();
     const kits::RoadGraph* roads = line != nullptr ? line->roadGraph.get() : nullptr;
@@ -376,7 +376,9 @@ struct Scene {
 
 /// Sideways the turn sign stands over the steering, where a short screen's top row (the pause
 /// button, the radio, a message card) may reach down to it: it keeps a gap under whatever lies over
-/// it, giving up height (never under a control's least size) rather than touching a button.
+/// it, giving up height (never under a control's least size) rather than touching a button; where
+/// even that cannot keep it clear (the first drive's hint card over a short screen's steering), it
+/// makes way until the card has gone.
 void FitTurnSign(const engine::CanvasLayout& layout, kits::DrivingLayout& hud) {
     constexpr float kClearance = 12.0f;  // canvas units between the sign and what is over it
     const float s = layout.scale();
@@ -390,10 +392,16 @@ void FitTurnSign(const engine::CanvasLayout& layout, kits::DrivingLayout& hud) {
         if (e.rect.w * e.rect.h > 0.25f * screen) continue;  // a panel over the screen, not a button
         const float x = (e.rect.x - safe.left) / s, w = e.rect.w / s;
         const float bottom = canvas.y - (e.rect.y + e.rect.h - safe.top) / s;  // canvas y counts up
-        if (x >= sign.x + sign.w || sign.x >= x + w || bottom < sign.y + kits::DrivingLayout::kMinSize) continue;
-        top = std::min(top, bottom - kClearance);
+        const float over = canvas.y - (e.rect.y - safe.top) / s;
+        if (x >= sign.x + sign.w || sign.x >= x + w || over <= sign.y) continue;  // beside or under it
+        // What reaches down into the sign's least height leaves it no room at all.
+        top = std::min(top, bottom < sign.y + kits::DrivingLayout::kMinSize ? sign.y : bottom - kClearance);
     }
-    sign.h = std::max(kits::DrivingLayout::kMinSize, std::min(sign.h, top - sign.y));
+    if (top - sign.y < kits::DrivingLayout::kMinSize) {
+        sign = {};
+        return;
+    }
+    sign.h = std::min(sign.h, top - sign.y);
 }
 
 Scene Resolve(engine::Engine& engine, const engine::CanvasLayout& layout, const kits::TouchDriver* touch) {
@@ -472,7 +480,8 @@ std::optional<engine::UiRect> HintOn(engine::Engine& engine, const Scene& scene)
         case Step::Map:
             // Where the map gave way to the control rows, its tap lands on the turn sign.
             if (scene.readouts && hud.minimap.w > 0 && hud.minimap.h > 0) return hud.minimap;
-            return hud.turnSign;
+            if (hud.turnSign.w > 0) return hud.turnSign;
+            return std::nullopt;
         case Step::Route:
         case Step::Done:
             break;
@@ -515,7 +524,7 @@ std::optional<engine::UiRect> DrivingHud::HintTarget(engine::Engine& engine, con
 std::optional<engine::UiRect> DrivingHud::TurnSignRect(engine::Engine& engine, const engine::CanvasLayout& layout,
                                                        const kits::TouchDriver* controls, glm::ivec2 viewport) {
     const Scene scene = Resolve(engine, layout, controls);
-    if (scene.vehicle == nullptr) return std::nullopt;
+    if (scene.vehicle == nullptr || scene.hud.turnSign.w <= 0) return std::nullopt;
     const engine::UiRect sign = ToWindow(layout, scene.hud.turnSign);
     if (scene.hud.turnSignYields && !scene.readouts && !Clear(layout, sign, viewport)) return std::nullopt;
     return sign;
@@ -559,7 +568,7 @@ void DrivingHud::Draw(engine::Engine& engine, const engine::CanvasLayout& layout
     p.Begin();
     if (const kits::FullMap* map = FullMapOf(engine); map != nullptr && map->shown()) {
         // Over the whole screen, the map itself inside the safe area and below a banner's strip.
-        p.RoundRect({0, 0, static_cast<float>(viewport.x), static_cast<float>(viewport.y)}, 0, glm::vec4(0, 0, 0, 0.55f));
+        p.RoundRect({0, 0, static_cast<float>(viewport.x), static_cast<float>(viewport.y)}, 0, glm::vec4(0, 0, 0, 0.8f));
         const engine::UiInsets& safe = layout.safeInsets();
         const engine::UiInsets& ads = layout.reserved();
         const float top = safe.top + ads.top * s, bottom = safe.bottom + ads.bottom * s;
@@ -590,7 +599,7 @@ void DrivingHud::Draw(engine::Engine& engine, const engine::CanvasLayout& layout
     // place free.
     const bool signs = !hud.turnSignYields || scene.readouts;
     if (const engine::UiRect gear = toWindow(hud.gear); signs || Clear(layout, gear, viewport)) GearSign(p, *vehicle, gear, s);
-    if (const engine::UiRect sign = toWindow(hud.turnSign); signs || Clear(layout, sign, viewport))
+    if (const engine::UiRect sign = toWindow(hud.turnSign); sign.w > 0 && (signs || Clear(layout, sign, viewport)))
         TurnSign(p, *vehicle, sign, s);
     if (scene.readouts) {
         if (hud.minimap.w > 0 && hud.minimap.h > 0) Minimap(p, engine, *vehicle, toWindow(hud.minimap), s);

@@ -53,11 +53,14 @@ std::unique_ptr<GameView> GameView::Create(std::string& error) {
 std::unique_ptr<GameView> GameView::Create(Preparation preparation, std::string& error) {
     std::unique_ptr<GameView> view(new GameView());
     if (!view->m_ui.Init(preparation.text.get(), preparation.icons.get(), error)) return nullptr;
-    // The interface's colours and radii; a broken theme file leaves the built-in look and says why.
+    // The interface's colours, radii and spacing; a broken theme file leaves the built-in look and
+    // says why.
     std::string themeError;
     if (const std::optional<engine::Theme> theme =
-            engine::Theme::Load(engine::AssetFolder::Resolve(engine::Theme::kFile), themeError))
+            engine::Theme::Load(engine::AssetFolder::Resolve(engine::Theme::kFile), themeError)) {
         view->m_ui.SetTheme(*theme);
+        view->m_layout.SetSpacing(*theme);
+    }
     else
         view->m_themeError = "theme: " + themeError + "; the built-in look is used";
     // The layout measures words with the text font's advances, as the atlas draws them: what the

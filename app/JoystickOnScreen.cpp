@@ -7,8 +7,10 @@ namespace app {
 
 JoystickOnScreen JoystickOnScreen::Of(const kits::Joystick& stick, const engine::CanvasLayout& layout) {
     JoystickOnScreen out;
-    out.scale = layout.scale() > 0 ? layout.scale() : 1.0f;
-    const float windowHeight = layout.canvasSize().y * out.scale;
+    const float canvasScale = layout.scale() > 0 ? layout.scale() : 1.0f;
+    const float windowHeight = layout.canvasSize().y * canvasScale;
+    // On a narrow canvas the stick is shown smaller, nearer its corner.
+    out.scale = canvasScale * stick.FitScale(layout.canvasSize());
     // The canvas starts inside the screen's safe area.
     const engine::UiInsets& safe = layout.safeInsets();
     out.centre = {safe.left + stick.fromBottomLeft.x * out.scale,

@@ -16,11 +16,11 @@ namespace app {
 struct JoystickOnScreen {
     glm::vec2 centre{0.0f};
     float ringRadius = 0;
-    /// Window pixels per canvas unit.
+    /// Window pixels per stick unit (per canvas unit, times the stick's FitScale).
     float scale = 1;
 
     static JoystickOnScreen Of(const kits::Joystick& stick, const engine::CanvasLayout& layout);
-    /// `pixel` as an offset from the centre in canvas units (what Joystick::Drag takes).
+    /// `pixel` as an offset from the centre in stick units (what Joystick::Drag takes).
     glm::vec2 Offset(glm::vec2 pixel) const { return (pixel - centre) / scale; }
 };
 

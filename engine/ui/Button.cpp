@@ -2,6 +2,7 @@
 
 #include "engine/bindings/Bindings.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 
 namespace engine {
 
@@ -12,6 +13,11 @@ void Button::AddListener(Handle<Component> target, std::string op, std::vector<V
         else
             log().LogError("button \"" + gameObject().name() + "\" is bound to a destroyed " + op);
     });
+}
+
+bool Button::selected() const {
+    const GameObject* mark = selectionMark.Get();
+    return mark != nullptr && mark->activeInHierarchy();
 }
 
 bool Button::Click() {

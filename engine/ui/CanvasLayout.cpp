@@ -22,12 +22,9 @@ namespace engine {
 namespace {
 
 // Automatic layout, in canvas units.
-constexpr float kMargin = 20.0f;
-constexpr float kGap = 14.0f;
 constexpr float kMinGap = 6.0f;  // the closest a crowded column packs its items
 constexpr float kKeepOutGap = 3.0f;  // the least room between the driving HUD and a control
 constexpr float kBarGroupGap = 32.0f;
-constexpr float kPanelPadding = 24.0f;
 constexpr float kButtonWidth = 300.0f;
 constexpr float kButtonHeight = 64.0f;
 constexpr float kTextWrap = 560.0f;
@@ -143,7 +140,10 @@ struct Group {
 
 class Builder {
 public:
-    Builder(const MeasureText& measure, glm::vec2 canvas) : m_measure(measure), m_canvas(canvas) {}
+    /// `spacing` is the theme's: the room round the screen's edge, between items and inside a card.
+    Builder(const MeasureText& measure, glm::vec2 canvas, const Theme& spacing)
+        : m_measure(measure), m_canvas(canvas), m_margin(spacing.margin), m_gap(spacing.gap),
+          m_padding(spacing.cardPadding) {}
 
     /// `host` is the group a plain object's widgets join instead of forming their own: a panel's
     /// plain containers (a scroll view's content, a text view) are laid out within the panel.
@@ -350,7 +350,7 @@ public:
             for (int i : group.items) {
                 const glm::vec2 sz = Intrinsic(m_nodes[static_cast<size_t>(i)], wrap);
                 content.x = std::max(content.x, sz.x);
-                content.y += sz.y + (content.y > 0 ? kGap : 0.0f);
+                content.y += sz.y + (content.y > 0 ? m_gap : 0.0f);
             }
         }
         if (!n.scroll->vertical()) content.x = std::min(content.x, m_gridWidth);
@@ -452,16 +452,16 @@ private:
     }
 
     void PlaceBars() {
-        const float x0 = m_area.x + kMargin, x1 = m_area.x + m_area.w - kMargin;
+        const float x0 = m_area.x + m_margin, x1 = m_area.x + m_area.w - m_margin;
         float x = x0;
-        float top = m_area.y + m_area.h - kMargin;
+        float top = m_area.y + m_area.h - m_margin;
         float rowHeight = 0;
         const float room = x1 - x0;
         for (Group& group : m_groups) {
             if (group.frame >= 0 || group.panel || group.hud || group.items.empty()) continue;
             auto sizes = Sizes(group, kTextWrap);
             float width = 0;
-            for (const auto& s : sizes) width += s.x + (width > 0 ? kGap : 0);
+            for (const auto& s : sizes) width += s.x + (width > 0 ? m_gap : 0);
             if (width > room) {
                 // A narrow screen: the bar's worded buttons take the compact size of a control row
                 // (their words and a finger's margin), and the group wraps onto further rows.
@@ -473,7 +473,7 @@ private:
                         const float text = label != nullptr ? TextWidth(*label, kTextWrap) + 32.0f : 0.0f;
                         sizes[k] = {std::min(std::max(CanvasLayout::kMinTarget, text), room), kCompactButtonHeight};
                     }
-                    width += sizes[k].x + (width > 0 ? kGap : 0);
+                    width += sizes[k].x + (width > 0 ? m_gap : 0);
                 }
                 // Still too wide: the widest worded button takes what the row has left, when its
                 // words fit there at the smallest readable size; the others keep their row.
@@ -494,26 +494,26 @@ private:
             }
             if (x > x0 && x + width > x1) {
                 x = x0;
-                top -= rowHeight + kGap;
+                top -= rowHeight + m_gap;
                 rowHeight = 0;
             }
             for (size_t k = 0; k < sizes.size(); ++k) {
                 if (x > x0 && x + sizes[k].x > x1) {
                     x = x0;
-                    top -= rowHeight + kGap;
+                    top -= rowHeight + m_gap;
                     rowHeight = 0;
                 }
                 Node& n = m_nodes[static_cast<size_t>(group.items[k])];
                 n.rect = {x, top - sizes[k].y, sizes[k].x, sizes[k].y};
                 n.placed = true;
-                x += sizes[k].x + kGap;
+                x += sizes[k].x + m_gap;
                 rowHeight = std::max(rowHeight, sizes[k].y);
             }
-            x += kBarGroupGap - kGap;
+            x += kBarGroupGap - m_gap;
         }
-        m_barBottom = rowHeight > 0 ? top - rowHeight : m_area.y + m_area.h - kMargin;
+        m_barBottom = rowHeight > 0 ? top - rowHeight : m_area.y + m_area.h - m_margin;
         // The room the top row leaves on its right, when the bar took one row or none.
-        m_barRowEnd = top >= m_area.y + m_area.h - kMargin - 0.5f ? (rowHeight > 0 ? x - kBarGroupGap + kGap : x0 - kBarGroupGap)
+        m_barRowEnd = top >= m_area.y + m_area.h - m_margin - 0.5f ? (rowHeight > 0 ? x - kBarGroupGap + m_gap : x0 - kBarGroupGap)
                                                                  : x1;
     }
 
@@ -531,7 +531,7 @@ private:
         std::vector<Item> items;
         const bool upright = m_canvas.y > m_canvas.x;
         const bool tight = upright || m_canvas.y < kShortCanvas;
-        const float rowRoom = m_area.w - 2 * kMargin;
+        const float rowRoom = m_area.w - 2 * m_margin;
         for (Group& group : m_groups) {
             if (group.frame >= 0 || !group.hud) continue;
             auto sizes = Sizes(group, kTextWrap);
@@ -561,24 +561,42 @@ private:
             Item* gauge = nullptr;
             for (Item& it : items) {
                 if (inColumns(it)) continue;
-                width += it.size.x + (width > 0 ? kGap : 0);
+                width += it.size.x + (width > 0 ? m_gap : 0);
                 const Image* image = m_nodes[static_cast<size_t>(it.node)].object->GetComponent<Image>();
                 if (image != nullptr && image->sprite.empty() && !it.icon) gauge = &it;
             }
             if (gauge != nullptr && width > rowRoom) gauge->size.x = std::max(120.0f, gauge->size.x - (width - rowRoom));
+            // Beside the top bar, a kept-clear read-out that reaches up into the row's band (a turn
+            // card under the pause button) ends the room on the left: rather than send the last
+            // buttons to a second row, the gauge gives up length, down to a short readable bar.
+            const float right = m_area.x + m_area.w - m_margin;
+            const float barTop = m_area.y + m_area.h - m_margin;
+            float height = 0;
+            for (const Item& it : items)
+                if (!inColumns(it)) height = std::max(height, it.size.y);
+            const UiRect band{m_area.x, barTop - height, m_area.w, height};
+            float left = m_barRowEnd + kBarGroupGap;
+            for (const UiRect& k : m_keepOut)
+                if (Overlaps(band, {k.x - kKeepOutGap, k.y - kKeepOutGap, k.w + 2 * kKeepOutGap, k.h + 2 * kKeepOutGap}) &&
+                    k.x + k.w < right)
+                    left = std::max(left, k.x + k.w + kKeepOutGap + m_gap);
+            constexpr float kShortestGauge = 96.0f;
+            const float excess = width - (right - left);
+            if (gauge != nullptr && excess > 0 && gauge->size.x - excess >= kShortestGauge && height > 0)
+                gauge->size.x -= excess;
         }
-        const float right = m_area.x + m_area.w - kMargin;
-        const float barTop = m_area.y + m_area.h - kMargin;
+        const float right = m_area.x + m_area.w - m_margin;
+        const float barTop = m_area.y + m_area.h - m_margin;
         float rowWidth = 0, firstRowHeight = 0;
         for (const Item& it : items)
             if (!inColumns(it)) {
-                rowWidth += it.size.x + (rowWidth > 0 ? kGap : 0);
+                rowWidth += it.size.x + (rowWidth > 0 ? m_gap : 0);
                 firstRowHeight = std::max(firstRowHeight, it.size.y);
             }
         const bool besideBar = rowWidth > 0 && right - rowWidth >= m_barRowEnd + kBarGroupGap;
         bool allClear = true;
         float x = right;
-        float top = besideBar ? barTop : m_barBottom - kGap;
+        float top = besideBar ? barTop : m_barBottom - m_gap;
         float rowHeight = 0;
         auto place = [&](const Item& it, const UiRect& r) {
             Node& n = m_nodes[static_cast<size_t>(it.node)];
@@ -592,10 +610,10 @@ private:
             const glm::vec2 size = it.size;
             auto wrap = [&] {
                 x = right;
-                top = std::min(top - rowHeight, m_barBottom) - kGap;
+                top = std::min(top - rowHeight, m_barBottom) - m_gap;
                 rowHeight = 0;
             };
-            if (x < right && x - size.x < m_area.x + kMargin) wrap();
+            if (x < right && x - size.x < m_area.x + m_margin) wrap();
             // A control keeps off the driving HUD: it goes on to the left of what is in its way,
             // or to the next row, while the rows have room (else it stays where it came).
             const float firstX = x, firstTop = top, firstRow = rowHeight;
@@ -608,8 +626,8 @@ private:
                     clear = true;
                     break;
                 }
-                x = std::min(x - kGap, in->x - kGap);
-                if (x - size.x < m_area.x + kMargin) wrap();
+                x = std::min(x - m_gap, in->x - m_gap);
+                if (x - size.x < m_area.x + m_margin) wrap();
                 rowHeight = std::max(rowHeight, size.y);
             }
             if (!clear) {
@@ -619,7 +637,7 @@ private:
                 rowHeight = firstRow;
             }
             place(it, {x - size.x, top - size.y, size.x, size.y});
-            x -= size.x + kGap;
+            x -= size.x + m_gap;
             rowHeight = std::max(rowHeight, size.y);
         }
         // Upright: the icon buttons in columns, down the right edge under the rows, then down the
@@ -639,9 +657,9 @@ private:
             const glm::vec2 size = it.size;
             if (!columnsSet) {
                 columnsSet = true;
-                columns = {{right - size.x, rowsBottom - kGap},
-                           {m_area.x + kMargin, std::min(rowsBottom, m_barBottom) - kGap},
-                           {right - 2 * size.x - kGap, rowsBottom - kGap}};
+                columns = {{right - size.x, rowsBottom - m_gap},
+                           {m_area.x + m_margin, std::min(rowsBottom, m_barBottom) - m_gap},
+                           {right - 2 * size.x - m_gap, rowsBottom - m_gap}};
                 y = columns[0].top;
             }
             const Node& n = m_nodes[static_cast<size_t>(it.node)];
@@ -660,7 +678,7 @@ private:
                 y = columns[0].top;
             }
             place(it, {columns[std::min(column, columns.size() - 1)].x, y - size.y, size.x, size.y});
-            y -= size.y + kGap;
+            y -= size.y + m_gap;
         }
         m_hudTop = 0.0f;
         return allClear;
@@ -680,8 +698,8 @@ private:
         size_t shared = 0;
         for (const Group* g : panels) shared += g->card < 0 ? 1 : 0;
         const float slotWidth = m_area.w / static_cast<float>(std::max<size_t>(shared, 1));
-        const float floor = std::max(m_area.y + kMargin, m_hudTop + kGap);
-        const UiRect area{m_area.x, floor, m_area.w, m_barBottom - kGap - floor};
+        const float floor = std::max(m_area.y + m_margin, m_hudTop + m_gap);
+        const UiRect area{m_area.x, floor, m_area.w, m_barBottom - m_gap - floor};
         size_t sharedIndex = 0;
         for (size_t p = 0; p < panels.size(); ++p) {
             const bool modal = panels[p]->card >= 0;
@@ -690,13 +708,13 @@ private:
             // A modal card may reach the safe area's edges: on a narrow phone every unit counts.
             // So may a panel on a screen narrower than two buttons side by side.
             const bool narrow = slot.w < 2 * kButtonWidth;
-            const float wrap = std::min(kTextWrap, slot.w - 2 * ((modal || narrow ? 0.0f : kMargin) + kPanelPadding));
+            const float wrap = std::min(kTextWrap, slot.w - 2 * ((modal || narrow ? 0.0f : m_margin) + m_padding));
             UiRect slotArea = slot;
-            const UiRect block = Column(*panels[p], slotArea, wrap, kPanelPadding);
+            const UiRect block = Column(*panels[p], slotArea, wrap, m_padding);
             if (panels[p]->backdrop >= 0) {
                 Node& b = m_nodes[static_cast<size_t>(panels[p]->backdrop)];
-                b.rect = {block.x - kPanelPadding, block.y - kPanelPadding, block.w + 2 * kPanelPadding,
-                          block.h + 2 * kPanelPadding};
+                b.rect = {block.x - m_padding, block.y - m_padding, block.w + 2 * m_padding,
+                          block.h + 2 * m_padding};
                 b.placed = true;
             }
             if (panels[p]->card >= 0) {
@@ -706,6 +724,13 @@ private:
         }
     }
 
+    /// Whether a row is a caption that heads the row after it (Text::keepWithNext).
+    bool HeadsNext(const Group& group, const std::vector<size_t>& row) const {
+        if (row.size() != 1) return false;
+        const Text* t = m_nodes[static_cast<size_t>(group.items[row[0]])].object->GetComponent<Text>();
+        return t != nullptr && t->keepWithNext;
+    }
+
     /// Stacks the group's items top to bottom, centred in `area` (inset by `inset`), starting a new
     /// column when one is full; returns the rect the items cover. `growRight` is room beyond the
     /// area's right edge: a rect too short for its column (a phone's short landscape side) widens
@@ -713,7 +738,7 @@ private:
     /// top and bottom; `area` is then the widened rect.
     UiRect Column(Group& group, UiRect& area, float wrap, float inset, float growRight = 0) {
         // A grid may use the whole width of its area, not just the text's.
-        m_gridWidth = std::max(wrap, area.w - 2 * inset - 2 * kPanelPadding);
+        m_gridWidth = std::max(wrap, area.w - 2 * inset - 2 * m_padding);
         auto sizes = Sizes(group, wrap);
         const float maxHeight = std::max(1.0f, area.h - 2 * inset);
         ShortenScrollViews(group, sizes, maxHeight);
@@ -734,8 +759,8 @@ private:
                 if (isIcon(k)) {
                     std::vector<size_t> row{k++};
                     float width = sizes[row[0]].x;
-                    while (k < sizes.size() && isIcon(k) && width + kGap + sizes[k].x <= rowWidth + 0.01f) {
-                        width += kGap + sizes[k].x;
+                    while (k < sizes.size() && isIcon(k) && width + m_gap + sizes[k].x <= rowWidth + 0.01f) {
+                        width += m_gap + sizes[k].x;
                         row.push_back(k++);
                     }
                     rows.push_back(row);
@@ -766,19 +791,19 @@ private:
         // then short buttons pair up in rows of two, before a second column.
         float widest = 0;
         for (const auto& sz : sizes) widest = std::max(widest, sz.x);
-        float gap = kGap;
-        if (columnHeight(kGap) > maxHeight && 2 * widest + kGap > area.w - 2 * inset) {
+        float gap = m_gap;
+        if (columnHeight(m_gap) > maxHeight && 2 * widest + m_gap > area.w - 2 * inset) {
             for (size_t k = 0; k < sizes.size(); ++k)
                 if (isButton(k)) sizes[k].y = std::min(sizes[k].y, CanvasLayout::kMinTarget);
             auto fitGap = [&] {
                 float height = 0;
                 for (const auto& row : rows) height += rowSize(row, 0).y;
                 return rows.size() > 1
-                           ? std::clamp((maxHeight - height) / static_cast<float>(rows.size() - 1), kMinGap, kGap)
-                           : kGap;
+                           ? std::clamp((maxHeight - height) / static_cast<float>(rows.size() - 1), kMinGap, m_gap)
+                           : m_gap;
             };
             gap = fitGap();
-            const float half = (std::min(wrap, area.w - 2 * inset) - kGap) * 0.5f;
+            const float half = (std::min(wrap, area.w - 2 * inset) - m_gap) * 0.5f;
             auto fitsHalf = [&](size_t k) {
                 const Text* t = m_nodes[static_cast<size_t>(group.items[k])].object->GetComponentInChildren<Text>();
                 const float label = t != nullptr ? TextWidth(*t, wrap) : 0.0f;
@@ -850,8 +875,28 @@ private:
             const glm::vec2 sz = rowSize(rows[r], gap);
             const float next = extents.back().y + (columns.back().empty() ? 0 : gap) + sz.y;
             if (!columns.back().empty() && next > target) {
+                // A caption goes over to the new column with the item it heads.
+                std::vector<size_t> carried;
+                while (columns.back().size() > 1 && HeadsNext(group, rows[columns.back().back()])) {
+                    carried.insert(carried.begin(), columns.back().back());
+                    columns.back().pop_back();
+                }
+                if (!carried.empty()) {
+                    glm::vec2 kept{0.0f};
+                    for (size_t k : columns.back()) {
+                        const glm::vec2 s = rowSize(rows[k], gap);
+                        kept = {std::max(kept.x, s.x), kept.y + (kept.y > 0 ? gap : 0) + s.y};
+                    }
+                    extents.back() = kept;
+                }
                 columns.emplace_back();
                 extents.emplace_back(0);
+                for (size_t k : carried) {
+                    const glm::vec2 s = rowSize(rows[k], gap);
+                    glm::vec2& moved = extents.back();
+                    moved = {std::max(moved.x, s.x), moved.y + (moved.y > 0 ? gap : 0) + s.y};
+                    columns.back().push_back(k);
+                }
             }
             glm::vec2& cur = extents.back();
             cur.y += (columns.back().empty() ? 0 : gap) + sz.y;
@@ -904,8 +949,8 @@ private:
     /// widths) before anything else gives: their content scrolls instead.
     void ShortenScrollViews(const Group& group, std::vector<glm::vec2>& sizes, float maxHeight) {
         float height = 0;
-        for (const auto& sz : sizes) height += sz.y + kGap;
-        float excess = height - kGap - maxHeight;
+        for (const auto& sz : sizes) height += sz.y + m_gap;
+        float excess = height - m_gap - maxHeight;
         for (size_t k = 0; k < sizes.size() && excess > 0; ++k) {
             const Node& n = m_nodes[static_cast<size_t>(group.items[k])];
             if (n.scroll == nullptr || !n.scroll->vertical()) continue;
@@ -947,7 +992,7 @@ private:
             }
             // A card (a panel placed by its own rect) keeps its words off its edges.
             const bool card = !n.widget && n.layout != nullptr && IsPanel(*n.object);
-            const float inset = card ? kPanelPadding : 0.0f;
+            const float inset = card ? m_padding : 0.0f;
             for (Group& group : m_groups)
                 if (group.frame == static_cast<int>(i) && !group.items.empty() && n.scroll != nullptr) {
                     // A scroll view's content is laid out at its full length along the axis, from
@@ -963,7 +1008,7 @@ private:
                 } else if (group.frame == static_cast<int>(i) && !group.items.empty())
                     // A card may widen towards the canvas's right edge when it is too short.
                     Column(group, n.rect, std::min(kTextWrap, n.rect.w - 2 * inset), inset,
-                           card && !n.keptClear ? canvas.w - kMargin - (n.rect.x + n.rect.w) : 0.0f);
+                           card && !n.keptClear ? canvas.w - m_margin - (n.rect.x + n.rect.w) : 0.0f);
         }
     }
 
@@ -975,7 +1020,7 @@ private:
     /// no place is.
     void KeepInRoom(Node& n) {
         if (n.object->GetComponent<Button>() != nullptr || n.rect.h < 2 * CanvasLayout::kMinTarget) return;
-        const float top = n.modal ? m_area.y + m_area.h : std::min(m_area.y + m_area.h, m_barBottom - kGap);
+        const float top = n.modal ? m_area.y + m_area.h : std::min(m_area.y + m_area.h, m_barBottom - m_gap);
         UiRect& r = n.rect;
         if (r.y + r.h > top) r.y = top - r.h;
         if (r.y < m_area.y) {
@@ -1172,6 +1217,7 @@ private:
 
     const MeasureText& m_measure;
     glm::vec2 m_canvas;
+    float m_margin, m_gap, m_padding;
     UiRect m_area;  // the canvas less the strips banners reserve
     float m_gridWidth = kTextWrap;
     float m_minFont = 16.0f;  // the smallest text a crowded layout draws, canvas units
@@ -1321,7 +1367,7 @@ void CanvasLayout::Layout(Engine& engine, glm::vec2 windowPixels) {
     m_scale = std::max(fit, physical);
     m_canvas = safe / m_scale;
 
-    Builder builder(m_measure, m_canvas);
+    Builder builder(m_measure, m_canvas, m_spacing);
     for (Scene* scene : {engine.activeScene(), &engine.survivors()}) {
         if (scene == nullptr) continue;
         for (const auto& root : scene->roots())

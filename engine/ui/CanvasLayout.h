@@ -9,6 +9,7 @@
 #include "engine/core/Handle.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/TextRun.h"
+#include "engine/ui/Theme.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {
@@ -110,6 +111,16 @@ public:
         m_safe = safe;
         m_laidOut = false;
     }
+    /// The room the automatic layout leaves (Theme::margin, gap, cardPadding); the rest of the theme
+    /// is the painter's. The built-in theme's until set; a change lays the canvas out afresh.
+    void SetSpacing(const Theme& theme) {
+        if (theme.margin == m_spacing.margin && theme.gap == m_spacing.gap && theme.cardPadding == m_spacing.cardPadding)
+            return;
+        m_spacing.margin = theme.margin;
+        m_spacing.gap = theme.gap;
+        m_spacing.cardPadding = theme.cardPadding;
+        m_laidOut = false;
+    }
     float dpi() const { return m_dpi; }
     const UiInsets& safeInsets() const { return m_safe; }
     /// Pixels per density-independent pixel (dpi / 160).
@@ -179,6 +190,7 @@ private:
     void Layout(Engine& engine, glm::vec2 windowPixels);
 
     MeasureText m_measure;
+    Theme m_spacing;
     bool m_laidOut = false;
     uint64_t m_layoutCount = 0;
     uint64_t m_treeVersion = 0;

@@ -16,6 +16,9 @@ public:
     static void Bind(BindingRegistry& registry);
     std::string text;
     int fontSize = 32;
+    /// A caption over the item after it (a figure, a gauge): a panel's column never ends between
+    /// them, so when the panel spreads over several columns the two stay together.
+    bool keepWithNext = false;
     /// Text without its colour tags, and without any run inside a fully transparent colour tag.
     std::string VisibleText() const;
 };

@@ -45,8 +45,10 @@ std::optional<Theme> Theme::Parse(std::string_view json, std::string& error) {
         {"buttonOff", &theme.buttonOff}, {"gaugeTrack", &theme.gaugeTrack}, {"text", &theme.text},
         {"unlabelled", &theme.unlabelled}};
     const std::pair<const char*, float*> radii[] = {{"card", &theme.cardRadius}, {"button", &theme.buttonRadius}};
+    const std::pair<const char*, float*> spacing[] = {
+        {"margin", &theme.margin}, {"gap", &theme.gap}, {"cardPadding", &theme.cardPadding}};
     for (const auto& [section, value] : doc.items()) {
-        if (section != "colors" && section != "radii") {
+        if (section != "colors" && section != "radii" && section != "spacing") {
             error = "unknown section \"" + section + "\"";
             return std::nullopt;
         }
@@ -66,12 +68,22 @@ std::optional<Theme> Theme::Parse(std::string_view json, std::string& error) {
                         return std::nullopt;
                     }
                 }
-            } else {
+            } else if (section == "radii") {
                 for (const auto& [key, target] : radii) {
                     if (name != key) continue;
                     known = true;
                     if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 200) {
                         error = where + " is not a radius from 0 to 200";
+                        return std::nullopt;
+                    }
+                    *target = v.get<float>();
+                }
+            } else {
+                for (const auto& [key, target] : spacing) {
+                    if (name != key) continue;
+                    known = true;
+                    if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 100) {
+                        error = where + " is not a length from 0 to 100";
                         return std::nullopt;
                     }
                     *target = v.get<float>();

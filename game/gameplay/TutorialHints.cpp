@@ -57,15 +57,14 @@ void TutorialHints::PlaceFor(Step step, MobileController mode, bool leftHanded, 
     (void)step;
     (void)mode;  // every mode keeps its steering bottom left and its pedals bottom right
     // Landscape: the card stands at the top right, on the pedals' side, just under the top bar and
-    // clear of the truck and the road ahead in the middle. A narrow phone's control row wraps to a
-    // second row over the pedals and the map, so the card keeps above that too rather than over the
-    // pedals. Upright the controls fill the bottom and the truck the middle, so the card goes to the
+    // the control strip beside it (one row on every landscape phone), clear of the truck and the road
+    // ahead in the middle. Upright the controls fill the bottom and the truck the middle, so the card goes to the
     // sky at the top right, beside the pause button.
     (void)leftHanded;
     layout.anchorMin = layout.anchorMax = {1.0f, 1.0f};
     layout.pivot = {1.0f, 1.0f};
     layout.sizeDelta = {300.0f, 56.0f};
-    layout.anchoredPosition = {-28.0f, -50.0f};
+    layout.anchoredPosition = {-28.0f, -110.0f};
     layout.portraitSet = true;
     layout.portrait = {{1, 1}, {1, 1}, {1, 1}, {200, 78}, {-16, -8}};
 }
@@ -112,7 +111,7 @@ void TutorialHints::Update() {
     const bool messageUp = messages != nullptr && messages->checkpointContainer &&
                            messages->checkpointContainer->activeInHierarchy();
     // Only while the truck is the player's to drive, with the driving controls on screen.
-    const bool driving = gm->CanvesDrive && gm->CanvesDrive->activeInHierarchy();
+    const bool driving = gm != nullptr && gm->CanvesDrive && gm->CanvesDrive->activeInHierarchy();
     // The level's first message comes first: the hints start once it has been read.
     if (messageUp) m_messageSeen = true;
     if (truck == nullptr || !truck->canControl || messageUp || !m_messageSeen || !driving) return Show(false);
@@ -148,7 +147,9 @@ void TutorialHints::Update() {
 
 void TutorialHints::Present() {
     // The control mode and the hand can change in the pause panel: the card follows them.
-    const kits::VehicleSettings& settings = kits::VehicleSettings::Of(engine());
+    kits::VehicleSettings* kept = m_settings.Get();
+    if (kept == nullptr) m_settings = kept = &kits::VehicleSettings::Of(engine());
+    const kits::VehicleSettings& settings = *kept;
     const MobileController mode = settings.mobileController;
     if (m_placedStep != m_step || m_placedFor != mode || m_placedLeft != settings.leftHanded) {
         if (auto* layout = panel ? panel->GetComponent<engine::RectLayout>() : nullptr) PlaceFor(m_step, mode, settings.leftHanded, *layout);

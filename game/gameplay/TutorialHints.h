@@ -7,6 +7,10 @@
 #include "engine/ui/Text.h"
 #include "kits/vehicle/MobileController.h"
 
+namespace kits {
+class VehicleSettings;
+}
+
 namespace engine {
 class BindingRegistry;
 class RectLayout;
@@ -70,6 +74,8 @@ private:
     Step m_placedStep = Step::Done;
     bool m_placedLeft = false;
     bool m_messageSeen = false;
+    /// The vehicle kit's settings, kept once found (their handle lapses with the scene).
+    engine::Handle<kits::VehicleSettings> m_settings;
 };
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #include "game/scenes/AdsObjects.h"
 
 #include "engine/scene/Scene.h"
+#include "engine/ui/ModalPanel.h"
+#include "engine/ui/ScreenOverlay.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/RewardPopup.h"
 #include "game/scenes/SceneKit.h"
@@ -17,10 +19,18 @@ constexpr const char* kInterstitialUnit = "sim-interstitial-0001";
 constexpr const char* kAppOpenUnit = "sim-appopen-0001";
 constexpr const char* kRewardedUnit = "sim-rewarded-0001";
 
-/// A notice panel in the middle of the screen (laid out as a panel, on a backdrop); the full-screen ad
-/// itself covers the rest.
+/// Makes `panel` a card over everything the game shows, modal panels included (a result panel the
+/// player asked for the ad from), on a veil that holds taps while it is up.
+engine::GameObject& OverAll(engine::GameObject& panel) {
+    panel.AddComponent<engine::ScreenOverlay>();
+    panel.AddComponent<engine::ModalPanel>();
+    return panel;
+}
+
+/// A notice panel in the middle of the screen (laid out as a panel, on a backdrop), over every other
+/// panel; the full-screen ad itself covers the rest once it shows.
 engine::GameObject& Notice(engine::GameObject& parent, const char* name, const char* message) {
-    engine::GameObject& panel = Panel(parent, name, false);
+    engine::GameObject& panel = OverAll(Panel(parent, name, false));
     Label(panel, "Message", message);
     return panel;
 }
@@ -51,10 +61,10 @@ void AddAdsManager(engine::Scene& scene) {
 
     engine::GameObject& popupObject = Panel(canvas, "RewardPopup");
     RewardPopup& popup = popupObject.AddComponent<RewardPopup>();
-    engine::GameObject& panel = Panel(popupObject, "PopupPanel", false);
+    engine::GameObject& panel = OverAll(Panel(popupObject, "PopupPanel", false));
     popup.PopupPanel = panel;
     popup.Popuptext = Label(panel, "Popuptext");
-    ButtonTo(panel, "CloseButton", popup, "popupclose");
+    ButtonTo(panel, "CloseButton", "Close", popup, "popupclose");
 }
 
 }  // namespace game::scenes

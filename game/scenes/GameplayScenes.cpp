@@ -108,6 +108,13 @@ void BuildTraffic(GameObject& container) {
     }
 }
 
+/// A small caption over the figure that follows it: the two stay together in the panel's column.
+void Caption(GameObject& panel, std::string name, std::string text) {
+    engine::Text& caption = Label(panel, std::move(name), std::move(text));
+    caption.fontSize = 24;
+    caption.keepWithNext = true;
+}
+
 /// Everything both gameplay scenes share: the controller, its panels, the ambience, the cameras.
 GameMngr& BuildCommon(engine::Scene& scene) {
     AddAdsManager(scene);  // a start straight into a level still has ads; after a load it is a duplicate
@@ -124,26 +131,26 @@ GameMngr& BuildCommon(engine::Scene& scene) {
 
     GameObject& pause = Panel(canvas, "PausePanel", false);
     pause.AddComponent<engine::ModalPanel>();
-    ButtonTo(pause, "ResumeButton", gm, "LevelResume");
-    ButtonTo(pause, "RestartButton", gm, "LevelRestart");
-    ButtonTo(pause, "MenuButton", gm, "GotoMainMenu");
+    ButtonTo(pause, "ResumeButton", "Resume", gm, "LevelResume");
+    ButtonTo(pause, "RestartButton", "Restart", gm, "LevelRestart");
+    ButtonTo(pause, "MenuButton", "Menu", gm, "GotoMainMenu");
     gm.pausePanel = pause;
 
     GameObject& complete = Panel(canvas, "CompletePanel", false);
     complete.AddComponent<engine::ModalPanel>();
     Label(complete, "Title", "LEVEL COMPLETE");
     // Each figure under its caption; the level fills in the figures.
-    Label(complete, "LevelRewardCaption", "Delivery reward").fontSize = 24;
+    Caption(complete, "LevelRewardCaption", "Delivery reward");
     gm.levelRewardText = Label(complete, "LevelReward");
-    Label(complete, "TimeRewardCaption", "Time bonus").fontSize = 24;
+    Caption(complete, "TimeRewardCaption", "Time bonus");
     gm.timeRewardText = Label(complete, "TimeReward");
-    Label(complete, "TotalCaption", "Coins in the bank").fontSize = 24;
+    Caption(complete, "TotalCaption", "Coins in the bank");
     gm.completeTotalAmountText = Label(complete, "TotalAmount");
-    gm.completeDoubleReward = ButtonTo(complete, "DoubleRewardButton", gm, "ShowDoubleReward").gameObject();
-    ButtonTo(complete, "NextButton", gm, "LevelNext");
-    ButtonTo(complete, "RestartButton", gm, "LevelRestart");
-    ButtonTo(complete, "MenuButton", gm, "GotoMainMenu");
-    ButtonTo(complete, "MoreGamesButton", gm, "MoreGames",
+    gm.completeDoubleReward = ButtonTo(complete, "DoubleRewardButton", "Double Reward", gm, "ShowDoubleReward").gameObject();
+    ButtonTo(complete, "NextButton", "Next", gm, "LevelNext");
+    ButtonTo(complete, "RestartButton", "Restart", gm, "LevelRestart");
+    ButtonTo(complete, "MenuButton", "Menu", gm, "GotoMainMenu");
+    ButtonTo(complete, "MoreGamesButton", "More Games", gm, "MoreGames",
              {std::string("https://play.google.com/store/apps/developer?id=Haulroad+Games")});
     // The run's score after the buttons (the free corner in landscape, the foot in portrait): its
     // stars over its time against the level's par, on the label's free first line. A career scene
@@ -165,10 +172,10 @@ GameMngr& BuildCommon(engine::Scene& scene) {
     GameObject& fail = Panel(canvas, "FailPanel", false);
     fail.AddComponent<engine::ModalPanel>();
     Label(fail, "Title", "LEVEL FAILED");
-    Label(fail, "TotalCaption", "Coins in the bank").fontSize = 24;
+    Caption(fail, "TotalCaption", "Coins in the bank");
     gm.failTotalAmountText = Label(fail, "TotalAmount");
-    ButtonTo(fail, "RestartButton", gm, "LevelRestart");
-    ButtonTo(fail, "MenuButton", gm, "GotoMainMenu");
+    ButtonTo(fail, "RestartButton", "Restart", gm, "LevelRestart");
+    ButtonTo(fail, "MenuButton", "Menu", gm, "GotoMainMenu");
     gm.failPanel = fail;
 
     gm.loadingPanel = Panel(canvas, "LoadingPanel", false);
@@ -188,7 +195,7 @@ GameMngr& BuildCommon(engine::Scene& scene) {
     gm.fuelGuage = gauge.AddComponent<engine::Image>();
     // The pump beside the bar (the row runs from the right) says what it measures.
     Child(drive, "FuelIcon").AddComponent<engine::Image>().sprite = "icon:local_gas_station";
-    GameObject& refill = ButtonTo(drive, "RefillButton", gm, "FuellRefill").gameObject();
+    GameObject& refill = ButtonTo(drive, "RefillButton", "Refill", gm, "FuellRefill").gameObject();
     refill.SetActive(false);
     gm.refillButton = refill;
     gm.CanvesDrive = drive;
@@ -202,7 +209,7 @@ GameMngr& BuildCommon(engine::Scene& scene) {
     gm.coinsFalling = coins.AddComponent<engine::ParticleSystem>();
     GameObject& adOffer = Child(canvas, "NotEnoughMoneyToRefill", false);
     Label(adOffer, "Title", "OUT OF FUEL");
-    ButtonTo(adOffer, "WatchAdButton", gm, "ShowReward200");
+    ButtonTo(adOffer, "WatchAdButton", "Watch Ad", gm, "ShowReward200");
     gm.notEnoughMoneyToRefill = adOffer;
     // The refuelling display plays for 1.5 s; its clip's last event closes it. A resume while it shows
     // brings the refuelling loop back.
@@ -216,7 +223,7 @@ GameMngr& BuildCommon(engine::Scene& scene) {
     gm.LocalFuelFilling = filling;
     GameObject& localOffer = Child(canvas, "LocalFuelFillingContainer", false);
     Label(localOffer, "Title", "OUT OF FUEL");
-    ButtonTo(localOffer, "RefuelButton", gm, "LocalFuel");
+    ButtonTo(localOffer, "RefuelButton", "Refuel", gm, "LocalFuel");
     gm.LocalFuelFillingConatiner = localOffer;
     GameObject& fillingParticles = Child(canvas, "LocalFuelFillingParticles", false);
     fillingParticles.AddComponent<engine::ParticleSystem>();
@@ -280,7 +287,7 @@ GameObject& BuildCheckpointPanel(engine::Scene& scene) {
     mngr.checkpointHeader = Label(panel, "Header");
     mngr.checkpointMessage = Label(panel, "Message");
     mngr.textSpeed = 0.95f;  // 0.05 s a character: a long objective reads in about three seconds
-    ButtonTo(panel, "CloseButton", mngr, "HideCheckpointMessage");
+    ButtonTo(panel, "CloseButton", "Close", mngr, "HideCheckpointMessage");
     scene.CreateObject("TextWriter").AddComponent<TextWriterWithAnimation>();
     return panel;
 }

@@ -70,7 +70,7 @@ void BuildLevelSelection(GameObject& canvas, MenuMngr& menu) {
     panel.AddComponent<engine::ModalPanel>();
     menu.levelSelectionPanel = panel;
     Label(panel, "Title", "SELECT LEVEL");
-    ButtonTo(panel, "BackButton", menu, "GoTo_ls");
+    ButtonTo(panel, "BackButton", "Back", menu, "GoTo_ls");
 
     GameObject& view = Child(panel, "ScrollView");
     auto& scroll = view.AddComponent<engine::ScrollRect>();
@@ -152,20 +152,21 @@ void BuildGarage(engine::Scene& scene, GameObject& canvas, MenuMngr& menu) {
     GameObject& panel = Panel(canvas, "VehicleSelectionPanel", false);
     menu.vehicleSelectionPanel = panel;
     // The truck stands in the middle of the screen; the controls go round it.
-    // In portrait the controls stack along the bottom, under the truck.
+    // In portrait the controls stack along the bottom, under the truck: the arrows either side of
+    // the buy or select button, the price over it and the bars over that.
     PlacePortrait(Place(IconButtonTo(panel, "NextButton", "chevron_right", menu, "NextVehicle").gameObject(),
                         {1, 0.5f}, {120, 96}, {-30, 0}),
-                  {1, 0}, {96, 80}, {-16, 100});
+                  {1, 0}, {64, 64}, {-16, 16});
     PlacePortrait(Place(IconButtonTo(panel, "PrevButton", "chevron_left", menu, "PrevVehicle").gameObject(),
                         {0, 0.5f}, {120, 96}, {30, 0}),
-                  {0, 0}, {96, 80}, {16, 100});
-    menu.vehicleLockButton = ButtonTo(panel, "BuyButton", menu, "BuyVehicle").gameObject();
-    // Buy and select take the same place: a bar along the bottom in portrait.
-    const engine::RectLayout::Placement bottomBar{{0, 0}, {1, 0}, {0.5f, 0}, {-32, 72}, {0, 16}};
+                  {0, 0}, {64, 64}, {16, 16});
+    menu.vehicleLockButton = ButtonTo(panel, "BuyButton", "Buy", menu, "BuyVehicle").gameObject();
+    // Buy and select take the same place: between the arrows along the bottom in portrait.
+    const engine::RectLayout::Placement bottomBar{{0, 0}, {1, 0}, {0.5f, 0}, {-2 * (16 + 64 + 12), 64}, {0, 16}};
     engine::RectLayout& buy = Place(*menu.vehicleLockButton, {0.5f, 0}, {300, 72}, {0, 40});
     buy.portraitSet = true;
     buy.portrait = bottomBar;
-    menu.vehicleSelectButton = ButtonTo(panel, "SelectButton", menu, "VehicleSelect").gameObject();
+    menu.vehicleSelectButton = ButtonTo(panel, "SelectButton", "Select", menu, "VehicleSelect").gameObject();
     engine::RectLayout& select = Place(*menu.vehicleSelectButton, {0.5f, 0}, {300, 72}, {0, 40});
     select.portraitSet = true;
     select.portrait = bottomBar;
@@ -183,25 +184,36 @@ void BuildGarage(engine::Scene& scene, GameObject& canvas, MenuMngr& menu) {
     PlacePortrait(Place(card.figuresText->gameObject(), {0.5f, 1}, {600, 44}, {0, -170}), {0.5f, 1}, {270, 32}, {0, -172});
     card.buyButton = menu.vehicleLockButton->GetComponent<engine::Button>();
     card.trucks = TruckFigures();
-    // The bars that tell the trucks apart, one row each: bottom right in landscape, between the figures
-    // and the arrows in portrait.
+    // The bars that tell the trucks apart, one row each: bottom right in landscape; in portrait two
+    // columns of short rows over the price, so they stay under the truck.
     GameObject& bars = Child(panel, "TruckBars");
-    PlacePortrait(Place(bars, {1, 0}, {340, 150}, {-30, 30}), {0.5f, 1}, {270, 118}, {0, -206});
+    engine::RectLayout& barsLayout = Place(bars, {1, 0}, {340, 150}, {-30, 30});
+    barsLayout.portraitSet = true;
+    barsLayout.portrait = {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {290, 78}, {0, 122}};
+    constexpr int kPortraitRows = (GarageCard::kBarCount + 1) / 2;
     for (int i = 0; i < GarageCard::kBarCount; ++i) {
         const GarageCard::Bar& bar = GarageCard::kBars[i];
         GameObject& row = Child(bars, bar.label);
         const float share = 1.0f / static_cast<float>(GarageCard::kBarCount);
-        Stretch(row, {0, 1.0f - share * static_cast<float>(i + 1)}, {1, 1.0f - share * static_cast<float>(i)});
+        engine::RectLayout& rowLayout =
+            Stretch(row, {0, 1.0f - share * static_cast<float>(i + 1)}, {1, 1.0f - share * static_cast<float>(i)});
+        const float column = i < kPortraitRows ? 0.0f : 0.5f;
+        const float line = static_cast<float>(i % kPortraitRows), lines = static_cast<float>(kPortraitRows);
+        rowLayout.portraitSet = true;
+        rowLayout.portrait = {{column, 1.0f - (line + 1) / lines}, {column + 0.5f, 1.0f - line / lines}, {0.5f, 0.5f},
+                              {-8, 0}, {0, 0}};
         engine::Text& label = Label(row, "Label", bar.label);
         label.fontSize = 24;
         Stretch(label.gameObject(), {0, 0}, {0.38f, 1});
+        StretchPortrait(*label.gameObject().GetComponent<engine::RectLayout>(), 0, 0, 0, 0);
+        label.gameObject().GetComponent<engine::RectLayout>()->portrait.anchorMax = {0.5f, 1};
         GameObject& gauge = Child(row, "Bar");
-        Place(gauge, {1, 0.5f}, {190, 18});
+        PlacePortrait(Place(gauge, {1, 0.5f}, {190, 18}), {1, 0.5f}, {62, 12});
         card.bars.emplace_back(gauge.AddComponent<engine::Image>());
     }
-    PlacePortrait(Place(menu.vehiclePrice->gameObject(), {0.5f, 0}, {400, 48}, {0, 124}), {0.5f, 0}, {140, 48},
-                  {0, 116});
-    PlacePortrait(Place(ButtonTo(panel, "BackButton", menu, "GotoMainMenu").gameObject(), {0, 0}, {200, 64}, {30, 40}),
+    PlacePortrait(Place(menu.vehiclePrice->gameObject(), {0.5f, 0}, {400, 48}, {0, 124}), {0.5f, 0}, {140, 34},
+                  {0, 86});
+    PlacePortrait(Place(ButtonTo(panel, "BackButton", "Back", menu, "GotoMainMenu").gameObject(), {0, 0}, {200, 64}, {30, 40}),
                   {0, 1}, {120, 64}, {16, -100});
 }
 
@@ -224,11 +236,11 @@ void BuildRatingPrompt(GameObject& canvas, MenuMngr& menu) {
         Child(star, "Sparkle", false);
         rating.Stars.emplace_back(star);
     }
-    engine::Button& rate = ButtonTo(panel, "RateButton", rating, "RateUs");
+    engine::Button& rate = ButtonTo(panel, "RateButton", "Rate", rating, "RateUs");
     rate.gameObject().AddComponent<kits::TweenAnimation>();
     rate.gameObject().SetActive(false);
     rating.rateUsButton = rate.gameObject();
-    ButtonTo(panel, "CloseButton", rating, "CloseRateUs");
+    ButtonTo(panel, "CloseButton", "Close", rating, "CloseRateUs");
 }
 
 /// The cross-promotion controller with its icon (a surviving root: the icon goes wherever the controller
@@ -293,7 +305,7 @@ void BuildMenu(engine::Scene& scene) {
     GameObject& topBar = Child(canvas, "TopBar");
     menu.totalCashHolder = Label(topBar, "TotalCash");
     Child(menu.totalCashHolder->gameObject(), "Coin").AddComponent<engine::Image>().sprite = "icon:monetization_on";
-    ButtonTo(topBar, "FreeCoinsButton", menu, "ShowRewardedAdPopup");
+    ButtonTo(topBar, "FreeCoinsButton", "Free Coins", menu, "ShowRewardedAdPopup");
 
     GameObject& mainMenu = Panel(canvas, "MainMenuPanel", false);
     // A column down the left, between the top bar and the bottom edge, however short the screen.
@@ -307,20 +319,20 @@ void BuildMenu(engine::Scene& scene) {
     column.portraitSet = true;
     column.portrait = {{0, 0}, {1, 0}, {0.5f, 0}, {-32, 600}, {0, 16}};
     menu.mainMenuPanel = mainMenu;
-    ButtonTo(mainMenu, "PlayButton", menu, "GotoVehicleSelection");
-    ButtonTo(mainMenu, "SettingsButton", menu, "GotoSettings");
-    ButtonTo(mainMenu, "RateUsButton", menu, "RateUs");
-    ButtonTo(mainMenu, "PrivacyButton", menu, "PrivacyPolicy");
-    ButtonTo(mainMenu, "MoreGamesButton", menu, "MoreGames");
-    ButtonTo(mainMenu, "ExitButton", menu, "Exit");
+    ButtonTo(mainMenu, "PlayButton", "Play", menu, "GotoVehicleSelection");
+    ButtonTo(mainMenu, "SettingsButton", "Settings", menu, "GotoSettings");
+    ButtonTo(mainMenu, "RateUsButton", "Rate Us", menu, "RateUs");
+    ButtonTo(mainMenu, "PrivacyButton", "Privacy", menu, "PrivacyPolicy");
+    ButtonTo(mainMenu, "MoreGamesButton", "More Games", menu, "MoreGames");
+    ButtonTo(mainMenu, "ExitButton", "Exit", menu, "Exit");
 
     BuildGarage(scene, canvas, menu);
 
     GameObject& mode = Panel(canvas, "ModePanel", false);
     menu.ModePanel = mode;
-    ButtonTo(mode, "CareerButton", menu, "ModeButton", {int64_t{0}});
-    ButtonTo(mode, "FreeDriveButton", menu, "ModeButton", {int64_t{1}});
-    ButtonTo(mode, "BackButton", menu, "GoTo_CS");
+    ButtonTo(mode, "CareerButton", "Career", menu, "ModeButton", {int64_t{0}});
+    ButtonTo(mode, "FreeDriveButton", "Free Drive", menu, "ModeButton", {int64_t{1}});
+    ButtonTo(mode, "BackButton", "Back", menu, "GoTo_CS");
 
     BuildLevelSelection(canvas, menu);
 
@@ -329,21 +341,21 @@ void BuildMenu(engine::Scene& scene) {
     menu.settingsPanel = settings;
     BuildOptionsPanel(settings, &musicSource, &soundSource);
     BuildProgressPanels(canvas, settings);
-    ButtonTo(settings, "CloseButton", menu, "CloseSettings");
+    ButtonTo(settings, "CloseButton", "Close", menu, "CloseSettings");
 
     GameObject& noMoney = Panel(canvas, "NotEnoughMoneyPanel", false);
     noMoney.AddComponent<engine::ModalPanel>();  // a dialog over the menu
     menu.notEnoughMoneyPanel = noMoney;
     Label(noMoney, "Message", "Not enough coins!");
-    ButtonTo(noMoney, "GetCoinsButton", menu, "ShowRewardedAdPopup");
+    ButtonTo(noMoney, "GetCoinsButton", "Get Coins", menu, "ShowRewardedAdPopup");
     CloseButton(noMoney, "CloseButton", noMoney);
 
     GameObject& offer = Panel(canvas, "RewardedAdPopup", false);
     offer.AddComponent<engine::ModalPanel>();  // a dialog over the menu
     menu.ShowRewardedAdPopupPanel = offer;
     Label(offer, "Message", "Watch a video for 200 coins?");
-    ButtonTo(offer, "WatchButton", menu, "ShowRewardedAd");
-    ButtonTo(offer, "CloseButton", menu, "rewardedpopup");
+    ButtonTo(offer, "WatchButton", "Watch", menu, "ShowRewardedAd");
+    ButtonTo(offer, "CloseButton", "Close", menu, "rewardedpopup");
 
     BuildRatingPrompt(canvas, menu);
     BuildCrossPromotion(scene, canvas, mainMenu);
@@ -368,9 +380,9 @@ void BuildMenu(engine::Scene& scene) {
     textBar.AddComponent<ScrollReset>();
     CloseButton(info, "CloseButton", info);
     // Shows the first drive's hints again on the next run of the first level.
-    ButtonTo(info, "ShowHintsButton", info.AddComponent<TutorialHints>(), "Replay");
-    ButtonTo(mainMenu, "HowToPlayButton", popup, "ShowPopup");
-    ButtonTo(mainMenu, "DailyRewardButton", menu, "OpenDailyReward");
+    ButtonTo(info, "ShowHintsButton", "Show Hints", info.AddComponent<TutorialHints>(), "Replay");
+    ButtonTo(mainMenu, "HowToPlayButton", "How To Play", popup, "ShowPopup");
+    ButtonTo(mainMenu, "DailyRewardButton", "Daily Reward", menu, "OpenDailyReward");
 
     GameObject& loading = Panel(canvas, "LoadingPanel", false);
     Label(loading, "Loading", "LOADING...");

@@ -23,11 +23,11 @@ namespace {
 
 using engine::GameObject;
 
-/// A button the window wires up itself at its start, captioned from its name.
-GameObject& WindowButton(GameObject& parent, std::string name) {
-    GameObject& g = parent.CreateChild(name);
+/// A button the window wires up itself at its start, showing `caption`.
+GameObject& WindowButton(GameObject& parent, std::string name, std::string caption) {
+    GameObject& g = parent.CreateChild(std::move(name));
     g.AddComponent<engine::Button>();
-    Label(g, "Label", ButtonCaption(name));
+    Label(g, "Label", std::move(caption));
     return g;
 }
 
@@ -107,7 +107,7 @@ RewardCalendar& BuildRewardCalendar(engine::Scene& scene) {
     engine::RectLayout& title = Stretch(Label(panel, "Title", "DAILY REWARDS").gameObject(), {0, 1}, {1, 1}, 84, 0, 84);
     title.sizeDelta.y = 56;
     title.anchoredPosition.y = -8 - 28;
-    window.buttonCloseWindow = WindowButton(panel, "XButton");
+    window.buttonCloseWindow = WindowButton(panel, "XButton", "X");
     Place(*window.buttonCloseWindow, {1, 1}, {64, 56}, {-12, -8});
 
     // The days, in a scroll view, between the title and the controls along the bottom.
@@ -129,9 +129,9 @@ RewardCalendar& BuildRewardCalendar(engine::Scene& scene) {
     engine::RectLayout& due = Stretch(window.textTimeDue->gameObject(), {0, 0}, {1, 0}, 12, 0, 12);
     due.sizeDelta.y = 60;
     due.anchoredPosition.y = 86 + 30;
-    window.buttonClaim = WindowButton(panel, "ClaimButton");
+    window.buttonClaim = WindowButton(panel, "ClaimButton", "Claim");
     Place(*window.buttonClaim, {0.5f, 0}, {260, 64}, {0, 16});
-    window.buttonClose = WindowButton(panel, "CloseButton");
+    window.buttonClose = WindowButton(panel, "CloseButton", "Close");
     Place(*window.buttonClose, {0.5f, 0}, {260, 64}, {0, 16});
 
     // What a claim won, over the window.
@@ -143,20 +143,20 @@ RewardCalendar& BuildRewardCalendar(engine::Scene& scene) {
     Stretch(window.imageReward->gameObject(), {0.5f, 0.5f}, {0.5f, 1}, -110, 0, -110, 20);
     window.textReward = Label(reward, "RewardText");
     Stretch(window.textReward->gameObject(), {0, 0}, {1, 0.55f}, 16, 96, 16, 0);
-    window.buttonCloseReward = WindowButton(reward, "CollectButton");
+    window.buttonCloseReward = WindowButton(reward, "CollectButton", "Collect");
     Place(*window.buttonCloseReward, {0.5f, 0}, {240, 64}, {0, 20});
 
     // The test offset, shown only with isDebug.
     GameObject& debug = Panel(canvas, "DebugPanel");
     Place(debug, {0, 0}, {220, 300}, {20, 20});
     window.panelDebug = debug;
-    window.buttonAdvanceDay = WindowButton(debug, "NextDayButton");
+    window.buttonAdvanceDay = WindowButton(debug, "NextDayButton", "Next Day");
     Place(*window.buttonAdvanceDay, {0.5f, 1}, {200, 60}, {0, -10});
-    window.buttonAdvanceHour = WindowButton(debug, "NextHourButton");
+    window.buttonAdvanceHour = WindowButton(debug, "NextHourButton", "Next Hour");
     Place(*window.buttonAdvanceHour, {0.5f, 1}, {200, 60}, {0, -80});
-    window.buttonReset = WindowButton(debug, "ResetButton");
+    window.buttonReset = WindowButton(debug, "ResetButton", "Reset");
     Place(*window.buttonReset, {0.5f, 1}, {200, 60}, {0, -150});
-    window.buttonReloadScene = WindowButton(debug, "ReloadButton");
+    window.buttonReloadScene = WindowButton(debug, "ReloadButton", "Reload");
     Place(*window.buttonReloadScene, {0.5f, 1}, {200, 60}, {0, -220});
     return calendar;
 }

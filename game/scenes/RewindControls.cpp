@@ -10,7 +10,7 @@ TruckRewind& BuildRewindControls(GameMngr& gm) {
     TruckRewind& rewind = gm.gameObject().AddComponent<TruckRewind>();
     for (engine::GameObject* panel : {gm.pausePanel.Get(), gm.failPanel.Get()})
         if (panel != nullptr)
-            rewind.rewindButtons.emplace_back(ButtonTo(*panel, "RewindButton", rewind, "Rewind").gameObject());
+            rewind.rewindButtons.emplace_back(ButtonTo(*panel, "RewindButton", "Rewind", rewind, "Rewind").gameObject());
     engine::GameObject* canvas = gm.pausePanel ? gm.pausePanel->parent() : nullptr;
     if (canvas == nullptr) return rewind;
     engine::GameObject& panel = Child(*canvas, "RewindPanel", false);
@@ -20,8 +20,8 @@ TruckRewind& BuildRewindControls(GameMngr& gm) {
     card.portraitSet = true;
     card.portrait = {{0, 1}, {1, 1}, {0.5f, 1}, {-32, 200}, {0, -24}};
     rewind.rewindText = Label(panel, "RewoundBy", "-5 s");
-    rewind.rewindButtons.emplace_back(ButtonTo(panel, "RewindButton", rewind, "Rewind").gameObject());
-    ButtonTo(panel, "DriveOnButton", rewind, "Drive");
+    rewind.rewindButtons.emplace_back(ButtonTo(panel, "RewindButton", "Rewind", rewind, "Rewind").gameObject());
+    ButtonTo(panel, "DriveOnButton", "Drive On", rewind, "Drive");
     rewind.rewindPanel = panel;
     return rewind;
 }

@@ -1,7 +1,5 @@
 #include "game/scenes/SceneKit.h"
 
-#include <cctype>
-
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRole.h"
 
@@ -25,36 +23,18 @@ engine::Text& Label(engine::GameObject& parent, std::string name, std::string te
     return t;
 }
 
-std::string ButtonCaption(std::string_view name) {
-    constexpr std::string_view kSuffix = "Button";
-    if (name.size() > kSuffix.size() && name.substr(name.size() - kSuffix.size()) == kSuffix)
-        name.remove_suffix(kSuffix.size());
-    std::string caption;
-    for (size_t i = 0; i < name.size(); ++i) {
-        const char c = name[i];
-        const bool wordStart =
-            i > 0 && std::isupper(static_cast<unsigned char>(c)) &&
-            (std::islower(static_cast<unsigned char>(name[i - 1])) ||
-             (i + 1 < name.size() && std::islower(static_cast<unsigned char>(name[i + 1]))));
-        if (wordStart) caption += ' ';
-        caption += c;
-    }
-    return caption;
-}
-
-engine::Button& ButtonTo(engine::GameObject& parent, std::string name, engine::Component& target,
-                         std::string op, std::vector<engine::Value> args) {
-    engine::GameObject& g = parent.CreateChild(name);
+engine::Button& ButtonTo(engine::GameObject& parent, std::string name, std::string caption,
+                         engine::Component& target, std::string op, std::vector<engine::Value> args) {
+    engine::GameObject& g = parent.CreateChild(std::move(name));
     engine::Button& b = g.AddComponent<engine::Button>();
     b.AddListener(engine::Handle<engine::Component>(target), std::move(op), std::move(args));
-    Label(g, "Label", ButtonCaption(name));
+    Label(g, "Label", std::move(caption));
     return b;
 }
 
 engine::Button& IconButtonTo(engine::GameObject& parent, std::string name, std::string icon,
                              engine::Component& target, std::string op, std::vector<engine::Value> args) {
-    engine::Button& b = ButtonTo(parent, std::move(name), target, std::move(op), std::move(args));
-    if (auto* label = b.gameObject().GetComponentInChildren<engine::Text>(true)) label->text.clear();
+    engine::Button& b = ButtonTo(parent, std::move(name), {}, target, std::move(op), std::move(args));
     b.gameObject().CreateChild("Icon").AddComponent<engine::Image>().sprite = "icon:" + icon;
     return b;
 }

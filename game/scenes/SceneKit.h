@@ -22,12 +22,10 @@ engine::GameObject& Child(engine::GameObject& parent, std::string name, bool act
 engine::GameObject& Panel(engine::GameObject& parent, std::string name, bool active = true);
 /// A text label under `parent`.
 engine::Text& Label(engine::GameObject& parent, std::string name, std::string text = {});
-/// What a button named `name` shows: its words, without a trailing "Button" ("MoreGamesButton" shows
-/// "More Games").
-std::string ButtonCaption(std::string_view name);
-/// A button under `parent`, captioned from its name, whose click calls `op` on `target` with `args`.
-engine::Button& ButtonTo(engine::GameObject& parent, std::string name, engine::Component& target,
-                         std::string op, std::vector<engine::Value> args = {});
+/// A button named `name` under `parent`, showing the words `caption` (on its child "Label"), whose
+/// click calls `op` on `target` with `args`.
+engine::Button& ButtonTo(engine::GameObject& parent, std::string name, std::string caption,
+                         engine::Component& target, std::string op, std::vector<engine::Value> args = {});
 /// A button showing the Material icon `icon` instead of words (its label stays, empty, for code
 /// that names it).
 engine::Button& IconButtonTo(engine::GameObject& parent, std::string name, std::string icon,

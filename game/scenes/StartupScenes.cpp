@@ -47,7 +47,7 @@ void BuildSplash(engine::Scene& scene) {
     engine::Text& title = Label(canvas, "Title", "HAULROAD");
     title.fontSize = 72;
     PlacePortrait(Place(title.gameObject(), {0.5f, 1}, {800, 110}, {0, -120}), {0.5f, 1}, {280, 70}, {0, -10});
-    engine::GameObject& continueButton = ButtonTo(canvas, "ContinueButton", splash, "LoadNextScene").gameObject();
+    engine::GameObject& continueButton = ButtonTo(canvas, "ContinueButton", "Continue", splash, "LoadNextScene").gameObject();
     Place(continueButton, {0.5f, 0}, {320, 72}, {0, 60});
     splash.continueButton = continueButton;
 

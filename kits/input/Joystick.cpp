@@ -48,11 +48,20 @@ glm::vec2 Joystick::knobOffset() const {
     return offset * radius;
 }
 
-void Joystick::Reserve(glm::vec2, std::vector<engine::UiRect>& out, std::vector<engine::UiRect>&) const {
+float Joystick::FitScale(glm::vec2 canvas) const {
+    const float reach = 2.0f * radius * 1.35f;
+    const float room = kMostOfShortSide * std::min(canvas.x, canvas.y);
+    if (!(reach > 0) || !(room > 0) || reach <= room) return 1.0f;
+    return room / reach;
+}
+
+void Joystick::Reserve(glm::vec2 canvas, std::vector<engine::UiRect>& out, std::vector<engine::UiRect>&) const {
     if (!screenControl) return;
-    // The ring and the thumb's margin round it that still takes the stick (Contains).
-    const float reach = radius * 1.35f;
-    out.push_back({fromBottomLeft.x - reach, fromBottomLeft.y - reach, 2 * reach, 2 * reach});
+    // The ring and the thumb's margin round it that still takes the stick (Contains), as shown.
+    const float fit = FitScale(canvas);
+    const float reach = radius * 1.35f * fit;
+    const glm::vec2 centre = fromBottomLeft * fit;
+    out.push_back({centre.x - reach, centre.y - reach, 2 * reach, 2 * reach});
 }
 
 std::vector<Joystick*> Joystick::Shown(engine::Engine& engine) {

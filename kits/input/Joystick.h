@@ -14,7 +14,7 @@ namespace kits {
 
 /// An on-screen joystick: a horizontal and a vertical axis, each -1..1 (right and up positive), 0 when
 /// released. A finger (or the mouse) pressed on it drags a knob that stays inside its ring of
-/// `radius` canvas units; the axes are the knob's offset over the radius, and lifting the finger
+/// `radius` stick units (canvas units, shrunk by FitScale on a narrow canvas); the axes are the knob's offset over the radius, and lifting the finger
 /// springs the knob back to the centre. Input sources other than a finger (the desktop's keys, a
 /// scenario, the autopilot, a script) set the axes directly with SetAxes. `screenControl` marks the
 /// player's joystick on a canvas (the window draws it and the keys, scenarios and autopilot drive it);
@@ -38,12 +38,20 @@ public:
     void SetAxes(float horizontal, float vertical);
     void Release() { SetAxes(0, 0); }
 
-    /// Whether a press `offset` canvas units from the ring's centre (x right, y down) lands on it.
+    /// The share of the canvas's shorter side the stick's reach (the ring and the thumb's margin
+    /// round it) may span at most.
+    static constexpr float kMostOfShortSide = 0.55f;
+    /// How much smaller than its own units the stick is shown on `canvas` (canvas units): 1 where its
+    /// reach fits within kMostOfShortSide of the shorter side, less on a narrow canvas (an upright
+    /// phone), where the ring, the knob and their distance from the corner all shrink together.
+    float FitScale(glm::vec2 canvas) const;
+
+    /// Whether a press `offset` stick units from the ring's centre (x right, y down) lands on it.
     bool Contains(glm::vec2 offset) const;
-    /// A finger went down on, or moved while holding, the knob, `offset` canvas units from the centre
+    /// A finger went down on, or moved while holding, the knob, `offset` stick units from the centre
     /// (x right, y down): the knob follows it within the ring.
     void Drag(glm::vec2 offset);
-    /// The knob's offset from the centre in canvas units (y down), as drawn: inside the ring even when
+    /// The knob's offset from the centre in stick units (y down), as drawn: inside the ring even when
     /// the keys push both axes fully.
     glm::vec2 knobOffset() const;
 

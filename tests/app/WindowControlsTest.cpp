@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/JoystickOnScreen.h"
 #include "app/WindowControls.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -237,6 +238,37 @@ TEST_F(WindowJoystickTest, TheKnobFollowsTheFingerWithinItsRingAndSpringsBack) {
     controls.Handle(Pointer(InputEventType::PointerDown, {900, 200}), layout);
     controls.Handle(Pointer(InputEventType::PointerMove, {950, 200}), layout);
     EXPECT_EQ(stick->Horizontal(), 0.0f);
+}
+
+TEST_F(WindowJoystickTest, OnANarrowScreenTheStickIsShownSmallerAndAFingerOnWhatIsShownWorksIt) {
+    // An upright 400-dpi phone: the canvas is a third as wide as the reference one.
+    engine::CanvasLayout upright;
+    upright.SetScreen(400, {24, 24, 24, 24});
+    const glm::vec2 window{720, 1280};
+    upright.Update(e, window);
+    const app::JoystickOnScreen at = app::JoystickOnScreen::Of(*stick, upright);
+    const float reach = at.ringRadius * 1.35f;
+    EXPECT_LE(2 * reach, kits::Joystick::kMostOfShortSide * (window.x - 48) + 1.0f) << "the ring crowds the screen";
+    EXPECT_GE(at.centre.x - reach, 24.0f - 0.5f);
+    EXPECT_LE(at.centre.y + reach, window.y - 24.0f + 0.5f);
+    // What the layout keeps clear is the ring as drawn.
+    bool kept = false;
+    for (const engine::UiRect& r : upright.reservedAreas())
+        kept = kept || (std::abs(r.center().x - at.centre.x) < 1 && std::abs(r.center().y - at.centre.y) < 1 &&
+                        std::abs(r.w - 2 * reach) < 1);
+    EXPECT_TRUE(kept) << "the kept-clear area is not the ring shown";
+    // Half-way to the drawn ring's edge is half the stick; the drawn edge is all of it.
+    controls.Handle(Pointer(InputEventType::PointerDown, at.centre + glm::vec2(at.ringRadius * 0.5f, 0)), upright);
+    EXPECT_NEAR(stick->Horizontal(), 0.5f, 1e-3f);
+    controls.Handle(Pointer(InputEventType::PointerMove, at.centre - glm::vec2(0, at.ringRadius)), upright);
+    EXPECT_NEAR(stick->Vertical(), 1.0f, 1e-3f);
+    EXPECT_NEAR(glm::length(stick->knobOffset() * at.scale), at.ringRadius, 0.5f);
+    controls.Handle(Pointer(InputEventType::PointerUp, at.centre), upright);
+    // Just outside the thumb's margin round the drawn ring the press is not the stick's.
+    controls.Handle(Pointer(InputEventType::PointerDown, at.centre + glm::vec2(reach + 4, 0)), upright);
+    EXPECT_EQ(stick->Horizontal(), 0.0f);
+    // The reference screen keeps the stick at its own size.
+    EXPECT_FLOAT_EQ(stick->FitScale(layout.canvasSize()), 1.0f);
 }
 
 TEST_F(WindowJoystickTest, CardsKeepOffTheRingAndAVeilOverItTakesThePress) {

@@ -19,16 +19,6 @@ namespace engine {
 
 namespace {
 
-/// Whether a button carries a shown selection tick (the chosen one of a set of options).
-bool Selected(const GameObject& button) {
-    for (size_t i = 0; i < button.childCount(); ++i) {
-        const GameObject* child = button.GetChild(i);
-        if (child == nullptr || !child->activeInHierarchy()) continue;
-        const Image* image = child->GetComponent<Image>();
-        if (image != nullptr && image->sprite == "icon:check") return true;
-    }
-    return false;
-}
 
 /// Whether a button shows anything of its own: a label or a picture on it or an active child.
 bool HasShownContent(const GameObject& button) {
@@ -324,7 +314,7 @@ void UiPainter::Draw(const CanvasLayout& layout, glm::ivec2 viewport, const Pres
             const float sink = down ? 3.0f * scale : 0.0f;
             RoundRect({r.x, r.y + 4 * scale, r.w, r.h}, radius, glm::vec4(0, 0, 0, on ? 0.35f : 0.15f));
             const UiRect face{r.x, r.y + sink, r.w, r.h};
-            const glm::vec4 fill = !on ? m_theme.buttonOff : down ? m_theme.buttonEdge * 1.35f : Selected(*g) ? m_theme.buttonChosen : m_theme.button;
+            const glm::vec4 fill = !on ? m_theme.buttonOff : down ? m_theme.buttonEdge * 1.35f : b->selected() ? m_theme.buttonChosen : m_theme.button;
             const glm::vec4 faceColor(glm::vec3(fill), on ? 1.0f : 0.75f);
             RoundRect(face, radius, faceColor);
             // A lighter band along the top gives the button some relief. Over an opaque face it is

@@ -303,6 +303,72 @@ TEST_F(CanvasLayoutTest, ATallPanelWrapsIntoColumnsThatStayOnScreen) {
     }
 }
 
+TEST_F(CanvasLayoutTest, TheThemesSpacingSetsTheRoomBetweenAPanelsItems) {
+    Build([](engine::Scene& s) {
+        GameObject& panel = s.CreateObject("Canvas").CreateChild("Dialog");
+        panel.AddComponent<engine::UiRole>();
+        panel.CreateChild("First").AddComponent<engine::Button>();
+        panel.CreateChild("Second").AddComponent<engine::Button>();
+    });
+    auto gapBetween = [&] {
+        const auto* first = ElementOf("First");
+        const auto* second = ElementOf("Second");
+        EXPECT_NE(first, nullptr);
+        EXPECT_NE(second, nullptr);
+        return first != nullptr && second != nullptr ? (second->rect.y - (first->rect.y + first->rect.h)) / layout.scale() : 0.0f;
+    };
+    layout.Update(e, {1280, 720});
+    EXPECT_NEAR(gapBetween(), engine::Theme{}.gap, 0.01f);
+    engine::Theme roomy;
+    roomy.gap = 30;
+    const uint64_t before = layout.layoutCount();
+    layout.SetSpacing(roomy);
+    layout.Update(e, {1280, 720});
+    EXPECT_GT(layout.layoutCount(), before) << "a new spacing did not lay the canvas out again";
+    EXPECT_NEAR(gapBetween(), 30.0f, 0.01f);
+}
+
+TEST_F(CanvasLayoutTest, ACaptionStaysOverItsFigureWhenAPanelSpreadsOverColumns) {
+    // A result card: a title, a few lines ahead of the figures, captions over their figures, then
+    // buttons; on short screens it spreads over columns, wherever the breaks fall.
+    for (int lead = 0; lead < 4; ++lead) {
+        Build([lead](engine::Scene& s) {
+            GameObject& panel = s.CreateObject("Canvas").CreateChild("Result");
+            panel.AddComponent<engine::UiRole>();
+            panel.CreateChild("Title").AddComponent<engine::Text>().text = "LEVEL COMPLETE";
+            for (int i = 0; i < lead; ++i) panel.CreateChild("Line" + std::to_string(i)).AddComponent<engine::Text>().text = "A line";
+            for (int i = 0; i < 3; ++i) {
+                auto& caption = panel.CreateChild("Caption" + std::to_string(i)).AddComponent<engine::Text>();
+                caption.text = "Coins in the bank";
+                caption.fontSize = 24;
+                caption.keepWithNext = true;
+                panel.CreateChild("Figure" + std::to_string(i)).AddComponent<engine::Text>().text = "400";
+            }
+            for (int i = 0; i < 5; ++i) panel.CreateChild("Button" + std::to_string(i)).AddComponent<engine::Button>();
+        });
+        for (const glm::vec2 window : {glm::vec2(2400, 1080), glm::vec2(2000, 900), glm::vec2(1280, 720), glm::vec2(800, 360)}) {
+            SCOPED_TRACE(::testing::Message() << lead << " lines ahead at " << window.x << "x" << window.y);
+            engine::CanvasLayout shown;
+            shown.SetScreen(window.x > 1280 ? 400.0f : 160.0f, {24, 24, 24, 24});
+            shown.Update(e, window);
+            auto find = [&](const std::string& name) -> const engine::UiElement* {
+                for (const auto& el : shown.elements())
+                    if (!el.backdrop && el.object && el.object->name() == name) return &el;
+                return nullptr;
+            };
+            for (int i = 0; i < 3; ++i) {
+                const auto* caption = find("Caption" + std::to_string(i));
+                const auto* figure = find("Figure" + std::to_string(i));
+                ASSERT_NE(caption, nullptr);
+                ASSERT_NE(figure, nullptr);
+                EXPECT_NEAR(caption->rect.center().x, figure->rect.center().x, 1.0f) << "in another column";
+                EXPECT_GE(figure->rect.y, caption->rect.y + caption->rect.h - 0.5f) << "not under its caption";
+                EXPECT_LT(figure->rect.y, caption->rect.y + caption->rect.h + figure->rect.h) << "apart from its caption";
+            }
+        }
+    }
+}
+
 TEST_F(CanvasLayoutTest, ABannerKeepsItsStripClearAndOverlaysAreDrawnOverModalPanels) {
     Build([](engine::Scene& s) {
         GameObject& canvas = s.CreateObject("Canvas");

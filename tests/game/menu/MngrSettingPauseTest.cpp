@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/ui/Button.h"
 #include "game/gameplay/GameMngr.h"
 #include "game/gameplay/SoundMngr.h"
 #include "game/menu/MngrSettingPause.h"
@@ -41,7 +42,15 @@ TEST_F(SettingsTest, ControlChoiceMapsToTheKitAndItsMarker) {
         settings.SetControl(c.index);
         EXPECT_EQ(store().GetInt("ControlType"), c.index);
         EXPECT_EQ(Kit(), c.kit) << c.index;
-        for (auto marker : markers) EXPECT_EQ(ActiveSelf(settings.*marker), marker == c.marker) << c.index;
+        for (auto marker : markers) {
+            EXPECT_EQ(ActiveSelf(settings.*marker), marker == c.marker) << c.index;
+            // The button the marker sits on is drawn as the chosen one, and only while it shows.
+            const engine::GameObject* mark = (settings.*marker).Get();
+            ASSERT_NE(mark, nullptr);
+            const auto* button = mark->parent() != nullptr ? mark->parent()->GetComponent<engine::Button>() : nullptr;
+            ASSERT_NE(button, nullptr) << "the marker is not on its option's button";
+            EXPECT_EQ(button->selected(), marker == c.marker) << c.index;
+        }
     }
     // An unknown type is saved, but neither the kit nor the markers follow it.
     settings.SetControl(5);

@@ -309,9 +309,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"FailPanel", "GameMenu", {{"GameMngr", "LevelFail"}}},
                       // Rewind after two seconds of driving: its button on the pause and the fail
                       // panels, then the card that shows while the truck runs backwards (from the
-                      // pause once the interstitial the pause brings up is closed).
+                      // pause once the interstitial the pause brings up is closed: until then its
+                      // loading cover lies over the pause panel and holds the taps).
                       Screen{"PausePanelRewind", "GameMenu",
-                             {{"CheckpointMngr", "HideCheckpointMessage", 2.0}, {"GameMngr", "LevelPause"}},
+                             {{"CheckpointMngr", "HideCheckpointMessage", 2.0}, {"GameMngr", "LevelPause", 8.0},
+                              {"AdOverlay", "CloseAd"}},
                              3.0, false, false, false, "RewindButton", true},
                       Screen{"FailPanelRewind", "GameMenu",
                              {{"CheckpointMngr", "HideCheckpointMessage", 2.0}, {"GameMngr", "LevelFail"}},

@@ -1,0 +1,147 @@
+// While driving, the truck and the road just ahead of it stay in sight: the truck and a wedge of
+// road in front of it, projected through the camera the window draws with, lie under no control the
+// player can see, in every mobile-control mode, held either hand, on the phones every screen is
+// checked on.
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/CameraView.h"
+#include "engine/render/SceneGatherer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasLayout.h"
+#include "kits/input/DrivingControlsArea.h"
+#include "kits/input/TouchDriver.h"
+#include "kits/vehicle/VehicleController.h"
+#include "kits/vehicle/VehicleDrawables.h"
+#include "kits/vehicle/VehicleSceneManager.h"
+#include "kits/vehicle/VehicleSettings.h"
+#include "tests/support/GameFixture.h"
+
+namespace {
+
+constexpr float kDpi = 400.0f;
+constexpr float kInset = 24.0f;
+
+struct Phone {
+    glm::vec2 pixels;
+    float dpi;
+};
+const Phone kPhones[] = {{{720, 1280}, kDpi}, {{2400, 1080}, kDpi}, {{2000, 900}, kDpi}, {{1280, 720}, 160}};
+
+/// Points on the truck's body and on the road ahead of it, in the world.
+std::vector<glm::vec3> TruckAndRoadAhead(const engine::Pose& pose) {
+    glm::vec3 forward = pose.rotation * glm::vec3(0, 0, 1);
+    forward.y = 0;
+    forward = glm::length(forward) > 0.01f ? glm::normalize(forward) : glm::vec3(0, 0, 1);
+    const glm::vec3 side = glm::normalize(glm::cross(glm::vec3(0, 1, 0), forward));
+    std::vector<glm::vec3> points;
+    // The body: a box about a small truck's size round its middle.
+    for (float along : {-2.5f, 0.0f, 2.5f})
+        for (float across : {-0.9f, 0.0f, 0.9f})
+            for (float up : {0.5f, 1.5f, 2.5f}) points.push_back(pose.position + forward * along + side * across + glm::vec3(0, up, 0));
+    // The wedge: from the bumper to 30 m out, widening from the truck's width to a lane each side.
+    for (float along = 4.0f; along <= 30.0f; along += 2.0f) {
+        const float half = 1.0f + (along - 4.0f) / 26.0f * 2.5f;
+        for (float across = -half; across <= half + 0.01f; across += half / 2.0f)
+            points.push_back(pose.position + forward * along + side * across + glm::vec3(0, 0.1f, 0));
+    }
+    return points;
+}
+
+/// The first level, driven from its start once its first message is closed.
+class RoadAheadClearTest : public testing_support::GameFixture {
+protected:
+    void SetUp() override {
+        Load("GameMenu");
+        Run(3.0);
+        engine::Component* checkpoints = e.FindComponentByType("CheckpointMngr");
+        ASSERT_NE(checkpoints, nullptr);
+        ASSERT_TRUE(e.CallOperation(*checkpoints, "HideCheckpointMessage", {}));
+        Run(0.5);
+    }
+};
+
+TEST_F(RoadAheadClearTest, TheRadioMusicAndHornStripIsOneRowOnALandscapePhone) {
+    using kits::MobileController;
+    for (const MobileController mode : {MobileController::TouchScreen, MobileController::Gyro, MobileController::SteeringWheel})
+    for (const bool leftHanded : {false, true})
+    for (const Phone& phone : kPhones) {
+        if (phone.pixels.y > phone.pixels.x) continue;  // upright, the buttons run down the edges
+        SCOPED_TRACE(::testing::Message() << phone.pixels.x << "x" << phone.pixels.y << " control mode "
+                                          << static_cast<int>(mode) << (leftHanded ? " left-handed" : ""));
+        kits::VehicleSettings::Of(e).mobileController = mode;
+        kits::VehicleSettings::Of(e).leftHanded = leftHanded;
+        engine::CanvasLayout layout;
+        layout.SetScreen(phone.dpi, {kInset, kInset, kInset, kInset});
+        layout.Update(e, phone.pixels);
+        std::vector<std::pair<std::string, engine::UiRect>> strip;
+        for (const char* name : {"HornButton", "MusicButton", "PreviousButton", "NextButton", "StationButton"})
+            for (const engine::UiElement& el : layout.elements())
+                if (const engine::GameObject* g = el.object.Get(); g != nullptr && !el.backdrop && g->name() == name)
+                    strip.emplace_back(name, el.rect);
+        ASSERT_EQ(strip.size(), 5u) << "a strip button is not drawn";
+        for (const auto& [name, r] : strip) EXPECT_NEAR(r.y, strip.front().second.y, 1.0f) << name << " is on a second row";
+    }
+}
+
+TEST_F(RoadAheadClearTest, NoControlLiesOverTheTruckOrTheRoadAhead) {
+    auto& manager = kits::VehicleSceneManager::Of(e);
+    const kits::VehicleController* truck = manager.activePlayerVehicle.Get();
+    ASSERT_NE(truck, nullptr);
+    engine::SceneGatherer gatherer;
+    gatherer.AddContributor(kits::VehicleDrawables::Contribute);
+    const engine::RenderScene scene = gatherer.Gather(e);
+    ASSERT_TRUE(scene.cameraPlaced) << "no camera follows the truck";
+    const std::vector<glm::vec3> world = TruckAndRoadAhead(truck->gameObject().pose());
+    using kits::MobileController;
+    for (const MobileController mode : {MobileController::TouchScreen, MobileController::Gyro, MobileController::SteeringWheel})
+    for (const bool leftHanded : {false, true})
+    for (const Phone& phone : kPhones) {
+        SCOPED_TRACE(::testing::Message() << phone.pixels.x << "x" << phone.pixels.y << " control mode "
+                                          << static_cast<int>(mode) << (leftHanded ? " left-handed" : ""));
+        kits::VehicleSettings::Of(e).mobileController = mode;
+        kits::VehicleSettings::Of(e).leftHanded = leftHanded;
+        engine::CanvasLayout layout;
+        const engine::UiInsets safe{kInset, kInset, kInset, kInset};
+        layout.SetScreen(phone.dpi, safe);
+        layout.Update(e, phone.pixels);
+        // What covers the view: the buttons the layout draws and the driving HUD over the canvas.
+        std::vector<std::pair<std::string, engine::UiRect>> covers;
+        for (const engine::UiElement& el : layout.elements()) {
+            const engine::GameObject* g = el.object.Get();
+            if (g != nullptr && !el.backdrop && g->GetComponent<engine::Button>() != nullptr)
+                covers.emplace_back(g->name(), el.rect);
+        }
+        kits::TouchDriver touch;
+        touch.Arrange(phone.pixels, layout.scale(), safe, mode, leftHanded);
+        const char* names[] = {"gas pedal", "brake pedal", "left button", "right button", "wheel", "recenter button"};
+        for (int c = 0; c < 6; ++c)
+            if (touch.Shown(static_cast<kits::TouchControl>(c)))
+                covers.emplace_back(names[c], touch.rect(static_cast<kits::TouchControl>(c)));
+        const auto* area = static_cast<const kits::DrivingControlsArea*>(e.FindComponentByType("DrivingControlsArea"));
+        ASSERT_NE(area, nullptr);
+        if (area->ReadoutsShown() && !layout.yielded()) covers.emplace_back("minimap", touch.ToWindow(touch.hud().minimap));
+        const engine::CameraView view = engine::CameraView::Of(scene.camera, glm::ivec2(phone.pixels));
+        int seen = 0;
+        for (const glm::vec3& p : world) {
+            const glm::vec4 clip = view.viewProjection * glm::vec4(p, 1.0f);
+            if (clip.w <= 0) continue;
+            const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+            if (std::abs(ndc.x) > 1 || std::abs(ndc.y) > 1) continue;
+            ++seen;
+            const glm::vec2 pixel{(ndc.x * 0.5f + 0.5f) * phone.pixels.x, (0.5f - ndc.y * 0.5f) * phone.pixels.y};
+            for (const auto& [what, r] : covers)
+                EXPECT_FALSE(r.Contains(pixel)) << "the " << what << " covers the truck or the road ahead at "
+                                                << pixel.x << "," << pixel.y;
+        }
+        EXPECT_GT(seen, static_cast<int>(world.size()) / 2) << "the camera does not show the truck and the road ahead";
+    }
+}
+
+}  // namespace
