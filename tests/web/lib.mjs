@@ -64,8 +64,9 @@ export async function launchBrowser() {
 
 /// A page of the game in a fresh browser context, with every page error and console error kept.
 /// `contexts`, when given, collects the context at once, so that the runner can close whatever a
-/// test that failed or timed out left open in the shared browser.
-export async function openGame(browser, url, device = PHONE, contexts = null) {
+/// test that failed or timed out left open in the shared browser. `prepare`, when given, is awaited
+/// with the page before it navigates (to hold or refuse some of its requests).
+export async function openGame(browser, url, device = PHONE, contexts = null, prepare = null) {
   const context = await browser.createIncognitoBrowserContext();
   if (contexts) contexts.push(context);
   const page = await context.newPage();
@@ -79,6 +80,7 @@ export async function openGame(browser, url, device = PHONE, contexts = null) {
     if (!r.url().endsWith('favicon.ico')) errors.push('request failed: ' + r.url() + ' ' + (r.failure() || {}).errorText);
   });
   await page.emulate(device);
+  if (prepare) await prepare(page);
   game.navigated = Date.now();
   await page.goto(url, { waitUntil: 'load' });
   await game.started();
