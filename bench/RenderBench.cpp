@@ -18,37 +18,9 @@
 #include "engine/render/sdl/GameWindow.h"
 #include "engine/store/PersistentStore.h"
 #include "game/GameBindings.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/TempFolder.h"
 
-namespace {
-thread_local bool t_counting = false;
-thread_local long t_allocations = 0;
-
-void* Allocate(std::size_t size) {
-    if (t_counting) ++t_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -85,15 +57,15 @@ void RenderScene(benchmark::State& state, const char* sceneName, bool touchContr
     // Past the shaders' first use, which the driver compiles then.
     for (int i = 0; i < 3; ++i) view->Render(e, size);
     glFinish();
-    t_allocations = 0;
+    testing_support::AllocationCounter::Reset();
     for (auto _ : state) {
-        t_counting = true;
+        testing_support::AllocationCounter::Counting(true);
         view->Render(e, size);
-        t_counting = false;
+        testing_support::AllocationCounter::Counting(false);
         glFinish();
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(t_allocations) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+        static_cast<double>(testing_support::AllocationCounter::count()) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["draws"] = view->worldStats().drawCalls;
     state.counters["triangles"] = static_cast<double>(view->worldStats().triangles);
     state.SetLabel(window->renderer());
