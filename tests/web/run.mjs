@@ -377,7 +377,7 @@ test('a level file that cannot be fetched keeps the level from loading and says 
   await game.close();
 });
 
-test('level 0 is played to the end by touch alone', 420, async ({ open, url, shots }) => {
+test('level 0 is played to the end by touch alone', 720, async ({ open, url, shots }) => {
   const game = await open(url);
   await game.storeInt('ControlType', 0);
   await game.toMenu();
@@ -397,14 +397,18 @@ test('level 0 is played to the end by touch alone', 420, async ({ open, url, sho
     if (!want && is) await f.up(id);
     return want;
   };
-  const end = Date.now() + 400000;
+  // Bounded by the game's own clock: five times the level's par. A slow machine takes longer in
+  // real time, not in play; the test's own limit only catches a page that has stopped.
+  const startedAt = (await game.stats()).played;
+  const mostPlay = 300;
   for (;;) {
     const shown = await game.ui();
     // The result panel: its buttons show (the panel itself is drawn as their backdrop).
     const buttons = new Set(shown.filter((e) => e.button).map((e) => e.name));
     if (buttons.has('DoubleRewardButton') || (buttons.has('NextButton') && buttons.has('RestartButton'))) break;
     if (buttons.has('RestartButton') && buttons.has('MenuButton')) throw new Error('the level failed');
-    if (Date.now() > end) throw new Error(`the level did not end in time (${JSON.stringify(await game.advice())})`);
+    if ((await game.stats()).played - startedAt > mostPlay)
+      throw new Error(`the level did not end in ${mostPlay} s of play (${JSON.stringify(await game.advice())})`);
     if (buttons.has('CloseAdButton')) {  // an ad over the level: let go of everything and close it
       gasDown = await set(31, false, gasDown, gas);
       brakeDown = await set(32, false, brakeDown, brake);
