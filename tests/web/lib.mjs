@@ -150,6 +150,16 @@ export class Game {
   vehicle() { return this.answer(() => window.haulroad.vehicle()); }
   controls() { return this.answer(() => window.haulroad.controls()); }
   advice() { return this.answer(() => window.haulroad.advice()); }
+  /// The interface, the driving controls, the autopilot's advice and the clock in one call: a loop
+  /// that steers by them answers as fast as the page can, even where each call waits for a frame.
+  glance() {
+    return this.answer(() => ({
+      ui: window.haulroad.ui(),
+      controls: window.haulroad.controls(),
+      advice: window.haulroad.advice(),
+      played: window.haulroad.stats().played,
+    }));
+  }
   storeInt(key, value) { return this.answer((k, v) => window.haulroad.storeInt(k, v), key, value); }
   storeText(key, value) { return this.answer((k, v) => window.haulroad.storeText(k, v), key, value); }
   audioState() { return this.answer(() => window.haulroad.audioState()); }

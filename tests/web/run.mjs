@@ -402,13 +402,14 @@ test('level 0 is played to the end by touch alone', 720, async ({ open, url, sho
   const startedAt = (await game.stats()).played;
   const mostPlay = 300;
   for (;;) {
-    const shown = await game.ui();
+    const look = await game.glance();
+    const shown = look.ui;
     // The result panel: its buttons show (the panel itself is drawn as their backdrop).
     const buttons = new Set(shown.filter((e) => e.button).map((e) => e.name));
     if (buttons.has('DoubleRewardButton') || (buttons.has('NextButton') && buttons.has('RestartButton'))) break;
     if (buttons.has('RestartButton') && buttons.has('MenuButton')) throw new Error('the level failed');
-    if ((await game.stats()).played - startedAt > mostPlay)
-      throw new Error(`the level did not end in ${mostPlay} s of play (${JSON.stringify(await game.advice())})`);
+    if (look.played - startedAt > mostPlay)
+      throw new Error(`the level did not end in ${mostPlay} s of play (${JSON.stringify(look.advice)})`);
     if (buttons.has('CloseAdButton')) {  // an ad over the level: let go of everything and close it
       gasDown = await set(31, false, gasDown, gas);
       brakeDown = await set(32, false, brakeDown, brake);
@@ -422,12 +423,12 @@ test('level 0 is played to the end by touch alone', 720, async ({ open, url, sho
     const close = shown.find((e) => e.name === 'CloseButton' && e.button);
     if (close) {
       const at = centre(close);
-      const now = await game.controls();  // the controls hide while a zone has the truck
+      const now = look.controls;  // the controls hide while a zone has the truck
       const over = (now.shown ? now.items : []).find((i) => at.x >= i.x && at.x <= i.x + i.w && at.y >= i.y && at.y <= i.y + i.h);
       if (over) covers.add(over.name);
       else if (!gasDown && !brakeDown && !wheelDown) await game.tap('CloseButton', 1000).catch(() => {});
     }
-    const a = await game.advice();
+    const a = look.advice;
     const driving = a.state === 'driving' || a.state === 'recovering' || a.state === 'arrived';
     gasDown = await set(31, driving && a.throttle > 0.15, gasDown, gas);
     brakeDown = await set(32, driving && (a.brake > 0.15 || a.reverse), brakeDown, brake);
