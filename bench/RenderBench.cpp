@@ -21,19 +21,23 @@
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/TempFolder.h"
 
-
 namespace {
 
-void RenderScene(benchmark::State& state, const char* sceneName, bool touchControls = false, int level = 0) {
+/// A small offscreen window for the frames; none (and the benchmark skipped with the reason) where
+/// this machine has no GL.
+std::unique_ptr<engine::GameWindow> OpenOffscreen(benchmark::State& state, std::string& error) {
     engine::WindowConfig config;
     config.offscreen = true;
     config.vsync = false;
-    std::string error;
     auto window = engine::GameWindow::Open(config, error);
-    if (window == nullptr) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (window == nullptr) state.SkipWithError(error.c_str());
+    return window;
+}
+
+void RenderScene(benchmark::State& state, const char* sceneName, bool touchControls = false, int level = 0) {
+    std::string error;
+    auto window = OpenOffscreen(state, error);
+    if (window == nullptr) return;
     auto view = app::GameView::Create(error);
     if (view == nullptr || !view->CompleteSetUp(error)) {
         state.SkipWithError(error.c_str());
@@ -88,15 +92,9 @@ void BM_RenderMenu(benchmark::State& state) {
 /// The interface alone: the layout the view made of a scene, painted over a cleared frame by a
 /// painter of its own (the world's cost left out).
 void PaintInterface(benchmark::State& state, const char* sceneName, bool touchControls) {
-    engine::WindowConfig config;
-    config.offscreen = true;
-    config.vsync = false;
     std::string error;
-    auto window = engine::GameWindow::Open(config, error);
-    if (window == nullptr) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    auto window = OpenOffscreen(state, error);
+    if (window == nullptr) return;
     auto view = app::GameView::Create(error);
     app::GameView::Preparation fonts = app::GameView::Prepare();
     engine::UiPainter painter;
@@ -138,15 +136,9 @@ void BM_PaintMenuInterface(benchmark::State& state) {
 
 // Floor: the same offscreen window cleared (colour and depth) and finished, nothing drawn.
 void BM_FloorClear(benchmark::State& state) {
-    engine::WindowConfig config;
-    config.offscreen = true;
-    config.vsync = false;
     std::string error;
-    auto window = engine::GameWindow::Open(config, error);
-    if (window == nullptr) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    auto window = OpenOffscreen(state, error);
+    if (window == nullptr) return;
     const glm::ivec2 size = window->drawableSize();
     glViewport(0, 0, size.x, size.y);
     glClearColor(0.45f, 0.62f, 0.8f, 1.0f);
