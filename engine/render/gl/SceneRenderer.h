@@ -10,6 +10,7 @@
 #include "engine/render/RenderScene.h"
 #include "engine/render/gl/ModelLibrary.h"
 #include "engine/render/gl/ShaderProgram.h"
+#include "engine/render/gl/WorldCache.h"
 
 namespace engine {
 
@@ -34,6 +35,10 @@ struct RenderStats {
 /// call per part of a kind, their transforms and paints in an instance buffer kept from frame to
 /// frame; where the instanced shaders cannot be built each model is drawn on its own, to the same
 /// picture.
+/// A world that stays the same from frame to frame (a menu's showroom while nobody drags it) is
+/// drawn once more into a picture of its own (WorldCache) and from then on copied, until anything
+/// drawn of it changes; the caller says whether it still needs the world's depth after Draw (the
+/// guidance tests against it), and only a frame that does not may be a copy.
 /// Needs a current GL context from Init (or the first Draw) to destruction, on that context's thread.
 class SceneRenderer {
 public:
@@ -50,14 +55,24 @@ public:
     /// Whether `scene` has nothing to see, so Draw only clears.
     static bool ShowsNothing(const RenderScene& scene);
     /// Clears and draws `scene` into the bound framebuffer's `viewport`; model load errors go to
-    /// `errors` (once per model).
-    void Draw(const RenderScene& scene, glm::ivec2 viewport, const ErrorSink& errors = {});
+    /// `errors` (once per model). Without `depthAfter` a world unchanged since the last frames may be
+    /// copied from the kept picture, leaving the depth buffer cleared instead of the world's.
+    void Draw(const RenderScene& scene, glm::ivec2 viewport, const ErrorSink& errors = {},
+              bool depthAfter = true);
     const RenderStats& lastStats() const { return m_stats; }
     /// Whether models of one kind are drawn instanced: true after Init when the context can.
     bool instancing() const { return m_instancing; }
     /// Draws each model on its own even where instancing works (false), or instanced again where it
     /// works (true): the same picture either way.
     void SetInstancing(bool on) { m_instancing = on && m_canInstance; }
+    /// Draws every frame anew even when the world has not changed (false), or copies an unchanged
+    /// world again (true, the default): the same picture either way.
+    void SetReuse(bool on) {
+        m_reuse = on;
+        if (!on) m_cache.Drop();
+    }
+    /// Whether the last Draw copied the kept picture instead of drawing the world.
+    bool lastReused() const { return m_lastReused; }
 
 private:
     /// A model of the scene with what both passes need of it, resolved once a frame.
@@ -107,11 +122,11 @@ private:
         int normalMatrix = -1;
         int color = -1;
         int paint = -1;
-        int ground = -1;
     };
     struct SkyUniforms {
         int invViewProj = -1;
         int eye = -1;
+        int bottom = -1;
         int zenith = -1;
         int horizon = -1;
         int sunDir = -1;
@@ -154,13 +169,19 @@ private:
         glm::mat4 lightViewProj{1.0f};
         bool shadows = false;
         const LitVariant* lit = nullptr;
+        /// The ground's variant of the same lights and cones.
+        const LitVariant* ground = nullptr;
         /// The instanced lit variant, or null when models are drawn one by one this frame.
         const LitVariant* litInstanced = nullptr;
     };
     Frame Prepare(const RenderScene& scene, glm::ivec2 viewport, const ErrorSink& errors);
+    /// The passes of one frame into the bound framebuffer.
+    void DrawPasses(const RenderScene& scene, glm::ivec2 viewport, const ErrorSink& errors);
     void ShadowPass(const RenderScene& scene, const Frame& f);
     void OpaquePass(const RenderScene& scene, const Frame& f);
     void SkyPass(const RenderScene& scene, const Frame& f);
+    /// The lowest row (NDC y) where the sky can show over the ground; -1 when it may show anywhere.
+    static float SkyBottom(const RenderScene& scene, const Frame& f);
     void TranslucentPass(const RenderScene& scene, const Frame& f);
     void DrawPart(const GpuModel::Part& part);
     /// Groups `order` by model kind (kinds in the order they first come, each kept in its order),
@@ -172,12 +193,15 @@ private:
     /// Sets what every lit draw of the frame shares on `variant`'s program, which it leaves in use.
     void UseLit(const LitVariant& variant, const RenderScene& scene, const Frame& f);
     void DrawBox(const RenderBox& box, const LitUniforms& litAt);
-    static std::string LitSource(int lights, int spots);
+    static std::string LitSource(int lights, int spots, bool ground = false);
     static std::string LitVertexSource(bool instanced);
     static void FindUniforms(const ShaderProgram& lit, LitUniforms& at);
     /// The variant for this many lights and cones; the sun-only one when it cannot be built (the
     /// reason goes to `errors` once).
     const LitVariant& Lit(int lights, int spots, const ErrorSink& errors);
+    /// The ground's variant (with the grass pattern) for this many lights and cones; the sun-only one
+    /// when it cannot be built.
+    const LitVariant& Ground(int lights, int spots, const ErrorSink& errors);
     /// The instanced variant for this many lights and cones, the instanced sun-only one when it
     /// cannot be built.
     const LitVariant& LitInstanced(int lights, int spots, const ErrorSink& errors);
@@ -185,6 +209,7 @@ private:
     ShaderProgram m_sky;
     LitVariant m_litVariants[5][5];
     LitVariant m_litInstanced[5][5];
+    LitVariant m_groundVariants[5][5];
     ShaderProgram m_depth;
     ShaderProgram m_depthInstanced;
     int m_depthInstancedViewProj = -1;
@@ -208,6 +233,11 @@ private:
     unsigned m_skyVao = 0;
     unsigned m_shadowFbo = 0;
     unsigned m_shadowMap = 0;
+    WorldCache m_cache;
+    /// The fingerprint of the last frame drawn.
+    uint64_t m_lastFingerprint = 0;
+    bool m_reuse = true;
+    bool m_lastReused = false;
     bool m_ready = false;
 };
 
