@@ -312,7 +312,7 @@ public:
         }
         if (const Text* t = g.GetComponent<Text>()) {
             n.wrap = wrap;
-            const float size = static_cast<float>(t->fontSize);
+            const float size = SizeOf(*t);
             const auto lines = WrapRuns(SplitColorRuns(t->text, glm::vec4(1)), size, wrap, m_measure);
             if (lines.size() == 1 && lines[0].empty()) return {0, 0};
             // Room for an icon that follows the words (a coin after a balance).
@@ -338,7 +338,14 @@ public:
         return true;
     }
 
-    void SetMinFont(float size) { m_minFont = size; }
+    /// The smallest text a crowded label shrinks to, and the size no label is drawn under (the
+    /// player's larger text; 0 for none), canvas units.
+    void SetMinFont(float size, float textFloor) {
+        m_textFloor = textFloor;
+        m_minFont = std::max(size, textFloor);
+    }
+    /// The size a label is measured at before any shrinking: its own, or the floor when larger.
+    float SizeOf(const Text& t) const { return std::max(static_cast<float>(t.fontSize), m_textFloor); }
 
     /// A scroll view placed by the automatic layout: as big as its content, but no longer along its
     /// axis than the room the column has (sideways: the column's width; down: the viewport shrinks
@@ -358,7 +365,7 @@ public:
     }
 
     float TextWidth(const Text& t, float wrap) const {
-        const float size = static_cast<float>(t.fontSize);
+        const float size = SizeOf(t);
         float widest = 0;
         for (const auto& line : WrapRuns(SplitColorRuns(t.text, glm::vec4(1)), size, wrap, m_measure)) {
             float w = 0;
@@ -1221,6 +1228,7 @@ private:
     UiRect m_area;  // the canvas less the strips banners reserve
     float m_gridWidth = kTextWrap;
     float m_minFont = 16.0f;  // the smallest text a crowded layout draws, canvas units
+    float m_textFloor = 0.0f;
     float m_barBottom = 0;
     float m_barRowEnd = 0;  // where the top bar's single row ends on the right
     float m_hudTop = 0;
@@ -1237,9 +1245,9 @@ private:
 
 /// The largest size up to the text's own at which its lines, wrapped as they are drawn, fit `rect`
 /// (canvas units) across and down, a little in from its sides when it has to shrink; `floor` when
-/// none above it does.
-float FitFontSize(const Text& t, UiRect rect, float wrap, float floor, const MeasureText& measure) {
-    const float own = static_cast<float>(t.fontSize);
+/// none above it does. A text under `textFloor` (the player's larger text) starts from that instead.
+float FitFontSize(const Text& t, UiRect rect, float wrap, float floor, float textFloor, const MeasureText& measure) {
+    const float own = std::max(static_cast<float>(t.fontSize), textFloor);
     if (t.text.empty() || rect.w <= 0 || rect.h <= 0) return own;
     const float full = rect.w;
     const auto runs = SplitColorRuns(t.text, glm::vec4(1));
@@ -1373,8 +1381,10 @@ void CanvasLayout::Layout(Engine& engine, glm::vec2 windowPixels) {
         for (const auto& root : scene->roots())
             if (root->IsAlive()) builder.Visit(*root, -1, false);
     }
-    const float minFont = kMinTextMillimetres / 25.4f * (m_dpi > 0 ? m_dpi : 160.0f) / m_scale;
-    builder.SetMinFont(minFont);
+    const float unitsPerMm = (m_dpi > 0 ? m_dpi : 160.0f) / 25.4f / m_scale;
+    const float textFloor = m_textFloorMm * unitsPerMm;
+    const float minFont = std::max(kMinTextMillimetres * unitsPerMm, textFloor);
+    builder.SetMinFont(minFont, textFloor);
     builder.Place();
     m_readings.clear();
     for (const Node& n : builder.nodes())
@@ -1420,7 +1430,7 @@ void CanvasLayout::Layout(Engine& engine, glm::vec2 windowPixels) {
                    n.object->GetComponent<Text>() == nullptr;
         e.wrapWidth = n.wrap;
         if (const Text* t = n.object->GetComponent<Text>(); t != nullptr && n.widget)
-            e.fontSize = FitFontSize(*t, n.rect, n.wrap, minFont, m_measure);
+            e.fontSize = FitFontSize(*t, n.rect, n.wrap, minFont, textFloor, m_measure);
         // Canvas (y up from the bottom) to window pixels (y down from the top), inside the safe area.
         e.rect = {m_safe.left + n.rect.x * m_scale, m_safe.top + (m_canvas.y - n.rect.y - n.rect.h) * m_scale,
                   n.rect.w * m_scale, n.rect.h * m_scale};
@@ -1445,7 +1455,7 @@ void CanvasLayout::Layout(Engine& engine, glm::vec2 windowPixels) {
     for (const UiElement& e : m_elements) {
         const GameObject* owner = row(e);
         const Text* t = owner != nullptr ? e.object.Get()->GetComponent<Text>() : nullptr;
-        if (t == nullptr || e.fontSize >= static_cast<float>(t->fontSize)) continue;
+        if (t == nullptr || e.fontSize >= std::max(static_cast<float>(t->fontSize), textFloor)) continue;
         auto it = std::find_if(smallest.begin(), smallest.end(), [&](const auto& p) { return p.first == owner; });
         if (it == smallest.end()) smallest.emplace_back(owner, e.fontSize);
         else it->second = std::min(it->second, e.fontSize);

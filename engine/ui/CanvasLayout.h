@@ -121,6 +121,16 @@ public:
         m_spacing.cardPadding = theme.cardPadding;
         m_laidOut = false;
     }
+    /// The smallest font size any label is drawn at, millimetres on the screen (at its density, see
+    /// SetScreen): a player's larger-text choice. 0, the default, keeps each Text's own size. Labels
+    /// are measured at the larger size too, so buttons widen and words wrap to hold them.
+    void SetTextFloor(float millimetres) {
+        if (!(millimetres >= 0.0f) || millimetres > 20.0f) millimetres = 0.0f;  // nonsense reads as off
+        if (millimetres == m_textFloorMm) return;
+        m_textFloorMm = millimetres;
+        m_laidOut = false;
+    }
+    float textFloor() const { return m_textFloorMm; }
     float dpi() const { return m_dpi; }
     const UiInsets& safeInsets() const { return m_safe; }
     /// Pixels per density-independent pixel (dpi / 160).
@@ -201,6 +211,7 @@ private:
     std::vector<UiRect> m_scratchOut, m_scratchYield;
     float m_scale = 1.0f;
     float m_dpi = 0;
+    float m_textFloorMm = 0;
     UiInsets m_safe;
     UiInsets m_reserved;
     std::vector<UiRect> m_reservedAreas;

@@ -1,7 +1,8 @@
 // Every screen a player reaches, laid out for phones at 400 dpi with a notch's safe inset, in
 // portrait and in landscape (the shortest an 800x360 dp phone, as the browser build is tested on): each
 // tappable button sits inside the safe area, is at least 48 dp on both sides, overlaps no other and no
-// banner ad, nothing covers part of it, and each label's words fit inside its rect at a readable size.
+// banner ad, nothing covers part of it, and each label's words fit inside its rect at a readable size,
+// with the player's larger text too (then no label under 3.5 mm).
 // On the driving screens, in every mobile-control mode, no tappable button lies under the driving HUD
 // drawn over the canvas (the pedals, the steering, the speedometer and the minimap).
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextRun.h"
+#include "game/core/LargerText.h"
 #include "game/gameplay/CheckpointMngr.h"
 #include "game/gameplay/TutorialHints.h"
 #include "game/promo/CrossPromo.h"
@@ -96,15 +98,17 @@ TEST_P(ScreenLayoutTest, ButtonsAreFingerSizedApartAndInsideTheSafeAreaAndLabels
     // Driving, each mode right- and left-handed (the HUD mirrored).
     std::vector<bool> hands{false};
     if (screen.driving || screen.bothHands) hands = {false, true};
+    for (const float textFloor : {0.0f, game::LargerText::kMillimetres})
     for (const MobileController mode : modes)
     for (const bool leftHanded : hands)
     for (const glm::vec2 pixels : kPhones) {
         SCOPED_TRACE(::testing::Message() << pixels.x << "x" << pixels.y << " control mode " << static_cast<int>(mode)
-                                          << (leftHanded ? " left-handed" : ""));
+                                          << (leftHanded ? " left-handed" : "") << (textFloor > 0 ? " larger text" : ""));
         kits::VehicleSettings::Of(e).mobileController = mode;
         kits::VehicleSettings::Of(e).leftHanded = leftHanded;
         engine::CanvasLayout layout;
         layout.SetScreen(kDpi, {kInset, kInset, kInset, kInset});
+        layout.SetTextFloor(textFloor);
         layout.Update(e, pixels);
         const engine::UiElement* banner = nullptr;
         for (const engine::UiElement& el : layout.elements())
@@ -166,6 +170,7 @@ TEST_P(ScreenLayoutTest, ButtonsAreFingerSizedApartAndInsideTheSafeAreaAndLabels
             SCOPED_TRACE(g->name() + " \"" + t->VisibleText() + "\"");
             const float size = el.fontSize;
             EXPECT_GE(size * layout.scale(), kMinTextPx) << "text under 2.5 mm";
+            EXPECT_GE(size * layout.scale(), textFloor / 25.4f * kDpi - 0.01f) << "larger text under its floor";
             const float wrap = std::min(el.wrapWidth > 0 ? el.wrapWidth : r.w / layout.scale(), r.w / layout.scale());
             const auto lines = engine::WrapRuns(engine::SplitColorRuns(t->text, glm::vec4(1)), size, wrap * 1.001f + 0.5f,
                                                 layout.measure());
