@@ -18,50 +18,26 @@
 #include "engine/render/sdl/GameWindow.h"
 #include "engine/store/PersistentStore.h"
 #include "game/GameBindings.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
-thread_local bool t_counting = false;
-thread_local long t_allocations = 0;
 
-void* Allocate(std::size_t size) {
-    if (t_counting) ++t_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
-namespace {
-
-void RenderScene(benchmark::State& state, const char* sceneName, bool touchControls = false, int level = 0) {
+/// A small offscreen window for the frames; none (and the benchmark skipped with the reason) where
+/// this machine has no GL.
+std::unique_ptr<engine::GameWindow> OpenOffscreen(benchmark::State& state, std::string& error) {
     engine::WindowConfig config;
     config.offscreen = true;
     config.vsync = false;
-    std::string error;
     auto window = engine::GameWindow::Open(config, error);
-    if (window == nullptr) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (window == nullptr) state.SkipWithError(error.c_str());
+    return window;
+}
+
+void RenderScene(benchmark::State& state, const char* sceneName, bool touchControls = false, int level = 0) {
+    std::string error;
+    auto window = OpenOffscreen(state, error);
+    if (window == nullptr) return;
     auto view = app::GameView::Create(error);
     if (view == nullptr || !view->CompleteSetUp(error)) {
         state.SkipWithError(error.c_str());
@@ -85,15 +61,15 @@ void RenderScene(benchmark::State& state, const char* sceneName, bool touchContr
     // Past the shaders' first use, which the driver compiles then.
     for (int i = 0; i < 3; ++i) view->Render(e, size);
     glFinish();
-    t_allocations = 0;
+    testing_support::AllocationCounter::Reset();
     for (auto _ : state) {
-        t_counting = true;
+        testing_support::AllocationCounter::Counting(true);
         view->Render(e, size);
-        t_counting = false;
+        testing_support::AllocationCounter::Counting(false);
         glFinish();
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(t_allocations) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+        static_cast<double>(testing_support::AllocationCounter::count()) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["draws"] = view->worldStats().drawCalls;
     state.counters["triangles"] = static_cast<double>(view->worldStats().triangles);
     state.SetLabel(window->renderer());
@@ -116,15 +92,9 @@ void BM_RenderMenu(benchmark::State& state) {
 /// The interface alone: the layout the view made of a scene, painted over a cleared frame by a
 /// painter of its own (the world's cost left out).
 void PaintInterface(benchmark::State& state, const char* sceneName, bool touchControls) {
-    engine::WindowConfig config;
-    config.offscreen = true;
-    config.vsync = false;
     std::string error;
-    auto window = engine::GameWindow::Open(config, error);
-    if (window == nullptr) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    auto window = OpenOffscreen(state, error);
+    if (window == nullptr) return;
     auto view = app::GameView::Create(error);
     app::GameView::Preparation fonts = app::GameView::Prepare();
     engine::UiPainter painter;
@@ -166,15 +136,9 @@ void BM_PaintMenuInterface(benchmark::State& state) {
 
 // Floor: the same offscreen window cleared (colour and depth) and finished, nothing drawn.
 void BM_FloorClear(benchmark::State& state) {
-    engine::WindowConfig config;
-    config.offscreen = true;
-    config.vsync = false;
     std::string error;
-    auto window = engine::GameWindow::Open(config, error);
-    if (window == nullptr) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    auto window = OpenOffscreen(state, error);
+    if (window == nullptr) return;
     const glm::ivec2 size = window->drawableSize();
     glViewport(0, 0, size.x, size.y);
     glClearColor(0.45f, 0.62f, 0.8f, 1.0f);

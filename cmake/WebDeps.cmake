@@ -9,11 +9,12 @@ set(HAULROAD_WEB_BULLET "" CACHE PATH "Bullet compiled for the browser")
 set(HAULROAD_WEB_ZLIB_SRC "" CACHE PATH "zlib's source, unpacked from Debian's package")
 set(HAULROAD_WEB_PNG_SRC "" CACHE PATH "libpng's source, unpacked from Debian's package")
 
-# Optimised for size and speed alike: the whole game is one link-time-optimised module.
-add_compile_options(-O3 -flto -fexceptions)
+# Optimised for size: the whole game is one link-time-optimised module, and -Oz keeps it about a fifth
+# smaller than -O3, and the download before the first frame with it.
+add_compile_options(-Oz -flto -fexceptions)
 # clang 14 keeps coroutines under std::experimental (engine/util/Coroutine.h picks them) and warns.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-add_link_options(-O3 -flto -fexceptions)
+add_link_options(-Oz -flto -fexceptions)
 
 add_library(web_headers INTERFACE)
 target_include_directories(web_headers SYSTEM INTERFACE ${HAULROAD_WEB_INCLUDE})

@@ -123,9 +123,14 @@ cp web/index.html web/manifest.webmanifest web/icon-192.png web/icon-512.png "$o
 rm -rf "$out/sounds" "$out/ambience" && mkdir -p "$out/sounds" "$out/ambience"
 cp assets/sounds/*.ogg "$out/sounds/"
 cp assets/ambience/*.ogg "$out/ambience/"
+# What only a level uses, also left out of haulroad.data (app/web/CMakeLists.txt lists it).
+rm -rf "$out/models" "$out/ui"
+while read -r file; do
+  [ -n "$file" ] && install -D -m 644 "assets/$file" "$out/$file"
+done < build/web-build/app/web/level-files.txt
 # The service worker's cache is named after the build, so a new build replaces the old files.
 version=$(cat "$out/haulroad.js" "$out/haulroad.wasm" "$out/haulroad.data" web/index.html "$out"/sounds/* \
-  "$out"/ambience/* | sha256sum | cut -c1-12)
+  "$out"/ambience/* "$out"/models/* "$out"/ui/* | sha256sum | cut -c1-12)
 sed "s/@BUILD@/$version/" web/sw.js > "$out/sw.js"
 echo "built $out (build $version):"
-ls -l "$out" "$out/sounds" "$out/ambience" | awk 'NF >= 9 { printf "  %-24s %9d bytes\n", $9, $5 }'
+ls -l "$out" "$out/sounds" "$out/ambience" "$out/models" "$out/ui" | awk 'NF >= 9 { printf "  %-24s %9d bytes\n", $9, $5 }'

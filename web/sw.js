@@ -26,9 +26,11 @@ self.addEventListener('fetch', (event) => {
                 (request.mode === 'navigate' ? await cache.match('./') : undefined);
     if (hit) return hit;
     const response = await fetch(request);
-    // The sounds are fetched after the game starts; kept once heard of, so they play offline too.
+    // The sounds and the level's files are fetched after the game starts; kept once fetched, so the
+    // game plays offline too.
     const where = new URL(request.url).pathname;
-    if (response.ok && (where.includes('/sounds/') || where.includes('/ambience/'))) cache.put(request, response.clone());
+    if (response.ok && ['/sounds/', '/ambience/', '/models/', '/ui/'].some((d) => where.includes(d)))
+      cache.put(request, response.clone());
     return response;
   }));
 });

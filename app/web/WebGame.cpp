@@ -66,6 +66,10 @@ EM_JS(int, haulroad_vibrate, (int milliseconds), {
     return navigator.vibrate ? (navigator.vibrate(milliseconds) ? 1 : 0) : 0;
 });
 EM_JS(void, haulroad_save_store, (), { if (Module.haulroadSaveStore) Module.haulroadSaveStore(); });
+/// The page's failure screen, with its title and the reason.
+EM_JS(void, haulroad_show_failure, (const char* title, const char* why), {
+    if (Module.haulroadFailed) Module.haulroadFailed(UTF8ToString(why), UTF8ToString(title));
+});
 /// The page's safe-area insets (a notch, rounded corners) in CSS pixels: left, top, right, bottom.
 EM_JS(void, haulroad_safe_insets, (float* out), {
     var probe = document.getElementById("safe-area");
@@ -145,12 +149,15 @@ std::unique_ptr<WebGame> WebGame::Start(const std::filesystem::path& storeFolder
         e.log().LogWarning("audio: this browser has no Web Audio; playing silently");
     // The music lands after the first frame: until then its clips wait, silent, at their start.
     for (const char* file : kLateFiles) engine::ClipLibrary::Of(e).ExpectLate(file);
+    for (std::string& file : LevelFiles()) g->m_levelWaiting.insert(std::move(file));
+    WebGame* game = g.get();
+    e.SetSceneLoadGate([game](const engine::SceneDefinition& scene) { return game->SceneMayLoad(scene.name); });
     e.LoadSceneNow(e.buildOrder().front().name);
     g->m_controls = std::make_unique<WindowControls>(e);
     g->m_view->SetControls(g->m_controls.get());
     // A hidden page may get no frame again: the store flushes and its copy goes to IndexedDB right
     // away; the game itself pauses on the Hidden event of the next frame, if there is one.
-    WebGame* self = g.get();
+    WebGame* self = game;
     g->m_window->onHidden = [self] {
         self->m_engine->store().Flush();
         self->CopyStoreIfFlushed();
@@ -214,6 +221,7 @@ std::string WebGame::Stats() const {
     engine::Engine& e = *m_engine;
     nlohmann::json j;
     j["scene"] = e.activeScene() != nullptr ? e.activeScene()->name() : "";
+    j["levelFilesWaiting"] = m_levelWaiting.size();
     j["played"] = m_played;
     j["frameMs"] = m_frameMs;
     j["intervalMs"] = m_intervalMs;
@@ -345,8 +353,56 @@ std::string WebGame::StoreText(const std::string& key, const std::string* value)
     return m_engine->store().GetString(key);
 }
 
+std::vector<std::string> WebGame::LevelFiles() {
+    std::vector<std::string> files;
+    const std::string_view list = HAULROAD_WEB_LEVEL_FILES;
+    for (size_t at = 0; at < list.size();) {
+        const size_t comma = std::min(list.find(',', at), list.size());
+        if (comma > at) files.emplace_back(list.substr(at, comma - at));
+        at = comma + 1;
+    }
+    return files;
+}
+
+bool WebGame::SceneMayLoad(const std::string& name) {
+    // The first screens are all in the data package.
+    static constexpr std::string_view kFirstScreens[] = {"Logo", "Splash", "Menu"};
+    if (std::find(std::begin(kFirstScreens), std::end(kFirstScreens), name) != std::end(kFirstScreens))
+        return true;
+    if (!m_levelFailed.empty()) {
+        if (!m_toldFailed) {
+            m_toldFailed = true;
+            const auto& [file, why] = *m_levelFailed.begin();
+            const std::string more =
+                m_levelFailed.size() > 1 ? fmt::format(", and {} more", m_levelFailed.size() - 1) : "";
+            const std::string reason = fmt::format(
+                "{} could not be downloaded ({}){}; check the connection and reload the page", file, why, more);
+            m_engine->log().LogError("level \"" + name + "\" cannot load: " + reason);
+            haulroad_show_failure("The level's files did not load", reason.c_str());
+        }
+        return false;
+    }
+    if (m_levelWaiting.empty()) return true;
+    if (!m_toldWaiting) {
+        m_toldWaiting = true;
+        m_engine->log().Log(
+            fmt::format("level \"{}\" waits for {} files still downloading", name, m_levelWaiting.size()));
+    }
+    return false;
+}
+
 void WebGame::FileArrived(const std::string& relative) {
     engine::ClipLibrary::Of(*m_engine).Arrived(relative);
+    m_levelWaiting.erase(relative);
+}
+
+void WebGame::FileFailed(const std::string& relative, const std::string& why) {
+    if (m_levelWaiting.erase(relative) == 0) {
+        m_engine->log().LogWarning(relative + " did not download (" + why + "); it stays silent");
+        return;
+    }
+    m_engine->log().LogError(relative + " did not download (" + why + "); no level can load without it");
+    m_levelFailed.emplace(relative, why);
 }
 
 }  // namespace app

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,13 +42,22 @@ public:
         "sounds/gas.ogg",           "sounds/horn.ogg",         "sounds/loss.ogg",        "sounds/popup.ogg",
         "sounds/refuel_loop.ogg",   "sounds/reward.ogg",       "sounds/victory.ogg",     "ambience/background.ogg",
         "ambience/birds.ogg",       "ambience/machinery.ogg",  "ambience/market.ogg",    "ambience/rain.ogg"};
-    /// The late file `relative` is now under the asset folder: the sounds that wait for it get it.
+    /// The models and pictures only a level uses, also fetched by the page after the first frame
+    /// (the build's list, app/web/CMakeLists.txt). Until every one has arrived a level scene does not
+    /// load: the scene that asked for it (the splash's loading screen, the menu) goes on meanwhile.
+    static std::vector<std::string> LevelFiles();
+    /// The late file `relative` is now under the asset folder: the sounds that wait for it get it, and
+    /// a level waiting for it may load.
     void FileArrived(const std::string& relative);
+    /// The page gave up fetching the late file `relative` (`why`: the status or the network's error).
+    /// A sound stays silent; a level file keeps every level from loading, and the page says so the
+    /// moment a level is asked for, rather than showing a level with pieces missing.
+    void FileFailed(const std::string& relative, const std::string& why);
     /// The file the player picked on the page comes in (`whole` false: too large, no bytes): it
     /// goes to whoever asked for it (Platform::filePicked), if anyone still does.
     void FilePicked(std::string_view bytes, bool whole);
 
-    /// {"scene", "frameMs" (the game's work in a frame), "intervalMs" (between frames), "renderScale", "buffer", "css", "platform", "control", "tilt"} as JSON.
+    /// {"scene", "levelFilesWaiting" (level files not here yet), "frameMs" (the game's work in a frame), "intervalMs" (between frames), "renderScale", "buffer", "css", "platform", "control", "tilt"} as JSON.
     std::string Stats() const;
     /// The UI drawn in the last frame, as JSON: [{"name", "x", "y", "w", "h" (CSS pixels), "button",
     /// "interactable", "text"}] in draw order.
@@ -75,6 +86,8 @@ public:
 private:
     WebGame() = default;
     void CopyStoreIfFlushed();
+    /// Whether the scene `name` may load now (see LevelFiles).
+    bool SceneMayLoad(const std::string& name);
 
     std::filesystem::path m_storeFile;
     std::unique_ptr<engine::GameWindow> m_window;
@@ -94,6 +107,11 @@ private:
     float m_intervalMs = 0;
     long long m_storeStamp = -1;
     std::unique_ptr<kits::Autopilot> m_advisor;
+    /// The level files not here yet, and those the page could not fetch (with why).
+    std::set<std::string> m_levelWaiting;
+    std::map<std::string, std::string> m_levelFailed;
+    bool m_toldWaiting = false;
+    bool m_toldFailed = false;
 };
 
 }  // namespace app

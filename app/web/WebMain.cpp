@@ -125,7 +125,10 @@ EMSCRIPTEN_KEEPALIVE const char* haulroad_store_text(const char* key, const char
 /// The asset files the page fetches after the first frame, as a JSON list of paths under the asset
 /// folder; the page writes each into /assets and calls haulroad_file_arrived.
 EMSCRIPTEN_KEEPALIVE const char* haulroad_late_files() {
+    // The level's files first: a level waits for them, a sound only stays silent.
     std::string list = "[";
+    for (const std::string& file : app::WebGame::LevelFiles())
+        list += std::string(list.size() > 1 ? "," : "") + '"' + file + '"';
     for (const char* file : app::WebGame::kLateFiles)
         list += std::string(list.size() > 1 ? "," : "") + '"' + file + '"';
     return Reply(list + "]");
@@ -134,6 +137,11 @@ EMSCRIPTEN_KEEPALIVE const char* haulroad_late_files() {
 /// The late file `relative` ("sounds/radio_1.ogg") is now in /assets.
 EMSCRIPTEN_KEEPALIVE void haulroad_file_arrived(const char* relative) {
     if (g_game != nullptr) g_game->FileArrived(relative);
+}
+
+/// The page gave up fetching the late file `relative`; `why` is the status or the error.
+EMSCRIPTEN_KEEPALIVE void haulroad_file_failed(const char* relative, const char* why) {
+    if (g_game != nullptr) g_game->FileFailed(relative, why != nullptr ? why : "");
 }
 
 /// The page's file picker chose a file: its `length` bytes, or none with `whole` 0 when it was too

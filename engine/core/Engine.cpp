@@ -214,7 +214,8 @@ void Engine::EndOfFrame() {
         for (auto& h : objects)
             if (GameObject* g = h.Get()) DestroyImmediate(*g);
     }
-    if (m_pendingLoad) {
+    if (m_pendingLoad &&
+        (!m_sceneLoadGate || m_sceneLoadGate(m_buildOrder[static_cast<size_t>(*m_pendingLoad)]))) {
         const int index = *m_pendingLoad;
         m_pendingLoad.reset();
         ApplySceneLoad(index);

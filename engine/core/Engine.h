@@ -106,6 +106,12 @@ public:
     void LoadScene(int buildIndex);
     /// Loads at once; for boots and tests, never from inside a hook.
     void LoadSceneNow(std::string_view name);
+    /// Asked at the end of each frame before a requested scene loads: while it says no (files the
+    /// scene needs still on their way), the request waits and the current scene goes on; a newer
+    /// request replaces it as usual. An empty gate lets every load through. LoadSceneNow skips it.
+    void SetSceneLoadGate(std::function<bool(const SceneDefinition&)> gate) { m_sceneLoadGate = std::move(gate); }
+    /// The build index of the scene load requested and not yet done, if any.
+    std::optional<int> pendingSceneLoad() const { return m_pendingLoad; }
     Scene* activeScene() const { return m_activeScene.get(); }
     Scene& survivors() { return *m_survivors; }
     /// Moves a root object out of its scene so it survives scene loads.
@@ -234,6 +240,7 @@ private:
     std::unique_ptr<Scene> m_survivors;
     Scene* m_buildingScene = nullptr;
     std::optional<int> m_pendingLoad;
+    std::function<bool(const SceneDefinition&)> m_sceneLoadGate;
     std::vector<std::pair<int, std::function<void(Scene&)>>> m_sceneLoadListeners;
     int m_nextSceneLoadListener = 1;
     int m_buildDepth = 0;

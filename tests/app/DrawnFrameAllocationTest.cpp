@@ -2,9 +2,7 @@
 // and drawn, the guidance, the sticks, the interface laid out and painted and the on-screen driving
 // controls over it (the game's own frame is counted by the headless test). Counted with a replaced operator new over 600 frames after the lists have grown
 // to their size; a small offscreen window keeps the frames quick on a software renderer.
-#include <execinfo.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
@@ -19,66 +17,9 @@
 #include "engine/ui/CanvasLayout.h"
 #include "game/GameBindings.h"
 #include "tests/support/SteadyDrive.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/TempFolder.h"
 
-namespace {
-thread_local bool t_counting = false;
-thread_local long t_allocations = 0;
-bool g_trace = false;  // HAULROAD_ALLOC_TRACE=1 prints where the first allocations come from
-
-void* Allocate(std::size_t size) {
-    if (t_counting) {
-        ++t_allocations;
-        if (g_trace && t_allocations <= 5) {
-            void* frames[32];
-            const int n = backtrace(frames, 32);
-            backtrace_symbols_fd(frames, n, STDERR_FILENO);
-            (void)!write(STDERR_FILENO, "----\n", 5);
-        }
-    }
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -115,11 +56,6 @@ const Screen kScreens[] = {
 };
 
 TEST(DrawnFrameAllocationTest, SteadyDrawnFramesAllocateNothing) {
-    g_trace = std::getenv("HAULROAD_ALLOC_TRACE") != nullptr;
-    if (g_trace) {
-        void* warm[4];
-        backtrace(warm, 4);  // loads the unwinder before counting starts
-    }
     engine::WindowConfig config;
     config.offscreen = true;
     config.vsync = false;
@@ -151,14 +87,14 @@ TEST(DrawnFrameAllocationTest, SteadyDrawnFramesAllocateNothing) {
             ASSERT_TRUE(controls.touchShown()) << "the on-screen driving controls should be drawn";
         }
         // Only the drawing counts: the game's own frame has its test without a window.
-        t_allocations = 0;
+        testing_support::AllocationCounter::Reset();
         for (int i = 0; i < 600; ++i) {
             screen.frame(e, drive);
-            t_counting = true;
+            testing_support::AllocationCounter::Counting(true);
             view->Render(e, size, kFrame);
-            t_counting = false;
+            testing_support::AllocationCounter::Counting(false);
         }
-        EXPECT_EQ(t_allocations, 0) << "heap allocations in 600 drawn frames";
+        EXPECT_EQ(testing_support::AllocationCounter::count(), 0) << "heap allocations in 600 drawn frames";
         view->SetControls(nullptr);
     }
 }

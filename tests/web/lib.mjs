@@ -64,8 +64,9 @@ export async function launchBrowser() {
 
 /// A page of the game in a fresh browser context, with every page error and console error kept.
 /// `contexts`, when given, collects the context at once, so that the runner can close whatever a
-/// test that failed or timed out left open in the shared browser.
-export async function openGame(browser, url, device = PHONE, contexts = null) {
+/// test that failed or timed out left open in the shared browser. `prepare`, when given, is awaited
+/// with the page before it navigates (to hold or refuse some of its requests).
+export async function openGame(browser, url, device = PHONE, contexts = null, prepare = null) {
   const context = await browser.createIncognitoBrowserContext();
   if (contexts) contexts.push(context);
   const page = await context.newPage();
@@ -79,6 +80,7 @@ export async function openGame(browser, url, device = PHONE, contexts = null) {
     if (!r.url().endsWith('favicon.ico')) errors.push('request failed: ' + r.url() + ' ' + (r.failure() || {}).errorText);
   });
   await page.emulate(device);
+  if (prepare) await prepare(page);
   game.navigated = Date.now();
   await page.goto(url, { waitUntil: 'load' });
   await game.started();
@@ -148,6 +150,16 @@ export class Game {
   vehicle() { return this.answer(() => window.haulroad.vehicle()); }
   controls() { return this.answer(() => window.haulroad.controls()); }
   advice() { return this.answer(() => window.haulroad.advice()); }
+  /// The interface, the driving controls, the autopilot's advice and the clock in one call: a loop
+  /// that steers by them answers as fast as the page can, even where each call waits for a frame.
+  glance() {
+    return this.answer(() => ({
+      ui: window.haulroad.ui(),
+      controls: window.haulroad.controls(),
+      advice: window.haulroad.advice(),
+      played: window.haulroad.stats().played,
+    }));
+  }
   storeInt(key, value) { return this.answer((k, v) => window.haulroad.storeInt(k, v), key, value); }
   storeText(key, value) { return this.answer((k, v) => window.haulroad.storeText(k, v), key, value); }
   audioState() { return this.answer(() => window.haulroad.audioState()); }

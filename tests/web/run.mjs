@@ -301,7 +301,83 @@ onSession('loads, menu 10 s and driving 30 s without errors', 'level', 80, async
 });
 
 
-test('level 0 is played to the end by touch alone', 420, async ({ open, url, shots }) => {
+/// The page with the level's files (the models and pictures only a level uses) held back: each
+/// request waits until `release()`, or is answered 404 when `refuse` is set. The service worker is
+/// bypassed so that every fetch shows here.
+async function holdLevelFiles(open, url, { refuse = false } = {}) {
+  const held = [];
+  let released = false;
+  const level = (u) => /\/(models|ui)\/[^/]+$/.test(new URL(u).pathname);
+  const game = await open(url, undefined, async (page) => {
+    await page.setBypassServiceWorker(true);
+    await page.setRequestInterception(true);
+    page.on('request', (r) => {
+      if (!level(r.url())) r.continue();
+      else if (refuse) r.respond({ status: 404, contentType: 'text/plain', body: 'gone' });
+      else if (released) r.continue();
+      else held.push(r);
+    });
+  });
+  const warnings = [];
+  game.page.on('console', (m) => warnings.push(m.text()));
+  return { game, held, warnings, release: () => { released = true; for (const r of held.splice(0)) r.continue(); } };
+}
+
+/// The menu's way to level 0 (the truck, the career, the level), without waiting for the level.
+async function askForLevel0(game) {
+  await game.tap('PlayButton');
+  await game.tap('SelectButton');
+  await game.settleAds();
+  await game.tap('CareerButton');
+  await game.settleAds();
+  const r = await game.call('MenuMngr.LevelSelect', 0);
+  check(r === 'ok', `MenuMngr.LevelSelect 0: ${r}`);
+}
+
+test('a level asked for before its files have landed waits on the menu, then loads whole', 150, async ({ open, url }) => {
+  // The game reached its first frame, and now the menu, with every level file held back.
+  const { game, held, warnings, release } = await holdLevelFiles(open, url);
+  await game.toMenu();
+  check(held.some((r) => r.url().endsWith('/models/terrain.glb')), `the terrain was not asked for: ${held.map((r) => r.url())}`);
+  await askForLevel0(game);
+  await game.play(3);
+  const waiting = await game.stats();
+  check(waiting.scene === 'Menu', `the level loaded without its files (scene ${waiting.scene})`);
+  check(waiting.levelFilesWaiting > 0, `no level file counted as waiting: ${JSON.stringify(waiting)}`);
+  release();
+  await game.waitScene('GameMenu', 30000);
+  check((await game.stats()).levelFilesWaiting === 0, 'level files still waiting in the level');
+  await game.settleAds();
+  await game.play(2);
+  const vehicle = await game.vehicle();
+  check(vehicle.present, 'no truck in the level');
+  const broken = warnings.filter((w) => /stand-in|Collider:|cannot load|did not download/.test(w));
+  check(broken.length === 0, `the level was built with pieces missing:\n  ${broken.join('\n  ')}`);
+  noErrors(game, 'in the level');
+  await game.close();
+});
+
+test('a level file that cannot be fetched keeps the level from loading and says why', 120, async ({ open, url }) => {
+  const { game } = await holdLevelFiles(open, url, { refuse: true });
+  await game.toMenu();
+  await askForLevel0(game);
+  // The page tries each file three times before it tells the game; the game then says so.
+  await game.page.waitForFunction(() => window.haulroad.failed !== '', { timeout: 60000, polling: 100 });
+  const shown = await game.page.evaluate(() => ({
+    why: window.haulroad.failed,
+    title: document.getElementById('failed-title').textContent,
+    visible: getComputedStyle(document.getElementById('failed')).display !== 'none',
+    scene: window.haulroad.stats().scene,
+  }));
+  check(shown.visible, 'the failure screen is hidden');
+  check(shown.title === "The level's files did not load", `the failure screen's title: ${shown.title}`);
+  check(/^models\/|^ui\//.test(shown.why) && /404/.test(shown.why) && /reload/.test(shown.why),
+        `the reason does not name the file, the status and what to do: ${shown.why}`);
+  check(shown.scene === 'Menu', `the level loaded without its files (scene ${shown.scene})`);
+  await game.close();
+});
+
+test('level 0 is played to the end by touch alone', 720, async ({ open, url, shots }) => {
   const game = await open(url);
   await game.storeInt('ControlType', 0);
   await game.toMenu();
@@ -321,14 +397,19 @@ test('level 0 is played to the end by touch alone', 420, async ({ open, url, sho
     if (!want && is) await f.up(id);
     return want;
   };
-  const end = Date.now() + 400000;
+  // Bounded by the game's own clock: five times the level's par. A slow machine takes longer in
+  // real time, not in play; the test's own limit only catches a page that has stopped.
+  const startedAt = (await game.stats()).played;
+  const mostPlay = 300;
   for (;;) {
-    const shown = await game.ui();
+    const look = await game.glance();
+    const shown = look.ui;
     // The result panel: its buttons show (the panel itself is drawn as their backdrop).
     const buttons = new Set(shown.filter((e) => e.button).map((e) => e.name));
     if (buttons.has('DoubleRewardButton') || (buttons.has('NextButton') && buttons.has('RestartButton'))) break;
     if (buttons.has('RestartButton') && buttons.has('MenuButton')) throw new Error('the level failed');
-    if (Date.now() > end) throw new Error(`the level did not end in time (${JSON.stringify(await game.advice())})`);
+    if (look.played - startedAt > mostPlay)
+      throw new Error(`the level did not end in ${mostPlay} s of play (${JSON.stringify(look.advice)})`);
     if (buttons.has('CloseAdButton')) {  // an ad over the level: let go of everything and close it
       gasDown = await set(31, false, gasDown, gas);
       brakeDown = await set(32, false, brakeDown, brake);
@@ -342,12 +423,12 @@ test('level 0 is played to the end by touch alone', 420, async ({ open, url, sho
     const close = shown.find((e) => e.name === 'CloseButton' && e.button);
     if (close) {
       const at = centre(close);
-      const now = await game.controls();  // the controls hide while a zone has the truck
+      const now = look.controls;  // the controls hide while a zone has the truck
       const over = (now.shown ? now.items : []).find((i) => at.x >= i.x && at.x <= i.x + i.w && at.y >= i.y && at.y <= i.y + i.h);
       if (over) covers.add(over.name);
       else if (!gasDown && !brakeDown && !wheelDown) await game.tap('CloseButton', 1000).catch(() => {});
     }
-    const a = await game.advice();
+    const a = look.advice;
     const driving = a.state === 'driving' || a.state === 'recovering' || a.state === 'arrived';
     gasDown = await set(31, driving && a.throttle > 0.15, gasDown, gas);
     brakeDown = await set(32, driving && (a.brake > 0.15 || a.reverse), brakeDown, brake);
@@ -572,7 +653,7 @@ async function main() {
       if (browser && !browser.isConnected()) await restart();
       if (!browser) browser = await launchBrowser();
       const contexts = [];
-      const open = (u, device) => openGame(browser, u, device, contexts);
+      const open = (u, device, prepare) => openGame(browser, u, device, contexts, prepare);
       const started = Date.now();
       let failed = false;
       try {

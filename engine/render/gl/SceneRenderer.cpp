@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -73,33 +74,64 @@ precision mediump float;
 void main() {}
 )";
 
-const char* kLitVertex = R"(#version 300 es
+// The lit vertex shader's inputs: a model's transform, normal matrix and paint come from uniforms
+// for a model drawn on its own, or from the instance buffer for one of a batch.
+const char* kLitVertexSingle = R"(#version 300 es
+uniform mat4 u_model;
+uniform mat3 u_normalMatrix;
+uniform vec3 u_paint;
+#define MODEL u_model
+#define NORMAL_MATRIX u_normalMatrix
+#define PAINT u_paint
+)";
+
+const char* kLitVertexInstanced = R"(#version 300 es
+layout(location = 3) in mat4 i_model;
+layout(location = 7) in mat3 i_normalMatrix;
+layout(location = 10) in vec3 i_paint;
+#define MODEL i_model
+#define NORMAL_MATRIX i_normalMatrix
+#define PAINT i_paint
+)";
+
+const char* kLitVertexBody = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_color;
 uniform mat4 u_viewProj;
 uniform mat4 u_lightViewProj;
-uniform mat4 u_model;
-uniform mat3 u_normalMatrix;
 uniform vec4 u_color;
-uniform vec3 u_paint;
 out vec3 v_normal;
 out vec3 v_world;
 out vec4 v_color;
 out vec4 v_shadow;
 out float v_lamp;
 void main() {
-    vec4 world = u_model * vec4(a_pos, 1.0);
+    vec4 world = MODEL * vec4(a_pos, 1.0);
     v_world = world.xyz;
-    v_normal = u_normalMatrix * a_normal;
+    v_normal = NORMAL_MATRIX * a_normal;
     // Alpha 0 marks paint: the vertex colour is then tinted by the object's paint. Alpha one half
     // marks lamp glass.
-    v_color = vec4(a_color.rgb * (a_color.a < 0.25 ? u_paint : vec3(1.0)), 1.0) * u_color;
+    v_color = vec4(a_color.rgb * (a_color.a < 0.25 ? PAINT : vec3(1.0)), 1.0) * u_color;
     v_lamp = a_color.a > 0.25 && a_color.a < 0.75 ? 1.0 : 0.0;
     v_shadow = u_lightViewProj * world;
     gl_Position = u_viewProj * world;
 }
 )";
+
+const char* kDepthVertexInstanced = R"(#version 300 es
+layout(location = 0) in vec3 a_pos;
+layout(location = 3) in mat4 i_model;
+uniform mat4 u_lightViewProj;
+void main() { gl_Position = u_lightViewProj * (i_model * vec4(a_pos, 1.0)); }
+)";
+
+/// Where the instance buffer's fields start in the vertex inputs: the transform's four columns,
+/// then the normal matrix's three, then the paint.
+constexpr GLuint kInstanceModel = 3;
+constexpr GLuint kInstanceNormal = 7;
+constexpr GLuint kInstancePaint = 10;
+constexpr GLuint kInstanceEnd = 11;
 
 const char* kLitFragment = R"(#version 300 es
 precision highp float;
@@ -238,13 +270,20 @@ glm::vec3 Center(const GpuModel& g, const glm::mat4& model) {
     return glm::vec3(model * glm::vec4((g.boundsMin + g.boundsMax) * 0.5f, 1.0f));
 }
 
+/// The paint a model is drawn with: its own, or its file's where it asks for none.
+glm::vec3 PaintOfModel(const GpuModel& gpu, const RenderModel& m) {
+    return glm::any(glm::lessThan(m.paint, glm::vec3(0.0f))) ? gpu.paint : m.paint;
+}
+
 glm::mat4 BoxMatrix(const RenderBox& b) {
-    return glm::translate(glm::mat4(1), b.center) * glm::mat4_cast(b.rotation) * glm::scale(glm::mat4(1), b.size);
+    return glm::translate(glm::mat4(1), b.center) * glm::mat4_cast(b.rotation) *
+           glm::scale(glm::mat4(1), b.size);
 }
 
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
+    if (m_instanceVbo[0] != 0) glDeleteBuffers(2, m_instanceVbo);
     if (m_vbo != 0) glDeleteBuffers(1, &m_vbo);
     if (m_vao != 0) glDeleteVertexArrays(1, &m_vao);
     if (m_skyVao != 0) glDeleteVertexArrays(1, &m_skyVao);
@@ -256,9 +295,26 @@ bool SceneRenderer::Init(std::string& error) {
     if (!m_sky.Build(kSkyVertex, kSkyFragment, error) || !m_depth.Build(kDepthVertex, kDepthFragment, error))
         return false;
     LitVariant& day = m_litVariants[1][0];
-    if (!day.program.Build(kLitVertex, LitSource(1, 0).c_str(), error)) return false;
+    if (!day.program.Build(LitVertexSource(false).c_str(), LitSource(1, 0).c_str(), error)) return false;
     day.built = true;
     FindUniforms(day.program, day.at);
+    // Instancing where its shaders build (GLES 3 and WebGL 2 have it); else each model on its own.
+    {
+        std::string instancedError;
+        LitVariant& dayInstanced = m_litInstanced[1][0];
+        if (dayInstanced.program.Build(LitVertexSource(true).c_str(), LitSource(1, 0).c_str(),
+                                       instancedError) &&
+            m_depthInstanced.Build(kDepthVertexInstanced, kDepthFragment, instancedError)) {
+            dayInstanced.built = true;
+            FindUniforms(dayInstanced.program, dayInstanced.at);
+            m_depthInstancedViewProj = m_depthInstanced.Uniform("u_lightViewProj");
+            glGenBuffers(2, m_instanceVbo);
+            m_canInstance = true;
+        } else {
+            dayInstanced.failed = true;
+        }
+        m_instancing = m_canInstance;
+    }
     m_skyAt.invViewProj = m_sky.Uniform("u_invViewProj");
     m_skyAt.eye = m_sky.Uniform("u_eye");
     m_skyAt.zenith = m_sky.Uniform("u_zenith");
@@ -357,19 +413,42 @@ std::string SceneRenderer::LitSource(int lights, int spots) {
            std::to_string(spots) + "\n" + source.substr(line);
 }
 
-const SceneRenderer::LitVariant& SceneRenderer::Lit(int lights, int spots, const ErrorSink& errors) {
-    LitVariant& variant = m_litVariants[lights][spots];
+std::string SceneRenderer::LitVertexSource(bool instanced) {
+    return std::string(instanced ? kLitVertexInstanced : kLitVertexSingle) + kLitVertexBody;
+}
+
+const SceneRenderer::LitVariant& SceneRenderer::LitInstanced(int lights, int spots, const ErrorSink& errors) {
+    LitVariant& variant = m_litInstanced[lights][spots];
     if (variant.built) return variant;
     if (!variant.failed) {
         std::string error;
-        if (variant.program.Build(kLitVertex, LitSource(lights, spots).c_str(), error)) {
+        if (variant.program.Build(LitVertexSource(true).c_str(), LitSource(lights, spots).c_str(), error)) {
             variant.built = true;
             FindUniforms(variant.program, variant.at);
             return variant;
         }
         variant.failed = true;
-        if (errors) errors("world: the lit shader for " + std::to_string(lights) + " lights and " +
-                           std::to_string(spots) + " cones: " + error);
+        if (errors)
+            errors("world: the instanced lit shader for " + std::to_string(lights) + " lights and " +
+                   std::to_string(spots) + " cones: " + error);
+    }
+    return m_litInstanced[1][0];  // built by Init: the sun alone
+}
+
+const SceneRenderer::LitVariant& SceneRenderer::Lit(int lights, int spots, const ErrorSink& errors) {
+    LitVariant& variant = m_litVariants[lights][spots];
+    if (variant.built) return variant;
+    if (!variant.failed) {
+        std::string error;
+        if (variant.program.Build(LitVertexSource(false).c_str(), LitSource(lights, spots).c_str(), error)) {
+            variant.built = true;
+            FindUniforms(variant.program, variant.at);
+            return variant;
+        }
+        variant.failed = true;
+        if (errors)
+            errors("world: the lit shader for " + std::to_string(lights) + " lights and " +
+                   std::to_string(spots) + " cones: " + error);
     }
     return m_litVariants[1][0];  // built by Init: the sun alone
 }
@@ -434,6 +513,15 @@ SceneRenderer::Frame SceneRenderer::Prepare(const RenderScene& scene, glm::ivec2
         const glm::mat4 matrix = ModelMatrix(m);
         m_items.push_back({&gpu, &m, matrix, Center(gpu, matrix), Radius(gpu, m.scale)});
     }
+    // Room for as much as the passes could draw of these models, so a frame that sees more of them
+    // than any before does not grow the lists.
+    size_t parts = 0;
+    for (const Item& item : m_items) parts += item.gpu->parts.size();
+    m_order.reserve(m_items.size());
+    m_casters.reserve(m_items.size());
+    m_kinds.reserve(m_items.size());
+    m_instances.reserve(parts);
+    m_batches.reserve(parts);
 
     // The shadow map covers a square round the point on the ground the camera looks at, snapped to
     // its texels so the shadows' edges do not crawl as the camera moves.
@@ -458,7 +546,119 @@ SceneRenderer::Frame SceneRenderer::Prepare(const RenderScene& scene, glm::ivec2
     f.lightViewProj = lightProj * lightView;
     f.shadows = f.lightCount > 0;
     f.lit = &Lit(f.lightCount, f.spotCount, errors);
+    if (m_instancing) f.litInstanced = &LitInstanced(f.lightCount, f.spotCount, errors);
     return f;
+}
+
+void SceneRenderer::UseLit(const LitVariant& variant, const RenderScene& scene, const Frame& f) {
+    const LitUniforms& litAt = variant.at;
+    variant.program.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_shadowMap);
+    glUniform1i(litAt.shadowMap, 0);
+    glUniformMatrix4fv(litAt.viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
+    // Without a light the map is never drawn into: aim the lookup outside it, where it reads as lit.
+    const glm::mat4 noShadow = glm::translate(glm::mat4(1), glm::vec3(10.0f, 10.0f, 0.0f)) *
+                               glm::scale(glm::mat4(1), glm::vec3(0.0f));
+    glUniformMatrix4fv(litAt.lightViewProj, 1, GL_FALSE,
+                       glm::value_ptr(f.shadows ? f.lightViewProj : noShadow));
+    glUniform3fv(litAt.eye, 1, glm::value_ptr(f.cam.position));
+    glUniform3fv(litAt.ambient, 1, glm::value_ptr(f.ambient));
+    glUniform3fv(litAt.fog, 1, glm::value_ptr(f.fogColor));
+    glUniform1f(litAt.fogDensity, f.fogDensity);
+    glUniform3fv(litAt.lightDir, kMaxLights, glm::value_ptr(f.dirs[0]));
+    glUniform3fv(litAt.lightColor, kMaxLights, glm::value_ptr(f.colors[0]));
+    glUniform3fv(litAt.spotPos, kMaxSpots, glm::value_ptr(f.spotPos[0]));
+    glUniform3fv(litAt.spotDir, kMaxSpots, glm::value_ptr(f.spotDir[0]));
+    glUniform3fv(litAt.spotColor, kMaxSpots, glm::value_ptr(f.spotColor[0]));
+    glUniform3fv(litAt.spotCone, kMaxSpots, glm::value_ptr(f.spotCone[0]));
+    glUniform1f(litAt.lampsLit, scene.sky.night ? 1.0f : 0.0f);
+}
+
+template <typename Keep>
+void SceneRenderer::BuildBatches(std::vector<Near>& order, int buffer, bool depthOnly, const Keep& keep) {
+    m_kinds.clear();
+    m_instances.clear();
+    m_batches.clear();
+    for (size_t i = 0; i < order.size(); ++i) {
+        Near& n = order[i];
+        n.rank = static_cast<int>(i);
+        const auto known = std::find(m_kinds.begin(), m_kinds.end(), n.item->gpu);
+        n.kind = static_cast<int>(known - m_kinds.begin());
+        if (known == m_kinds.end()) m_kinds.push_back(n.item->gpu);
+    }
+    // Kinds in the order their first model came (nearest first in the lit pass), each kind's models
+    // in theirs.
+    std::sort(order.begin(), order.end(), [](const Near& a, const Near& b) {
+        return a.kind != b.kind ? a.kind < b.kind : a.rank < b.rank;
+    });
+    for (size_t start = 0; start < order.size();) {
+        size_t end = start;
+        while (end < order.size() && order[end].kind == order[start].kind) ++end;
+        const GpuModel* gpu = order[start].item->gpu;
+        for (const GpuModel::Part& part : gpu->parts) {
+            const size_t first = m_instances.size();
+            for (size_t i = start; i < end; ++i) {
+                const Item& item = *order[i].item;
+                const glm::mat4 m = PartMatrix(item.matrix, part, *item.model);
+                if (!keep(item, part, m)) continue;
+                if (depthOnly)
+                    m_instances.push_back({m, glm::mat3(1.0f), glm::vec3(1.0f)});
+                else
+                    m_instances.push_back(
+                        {m, glm::inverseTranspose(glm::mat3(m)), PaintOfModel(*item.gpu, *item.model)});
+            }
+            if (m_instances.size() > first)
+                m_batches.push_back(
+                    {gpu, &part, static_cast<int>(first), static_cast<int>(m_instances.size() - first)});
+        }
+        start = end;
+    }
+    // One upload a pass, into a buffer that only grows.
+    const size_t bytes = m_instances.size() * sizeof(Instance);
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo[buffer]);
+    if (bytes > m_instanceCapacity[buffer]) {
+        m_instanceCapacity[buffer] = std::max(bytes, m_instanceCapacity[buffer] * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instanceCapacity[buffer]), nullptr,
+                     GL_DYNAMIC_DRAW);
+    }
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_instances.data());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void SceneRenderer::DrawBatches(int buffer, bool depthOnly) {
+    static_assert(sizeof(Instance) == 28 * sizeof(float), "the instance buffer is packed floats");
+    constexpr GLsizei stride = sizeof(Instance);
+    const GLuint end = depthOnly ? kInstanceNormal : kInstanceEnd;
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo[buffer]);
+    for (const Batch& batch : m_batches) {
+        glBindVertexArray(batch.gpu->vao);
+        const size_t base = static_cast<size_t>(batch.first) * sizeof(Instance);
+        auto at = [base](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(kInstanceModel + c, 4, GL_FLOAT, GL_FALSE, stride,
+                                  at(offsetof(Instance, model) + c * sizeof(glm::vec4)));
+        if (!depthOnly) {
+            for (GLuint c = 0; c < 3; ++c)
+                glVertexAttribPointer(kInstanceNormal + c, 3, GL_FLOAT, GL_FALSE, stride,
+                                      at(offsetof(Instance, normalMatrix) + c * sizeof(glm::vec3)));
+            glVertexAttribPointer(kInstancePaint, 3, GL_FLOAT, GL_FALSE, stride,
+                                  at(offsetof(Instance, paint)));
+        }
+        for (GLuint loc = kInstanceModel; loc < end; ++loc) {
+            glEnableVertexAttribArray(loc);
+            glVertexAttribDivisor(loc, 1);
+        }
+        glDrawArraysInstanced(GL_TRIANGLES, batch.part->first, batch.part->count, batch.count);
+        // The model's array goes back to drawing one model at a time.
+        for (GLuint loc = kInstanceModel; loc < end; ++loc) {
+            glVertexAttribDivisor(loc, 0);
+            glDisableVertexAttribArray(loc);
+        }
+        ++m_stats.drawCalls;
+        m_stats.triangles += static_cast<size_t>(batch.part->count / 3) * static_cast<size_t>(batch.count);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void SceneRenderer::DrawPart(const GpuModel::Part& part) {
@@ -494,17 +694,31 @@ void SceneRenderer::ShadowPass(const RenderScene& scene, const Frame& f) {
     glUniformMatrix4fv(m_depthAt.lightViewProj, 1, GL_FALSE, glm::value_ptr(f.lightViewProj));
     const float reach = kShadowRadius * 1.5f;
     if (f.shadows) {
+        m_casters.clear();
         for (const Item& item : m_items) {
             // Something far larger than the shadowed square (the hills round the map) receives shadows
             // but casts none: its own would only darken slopes facing away from the sun.
             if (!item.model->castsShadow || item.radius > 4.0f * kShadowRadius) continue;
             const glm::vec3 d = item.center - f.focus;
             if (glm::length(glm::vec2(d.x, d.z)) > reach + item.radius) continue;
-            glBindVertexArray(item.gpu->vao);
-            for (const GpuModel::Part& part : item.gpu->parts) {
-                const glm::mat4 m = PartMatrix(item.matrix, part, *item.model);
-                glUniformMatrix4fv(m_depthAt.model, 1, GL_FALSE, glm::value_ptr(m));
-                DrawPart(part);
+            m_casters.push_back({0.0f, &item});
+        }
+        if (m_instancing) {
+            BuildBatches(m_casters, 0, true,
+                         [](const Item&, const GpuModel::Part&, const glm::mat4&) { return true; });
+            m_depthInstanced.Use();
+            glUniformMatrix4fv(m_depthInstancedViewProj, 1, GL_FALSE, glm::value_ptr(f.lightViewProj));
+            DrawBatches(0, true);
+            m_depth.Use();
+        } else {
+            for (const Near& caster : m_casters) {
+                const Item& item = *caster.item;
+                glBindVertexArray(item.gpu->vao);
+                for (const GpuModel::Part& part : item.gpu->parts) {
+                    const glm::mat4 m = PartMatrix(item.matrix, part, *item.model);
+                    glUniformMatrix4fv(m_depthAt.model, 1, GL_FALSE, glm::value_ptr(m));
+                    DrawPart(part);
+                }
             }
         }
         glBindVertexArray(m_vao);
@@ -529,28 +743,8 @@ void SceneRenderer::OpaquePass(const RenderScene& scene, const Frame& f) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // the mirror turns outward faces clockwise on screen
+    UseLit(*f.lit, scene, f);
     const LitUniforms& litAt = f.lit->at;
-    f.lit->program.Use();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_shadowMap);
-    glUniform1i(litAt.shadowMap, 0);
-    glUniformMatrix4fv(litAt.viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
-    // Without a light the map is never drawn into: aim the lookup outside it, where it reads as lit.
-    const glm::mat4 noShadow = glm::translate(glm::mat4(1), glm::vec3(10.0f, 10.0f, 0.0f)) *
-                               glm::scale(glm::mat4(1), glm::vec3(0.0f));
-    glUniformMatrix4fv(litAt.lightViewProj, 1, GL_FALSE,
-                       glm::value_ptr(f.shadows ? f.lightViewProj : noShadow));
-    glUniform3fv(litAt.eye, 1, glm::value_ptr(f.cam.position));
-    glUniform3fv(litAt.ambient, 1, glm::value_ptr(f.ambient));
-    glUniform3fv(litAt.fog, 1, glm::value_ptr(f.fogColor));
-    glUniform1f(litAt.fogDensity, f.fogDensity);
-    glUniform3fv(litAt.lightDir, kMaxLights, glm::value_ptr(f.dirs[0]));
-    glUniform3fv(litAt.lightColor, kMaxLights, glm::value_ptr(f.colors[0]));
-    glUniform3fv(litAt.spotPos, kMaxSpots, glm::value_ptr(f.spotPos[0]));
-    glUniform3fv(litAt.spotDir, kMaxSpots, glm::value_ptr(f.spotDir[0]));
-    glUniform3fv(litAt.spotColor, kMaxSpots, glm::value_ptr(f.spotColor[0]));
-    glUniform3fv(litAt.spotCone, kMaxSpots, glm::value_ptr(f.spotCone[0]));
-    glUniform1f(litAt.lampsLit, scene.sky.night ? 1.0f : 0.0f);
 
     // Boxes and the ground have no colour attribute: the constant white lets u_color through.
     glBindVertexArray(m_vao);
@@ -579,22 +773,36 @@ void SceneRenderer::OpaquePass(const RenderScene& scene, const Frame& f) {
             m_order.push_back({glm::distance(item.center, f.cam.position), &item});
     std::sort(m_order.begin(), m_order.end(),
               [](const Near& a, const Near& b) { return a.distance < b.distance; });
-    for (const Near& near : m_order) {
-        const Item& item = *near.item;
-        const glm::vec3 paint =
-            glm::any(glm::lessThan(item.model->paint, glm::vec3(0.0f))) ? item.gpu->paint : item.model->paint;
-        glUniform3fv(litAt.paint, 1, glm::value_ptr(paint));
-        glBindVertexArray(item.gpu->vao);
-        const float scale = std::max(
-            {std::abs(item.model->scale.x), std::abs(item.model->scale.y), std::abs(item.model->scale.z)});
-        for (const GpuModel::Part& part : item.gpu->parts) {
-            const glm::mat4 m = PartMatrix(item.matrix, part, *item.model);
-            if (item.gpu->parts.size() > 1 &&
-                !visible(glm::vec3(m * glm::vec4(part.center, 1.0f)), part.radius * scale))
-                continue;
-            glUniformMatrix4fv(litAt.model, 1, GL_FALSE, glm::value_ptr(m));
-            glUniformMatrix3fv(litAt.normalMatrix, 1, GL_FALSE, glm::value_ptr(glm::inverseTranspose(glm::mat3(m))));
-            DrawPart(part);
+    if (f.litInstanced != nullptr) {
+        BuildBatches(
+            m_order, 1, false, [&](const Item& item, const GpuModel::Part& part, const glm::mat4& m) {
+                const float scale = std::max({std::abs(item.model->scale.x), std::abs(item.model->scale.y),
+                                              std::abs(item.model->scale.z)});
+                return item.gpu->parts.size() <= 1 ||
+                       visible(glm::vec3(m * glm::vec4(part.center, 1.0f)), part.radius * scale);
+            });
+        UseLit(*f.litInstanced, scene, f);
+        glUniform4f(f.litInstanced->at.color, 1.0f, 1.0f, 1.0f, 1.0f);
+        glUniform1i(f.litInstanced->at.ground, 0);
+        DrawBatches(1, false);
+        f.lit->program.Use();
+    } else {
+        for (const Near& near : m_order) {
+            const Item& item = *near.item;
+            glUniform3fv(litAt.paint, 1, glm::value_ptr(PaintOfModel(*item.gpu, *item.model)));
+            glBindVertexArray(item.gpu->vao);
+            const float scale = std::max({std::abs(item.model->scale.x), std::abs(item.model->scale.y),
+                                          std::abs(item.model->scale.z)});
+            for (const GpuModel::Part& part : item.gpu->parts) {
+                const glm::mat4 m = PartMatrix(item.matrix, part, *item.model);
+                if (item.gpu->parts.size() > 1 &&
+                    !visible(glm::vec3(m * glm::vec4(part.center, 1.0f)), part.radius * scale))
+                    continue;
+                glUniformMatrix4fv(litAt.model, 1, GL_FALSE, glm::value_ptr(m));
+                glUniformMatrix3fv(litAt.normalMatrix, 1, GL_FALSE,
+                                   glm::value_ptr(glm::inverseTranspose(glm::mat3(m))));
+                DrawPart(part);
+            }
         }
     }
 

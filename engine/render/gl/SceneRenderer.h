@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <glm/mat3x3.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <string>
 #include <vector>
@@ -28,6 +30,10 @@ struct RenderStats {
 /// view spans the viewport's narrower side. A scene with nothing in it to see (no camera placed, no
 /// model, no box: the logo) is only the sky's zenith colour, and so is anything drawn before Init:
 /// that costs one clear and no shader, which keeps the game's first frame as cheap as a window's.
+/// Models of the same kind (the traffic cars, the trees) are drawn instanced: in each pass one draw
+/// call per part of a kind, their transforms and paints in an instance buffer kept from frame to
+/// frame; where the instanced shaders cannot be built each model is drawn on its own, to the same
+/// picture.
 /// Needs a current GL context from Init (or the first Draw) to destruction, on that context's thread.
 class SceneRenderer {
 public:
@@ -47,6 +53,11 @@ public:
     /// `errors` (once per model).
     void Draw(const RenderScene& scene, glm::ivec2 viewport, const ErrorSink& errors = {});
     const RenderStats& lastStats() const { return m_stats; }
+    /// Whether models of one kind are drawn instanced: true after Init when the context can.
+    bool instancing() const { return m_instancing; }
+    /// Draws each model on its own even where instancing works (false), or instanced again where it
+    /// works (true): the same picture either way.
+    void SetInstancing(bool on) { m_instancing = on && m_canInstance; }
 
 private:
     /// A model of the scene with what both passes need of it, resolved once a frame.
@@ -60,6 +71,21 @@ private:
     struct Near {
         float distance;  // from the camera to the model's centre
         const Item* item;
+        int kind = 0;  // which of the pass's model kinds, numbered as they first come
+        int rank = 0;  // where it stood in the pass's order
+    };
+    /// What one instance of a model part hands the instanced shaders, as the instance buffer holds it.
+    struct Instance {
+        glm::mat4 model;
+        glm::mat3 normalMatrix;
+        glm::vec3 paint;
+    };
+    /// One instanced draw: a part of a model kind, over a run of the instance buffer.
+    struct Batch {
+        const GpuModel* gpu;
+        const GpuModel::Part* part;
+        int first;
+        int count;
     };
     // Where each program's uniforms are, found once after the programs are linked.
     struct LitUniforms {
@@ -128,6 +154,8 @@ private:
         glm::mat4 lightViewProj{1.0f};
         bool shadows = false;
         const LitVariant* lit = nullptr;
+        /// The instanced lit variant, or null when models are drawn one by one this frame.
+        const LitVariant* litInstanced = nullptr;
     };
     Frame Prepare(const RenderScene& scene, glm::ivec2 viewport, const ErrorSink& errors);
     void ShadowPass(const RenderScene& scene, const Frame& f);
@@ -135,20 +163,44 @@ private:
     void SkyPass(const RenderScene& scene, const Frame& f);
     void TranslucentPass(const RenderScene& scene, const Frame& f);
     void DrawPart(const GpuModel::Part& part);
+    /// Groups `order` by model kind (kinds in the order they first come, each kept in its order),
+    /// fills the instance buffer `buffer` and the batches with what passes `keep`, and uploads it.
+    template <typename Keep>
+    void BuildBatches(std::vector<Near>& order, int buffer, bool depthOnly, const Keep& keep);
+    /// Draws the batches built last, instanced; `depthOnly` binds only the transforms.
+    void DrawBatches(int buffer, bool depthOnly);
+    /// Sets what every lit draw of the frame shares on `variant`'s program, which it leaves in use.
+    void UseLit(const LitVariant& variant, const RenderScene& scene, const Frame& f);
     void DrawBox(const RenderBox& box, const LitUniforms& litAt);
     static std::string LitSource(int lights, int spots);
+    static std::string LitVertexSource(bool instanced);
     static void FindUniforms(const ShaderProgram& lit, LitUniforms& at);
     /// The variant for this many lights and cones; the sun-only one when it cannot be built (the
     /// reason goes to `errors` once).
     const LitVariant& Lit(int lights, int spots, const ErrorSink& errors);
+    /// The instanced variant for this many lights and cones, the instanced sun-only one when it
+    /// cannot be built.
+    const LitVariant& LitInstanced(int lights, int spots, const ErrorSink& errors);
 
     ShaderProgram m_sky;
     LitVariant m_litVariants[5][5];
+    LitVariant m_litInstanced[5][5];
     ShaderProgram m_depth;
+    ShaderProgram m_depthInstanced;
+    int m_depthInstancedViewProj = -1;
     SkyUniforms m_skyAt;
     DepthUniforms m_depthAt;
     std::vector<Item> m_items;
-    std::vector<Near> m_order;  // the visible models of the main pass, nearest first
+    std::vector<Near> m_order;             // the visible models of the main pass, nearest first
+    std::vector<Near> m_casters;           // the models of the shadow pass
+    std::vector<const GpuModel*> m_kinds;  // the model kinds of the pass being batched
+    std::vector<Instance> m_instances;
+    std::vector<Batch> m_batches;
+    /// The instance buffers of the shadow pass (0) and the lit pass (1), and what each can hold.
+    unsigned m_instanceVbo[2] = {0, 0};
+    size_t m_instanceCapacity[2] = {0, 0};
+    bool m_canInstance = false;
+    bool m_instancing = false;
     ModelLibrary m_models;
     RenderStats m_stats;
     unsigned m_vao = 0;

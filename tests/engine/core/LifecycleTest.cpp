@@ -177,6 +177,50 @@ TEST_F(LifecycleTest, SceneLoadsAreDeferredAndSurvivorsStay) {
     EXPECT_NE(std::find(calls.begin(), calls.end(), "new:Update"), calls.end());
 }
 
+TEST_F(LifecycleTest, AClosedSceneGateHoldsTheRequestedLoadWhileTheCurrentSceneRuns) {
+    int built = 0;
+    e.SetBuildOrder({{"Menu", [&](engine::Scene& s) { Make(s.CreateObject("M"), "menu"); }},
+                     {"Level", [&](engine::Scene& s) { ++built, Make(s.CreateObject("L"), "level"); }},
+                     {"Other", [&](engine::Scene& s) { Make(s.CreateObject("O"), "other"); }}});
+    bool levelFilesHere = false;
+    std::vector<std::string> asked;
+    e.SetSceneLoadGate([&](const engine::SceneDefinition& d) {
+        asked.push_back(d.name);
+        return d.name != "Level" || levelFilesHere;
+    });
+    e.LoadSceneNow("Menu");
+    e.LoadScene("Level");
+    for (int frame = 0; frame < 3; ++frame) {
+        Take();
+        e.RunFrame(0.001);
+        EXPECT_EQ(e.activeScene()->name(), "Menu");
+        const auto calls = Take();
+        EXPECT_NE(std::find(calls.begin(), calls.end(), "menu:Update"), calls.end()) << "frame " << frame;
+    }
+    EXPECT_EQ(e.pendingSceneLoad(), e.BuildIndexOf("Level"));
+    EXPECT_EQ(built, 0);
+    levelFilesHere = true;
+    e.RunFrame(0.001);
+    EXPECT_EQ(e.activeScene()->name(), "Level");
+    EXPECT_EQ(built, 1);
+    EXPECT_FALSE(e.pendingSceneLoad());
+    EXPECT_EQ(asked, (std::vector<std::string>{"Level", "Level", "Level", "Level"}));
+
+    // A newer request replaces the held one; LoadSceneNow does not ask.
+    levelFilesHere = false;
+    e.LoadSceneNow("Menu");
+    e.LoadScene("Level");
+    e.RunFrame(0.001);
+    e.LoadScene("Other");
+    e.RunFrame(0.001);
+    EXPECT_EQ(e.activeScene()->name(), "Other");
+    EXPECT_EQ(built, 1);
+    e.SetSceneLoadGate(nullptr);
+    e.LoadScene("Level");
+    e.RunFrame(0.001);
+    EXPECT_EQ(e.activeScene()->name(), "Level");
+}
+
 TEST_F(LifecycleTest, SceneLoadListenersHearEveryLoadAfterItsObjectsWakeUntilRemoved) {
     e.SetBuildOrder({{"First", [&](engine::Scene& s) { Make(s.CreateObject("A"), "a"); }},
                      {"Second", [&](engine::Scene& s) { Make(s.CreateObject("B"), "b"); }}});

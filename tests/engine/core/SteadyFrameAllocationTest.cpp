@@ -1,8 +1,6 @@
 // A steady driving frame of a career level allocates nothing from the heap: on a phone an
 // allocation in every frame is a stall waiting to happen. Counted with a replaced operator new.
-#include <execinfo.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <functional>
@@ -18,68 +16,9 @@
 #include "kits/input/Joystick.h"
 #include "kits/vehicle/VehicleDrawables.h"
 #include "tests/support/SteadyDrive.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/TempFolder.h"
 
-namespace {
-thread_local bool t_counting = false;
-thread_local long t_allocations = 0;
-bool g_trace = false;  // HAULROAD_ALLOC_TRACE=1 prints where the first allocations come from
-
-void* Allocate(std::size_t size) {
-    if (t_counting) {
-        ++t_allocations;
-        if (g_trace && t_allocations <= 5) {
-            void* frames[24];
-            const int n = backtrace(frames, 24);
-            backtrace_symbols_fd(frames, n, STDERR_FILENO);
-            (void)!write(STDERR_FILENO, "----\n", 5);
-        }
-    }
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-// The nothrow forms too (the standard library's temporary buffers use them): every form that the
-// deletes below free must come from malloc.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -98,11 +37,6 @@ public:
 using FrameExtra = std::function<void(engine::Engine&, int frame)>;
 
 void CountSteadyFrames(bool withSound, const FrameExtra& extra = {}) {
-    g_trace = std::getenv("HAULROAD_ALLOC_TRACE") != nullptr;
-    if (g_trace) {
-        void* warm[4];
-        backtrace(warm, 4);  // loads the unwinder before counting starts
-    }
     testing_support::TempFolder folder;
     engine::Engine e({folder.path(), true});
     CountingSink* sink = nullptr;
@@ -119,14 +53,14 @@ void CountSteadyFrames(bool withSound, const FrameExtra& extra = {}) {
         if (extra) extra(e, i);
     }
     const glm::vec3 before = drive.vehicle()->gameObject().position();
-    t_allocations = 0;
-    t_counting = true;
+    testing_support::AllocationCounter::Reset();
+    testing_support::AllocationCounter::Counting(true);
     for (int i = 0; i < 600; ++i) {
         drive.Frame();
         if (extra) extra(e, testing_support::SteadyDrive::kWarmUpFrames + i);
     }
-    t_counting = false;
-    EXPECT_EQ(t_allocations, 0) << "heap allocations in 600 steady frames";
+    testing_support::AllocationCounter::Counting(false);
+    EXPECT_EQ(testing_support::AllocationCounter::count(), 0) << "heap allocations in 600 steady frames";
     EXPECT_GT(glm::distance(before, drive.vehicle()->gameObject().position()), 100.0f)
         << "the truck should have been driving the whole time";
     if (sink != nullptr) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/gl/FrameCapture.h"
 #include "engine/render/sdl/GameWindow.h"
 
 namespace {
@@ -70,6 +71,74 @@ TEST_F(SceneRendererTest, EachMoreLightOrConeLightsTheWallMore) {
             last = now;
         }
     }
+    EXPECT_EQ(errors, "");
+}
+
+/// A road with `cars` painted traffic cars (wheels steered and rolled apart) among pine and round
+/// trees, in low sun so they cast shadows on each other, and one car behind the camera.
+engine::RenderScene Roadside(int cars) {
+    engine::RenderScene scene;
+    scene.camera.position = {2, 5, -16};
+    scene.camera.target = {0, 1, 4};
+    scene.cameraPlaced = true;
+    scene.lights.push_back({glm::normalize(glm::vec3(0.6f, -0.5f, 0.4f)), glm::vec3(1.0f)});
+    for (int i = 0; i < cars; ++i) {
+        engine::RenderModel car;
+        car.model = "traffic_car";
+        car.position = {i % 2 == 0 ? -2.0f : 2.0f, 0, -4.0f + 2.5f * static_cast<float>(i)};
+        car.rotation = glm::angleAxis(0.3f * static_cast<float>(i), glm::vec3(0, 1, 0));
+        car.paint = {0.2f + 0.1f * static_cast<float>(i % 7), 0.9f - 0.12f * static_cast<float>(i % 5), 0.4f};
+        for (int w = 0; w < 4; ++w)
+            car.wheels.push_back({{w % 2 == 0 ? -0.8f : 0.8f, 0.3f, w < 2 ? 1.2f : -1.2f},
+                                  w < 2 ? 0.1f * static_cast<float>(i) : 0.0f,
+                                  0.7f * static_cast<float>(i + w)});
+        scene.models.push_back(car);
+    }
+    for (int i = 0; i < 8; ++i) {
+        engine::RenderModel tree;
+        tree.model = i % 3 == 0 ? "tree_round" : "tree_pine";
+        tree.position = {i % 2 == 0 ? -6.0f : 6.0f, 0, -2.0f + 3.0f * static_cast<float>(i)};
+        tree.scale = glm::vec3(0.8f + 0.05f * static_cast<float>(i));
+        scene.models.push_back(tree);
+    }
+    engine::RenderModel behind;
+    behind.model = "traffic_car";
+    behind.position = {0, 0, -40};
+    scene.models.push_back(behind);
+    return scene;
+}
+
+// Cars and trees drawn instanced, a draw call per part of a kind in each pass, make the same picture
+// as each model drawn on its own, and more cars of the same kinds cost no more draw calls.
+TEST_F(SceneRendererTest, InstancedModelsDrawTheSamePictureInFewerCalls) {
+    ASSERT_TRUE(renderer.instancing()) << "GL ES 3 can instance";
+    const glm::ivec2 size = window->drawableSize();
+    const auto sink = [this](const std::string& m) { errors += m + "\n"; };
+    auto draw = [&](const engine::RenderScene& scene, bool instanced) {
+        renderer.SetInstancing(instanced);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        renderer.Draw(scene, size, sink);
+        return engine::FrameCapture::ReadPixels(size);
+    };
+    const engine::RenderScene few = Roadside(4);
+    const engine::RenderScene many = Roadside(9);
+    for (const engine::RenderScene* scene : {&few, &many}) {
+        const std::vector<uint8_t> each = draw(*scene, false);
+        const engine::RenderStats eachStats = renderer.lastStats();
+        const std::vector<uint8_t> instanced = draw(*scene, true);
+        const engine::RenderStats instancedStats = renderer.lastStats();
+        EXPECT_EQ(instanced, each) << scene->models.size() << " models";
+        EXPECT_EQ(instancedStats.triangles, eachStats.triangles);
+        EXPECT_LT(instancedStats.drawCalls, eachStats.drawCalls / 3);
+        // Drawn again instanced, from the buffer kept from the frame before, still the same.
+        EXPECT_EQ(draw(*scene, true), each);
+    }
+    draw(few, true);
+    const int fewCalls = renderer.lastStats().drawCalls;
+    const size_t fewTriangles = renderer.lastStats().triangles;
+    draw(many, true);
+    EXPECT_EQ(renderer.lastStats().drawCalls, fewCalls);
+    EXPECT_GT(renderer.lastStats().triangles, fewTriangles);
     EXPECT_EQ(errors, "");
 }
 
