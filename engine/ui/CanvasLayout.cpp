@@ -773,11 +773,13 @@ private:
         view.rect = block;
     }
 
-    /// A panel's column that fits: no view, and its content is laid out as any column is.
+    /// A panel's column that fits: no view, and its content is laid out as any column is (and when
+    /// it outgrows its room again, it starts from the top).
     void StopScrolling(const Group& group) {
         Node& view = m_nodes[static_cast<size_t>(group.viewport)];
         if (view.scroll == nullptr) return;
         view.scroll->SetRange(0);
+        view.scroll->SetNormalizedPosition(0);
         view.scroll = nullptr;
         for (Node& n : m_nodes)
             if (n.scroller == group.viewport) n.scroller = -1;

@@ -208,7 +208,8 @@ void BuildGarage(engine::Scene& scene, GameObject& canvas, MenuMngr& menu) {
         StretchPortrait(*label.gameObject().GetComponent<engine::RectLayout>(), 0, 0, 0, 0);
         label.gameObject().GetComponent<engine::RectLayout>()->portrait.anchorMax = {0.5f, 1};
         GameObject& gauge = Child(row, "Bar");
-        PlacePortrait(Place(gauge, {1, 0.5f}, {190, 18}), {1, 0.5f}, {62, 12});
+        // Upright the bar leaves its caption room for the larger text's longest word.
+        PlacePortrait(Place(gauge, {1, 0.5f}, {190, 18}), {1, 0.5f}, {54, 12});
         card.bars.emplace_back(gauge.AddComponent<engine::Image>());
     }
     PlacePortrait(Place(menu.vehiclePrice->gameObject(), {0.5f, 0}, {400, 48}, {0, 124}), {0.5f, 0}, {140, 34},

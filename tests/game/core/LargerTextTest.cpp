@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasLayout.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/core/LargerText.h"
 #include "tests/support/GameFixture.h"
@@ -42,6 +43,64 @@ TEST_F(LargerTextTest, TheSwitchSavesItsChoiceAndTheTickShowsItAfterARestart) {
     setting->ToggleLargerText();
     EXPECT_EQ(store().GetInt("LargerText"), 0);
     EXPECT_FALSE(setting->largerTextSelection->activeSelf());
+}
+
+// What the window does every frame (the floor read from the saved setting, then the layout): a tap
+// on the switch, found on the screen like a finger would, shows at once. On an upright phone the
+// settings then outgrow the screen and scroll, every label is at least 3.5 mm, and a second tap
+// puts the old layout back.
+TEST_F(LargerTextTest, ATapOnTheSwitchLaysTheScreenOutAgainAtOnce) {
+    Load("Menu");
+    Run(3.0);
+    ASSERT_TRUE(e.CallOperation(*e.FindComponentByType("RewardCalendarWindow"), "CloseWindow", {}));
+    ASSERT_TRUE(e.CallOperation(*e.FindComponentByType("MenuMngr"), "GotoSettings", {}));
+    Run(0.5);
+    engine::CanvasLayout layout;
+    layout.SetScreen(400, {24, 24, 24, 24});
+    const glm::vec2 phone(720, 1280);
+    auto frame = [&] {
+        layout.SetTextFloor(game::LargerText::FloorMillimetres(e));
+        layout.Update(e, phone);
+    };
+    auto smallest = [&] {
+        float px = 1e9f;
+        for (const engine::UiElement& el : layout.elements())
+            if (el.fontSize > 0) px = std::min(px, el.fontSize * layout.scale());
+        return px;
+    };
+    auto scrolls = [&] {
+        for (const engine::UiElement& el : layout.elements())
+            if (el.scroll && el.scroll->range() > 0) return true;
+        return false;
+    };
+    auto tap = [&](std::string_view name) {
+        for (const engine::UiElement& el : layout.elements())
+            if (el.object && el.object->name() == name && !el.backdrop && !(el.clipped && !el.clip.Contains(el.rect.center())))
+                return layout.Click(el.rect.center());
+        return false;
+    };
+    frame();
+    const float before = smallest();
+    const uint64_t layouts = layout.layoutCount();
+    ASSERT_LT(before, 3.5f / 25.4f * 400.0f) << "the settings have no label under the floor: the case shows nothing";
+    EXPECT_FALSE(scrolls());
+
+    ASSERT_TRUE(tap("LargerText"));
+    frame();
+    EXPECT_EQ(store().GetInt("LargerText"), 1);
+    EXPECT_GT(layout.layoutCount(), layouts);
+    EXPECT_GE(smallest(), 3.5f / 25.4f * 400.0f - 0.01f);
+    EXPECT_TRUE(scrolls()) << "the larger settings fit an upright phone: nothing shows they scroll";
+
+    // The larger words took the switch down out of view: the player scrolls down to it.
+    for (const engine::UiElement& el : layout.elements())
+        if (el.scroll) el.scroll->SetOffset(el.scroll->range());
+    frame();
+    ASSERT_TRUE(tap("LargerText"));
+    frame();
+    EXPECT_EQ(store().GetInt("LargerText"), 0);
+    EXPECT_FLOAT_EQ(smallest(), before);
+    EXPECT_FALSE(scrolls());
 }
 
 // A saved value the game never writes reads as off.
