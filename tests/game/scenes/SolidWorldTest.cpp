@@ -15,6 +15,8 @@
 #include "engine/render/model/ModelData.h"
 #include "engine/scene/Scene.h"
 #include "game/gameplay/LevelFailWatch.h"
+#include "game/scenes/CareerFile.h"
+#include "game/scenes/RoadSurface.h"
 #include "game/scenes/TruckTemplates.h"
 #include "kits/vehicle/VehicleController.h"
 #include "tests/support/CareerFixture.h"
@@ -150,6 +152,21 @@ TEST_F(SolidWorldTest, TruckClimbsAGentleHillAndNotASteepOne) {
 
 using CareerMapTest = testing_support::CareerFixture;
 
+/// Whether `p` lies within the banks of a road that leaves the ground (as wide as the highest bank).
+bool UnderARaisedRoad(const kits::RoadGraph& roads, const glm::vec3& p) {
+    for (size_t i = 0; i < roads.edges().size(); ++i) {
+        if (!roads.Raised(i)) continue;
+        const auto& edge = roads.edges()[i];
+        const float top = std::max(roads.node(edge.a).y, roads.node(edge.b).y);
+        const glm::vec3 a = roads.node(edge.a), b = roads.node(edge.b);
+        const glm::vec2 ab{b.x - a.x, b.z - a.z}, ap{p.x - a.x, p.z - a.z};
+        const float t = std::clamp(glm::dot(ap, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+        const float reach = game::scenes::RoadSurface::kWidth + game::scenes::RoadSurface::kBankRun * top + 2.0f;
+        if (glm::length(ap - ab * t) < reach) return true;
+    }
+    return false;
+}
+
 // The career map as built: every corner of the drawn hills within reach of a truck is solid ground
 // at the drawn height, and every building there has its collider in the world.
 TEST_F(CareerMapTest, IsSolidWhereItIsDrawn) {
@@ -158,6 +175,9 @@ TEST_F(CareerMapTest, IsSolidWhereItIsDrawn) {
     ASSERT_NE(physics, nullptr);
     const auto* watch = dynamic_cast<game::LevelFailWatch*>(e.FindComponentByType("LevelFailWatch"));
     ASSERT_NE(watch, nullptr);
+    std::string careerError;
+    const auto career = game::scenes::CareerFile::Load(game::scenes::CareerFile::DefaultPath(), careerError);
+    ASSERT_TRUE(career) << careerError;
     int hills = 0, buildings = 0;
     for (engine::Component* c : e.AllComponents()) {
         if (auto* ground = dynamic_cast<engine::TerrainCollider*>(c)) {
@@ -179,7 +199,11 @@ TEST_F(CareerMapTest, IsSolidWhereItIsDrawn) {
                             continue;
                         const auto hit = physics->Raycast(p + glm::vec3(0, 0.01f, 0) + glm::vec3(0, 60, 0), p - glm::vec3(0, 60, 0));
                         ASSERT_TRUE(hit) << "no ground at " << p.x << ", " << p.z;
-                        ASSERT_NEAR(hit->point.y, p.y, 0.05f) << "at " << p.x << ", " << p.z;
+                        // The bank of a raised road may lie over the drawn ground, never under it.
+                        if (UnderARaisedRoad(*career->roads, p))
+                            ASSERT_GT(hit->point.y, p.y - 0.05f) << "at " << p.x << ", " << p.z;
+                        else
+                            ASSERT_NEAR(hit->point.y, p.y, 0.05f) << "at " << p.x << ", " << p.z;
                         ++hills;
                     }
                 }
