@@ -170,7 +170,7 @@ glm::vec3 RoadPoint(const Reader& r, const std::string& name, const json& value)
         const json ground = json::array({value[0], value[1]});
         const json one = json::object({{name, ground}});
         glm::vec3 at = Reader(one, r.Join("")).Ground(name);
-        if (!value[2].is_number()) r.Fail(name, "expected [x, z] or [x, z, height], found a height that is no number");
+        if (!value[2].is_number()) r.Fail(name, "the height (its third value) must be a number of metres");
         const double h = value[2].get<double>();
         if (!std::isfinite(h) || h < 0 || h > CareerFile::kMaxRoadHeight)
             r.Fail(name, "height " + Metres(h) + " is outside 0 to " + Metres(CareerFile::kMaxRoadHeight));
