@@ -57,6 +57,21 @@ TEST(CareerFileTest, TheShippedCareerCoversEveryCargoWithGrowingRoutesAndRewards
     for (size_t i = 1; i < c.levels.size(); ++i)
         EXPECT_GT(c.levels[i].completeReward, c.levels[i - 1].completeReward) << "level " << i;
     EXPECT_GT(RouteLength(c, c.levels.back()), 8 * RouteLength(c, c.levels.front()));
+    // The career grows without a dip: no level is much shorter than the one before it.
+    for (size_t i = 1; i < c.levels.size(); ++i)
+        EXPECT_GT(RouteLength(c, c.levels[i]), 0.9f * RouteLength(c, c.levels[i - 1])) << "level " << i;
+    // Some mid and late levels climb hills or cross a bridge.
+    int raised = 0;
+    for (size_t i = 6; i < c.levels.size(); ++i) {
+        glm::vec3 from = c.levels[i].spawn.position;
+        bool climbs = false;
+        for (const auto& stop : c.levels[i].checkpoints) {
+            for (const glm::vec3& p : c.roads->Route(from, stop.at)) climbs = climbs || p.y > 1.0f;
+            from = stop.at;
+        }
+        raised += climbs ? 1 : 0;
+    }
+    EXPECT_GE(raised, 5);
 }
 
 TEST(CareerFileTest, AFullTankCoversEveryLevelAtCruisingRevs) {
