@@ -256,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](json& d) {
                        d["roads"]["nodes"]["creek_bridge_south"] = {-347.9, -208.6, 6.5};
                    },
-                   "career.json: roads.edges[33]: a bridge's deck is level: its ends stand at 7 m and 6.5 m"},
+                   "career.json: roads.edges[36]: a bridge's deck is level: its ends stand at 7 m and 6.5 m"},
         BrokenCase{"TunnelIsNoRoad", [](json& d) { d["roads"]["edges"][0] = {"town", "town_north", "tunnel"}; },
                    "career.json: roads.edges[0]: expected \"bridge\" or \"river\" third, found \"tunnel\""},
         BrokenCase{"ZoneOnAHill", [](json& d) { d["levels"][3]["checkpoints"][0]["at"] = {0, 330}; },
