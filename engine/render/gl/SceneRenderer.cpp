@@ -500,6 +500,14 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
+    if (!m_reuse || depthAfter) {
+        // A frame that is never a copy (the guidance over a level) is not fingerprinted either, and
+        // the kept picture's memory goes back until a still world comes again.
+        m_lastFingerprint = 0;
+        m_cache.Release();
+        DrawPasses(scene, viewport, errors);
+        return;
+    }
     int target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     // The same world seen the same way into the same framebuffer draws the same picture.
@@ -509,7 +517,7 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
         fingerprint = (fingerprint ^ v) * 0x100000001b3ull;
     const bool unchanged = fingerprint == m_lastFingerprint;
     m_lastFingerprint = fingerprint;
-    if (!m_reuse || depthAfter || !unchanged) {
+    if (!unchanged) {
         DrawPasses(scene, viewport, errors);
         return;
     }

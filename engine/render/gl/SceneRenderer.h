@@ -69,7 +69,7 @@ public:
     /// world again (true, the default): the same picture either way.
     void SetReuse(bool on) {
         m_reuse = on;
-        if (!on) m_cache.Drop();
+        if (!on) m_cache.Release();
     }
     /// Whether the last Draw copied the kept picture instead of drawing the world.
     bool lastReused() const { return m_lastReused; }

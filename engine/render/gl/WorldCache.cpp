@@ -22,10 +22,17 @@ void main() { o_color = texelFetch(u_picture, ivec2(gl_FragCoord.xy), 0); }
 }  // namespace
 
 WorldCache::~WorldCache() {
+    Release();
+    if (m_vao != 0) glDeleteVertexArrays(1, &m_vao);
+}
+
+void WorldCache::Release() {
     if (m_fbo != 0) glDeleteFramebuffers(1, &m_fbo);
     if (m_color != 0) glDeleteTextures(1, &m_color);
     if (m_depth != 0) glDeleteRenderbuffers(1, &m_depth);
-    if (m_vao != 0) glDeleteVertexArrays(1, &m_vao);
+    m_fbo = m_color = m_depth = 0;
+    m_size = glm::ivec2(0);
+    m_held = false;
 }
 
 bool WorldCache::Init(std::string& error) {
@@ -60,6 +67,7 @@ bool WorldCache::BeginCapture(glm::ivec2 viewport) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depth);
         m_size = viewport;
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Release();
             m_failed = true;
             return false;
         }

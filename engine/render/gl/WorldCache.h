@@ -30,8 +30,8 @@ public:
         return m_held && m_fingerprint == fingerprint && m_size == viewport;
     }
     /// Binds its framebuffer (colour and depth, `viewport` pixels, made or resized as needed) for a
-    /// picture to be drawn into; false (nothing bound) when the context cannot make one, after which
-    /// it is never tried again.
+    /// picture to be drawn into; false when the context cannot make one (the caller binds its own
+    /// framebuffer again), after which it is never tried again.
     bool BeginCapture(glm::ivec2 viewport);
     /// Marks what was drawn since BeginCapture as the picture of `fingerprint`.
     void EndCapture(uint64_t fingerprint);
@@ -39,8 +39,9 @@ public:
     /// blit or, into a multisampled one, a textured triangle, and clears the depth there; leaves
     /// `target` bound.
     void Show(int target) const;
-    /// Forgets the picture (the next Holds is false).
-    void Drop() { m_held = false; }
+    /// Forgets the picture and gives its framebuffer's memory back (made again by the next
+    /// BeginCapture): for a stretch of frames that are never copies, such as a level.
+    void Release();
 
 private:
     ShaderProgram m_copy;

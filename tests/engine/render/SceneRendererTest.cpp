@@ -157,10 +157,11 @@ TEST_F(SceneRendererTest, AnUnchangedWorldIsCopiedToTheSamePicture) {
     renderer.SetReuse(false);
     const std::vector<uint8_t> drawn = draw(scene, false);
     renderer.SetReuse(true);
-    // The frame after the one drawn is drawn into the picture and copied, the later only copied.
-    for (int frame = 0; frame < 3; ++frame) {
+    // The first frame of a world is drawn, the second drawn into the picture and copied, the later
+    // only copied.
+    for (int frame = 0; frame < 4; ++frame) {
         EXPECT_EQ(draw(scene, false), drawn) << "frame " << frame;
-        EXPECT_TRUE(renderer.lastReused()) << "frame " << frame;
+        EXPECT_EQ(renderer.lastReused(), frame >= 1) << "frame " << frame;
     }
     EXPECT_EQ(renderer.lastStats().drawCalls, 1);
     // The copy leaves the depth cleared, as a frame that needs the world's depth must not find it.
