@@ -105,7 +105,6 @@ struct Node {
     int frame = -1;  // node whose rect this one is placed in (-1: the canvas)
     const RectLayout* layout = nullptr;
     bool placed = false;  // rect set by the automatic layout
-    bool holder = false;  // other nodes are placed in its rect
     UiRect rect;
     float wrap = kTextWrap;
     ScrollRect* scroll = nullptr;  // a scroll view: its rect is the viewport, its descendants the content
@@ -1011,7 +1010,6 @@ private:
             if (n.frame >= 0) holds[static_cast<size_t>(n.frame)] = true;
         for (const Group& group : m_groups)
             if (group.frame >= 0 && !group.items.empty()) holds[static_cast<size_t>(group.frame)] = true;
-        for (size_t i = 0; i < m_nodes.size(); ++i) m_nodes[i].holder = holds[i];
         // Nodes come in hierarchy order, so a node's frame is always resolved before the node.
         for (size_t i = 0; i < m_nodes.size(); ++i) {
             Node& n = m_nodes[i];
@@ -1339,6 +1337,10 @@ CanvasLayout::Reading CanvasLayout::Reading::Of(GameObject& g) {
         r.scroll = Handle<ScrollRect>(scroll);
         r.offset = scroll->offset();
     }
+    if (Image* image = g.GetComponent<Image>()) {
+        r.image = Handle<Image>(image);
+        r.gauge = image->sprite.empty();
+    }
     if (ScreenOverlay* overlay = g.GetComponent<ScreenOverlay>()) {
         r.overlay = Handle<ScreenOverlay>(overlay);
         r.reservesEdge = overlay->reservesEdge;
@@ -1380,6 +1382,7 @@ bool CanvasLayout::Reading::Holds(std::vector<float>& scratch) const {
             return false;
     }
     if (scroll && (scroll.Get() == nullptr || scroll.Get()->offset() != offset)) return false;
+    if (image && (image.Get() == nullptr || image.Get()->sprite.empty() != gauge)) return false;
     if (overlay && (overlay.Get() == nullptr || overlay.Get()->reservesEdge != reservesEdge)) return false;
     if (item && (item.Get() == nullptr || item.Get()->rule() != rule)) return false;
     if (container) {
@@ -1474,11 +1477,8 @@ void CanvasLayout::Layout(Engine& engine, glm::vec2 windowPixels) {
     for (int pass = 0; pass < 3; ++pass) {
     for (const Node& n : builder.nodes()) {
         if (n.tree || (n.overlay ? 2 : n.modal ? 1 : 0) != pass) continue;
-        // A panel placed by its own rect is drawn as a card behind its widgets, and so is a window's
-        // face (a bare picture on the screen holding the window's widgets): taps stop there.
-        const bool face = n.widget && n.frame < 0 && n.holder && !n.overlay && n.object->GetComponent<Button>() == nullptr &&
-                          n.object->GetComponent<Text>() == nullptr;
-        const bool card = n.layout != nullptr && ((!n.widget && IsPanel(*n.object)) || face);
+        // A panel placed by its own rect is drawn as a card behind its widgets: taps stop there.
+        const bool card = n.layout != nullptr && !n.widget && IsPanel(*n.object);
         if (!n.widget && !n.backdrop && !card && n.scroll == nullptr) continue;
         if (n.backdrop && n.rect.w <= 0) continue;
         if (n.rect.w <= 0 || n.rect.h <= 0) continue;

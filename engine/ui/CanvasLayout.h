@@ -20,6 +20,7 @@ class Container;
 class Engine;
 class GameObject;
 class GridLayout;
+class Image;
 class ReservedArea;
 class ScreenOverlay;
 class ScrollRect;
@@ -184,6 +185,8 @@ private:
         glm::ivec2 rows{0};
         Handle<ScrollRect> scroll;
         float offset = 0;
+        Handle<Image> image;
+        bool gauge = false;  // a picture without a sprite is laid out as a gauge
         Handle<ScreenOverlay> overlay;
         bool reservesEdge = false;
         Handle<LayoutItem> item;
