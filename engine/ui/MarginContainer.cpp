@@ -28,7 +28,7 @@ void MarginContainer::Arrange(TreeLayout& tree, const UiRect& rect) const {
         GameObject* c = g.GetChild(i);
         if (c == nullptr || !c->IsAlive() || !c->activeInHierarchy()) continue;
         const RectLayout* l = c->GetComponent<RectLayout>();
-        tree.Place(*c, l != nullptr && l->enabled() ? l->Resolve(inner, tree.portrait()) : inner);
+        tree.Place(*c, l != nullptr && l->enabled() ? tree.Resolve(*c, *l, inner) : inner);
     }
 }
 

@@ -32,7 +32,7 @@ void StackContainer::Arrange(TreeLayout& tree, const UiRect& rect) const {
         GameObject* c = g.GetChild(i);
         if (c == nullptr || !c->IsAlive() || !c->activeInHierarchy()) continue;
         const RectLayout* l = c->GetComponent<RectLayout>();
-        UiRect at = l != nullptr && l->enabled() ? l->Resolve(rect, tree.portrait()) : rect;
+        UiRect at = l != nullptr && l->enabled() ? tree.Resolve(*c, *l, rect) : rect;
         if (keepInside) {
             at.w = std::min(at.w, rect.w);
             at.h = std::min(at.h, rect.h);

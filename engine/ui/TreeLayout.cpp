@@ -36,6 +36,48 @@ bool IsWidget(const GameObject& g) {
 
 }  // namespace
 
+UiRect TreeLayout::Resolve(const GameObject& child, const RectLayout& layout, const UiRect& parent) const {
+    UiRect r = layout.Resolve(parent, m_portrait);
+    if (m_textFloor <= 0 || r.w <= 0 || r.h <= 0) return r;
+    const bool portraitPlaced = m_portrait && layout.portraitSet;
+    const glm::vec2 pivot = portraitPlaced ? layout.portrait.pivot : layout.pivot;
+    const glm::vec2 lo = portraitPlaced ? layout.portrait.anchorMin : layout.anchorMin;
+    const glm::vec2 hi = portraitPlaced ? layout.portrait.anchorMax : layout.anchorMax;
+    auto widen = [&](float w) {
+        w = std::min(w, std::max(r.w, parent.w));
+        if (w <= r.w) return;
+        r.x -= (w - r.w) * pivot.x;
+        r.w = w;
+        r.x = std::clamp(r.x, parent.x, std::max(parent.x, parent.x + parent.w - r.w));
+    };
+    auto heighten = [&](float h) {
+        if (h <= r.h) return;
+        r.y -= (h - r.h) * pivot.y;
+        r.h = h;
+        r.y = std::clamp(r.y, std::min(parent.y, parent.y + parent.h - r.h), std::max(parent.y, parent.y + parent.h - r.h));
+    };
+    const float size = std::max(m_minFont, m_textFloor);
+    auto lines = [&](const Text& t, float width) {
+        return static_cast<float>(WrapRuns(SplitColorRuns(t.text, glm::vec4(1)), size, width, m_measure).size()) * size *
+               kLineHeight;
+    };
+    if (child.GetComponent<Button>() != nullptr) {
+        const Text* caption = nullptr;
+        for (size_t k = 0; k < child.childCount() && caption == nullptr; ++k)
+            if (const GameObject* c = child.GetChild(k); c != nullptr && c->activeInHierarchy() && c->GetComponent<RectLayout>() == nullptr)
+                if (const Text* t = c->GetComponent<Text>(); t != nullptr && !t->text.empty()) caption = t;
+        if (caption == nullptr) return r;
+        const float icon = RuleOf(child).icon == SizeRule::IconPlacement::Leading ? r.h * 1.1f : 0.0f;
+        widen(TextWidth(*caption, 100000.0f, size) + 24.0f + icon);
+        heighten(lines(*caption, r.w - icon - 16.0f) + 12.0f);
+    } else if (const Text* t = child.GetComponent<Text>(); t != nullptr && !t->text.empty()) {
+        // The longest word is the widest line when the words wrap at every blank.
+        widen(TextWidth(*t, 1.0f, size) + 2.0f);
+        if (hi.y - lo.y <= 0.01f) heighten(lines(*t, r.w));  // stretched: the rect it lies in grows instead
+    }
+    return r;
+}
+
 SizeRule TreeLayout::RuleOf(const GameObject& g) {
     const LayoutItem* item = Enabled<LayoutItem>(g);
     return item != nullptr ? item->rule() : SizeRule{};
@@ -46,6 +88,10 @@ void TreeLayout::LayOut(GameObject& root, const UiRect& area, bool modal, bool o
     m_overlay = overlay;
     m_clipped = false;
     Place(root, area);
+}
+
+float TreeLayout::SizeOf(const Text& t) const {
+    return std::max(static_cast<float>(t.fontSize), m_textFloor);
 }
 
 float TreeLayout::TextWidth(const Text& t, float wrap, float size) const {
@@ -64,12 +110,12 @@ glm::vec2 TreeLayout::ContentSize(GameObject& g, glm::vec2 room) {
     if (g.GetComponent<Button>() != nullptr) {
         if (rule.icon == SizeRule::IconPlacement::Only) return {kIconButton, kIconButton};
         const Text* label = g.GetComponentInChildren<Text>();
-        const float words = label != nullptr ? TextWidth(*label, room.x, static_cast<float>(label->fontSize)) : 0.0f;
+        const float words = label != nullptr ? TextWidth(*label, room.x, SizeOf(*label)) : 0.0f;
         const float icon = rule.icon == SizeRule::IconPlacement::Leading ? kButtonHeight * 1.1f : 0.0f;
         return {std::min(words + kButtonPadding + icon, room.x), kButtonHeight};
     }
     if (const Text* t = g.GetComponent<Text>()) {
-        const float size = static_cast<float>(t->fontSize);
+        const float size = SizeOf(*t);
         const auto lines = WrapRuns(SplitColorRuns(t->text, glm::vec4(1)), size, room.x, m_measure);
         if (lines.size() == 1 && lines[0].empty()) return {0, 0};
         return {std::min(TextWidth(*t, room.x, size), room.x),
@@ -111,7 +157,7 @@ glm::vec2 TreeLayout::Minimum(GameObject& g, glm::vec2 room) {
     else if (g.GetComponent<Button>() != nullptr)
         least = glm::vec2(m_minTarget);
     else if (const Text* t = g.GetComponent<Text>(); t != nullptr && !t->text.empty()) {
-        const float size = std::min(static_cast<float>(t->fontSize), m_minFont);
+        const float size = std::max(std::min(SizeOf(*t), m_minFont), m_textFloor);
         const auto lines = WrapRuns(SplitColorRuns(t->text, glm::vec4(1)), size, inner.x, m_measure);
         least = {std::min(TextWidth(*t, inner.x, size), inner.x), static_cast<float>(lines.size()) * size * kLineHeight};
     }
@@ -160,10 +206,11 @@ void TreeLayout::Place(GameObject& g, const UiRect& slot) {
         self.widget = true;
         m_placed.push_back(self);
     }
+    const Container* container = Enabled<Container>(g);
     if (ScrollRect* scroll = Enabled<ScrollRect>(g))
-        PlaceScrolled(g, *scroll, rect);
-    else if (const Container* c = Enabled<Container>(g))
-        c->Arrange(*this, rect);
+        PlaceScrolled(g, *scroll, rect, container);
+    else if (container != nullptr)
+        container->Arrange(*this, rect);
     else
         PlaceChildren(g, rule, rect);
     m_modal = wasModal;
@@ -188,7 +235,7 @@ void TreeLayout::PlaceChildren(GameObject& g, const SizeRule& rule, const UiRect
         if (child == nullptr || !child->IsAlive() || !child->activeInHierarchy()) continue;
         UiRect at = rect;
         if (const RectLayout* l = Enabled<RectLayout>(*child)) {
-            at = l->Resolve(rect, m_portrait);
+            at = Resolve(*child, *l, rect);
         } else if (rule.icon == SizeRule::IconPlacement::Leading && child->GetComponent<Text>() != nullptr) {
             // The words keep to the room right of the leading icon.
             at.x += rect.h * 0.85f;
@@ -198,7 +245,7 @@ void TreeLayout::PlaceChildren(GameObject& g, const SizeRule& rule, const UiRect
     }
 }
 
-void TreeLayout::PlaceScrolled(GameObject& g, ScrollRect& scroll, const UiRect& viewport) {
+void TreeLayout::PlaceScrolled(GameObject& g, ScrollRect& scroll, const UiRect& viewport, const Container* container) {
     constexpr float kUnbounded = 100000.0f;  // room along the axis for the content
     Placed view = Make(g, viewport);
     view.scroll = &scroll;
@@ -216,11 +263,24 @@ void TreeLayout::PlaceScrolled(GameObject& g, ScrollRect& scroll, const UiRect& 
     m_clipped = true;
     const bool vertical = scroll.vertical();
     const size_t first = m_placed.size();
-    for (size_t i = 0; i < g.childCount(); ++i) {
+    if (container != nullptr) {
+        // The container's content at the least length it can do with, when that is longer than
+        // the view; the view scrolls it.
+        UiRect at = viewport;
+        const glm::vec2 least = container->Minimum(*this, vertical ? glm::vec2(at.w, kUnbounded) : glm::vec2(kUnbounded, at.h));
+        if (vertical && least.y > at.h) {
+            at.y = at.y + at.h - least.y;
+            at.h = least.y;
+        } else if (!vertical && least.x > at.w) {
+            at.w = least.x;
+        }
+        container->Arrange(*this, at);
+    }
+    for (size_t i = 0; container == nullptr && i < g.childCount(); ++i) {
         GameObject* child = g.GetChild(i);
         if (child == nullptr || !child->IsAlive() || !child->activeInHierarchy()) continue;
         const RectLayout* l = Enabled<RectLayout>(*child);
-        UiRect at = l != nullptr ? l->Resolve(viewport, m_portrait) : viewport;
+        UiRect at = l != nullptr ? Resolve(*child, *l, viewport) : viewport;
         // The content's whole length along the axis, from the view's start (its top, or its left).
         if (vertical) {
             const float h = std::max(at.h, Measure(*child, {at.w, kUnbounded}).y);

@@ -11,6 +11,7 @@ namespace engine {
 
 class Container;
 class GameObject;
+class RectLayout;
 class ScrollRect;
 
 /// Lays out a subtree whose root carries a Container, by the explicit rules of its containers and
@@ -18,7 +19,8 @@ class ScrollRect;
 /// places it with Place). What it places is listed in hierarchy order for the canvas to draw and tap.
 /// A child that is not in a container's flow (a button's label, a picture on a card) fills its
 /// parent's rect, or sits where its own RectLayout puts it. Buttons are never smaller than the touch
-/// minimum. An object with a ScrollRect is a scroll view: its children are laid out at their full
+/// minimum. Text is measured at its own size or the text floor, whichever is larger.
+/// An object with a ScrollRect is a scroll view: its children are laid out at their full
 /// length along its axis from its start, moved by its offset (or centred when they fit), clipped to
 /// it, and the view is told its range. Rects are canvas units, y up. Lives for one layout; main thread.
 class TreeLayout {
@@ -50,11 +52,12 @@ public:
     /// placement of RectLayouts and containers that have one.
     /// `gap` and `padding` are the theme's room between items and inside a card, for containers
     /// that ask for the theme's (BoxContainer::kThemeSpacing).
-    /// `minFont` is the smallest readable text, canvas units: what a crowded text may shrink to.
+    /// `minFont` is the smallest readable text, canvas units: what a crowded text may shrink to;
+    /// `textFloor` the size no text is measured under (the player's larger text; 0 for none).
     TreeLayout(const MeasureText& measure, bool portrait, float minTarget, float gap = 12.0f, float padding = 24.0f,
-               float minFont = 16.0f)
+               float minFont = 16.0f, float textFloor = 0.0f)
         : m_measure(measure), m_portrait(portrait), m_minTarget(minTarget), m_gap(gap), m_padding(padding),
-          m_minFont(minFont) {}
+          m_minFont(minFont), m_textFloor(textFloor) {}
 
     /// Lays out `root` (and everything under it that is active) in `area`; `modal` and `overlay`
     /// say whether it lies inside a modal panel or an ad's view already.
@@ -72,6 +75,9 @@ public:
     /// Places `g` in `slot` (its margins come off the slot), then what is under it.
     void Place(GameObject& g, const UiRect& slot);
 
+    /// Where `child`'s RectLayout puts it in `parent` on this canvas; with the player's larger text,
+    /// a label or a button grows about its pivot (inside `parent`) to hold its words.
+    UiRect Resolve(const GameObject& child, const RectLayout& layout, const UiRect& parent) const;
     /// The size rule of `g`: its LayoutItem's, or the default one.
     static SizeRule RuleOf(const GameObject& g);
 
@@ -87,7 +93,11 @@ public:
 private:
     glm::vec2 ContentSize(GameObject& g, glm::vec2 room);
     void PlaceChildren(GameObject& g, const SizeRule& rule, const UiRect& rect);
-    void PlaceScrolled(GameObject& g, ScrollRect& scroll, const UiRect& viewport);
+    /// Lays out `g`'s content in `viewport` at its whole length along the view's axis, scrolled by
+    /// the view's offset and clipped to it: by its container when it has one (a dialog whose column
+    /// outgrows the screen scrolls; one that fits does not), else child by child.
+    void PlaceScrolled(GameObject& g, ScrollRect& scroll, const UiRect& viewport, const Container* container);
+    float SizeOf(const class Text& t) const;
     Placed Make(GameObject& g, const UiRect& rect) const;
     float TextWidth(const class Text& t, float wrap, float size) const;
 
@@ -97,6 +107,7 @@ private:
     float m_gap;
     float m_padding;
     float m_minFont;
+    float m_textFloor;
     bool m_modal = false;
     bool m_overlay = false;
     bool m_clipped = false;

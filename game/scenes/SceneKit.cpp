@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutItem.h"
 #include "engine/ui/ModalPanel.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiRole.h"
 
 namespace game::scenes {
@@ -17,6 +18,8 @@ engine::GameObject& Child(engine::GameObject& parent, std::string name, bool act
 engine::GameObject& Panel(engine::GameObject& parent, std::string name, bool active) {
     engine::GameObject& g = Child(parent, std::move(name), active);
     g.AddComponent<engine::UiRole>();
+    // A dialog taller than the screen (large text on a small phone) scrolls its column.
+    g.AddComponent<engine::ScrollRect>();
     return g;
 }
 
@@ -34,6 +37,8 @@ engine::GameObject& Card(engine::GameObject& parent, std::string name, bool acti
     auto& column = g.AddComponent<engine::ColumnContainer>();
     column.padding = engine::BoxContainer::kThemeSpacing;
     column.crossAlign = engine::BoxContainer::Align::Fill;
+    // A card taller than the screen (large text on a small phone) scrolls its column.
+    g.AddComponent<engine::ScrollRect>();
     return g;
 }
 

@@ -18,11 +18,12 @@ namespace game::scenes {
 /// A child object, optionally hidden.
 engine::GameObject& Child(engine::GameObject& parent, std::string name, bool active = true);
 /// A child object that is a panel to the layout (UiRole Panel): a dialog whose widgets stand in a
-/// centred column on a card, or a card of its own rect.
+/// centred column on a card, or a card of its own rect. Its ScrollRect scrolls the column when it is
+/// taller than the room the panel has.
 engine::GameObject& Panel(engine::GameObject& parent, std::string name, bool active = true);
 /// A child object that is a card laid out by its own rules: its children in a column on a card (the
 /// theme's padding and gaps), the card as big as they ask and centred in the room it is given (under
-/// the top bar). Buttons in it share the column's width.
+/// the top bar). Buttons in it share the column's width; a column taller than the room scrolls.
 engine::GameObject& Card(engine::GameObject& parent, std::string name, bool active = true);
 /// A Card that is a modal dialog: over everything, on a veil that takes every tap outside it.
 engine::GameObject& Dialog(engine::GameObject& parent, std::string name, bool active = true);
