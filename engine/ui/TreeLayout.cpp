@@ -263,6 +263,9 @@ void TreeLayout::PlaceScrolled(GameObject& g, ScrollRect& scroll, const UiRect& 
     m_clipped = true;
     const bool vertical = scroll.vertical();
     const size_t first = m_placed.size();
+    // What scrolls: a container's whole rect (its padding included), else what its children cover.
+    UiRect content;
+    bool hasContent = false;
     if (container != nullptr) {
         // The container's content at the least length it can do with, when that is longer than
         // the view; the view scrolls it.
@@ -275,6 +278,8 @@ void TreeLayout::PlaceScrolled(GameObject& g, ScrollRect& scroll, const UiRect& 
             at.w = least.x;
         }
         container->Arrange(*this, at);
+        content = at;
+        hasContent = true;
     }
     for (size_t i = 0; container == nullptr && i < g.childCount(); ++i) {
         GameObject* child = g.GetChild(i);
@@ -291,9 +296,9 @@ void TreeLayout::PlaceScrolled(GameObject& g, ScrollRect& scroll, const UiRect& 
         }
         Place(*child, at);
     }
-    bool any = false;
-    glm::vec2 lo{0.0f}, hi{0.0f};
-    for (size_t j = first; j < m_placed.size(); ++j) {
+    bool any = hasContent;
+    glm::vec2 lo{content.x, content.y}, hi{content.x + content.w, content.y + content.h};
+    for (size_t j = first; !hasContent && j < m_placed.size(); ++j) {
         const Placed& p = m_placed[j];
         if (p.scrim || (p.rect.w <= 0 && p.rect.h <= 0)) continue;
         const glm::vec2 a{p.rect.x, p.rect.y}, b{p.rect.x + p.rect.w, p.rect.y + p.rect.h};

@@ -14,6 +14,7 @@
 #include "engine/ui/ModalPanel.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/RowContainer.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/StackContainer.h"
 #include "engine/ui/Text.h"
 #include "tests/support/TempFolder.h"
@@ -252,6 +253,47 @@ TEST_F(ContainerLayoutTest, ADialogInsideAnOlderScreenIsCentredAtTheSizeItsColum
     ExpectRect(RectOf("Message"), {600, 303, 80, 40}, "message");
     ExpectRect(RectOf("Ok"), {600, 353, 80, 64}, "button as wide as the column");
     EXPECT_NE(ElementOf("Balance"), nullptr);
+}
+
+TEST_F(ContainerLayoutTest, ADialogTallerThanTheScreenScrollsItsColumnAndOneThatFitsDoesNot) {
+    struct Case {
+        int buttons;
+        float range;  // how far the column scrolls
+    } cases[] = {{3, 0.0f},
+                 // Buttons give up height down to the touch minimum and gaps close up before it scrolls.
+                 {12, 12 * engine::CanvasLayout::kMinTarget + 11 * engine::BoxContainer::kLeastSpacing + 2 * 20 - 720.0f}};
+    for (const Case& c : cases) {
+        engine::ScrollRect* scroll = nullptr;
+        Build([&](engine::Scene& s) {
+            GameObject& dialog = s.CreateObject("Dialog");
+            auto& item = dialog.AddComponent<engine::LayoutItem>();
+            item.role = engine::SizeRule::Role::Panel;
+            item.fill = {false, false};
+            auto& column = dialog.AddComponent<engine::ColumnContainer>();
+            column.padding = 20;
+            column.spacing = 10;
+            scroll = &dialog.AddComponent<engine::ScrollRect>();
+            for (int i = 0; i < c.buttons; ++i) {
+                GameObject& b = dialog.CreateChild("Button" + std::to_string(i));
+                b.AddComponent<engine::Button>();
+                b.AddComponent<engine::LayoutItem>().preferredSize = {200, 64};
+            }
+        });
+        EXPECT_NEAR(scroll->range(), c.range, 0.01f) << c.buttons;
+        const engine::UiElement* first = ElementOf("Button0");
+        ASSERT_NE(first, nullptr);
+        // The column starts at the top of the card (20 in), and a long one is clipped to the screen.
+        const float top = c.range > 0 ? 20.0f : (720.0f - (c.buttons * 64 + (c.buttons - 1) * 10 + 40)) * 0.5f + 20;
+        EXPECT_NEAR(first->rect.y, top, 0.01f) << c.buttons;
+        EXPECT_EQ(first->clipped, true);
+        if (c.range > 0) {
+            // The last runs past the foot of the screen until the column is scrolled.
+            const engine::UiElement* last = ElementOf("Button11");
+            ASSERT_NE(last, nullptr);
+            EXPECT_GT(last->rect.y + last->rect.h, 720.0f);
+            ExpectRect(last->clip, {520, 0, 240, 720}, "the view is the card, as tall as the screen");
+        }
+    }
 }
 
 TEST_F(ContainerLayoutTest, ASteadyFrameKeepsTheLayoutAndAChangeOfTextRuleOrContainerRedoesIt) {
