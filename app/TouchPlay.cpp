@@ -203,9 +203,9 @@ int RunTouchPlay(const TouchPlayOptions& options) {
             if (done) {
                 ++finished;
                 const double run = score != nullptr && score->earned > 0 ? score->seconds : took;
-                std::printf("level %2d by touch: %s against par %s (%+.0f s), %d %s, %s, %s, %d cards closed, %d presses, "
+                std::printf("level %2d by touch: %s (%.1f s) against par %s, %d %s, %s, %s, %d cards closed, %d presses, "
                             "%d backed out, smallest control %.1f mm%s%s%s\n",
-                            level, Clock(run).c_str(), Clock(par).c_str(), run - par, score != nullptr ? score->earned : 0,
+                            level, Clock(run).c_str(), run, Clock(par).c_str(), score != nullptr ? score->earned : 0,
                             score != nullptr && score->earned == 1 ? "star" : "stars", truckName.c_str(), modeName,
                             player.cardsClosed(), player.presses(), player.recoveries(), smallest,
                             player.cowsWalked() > 0 ? (", cows walked in " + std::to_string(player.cowsWalked())).c_str() : "",

@@ -69,7 +69,7 @@ bool TouchPlayer::TapDrawn(const engine::CanvasLayout& layout, const char* name)
     return false;
 }
 
-void TouchPlayer::Drive(const kits::VehicleInput& want) {
+void TouchPlayer::Drive(const kits::VehicleInput& want, const kits::VehicleController& truck) {
     using kits::TouchControl;
     const kits::TouchDriver& pad = m_controls.touch();
     Hold(kGas, pad.rect(TouchControl::Gas).center(), !want.reverse && Pulse(m_gasShare, want.throttle));
@@ -77,9 +77,13 @@ void TouchPlayer::Drive(const kits::VehicleInput& want) {
          want.reverse ? Pulse(m_brakeShare, want.throttle) : Pulse(m_brakeShare, want.brake));
     switch (m_mode) {
         case kButtons: {
-            const bool on = Pulse(m_steerShare, std::abs(want.steer));
-            Hold(kLeft, pad.rect(TouchControl::Left).center(), on && want.steer < 0 && !m_held[kRight]);
-            Hold(kRight, pad.rect(TouchControl::Right).center(), on && want.steer > 0 && !m_held[kLeft]);
+            // A held arrow turns the wheels towards full lock, a released one lets them come back, both
+            // at the steering's own pace: to keep a bend's angle a player holds the arrow while the
+            // wheels are short of it and lets go once they are past it, watching the front wheels.
+            const float wanted = want.steer * truck.steerLockNow();
+            const float now = truck.steerAngle();
+            Hold(kLeft, pad.rect(TouchControl::Left).center(), wanted < 0 && now > wanted);
+            Hold(kRight, pad.rect(TouchControl::Right).center(), wanted > 0 && now < wanted);
             break;
         }
         case kWheel: {  // a finger on the rim, turned round to the angle wanted
@@ -135,7 +139,7 @@ std::optional<float> TouchPlayer::Step(const engine::CanvasLayout& layout, doubl
         m_wasRecovering = recovering;
         const kits::VehicleInput want = truck->input;
         truck->input = {};  // only the fingers drive
-        Drive(want);
+        Drive(want, *truck);
     } else if (!onFoot) {
         // A card over the road, the result: the hands come off the glass.
         LiftAll();

@@ -14,6 +14,9 @@ namespace engine {
 class CanvasLayout;
 class Engine;
 }  // namespace engine
+namespace kits {
+class VehicleController;
+}
 
 namespace app {
 
@@ -21,12 +24,13 @@ class WindowControls;
 
 /// A player's fingers on the screen, playing the loaded career level to its result panel by touch
 /// alone. It reads what the screen shows: where the route line leads (the autopilot's judgement of
-/// where to steer and how fast to go along it), the checkpoint cards and the refuel offer. It works
-/// the on-screen controls of the saved control mode with fingers (the pedals held for a share of the
-/// frames, the wheel turned round by a finger on its rim, the arrow buttons pulsed, or the device
-/// leaned in tilt mode), walks the cows in with the on-screen joystick, and taps the cards' close
-/// buttons and the refuel button where they are drawn. The truck gets no input but what the touch
-/// controls write: the judgement's own input is taken back every frame.
+/// where to steer and how fast to go along it), the front wheels, the checkpoint cards and the refuel
+/// offer. It works the on-screen controls of the saved control mode with fingers (the pedals held for
+/// a share of the frames, the wheel turned round by a finger on its rim, an arrow button held while
+/// the front wheels are short of the angle wanted, or the device leaned in tilt mode), walks the cows
+/// in with the on-screen joystick, and taps the cards' close buttons and the refuel button where they
+/// are drawn. The truck gets no input but what the touch controls write: the judgement's own input is
+/// taken back every frame.
 ///
 /// The fingers go out through the `touch` callback, in window pixels, for the caller to push into the
 /// window's event queue; they reach the game with the next frame's events. Call Step once a frame
@@ -60,7 +64,7 @@ public:
 
 private:
     void Hold(long long finger, glm::vec2 pixel, bool down);
-    void Drive(const kits::VehicleInput& want);
+    void Drive(const kits::VehicleInput& want, const kits::VehicleController& truck);
     void LiftAll();
     bool TapDrawn(const engine::CanvasLayout& layout, const char* name);
     void WalkCow(const engine::CanvasLayout& layout);
@@ -72,7 +76,7 @@ private:
     kits::Autopilot m_judgement;
     CowWalker m_walker;
     std::map<long long, bool> m_held;
-    float m_gasShare = 0, m_brakeShare = 0, m_steerShare = 0, m_fingerAngle = 0, m_tilt = 0;
+    float m_gasShare = 0, m_brakeShare = 0, m_fingerAngle = 0, m_tilt = 0;
     bool m_wasRecovering = false;
     int m_cardsClosed = 0;
     int m_presses = 0;
