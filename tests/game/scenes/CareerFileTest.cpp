@@ -10,6 +10,7 @@
 #include "game/core/BoundedJson.h"
 #include "game/gameplay/GameMngr.h"
 #include "game/scenes/CareerFile.h"
+#include "game/scenes/TruckFile.h"
 #include "kits/nav/PathLine.h"
 #include "tests/support/GameFixture.h"
 
@@ -301,6 +302,9 @@ protected:
     void SetUp() override {
         shipped = ShippedText();
         std::filesystem::create_directories(folder.path() / "assets/levels");
+        // Only the career file is broken here: the trucks are the shipped ones (the game reads
+        // them once a process, so a missing copy would leave later tests with the plain trucks).
+        std::filesystem::copy_file(game::scenes::TruckFile::DefaultPath(), folder.path() / "assets/levels/trucks.json");
         const char* old = std::getenv("HAULROAD_ASSETS");
         if (old != nullptr) m_oldAssets = old;
         setenv("HAULROAD_ASSETS", (folder.path() / "assets").c_str(), 1);
