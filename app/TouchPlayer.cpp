@@ -78,12 +78,20 @@ void TouchPlayer::Drive(const kits::VehicleInput& want, const kits::VehicleContr
     switch (m_mode) {
         case kButtons: {
             // A held arrow turns the wheels towards full lock, a released one lets them come back, both
-            // at the steering's own pace: to keep a bend's angle a player holds the arrow while the
-            // wheels are short of it and lets go once they are past it, watching the front wheels.
-            const float wanted = want.steer * truck.steerLockNow();
+            // at the steering's own pace: to keep a bend's angle a player holds the arrow until the
+            // front wheels have got there, lets go, and presses again once they have come back a tenth of
+            // the lock (taps, not a flutter).
+            const float lock = truck.steerLockNow();
+            const float slack = 0.1f * lock;  // how far the wheels come back before the thumb presses again
+            const float wanted = want.steer * lock;
             const float now = truck.steerAngle();
-            Hold(kLeft, pad.rect(TouchControl::Left).center(), wanted < 0 && now > wanted);
-            Hold(kRight, pad.rect(TouchControl::Right).center(), wanted > 0 && now < wanted);
+            auto press = [&](long long finger, float side) {
+                const float shortBy = side * (wanted - now);
+                return side * wanted > 0 && (m_held[finger] ? shortBy > 0 : shortBy > slack);
+            };
+            const bool left = press(kLeft, -1), right = press(kRight, 1);
+            Hold(kLeft, pad.rect(TouchControl::Left).center(), left);
+            Hold(kRight, pad.rect(TouchControl::Right).center(), right);
             break;
         }
         case kWheel: {  // a finger on the rim, turned round to the angle wanted
