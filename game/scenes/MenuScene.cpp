@@ -9,7 +9,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ModelRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/CanvasLayout.h"
 #include "engine/ui/GridLayout.h"
+#include "engine/ui/LayoutItem.h"
+#include "engine/ui/GridContainer.h"
+#include "engine/ui/RowContainer.h"
 #include "game/menu/GarageCard.h"
 #include "game/menu/LevelTileStars.h"
 #include "engine/ui/Image.h"
@@ -221,8 +225,7 @@ void BuildGarage(engine::Scene& scene, GameObject& canvas, MenuMngr& menu) {
 }
 
 void BuildRatingPrompt(GameObject& canvas, MenuMngr& menu) {
-    GameObject& panel = Panel(canvas, "RateUsPanel", false);
-    panel.AddComponent<engine::ModalPanel>();
+    GameObject& panel = Dialog(canvas, "RateUsPanel", false);
     menu.RateusPanel = panel;
     panel.AddComponent<engine::Animator>().SetBool("Animate", true);
     auto& rating = panel.AddComponent<Rating>();
@@ -230,8 +233,15 @@ void BuildRatingPrompt(GameObject& canvas, MenuMngr& menu) {
     Label(panel, "Title", "ENJOYING HAULROAD?");
     rating.filled = Picture(panel, "FilledStarPicture", "icon:star");
     rating.Empty = Picture(panel, "EmptyStarPicture", "icon:star_border");
+    // The stars in one row; upright, where five do not fit a phone's width, three over two.
+    GameObject& stars = Child(panel, "Stars");
+    auto& grid = stars.AddComponent<engine::GridContainer>();
+    grid.columns = 5;
+    grid.portraitColumns = 3;
+    stars.AddComponent<engine::LayoutItem>().minSize.y = engine::CanvasLayout::kMinTarget;
     for (int i = 0; i < 5; ++i) {
-        GameObject& star = panel.CreateChild("Star" + std::to_string(i));
+        GameObject& star = stars.CreateChild("Star" + std::to_string(i));
+        star.AddComponent<engine::LayoutItem>().icon = engine::SizeRule::IconPlacement::Only;
         star.AddComponent<engine::Button>().AddListener(engine::Handle<engine::Component>(rating),
                                                         "StarSelected", {int64_t{i}});
         // The prompt opens with two filled stars.
@@ -239,11 +249,14 @@ void BuildRatingPrompt(GameObject& canvas, MenuMngr& menu) {
         Child(star, "Sparkle", false);
         rating.Stars.emplace_back(star);
     }
-    engine::Button& rate = ButtonTo(panel, "RateButton", "Rate", rating, "RateUs");
+    // Rate (once a star is chosen) and Close share one row along the foot.
+    GameObject& buttons = Child(panel, "Buttons");
+    buttons.AddComponent<engine::RowContainer>().align = engine::BoxContainer::Align::Fill;
+    engine::Button& rate = ButtonTo(buttons, "RateButton", "Rate", rating, "RateUs");
     rate.gameObject().AddComponent<kits::TweenAnimation>();
     rate.gameObject().SetActive(false);
     rating.rateUsButton = rate.gameObject();
-    ButtonTo(panel, "CloseButton", "Close", rating, "CloseRateUs");
+    ButtonTo(buttons, "CloseButton", "Close", rating, "CloseRateUs");
 }
 
 /// The cross-promotion controller with its icon (a surviving root: the icon goes wherever the controller
@@ -262,6 +275,7 @@ void BuildCrossPromotion(engine::Scene& scene, GameObject& canvas, GameObject& m
     // No rect of its own: the icon joins the top bar's row, where it never covers a menu button.
     GameObject& widget = Child(root, "CrossPromoGO", false);
     widget.AddComponent<engine::Button>();
+    widget.AddComponent<engine::LayoutItem>().icon = engine::SizeRule::IconPlacement::Only;
     widget.AddComponent<engine::Animator>();
     promo.CrossPromoGO = widget;
     GameObject& icon = Child(widget, "cpIcon", false);
@@ -331,7 +345,7 @@ void BuildMenu(engine::Scene& scene) {
 
     BuildGarage(scene, canvas, menu);
 
-    GameObject& mode = Panel(canvas, "ModePanel", false);
+    GameObject& mode = Card(canvas, "ModePanel", false);
     menu.ModePanel = mode;
     ButtonTo(mode, "CareerButton", "Career", menu, "ModeButton", {int64_t{0}});
     ButtonTo(mode, "FreeDriveButton", "Free Drive", menu, "ModeButton", {int64_t{1}});
@@ -346,15 +360,13 @@ void BuildMenu(engine::Scene& scene) {
     BuildProgressPanels(canvas, settings);
     ButtonTo(settings, "CloseButton", "Close", menu, "CloseSettings");
 
-    GameObject& noMoney = Panel(canvas, "NotEnoughMoneyPanel", false);
-    noMoney.AddComponent<engine::ModalPanel>();  // a dialog over the menu
+    GameObject& noMoney = Dialog(canvas, "NotEnoughMoneyPanel", false);
     menu.notEnoughMoneyPanel = noMoney;
     Label(noMoney, "Message", "Not enough coins!");
     ButtonTo(noMoney, "GetCoinsButton", "Get Coins", menu, "ShowRewardedAdPopup");
     CloseButton(noMoney, "CloseButton", noMoney);
 
-    GameObject& offer = Panel(canvas, "RewardedAdPopup", false);
-    offer.AddComponent<engine::ModalPanel>();  // a dialog over the menu
+    GameObject& offer = Dialog(canvas, "RewardedAdPopup", false);
     menu.ShowRewardedAdPopupPanel = offer;
     Label(offer, "Message", "Watch a video for 200 coins?");
     ButtonTo(offer, "WatchButton", "Watch", menu, "ShowRewardedAd");
@@ -387,7 +399,7 @@ void BuildMenu(engine::Scene& scene) {
     ButtonTo(mainMenu, "HowToPlayButton", "How To Play", popup, "ShowPopup");
     ButtonTo(mainMenu, "DailyRewardButton", "Daily Reward", menu, "OpenDailyReward");
 
-    GameObject& loading = Panel(canvas, "LoadingPanel", false);
+    GameObject& loading = Card(canvas, "LoadingPanel", false);
     Label(loading, "Loading", "LOADING...");
     menu.loadingPanel = loading;
 
