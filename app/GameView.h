@@ -71,6 +71,11 @@ public:
     /// snapping; 0 (a screenshot) or a new scene puts it there at once.
     void Render(engine::Engine& engine, glm::ivec2 viewport, double realDt = 0);
     const engine::CanvasLayout& layout() const { return m_layout; }
+    /// Draws the world at `quality` from the next frame on (its render scale is the window's).
+    void SetQuality(const engine::RenderQuality& quality) { m_scene.SetQuality(quality); }
+    const engine::RenderQuality& quality() const { return m_scene.quality(); }
+    /// Whether the last frame drew a world (not only the sky's colour behind a logo).
+    bool worldDrawn() const { return m_scene.lastStats().drawCalls > 0; }
     /// Draw calls and triangles of the last drawn world.
     const engine::RenderStats& worldStats() const { return m_scene.lastStats(); }
     /// The screen's density (pixels per inch, 0 unknown) and safe-area insets the UI is laid out for.

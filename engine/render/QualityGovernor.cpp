@@ -84,6 +84,7 @@ bool QualityGovernor::Frame(double now) {
             wait = std::min(wait * 2.0, maxUpSeconds);
         }
         m_steppedUpAt = -1;
+        m_decidedMs = median;
         m_tier = static_cast<QualityTier>(static_cast<int>(m_tier) + 1);
         Clear();
         return true;
@@ -96,6 +97,7 @@ bool QualityGovernor::Frame(double now) {
     if (m_quick < upWait()) return false;
     m_tier = static_cast<QualityTier>(static_cast<int>(m_tier) - 1);
     m_steppedUpAt = m_played;
+    m_decidedMs = median;
     Clear();
     return true;
 }

@@ -37,6 +37,8 @@ public:
     QualityTier tier() const { return m_tier; }
     /// The median of the kept frames, milliseconds; 0 while there are none.
     float medianMs() const;
+    /// The median that made the last change, milliseconds; 0 before any.
+    float decidedMs() const { return m_decidedMs; }
     /// The seconds of quick frames a step up from the current tier waits for.
     double upWait() const;
 
@@ -56,6 +58,7 @@ private:
     double m_played = 0;      // seconds of frames counted, the clock of the waits
     double m_quick = 0;       // seconds of quick medians in a row
     double m_steppedUpAt = -1;  // when the last step up was made, or -1
+    float m_decidedMs = 0;
     std::array<double, kQualityTierCount> m_upWait{};  // the wait before stepping up into each tier
 };
 

@@ -823,6 +823,11 @@ void SceneRenderer::OpaquePass(const RenderScene& scene, const Frame& f) {
     glViewport(0, 0, f.viewport.x, f.viewport.y);
     glClearColor(f.fogColor.r, f.fogColor.g, f.fogColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Its own depth state: a tier without a shadow map has no shadow pass to leave it set.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // the mirror turns outward faces clockwise on screen
