@@ -127,6 +127,29 @@ uniform mat4 u_lightViewProj;
 void main() { gl_Position = u_lightViewProj * (i_model * vec4(a_pos, 1.0)); }
 )";
 
+// A blob shadow: a soft dark ellipse on the unit ground quad under a vehicle, blended over the road.
+const char* kBlobVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_pos;
+uniform mat4 u_viewProj;
+uniform mat4 u_model;
+out vec2 v_local;
+void main() {
+    v_local = a_pos.xz * 2.0;
+    gl_Position = u_viewProj * (u_model * vec4(a_pos, 1.0));
+}
+)";
+
+const char* kBlobFragment = R"(#version 300 es
+precision mediump float;
+in vec2 v_local;
+uniform float u_strength;
+out vec4 o_color;
+void main() {
+    float r = dot(v_local, v_local);
+    o_color = vec4(0.0, 0.0, 0.0, (1.0 - smoothstep(0.3, 1.0, r)) * u_strength);
+}
+)";
+
 /// Where the instance buffer's fields start in the vertex inputs: the transform's four columns,
 /// then the normal matrix's three, then the paint.
 constexpr GLuint kInstanceModel = 3;
@@ -159,11 +182,8 @@ uniform vec3 u_fog;
 uniform float u_fogDensity;
 uniform vec3 u_eye;
 uniform int u_ground;
-// SHADOWS is 1 where the sun's shadow map is drawn; without it (0) the vehicles get soft round
-// shadows instead: each blob is a centre (x, the height under which it darkens, z) and the two
-// axes of its ellipse on the ground, scaled to its half extents.
-uniform vec3 u_blobCentre[4];
-uniform vec4 u_blobAxes[4];
+// SHADOWS is 1 where the sun's shadow map is drawn; without it (0) nothing is in shadow here, and
+// the vehicles get soft blobs laid on the ground instead.
 #if SHADOWS
 uniform sampler2DShadow u_shadowMap;
 #endif
@@ -182,16 +202,7 @@ float Shadow(vec3 n) {
     return mix(s, 1.0, smoothstep(0.8, 1.0, max(edge.x, edge.y)));
 }
 #else
-float Shadow(vec3 n) {
-    float lit = 1.0;
-    for (int i = 0; i < 4; ++i) {
-        vec2 d = v_world.xz - u_blobCentre[i].xz;
-        float q = length(vec2(dot(d, u_blobAxes[i].xy), dot(d, u_blobAxes[i].zw)));
-        float under = step(v_world.y, u_blobCentre[i].y);
-        lit = min(lit, mix(1.0, mix(0.3, 1.0, smoothstep(0.55, 1.05, q)), under));
-    }
-    return lit;
-}
+float Shadow(vec3 n) { return 1.0; }
 #endif
 
 void main() {
@@ -343,6 +354,13 @@ bool SceneRenderer::Init(std::string& error) {
     m_skyAt.sunDir = m_sky.Uniform("u_sunDir");
     m_skyAt.sunColor = m_sky.Uniform("u_sunColor");
     m_skyAt.rain = m_sky.Uniform("u_rain");
+    {
+        std::string blobError;
+        m_blobReady = m_blob.Build(kBlobVertex, kBlobFragment, blobError);
+        m_blobViewProj = m_blob.Uniform("u_viewProj");
+        m_blobModelAt = m_blob.Uniform("u_model");
+        m_blobStrengthAt = m_blob.Uniform("u_strength");
+    }
     m_depthAt.lightViewProj = m_depth.Uniform("u_lightViewProj");
     m_depthAt.model = m_depth.Uniform("u_model");
     const std::vector<float> mesh = MeshData();
@@ -436,20 +454,45 @@ void SceneRenderer::FindBlobs(Frame& f) const {
         nearest[at] = &item;
         distance[at] = d;
     }
+    f.blobCount = count;
     for (int i = 0; i < count; ++i) {
         const Item& item = *nearest[i];
-        const RenderModel& m = *item.model;
-        // The ellipse of the model's footprint, a little wider than the body, darkening what lies
-        // below its axles.
-        const glm::vec3 half = (item.gpu->boundsMax - item.gpu->boundsMin) * 0.5f * glm::abs(m.scale) * 1.1f;
-        const glm::vec3 ax = m.rotation * glm::vec3(1, 0, 0);
-        const glm::vec3 az = m.rotation * glm::vec3(0, 0, 1);
-        float axle = std::numeric_limits<float>::max();
-        for (const RenderWheel& w : m.wheels) axle = std::min(axle, (item.matrix * glm::vec4(w.position, 1.0f)).y);
-        f.blobCentre[i] = {item.center.x, axle, item.center.z};
-        f.blobAxes[i] = {ax.x / std::max(half.x, 0.1f), ax.z / std::max(half.x, 0.1f), az.x / std::max(half.z, 0.1f),
-                         az.z / std::max(half.z, 0.1f)};
+        // The model's footprint a little enlarged, a quarter metre over the bottom of its bounds
+        // (the tyres sit a little into the road's box), turned and tilted with the vehicle.
+        const glm::vec3 lo = item.gpu->boundsMin;
+        const glm::vec3 hi = item.gpu->boundsMax;
+        const glm::vec3 bottom{(lo.x + hi.x) * 0.5f, lo.y, (lo.z + hi.z) * 0.5f};
+        const float lift = 0.25f / std::max(std::abs(item.model->scale.y), 0.01f);
+        f.blobModel[i] = item.matrix * glm::translate(glm::mat4(1), bottom + glm::vec3(0, lift, 0)) *
+                         glm::scale(glm::mat4(1), glm::vec3((hi.x - lo.x) * 1.4f, 1.0f, (hi.z - lo.z) * 1.2f));
+        // Fading into the fog as the lit faces do, and fainter as clouds take the sun away.
+        const float t = std::clamp(distance[i] * f.fogDensity, 0.0f, 1.0f);
+        f.blobStrength[i] = 0.6f * (1.0f - t * t * (3.0f - 2.0f * t)) * (1.0f - 0.5f * f.rain);
     }
+}
+
+void SceneRenderer::BlobPass(const Frame& f) {
+    if (f.blobCount == 0 || !m_blobReady) return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    m_blob.Use();
+    glUniformMatrix4fv(m_blobViewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
+    glBindVertexArray(m_vao);
+    for (int i = 0; i < f.blobCount; ++i) {
+        glUniformMatrix4fv(m_blobModelAt, 1, GL_FALSE, glm::value_ptr(f.blobModel[i]));
+        glUniform1f(m_blobStrengthAt, f.blobStrength[i]);
+        glDrawArrays(GL_TRIANGLES, 36, 6);
+        ++m_stats.drawCalls;
+        m_stats.triangles += 2;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    f.lit->program.Use();
 }
 
 void SceneRenderer::FindUniforms(const ShaderProgram& lit, LitUniforms& at) {
@@ -472,8 +515,6 @@ void SceneRenderer::FindUniforms(const ShaderProgram& lit, LitUniforms& at) {
     at.color = lit.Uniform("u_color");
     at.paint = lit.Uniform("u_paint");
     at.ground = lit.Uniform("u_ground");
-    at.blobCentre = lit.Uniform("u_blobCentre");
-    at.blobAxes = lit.Uniform("u_blobAxes");
 }
 
 std::string SceneRenderer::LitSource(int lights, int spots, bool shadows) {
@@ -541,6 +582,7 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
     const Frame f = Prepare(scene, viewport, errors);
     ShadowPass(scene, f);
     OpaquePass(scene, f);
+    BlobPass(f);
     SkyPass(scene, f);
     TranslucentPass(scene, f);
 }
@@ -619,7 +661,7 @@ SceneRenderer::Frame SceneRenderer::Prepare(const RenderScene& scene, glm::ivec2
     const glm::mat4 lightProj =
         glm::ortho(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 1.0f, 420.0f);
     f.lightViewProj = lightProj * lightView;
-    // Without a shadow map the sun still lights the world, round the vehicles' blobs.
+    // Without a shadow map the sun lights everything, and the vehicles stand on blobs.
     const bool shadowMap = m_quality.shadowMapSize > 0;
     f.shadows = f.lightCount > 0 && shadowMap;
     if (!shadowMap && m_quality.blobShadows && f.lightCount > 0) FindBlobs(f);
@@ -634,10 +676,7 @@ void SceneRenderer::UseLit(const LitVariant& variant, const RenderScene& scene, 
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_shadowMap);
     if (litAt.shadowMap >= 0) glUniform1i(litAt.shadowMap, 0);
-    if (litAt.blobCentre >= 0) {
-        glUniform3fv(litAt.blobCentre, kMaxBlobs, glm::value_ptr(f.blobCentre[0]));
-        glUniform4fv(litAt.blobAxes, kMaxBlobs, glm::value_ptr(f.blobAxes[0]));
-    }
+
     glUniformMatrix4fv(litAt.viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
     // Without a light the map is never drawn into: aim the lookup outside it, where it reads as lit.
     const glm::mat4 noShadow = glm::translate(glm::mat4(1), glm::vec3(10.0f, 10.0f, 0.0f)) *

@@ -115,8 +115,6 @@ private:
         int color = -1;
         int paint = -1;
         int ground = -1;
-        int blobCentre = -1;
-        int blobAxes = -1;
     };
     struct SkyUniforms {
         int invViewProj = -1;
@@ -160,9 +158,10 @@ private:
         glm::vec3 fogColor{0.0f};
         float fogDensity = 0.0f;
         float drawDistance = 0.0f;
-        /// The blob shadows (see the lit shader): none is a centre too low to darken anything.
-        glm::vec3 blobCentre[4]{{1e6f, -1e6f, 1e6f}, {1e6f, -1e6f, 1e6f}, {1e6f, -1e6f, 1e6f}, {1e6f, -1e6f, 1e6f}};
-        glm::vec4 blobAxes[4]{{1, 0, 0, 1}, {1, 0, 0, 1}, {1, 0, 0, 1}, {1, 0, 0, 1}};
+        /// The blob shadows: the ground quad's transform and darkness for each.
+        int blobCount = 0;
+        glm::mat4 blobModel[4]{};
+        float blobStrength[4]{};
         glm::vec3 focus{0.0f};  // the shadow map's centre on the ground
         glm::mat4 lightViewProj{1.0f};
         bool shadows = false;
@@ -196,6 +195,8 @@ private:
     const LitVariant& LitInstanced(int lights, int spots, bool shadows, const ErrorSink& errors);
     /// Fills the frame's blobs from the vehicles (models with wheels) nearest the camera.
     void FindBlobs(Frame& f) const;
+    /// The blobs, over the solid world and under the sky and the glass.
+    void BlobPass(const Frame& f);
     void AllocateShadowMap();
 
     ShaderProgram m_sky;
@@ -203,6 +204,11 @@ private:
     LitVariant m_litVariants[2][5][5];
     LitVariant m_litInstanced[2][5][5];
     ShaderProgram m_depth;
+    ShaderProgram m_blob;
+    bool m_blobReady = false;
+    int m_blobViewProj = -1;
+    int m_blobModelAt = -1;
+    int m_blobStrengthAt = -1;
     ShaderProgram m_depthInstanced;
     int m_depthInstancedViewProj = -1;
     SkyUniforms m_skyAt;
