@@ -173,17 +173,30 @@ std::unique_ptr<WebGame> WebGame::Start(const std::filesystem::path& storeFolder
 void WebGame::Frame() {
     engine::Engine& e = *m_engine;
     const double start = emscripten_get_now();
-    // A page coming back from the background resumes where it was rather than jumping ahead.
     const double interval = start - m_last;
-    const double dt = std::clamp(interval / 1000.0, 0.0, 0.1);
     m_last = start;
+    if (m_held && m_granted <= 0) {
+        m_stepped = false;
+        return;
+    }
+    // A page coming back from the background resumes where it was rather than jumping ahead.
+    double dt = std::clamp(interval / 1000.0, 0.0, 0.1);
+    const bool measured = !m_held || m_stepped;
+    if (m_held) {
+        dt = std::min(kHeldStep, m_granted);
+        m_granted = m_granted - dt < 1e-6 ? 0 : m_granted - dt;
+        m_stepped = true;
+    }
     m_played += dt;
     // The whole frame's cost, the GPU's included, shows in the interval between animation frames.
-    m_intervalMs = m_intervalMs == 0 ? static_cast<float>(interval)
-                                     : m_intervalMs * 0.95f + static_cast<float>(interval) * 0.05f;
-    if (m_quality->Frame(start / 1000.0, m_view->worldDrawn()))
+    if (measured) {
+        m_intervalMs = m_intervalMs == 0 ? static_cast<float>(interval)
+                                         : m_intervalMs * 0.95f + static_cast<float>(interval) * 0.05f;
+    }
+    // Only intervals of frames that were drawn one after another say how quick drawing is.
+    if (m_quality->Frame(start / 1000.0, measured && m_view->worldDrawn()))
         ApplyQuality();
-    else if (!m_fixedScale && m_quality->automatic() && m_quality->tier() == engine::QualityTier::Low &&
+    else if (measured && !m_fixedScale && m_quality->automatic() && m_quality->tier() == engine::QualityTier::Low &&
              m_scale.Frame(static_cast<float>(interval)))
         m_window->SetRenderScale(m_scale.scale());
 
@@ -219,6 +232,17 @@ void WebGame::ApplyQuality() {
     m_window->SetRenderScale(scale);
 }
 
+void WebGame::HoldClock(bool held) {
+    m_held = held;
+    m_granted = 0;
+    m_stepped = false;
+}
+
+void WebGame::Grant(double seconds) {
+    if (!m_held || !(seconds > 0)) return;
+    m_granted += std::min(seconds, 1.0);
+}
+
 void WebGame::FilePicked(std::string_view bytes, bool whole) {
     // A copy: the receiver may ask for another file, which replaces the callback.
     const auto deliver = m_engine->platform().filePicked;
@@ -241,6 +265,8 @@ std::string WebGame::Stats() const {
     j["scene"] = e.activeScene() != nullptr ? e.activeScene()->name() : "";
     j["levelFilesWaiting"] = m_levelWaiting.size();
     j["played"] = m_played;
+    j["held"] = m_held;
+    j["granted"] = m_granted;
     j["frameMs"] = m_frameMs;
     j["intervalMs"] = m_intervalMs;
     j["renderScale"] = m_window->renderScale();
