@@ -193,8 +193,9 @@ void WebGame::Frame() {
         m_intervalMs = m_intervalMs == 0 ? static_cast<float>(interval)
                                          : m_intervalMs * 0.95f + static_cast<float>(interval) * 0.05f;
     }
-    // Only intervals of frames that were drawn one after another say how quick drawing is.
-    if (m_quality->Frame(start / 1000.0, measured && m_view->worldDrawn()))
+    // Only intervals of frames that were drawn one after another say how quick drawing is. A page
+    // that pins its render scale (for comparable pictures) keeps the tier it starts with as well.
+    if (m_quality->Frame(start / 1000.0, measured && !m_fixedScale && m_view->worldDrawn()))
         ApplyQuality();
     else if (measured && !m_fixedScale && m_quality->automatic() && m_quality->tier() == engine::QualityTier::Low &&
              m_scale.Frame(static_cast<float>(interval)))

@@ -25,7 +25,8 @@ namespace app {
 /// hidden, which pauses the application) is copied to IndexedDB at the end of that frame. The world
 /// is drawn at a quality tier (QualityControl), whose render scale the drawing buffer takes (never
 /// over two pixels a CSS pixel); at the lowest tier on Auto, frames still slower than 30 a second
-/// bring the render scale down further, and it comes back when they are quick. The page reads
+/// bring the render scale down further, and it comes back when they are quick. A page that pins the
+/// render scale (?scale=) also keeps the tier it starts at (the picked or saved one). The page reads
 /// what it shows around the game (the rotate hint, the recenter button) and the tests read the game's
 /// state through Stats, Ui and Field. Main thread; one per page, alive for the page's lifetime.
 class WebGame {
