@@ -6,7 +6,8 @@
 #     window that clears once), under xvfb-run when there is no display;
 #   - the drawn frames of `render_bench` against a cleared frame, on llvmpipe with one thread;
 #   - the browser build's download before the first frame, gzipped, and its navigation to the first
-#     frame and driving frame interval in headless Chromium (tools/web-timing.mjs; when build/web exists).
+#     frame and driving frame interval at each quality tier in headless Chromium (tools/web-timing.mjs;
+#     when build/web exists).
 # Runs alternate project and floor, so a busy machine slows both alike; medians of the runs.
 #
 #   bash tools/bench-floors.sh [autoplay|start|render|web ...]     (default: all of them)
@@ -107,7 +108,7 @@ bench_web() {
         "$((bytes / 1024))" "1200" "$(awk -v a="$bytes" 'BEGIN { printf "%.2f", a / 1024 / 1200 }')"
     # The first frame and the driving frame interval in headless Chromium, beside a clearing page.
     if [ -d tests/web/node_modules/puppeteer-core ]; then
-        HAULROAD_BENCH_RUNS=$runs node tools/web-timing.mjs | tail -n 2
+        HAULROAD_BENCH_RUNS=$runs node tools/web-timing.mjs | tail -n 5
     else
         echo "bench-floors: no browser test packages for the browser's timing (bash tools/build-web.sh)" >&2
     fi

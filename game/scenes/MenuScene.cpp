@@ -34,6 +34,7 @@
 #include "game/promo/PromoAddresses.h"
 #include "game/scenes/AdsObjects.h"
 #include "game/scenes/GameSounds.h"
+#include "game/menu/QualitySetting.h"
 #include "game/scenes/OptionsPanel.h"
 #include "game/scenes/ProgressPanels.h"
 #include "game/scenes/RewardCalendarScene.h"
@@ -357,6 +358,10 @@ void BuildMenu(engine::Scene& scene) {
     settings.AddComponent<engine::ModalPanel>();  // a dialog over the menu
     menu.settingsPanel = settings;
     BuildOptionsPanel(settings, &musicSource, &soundSource);
+    // The drawing's quality, picked by hand or left to the game.
+    auto& quality = settings.AddComponent<QualitySetting>();
+    engine::Button& qualityButton = ButtonTo(settings, "QualityButton", "Quality: Auto", quality, "NextQuality");
+    if (auto* caption = qualityButton.gameObject().GetComponentInChildren<engine::Text>(true)) quality.caption = *caption;
     BuildProgressPanels(canvas, settings);
     ButtonTo(settings, "CloseButton", "Close", menu, "CloseSettings");
 
