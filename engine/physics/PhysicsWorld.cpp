@@ -3,12 +3,14 @@
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <span>
+#include <utility>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <map>
@@ -124,6 +126,87 @@ std::unique_ptr<btCollisionShape> MakeHeightfield(const HeightGrid& g) {
 }
 
 }  // namespace
+
+/// Whether a sphere of radius `reach` moved from `from` to `to` stays clear of the triangle `t` (all in
+/// the same space): it never comes within `reach` of the triangle's plane, or never enters the
+/// triangle's box grown by `reach`. Either bounds the distance from below, so a triangle it clears
+/// cannot be touched by the sweep.
+bool SweepClearsTriangle(const btVector3& from, const btVector3& to, const btVector3* t, btScalar reach) {
+    const btVector3 n = (t[1] - t[0]).cross(t[2] - t[0]);
+    const btScalar length = n.length();
+    if (length > btScalar(1e-6)) {
+        const btScalar a = n.dot(from - t[0]) / length, b = n.dot(to - t[0]) / length;
+        if ((a > reach && b > reach) || (a < -reach && b < -reach)) return true;
+    }
+    // The segment clipped to the grown box, axis by axis.
+    btScalar enter = 0, leave = 1;
+    for (int axis = 0; axis < 3; ++axis) {
+        const btScalar low = btMin(t[0][axis], btMin(t[1][axis], t[2][axis])) - reach;
+        const btScalar high = btMax(t[0][axis], btMax(t[1][axis], t[2][axis])) + reach;
+        const btScalar start = from[axis], run = to[axis] - from[axis];
+        if (btFabs(run) < btScalar(1e-9)) {
+            if (start < low || start > high) return true;
+            continue;
+        }
+        btScalar t0 = (low - start) / run, t1 = (high - start) / run;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = btMax(enter, t0);
+        leave = btMin(leave, t1);
+        if (enter > leave) return true;
+    }
+    return false;
+}
+
+/// A sphere swept against a heightfield or a mesh as btCollisionWorld::objectQuerySingle sweeps it,
+/// with the triangles the sweep cannot reach left out before Bullet's convex cast looks at them: a
+/// camera's sweep over a hill or along a building meets a few of the many triangles in its box.
+void SweepSphereAgainstTriangles(const btSphereShape& sphere, const btTransform& from, const btTransform& to,
+                                 const btCollisionObject& object, const btConcaveShape& shape,
+                                 btCollisionWorld::ConvexResultCallback& result) {
+    const btTransform& objectToWorld = object.getWorldTransform();
+    const btTransform worldToObject = objectToWorld.inverse();
+    const btVector3 fromLocal = worldToObject * from.getOrigin();
+    const btVector3 toLocal = worldToObject * to.getOrigin();
+    const btTransform rotation(worldToObject.getBasis() * to.getBasis());
+    struct Filtered : btTriangleConvexcastCallback {
+        btCollisionWorld::ConvexResultCallback* result;
+        const btCollisionObject* object;
+        btVector3 fromLocal, toLocal;
+        btScalar reach;
+        Filtered(const btConvexShape* cast, const btTransform& from, const btTransform& to, const btTransform& toWorld,
+                 btScalar margin)
+            : btTriangleConvexcastCallback(cast, from, to, toWorld, margin) {}
+        void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
+            if (SweepClearsTriangle(fromLocal, toLocal, triangle, reach)) return;
+            btTriangleConvexcastCallback::processTriangle(triangle, partId, triangleIndex);
+        }
+        btScalar reportHit(const btVector3& normal, const btVector3& point, btScalar fraction, int partId,
+                           int triangleIndex) override {
+            btCollisionWorld::LocalShapeInfo info;
+            info.m_shapePart = partId;
+            info.m_triangleIndex = triangleIndex;
+            if (fraction > result->m_closestHitFraction) return fraction;
+            btCollisionWorld::LocalConvexResult hit(object, &info, normal, point, fraction);
+            return result->addSingleResult(hit, true);
+        }
+    };
+    Filtered cb(&sphere, from, to, objectToWorld, shape.getMargin());
+    cb.result = &result;
+    cb.object = &object;
+    cb.fromLocal = fromLocal;
+    cb.toLocal = toLocal;
+    // The convex cast counts a touch within a millimetre or so of the margins; a few centimetres
+    // more keep every triangle it could report.
+    cb.reach = sphere.getRadius() + shape.getMargin() + btScalar(0.05);
+    cb.m_hitFraction = result.m_closestHitFraction;
+    cb.m_allowedPenetration = 0;
+    btVector3 boxLow, boxHigh;
+    sphere.getAabb(rotation, boxLow, boxHigh);
+    btVector3 low = fromLocal, high = fromLocal;
+    low.setMin(toLocal);
+    high.setMax(toLocal);
+    shape.processAllTriangles(&cb, low + boxLow, high + boxHigh);
+}
 
 /// Bullet's default pools hold 4,096 contact manifolds and collision algorithms (about 4 MB, most of
 /// the game's heap); a level has one truck, a few cows and traffic, so far fewer do. Past a pool's
@@ -911,8 +994,12 @@ std::optional<PhysicsWorld::RayHit> PhysicsWorld::SweepSphere(const glm::vec3& f
         if (proxy == nullptr || !TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, low, high) ||
             !cb.needsCollision(proxy))
             continue;
-        btCollisionWorld::objectQuerySingle(&sphere, a, b, object, object->getCollisionShape(), object->getWorldTransform(),
-                                            cb, 0.0f);
+        const btCollisionShape* shape = object->getCollisionShape();
+        const int type = shape->getShapeType();
+        if (type == TERRAIN_SHAPE_PROXYTYPE || type == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE)
+            SweepSphereAgainstTriangles(sphere, a, b, *object, *static_cast<const btConcaveShape*>(shape), cb);
+        else
+            btCollisionWorld::objectQuerySingle(&sphere, a, b, object, shape, object->getWorldTransform(), cb, 0.0f);
     }
     if (!cb.hasHit()) return std::nullopt;
     return RayHit{ToGlm(cb.m_hitPointWorld), ToGlm(cb.m_hitNormalWorld), cb.m_closestHitFraction};
