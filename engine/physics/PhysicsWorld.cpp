@@ -278,6 +278,16 @@ struct PhysicsWorld::Impl {
     NearSet cameraSet;   // round the camera's sweeps
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders;
+    /// The colliders with a shape of their own (static or trigger), in the order of `colliders`, each
+    /// with its object and the pose version last seen: the step looks at this short array instead of
+    /// following each entry to its component and object. Made again after `colliders` changes.
+    struct Watch {
+        const GameObject* object = nullptr;
+        ColliderEntry* entry = nullptr;
+        uint32_t lastVersion = 0;
+    };
+    std::vector<Watch> watches;
+    bool watchesStale = true;
     // Models read for colliders, kept for the engine's life: a level loaded again reads nothing.
     std::map<std::pair<std::string, float>, std::shared_ptr<MeshShape>> meshes;
     std::map<std::string, std::shared_ptr<const HeightGrid>> terrains;
@@ -365,6 +375,7 @@ struct PhysicsWorld::Impl {
             entry->kind = Kind::Static;
             entry->shape = StaticShape(c, *entry);
             if (!entry->shape) {  // a model that cannot be read: listed, but nothing in the world
+                watchesStale = true;
                 colliders.push_back(std::move(entry));
                 return;
             }
@@ -378,6 +389,7 @@ struct PhysicsWorld::Impl {
             entry->object = std::move(body);
             ++fixedGeneration;
         }
+        watchesStale = true;
         colliders.push_back(std::move(entry));
     }
 
@@ -440,6 +452,7 @@ struct PhysicsWorld::Impl {
         if (it == colliders.end()) return;
         std::unique_ptr<ColliderEntry> entry = std::move(*it);
         colliders.erase(it);
+        watchesStale = true;
         if (entry->object) world.removeCollisionObject(entry->object.get());
         ++fixedGeneration;
         if (entry->kind == Kind::BodyPart && entry->owner != nullptr)
@@ -500,6 +513,7 @@ struct PhysicsWorld::Impl {
                 c->object.reset();
                 c->shape.reset();
                 c->kind = Kind::BodyPart;
+                watchesStale = true;
                 c->owner = &rb;
             } else if (c->collider->attachedRigidbody() == &rb) {
                 c->owner = &rb;
@@ -620,10 +634,18 @@ struct PhysicsWorld::Impl {
         }
         // Colliders that no hand moved since the last step are not looked at again; the others
         // (a trigger on a moving truck, a box pushed by scene code) get their pose and box updated.
-        for (auto& c : colliders) {
-            if (c->kind == Kind::BodyPart || !c->object) continue;
-            const uint32_t version = c->collider->gameObject().poseVersion();
-            if (version == c->lastVersion) continue;
+        if (watchesStale) {
+            watchesStale = false;
+            watches.clear();
+            for (auto& c : colliders)
+                if (c->kind != Kind::BodyPart && c->object)
+                    watches.push_back(Watch{&c->collider->gameObject(), c.get(), c->lastVersion});
+        }
+        for (Watch& w : watches) {
+            const uint32_t version = w.object->poseVersion();
+            if (version == w.lastVersion) continue;
+            w.lastVersion = version;
+            ColliderEntry* c = w.entry;
             c->lastVersion = version;
             Pose now = ShapePose(*c->collider);
             now.position += now.rotation * c->offset;
@@ -654,6 +676,9 @@ struct PhysicsWorld::Impl {
         UpdateOverlaps();
     }
 
+    /// How far above the ground plane a ray's lower end must stay to be sure of missing it, beyond
+    /// the rounding of the plane's triangles.
+    static constexpr btScalar kPlaneClearance = 1e-3f;
     /// How far round a short ray the fixed shapes are gathered: a truck's wheels for a few metres.
     static constexpr btScalar kNearReach = 6.0f;
 
@@ -687,8 +712,13 @@ struct PhysicsWorld::Impl {
         const std::vector<btCollisionObject*>& near = Near(nearSet, low, high, kNearReach);
         btCollisionWorld::ClosestRayResultCallback cb(from, to);
         const btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
+        // A ray that stays above the ground plane cannot meet it (Bullet would build its two
+        // triangles only to find both ends on the same side).
+        const btCollisionObject* plane = ground.get();
+        if (plane != nullptr && groundHeight && low.y() > *groundHeight + kPlaneClearance) plane = nullptr;
         auto test = [&](btCollisionObject* object) {
             if (object == ignore || !object->hasContactResponse()) return;
+            if (object == ground.get() && plane == nullptr) return;
             const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
             if (proxy == nullptr || !TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, low, high)) return;
             btCollisionWorld::rayTestSingle(a, b, object, object->getCollisionShape(), object->getWorldTransform(), cb);
@@ -850,6 +880,7 @@ struct PhysicsWorld::Impl {
             ++fixedGeneration;
             for (auto& b : bodies) std::erase(b->parts, it->get());
             colliders.erase(it);
+            watchesStale = true;
         }
         for (auto& b : bodies) b->shapeDirty = true;
     }
