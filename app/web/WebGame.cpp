@@ -169,15 +169,27 @@ std::unique_ptr<WebGame> WebGame::Start(const std::filesystem::path& storeFolder
 void WebGame::Frame() {
     engine::Engine& e = *m_engine;
     const double start = emscripten_get_now();
-    // A page coming back from the background resumes where it was rather than jumping ahead.
     const double interval = start - m_last;
-    const double dt = std::clamp(interval / 1000.0, 0.0, 0.1);
     m_last = start;
+    if (m_held && m_granted <= 0) {
+        m_stepped = false;
+        return;
+    }
+    // A page coming back from the background resumes where it was rather than jumping ahead.
+    double dt = std::clamp(interval / 1000.0, 0.0, 0.1);
+    const bool measured = !m_held || m_stepped;
+    if (m_held) {
+        dt = std::min(kHeldStep, m_granted);
+        m_granted = m_granted - dt < 1e-6 ? 0 : m_granted - dt;
+        m_stepped = true;
+    }
     m_played += dt;
     // The whole frame's cost, the GPU's included, shows in the interval between animation frames.
-    m_intervalMs = m_intervalMs == 0 ? static_cast<float>(interval)
-                                     : m_intervalMs * 0.95f + static_cast<float>(interval) * 0.05f;
-    if (!m_fixedScale && m_scale.Frame(static_cast<float>(interval))) m_window->SetRenderScale(m_scale.scale());
+    if (measured) {
+        m_intervalMs = m_intervalMs == 0 ? static_cast<float>(interval)
+                                         : m_intervalMs * 0.95f + static_cast<float>(interval) * 0.05f;
+        if (!m_fixedScale && m_scale.Frame(static_cast<float>(interval))) m_window->SetRenderScale(m_scale.scale());
+    }
 
     m_events.clear();
     m_window->PollEvents(m_events);
@@ -199,6 +211,17 @@ void WebGame::Frame() {
 
     const float ms = static_cast<float>(emscripten_get_now() - start);
     m_frameMs = m_frameMs == 0 ? ms : m_frameMs * 0.95f + ms * 0.05f;
+}
+
+void WebGame::HoldClock(bool held) {
+    m_held = held;
+    m_granted = 0;
+    m_stepped = false;
+}
+
+void WebGame::Grant(double seconds) {
+    if (!m_held || !(seconds > 0)) return;
+    m_granted += std::min(seconds, 1.0);
 }
 
 void WebGame::FilePicked(std::string_view bytes, bool whole) {
@@ -223,6 +246,8 @@ std::string WebGame::Stats() const {
     j["scene"] = e.activeScene() != nullptr ? e.activeScene()->name() : "";
     j["levelFilesWaiting"] = m_levelWaiting.size();
     j["played"] = m_played;
+    j["held"] = m_held;
+    j["granted"] = m_granted;
     j["frameMs"] = m_frameMs;
     j["intervalMs"] = m_intervalMs;
     j["renderScale"] = m_window->renderScale();

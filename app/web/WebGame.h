@@ -57,7 +57,7 @@ public:
     /// goes to whoever asked for it (Platform::filePicked), if anyone still does.
     void FilePicked(std::string_view bytes, bool whole);
 
-    /// {"scene", "levelFilesWaiting" (level files not here yet), "frameMs" (the game's work in a frame), "intervalMs" (between frames), "renderScale", "buffer", "css", "platform", "control", "tilt"} as JSON.
+    /// {"scene", "levelFilesWaiting" (level files not here yet), "played" (seconds of play stepped), "granted" (held play left to step), "frameMs" (the game's work in a frame), "intervalMs" (between frames), "renderScale", "buffer", "css", "platform", "control", "tilt"} as JSON.
     std::string Stats() const;
     /// The UI drawn in the last frame, as JSON: [{"name", "x", "y", "w", "h" (CSS pixels), "button",
     /// "interactable", "text"}] in draw order.
@@ -65,6 +65,15 @@ public:
     /// The value at a field path (see FieldPath), or "error: ..." when there is none.
     std::string Field(const std::string& path);
     void Recenter() { m_window->Recenter(); }
+    /// The tests' held clock: while held, a frame plays only time granted to it, in fixed steps of
+    /// kHeldStep (the longest step a frame takes anyway), and a frame with nothing granted does
+    /// nothing at all (its input waits, queued, for the next step). A test that decides between
+    /// steps then plays the same game on any machine, however slowly the page draws. Letting go
+    /// returns to the page's own clock.
+    void HoldClock(bool held);
+    /// Adds `seconds` (at most a second at a time) to the play a held clock may step through.
+    void Grant(double seconds);
+    static constexpr double kHeldStep = 0.1;
     /// The player's truck: {"present", "throttle", "brake", "steer", "reverse", "speed", "canControl"}.
     std::string Vehicle() const;
     /// What the headless autopilot would ask of the truck this moment along the path line the game
@@ -102,6 +111,11 @@ private:
     /// Seconds of play the frames have stepped the game by (each frame's step is capped): the clock
     /// the browser tests wait on, so a slow page waits longer in real time, not less in the game's.
     double m_played = 0;
+    /// The held clock (HoldClock): whether it holds, the play still granted, and whether the last
+    /// frame stepped (an interval measured from an idle frame says nothing of the frame's cost).
+    bool m_held = false;
+    double m_granted = 0;
+    bool m_stepped = false;
     /// The game's own work per frame and the interval between frames, smoothed, in milliseconds.
     float m_frameMs = 0;
     float m_intervalMs = 0;

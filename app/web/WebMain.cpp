@@ -152,6 +152,16 @@ EMSCRIPTEN_KEEPALIVE void haulroad_file_picked(const char* bytes, int length, in
     g_game->FilePicked(ok ? std::string_view(bytes, static_cast<size_t>(length)) : std::string_view(), ok);
 }
 
+/// Holds the game's clock (`held` non-zero) for a test that steps it, or lets it go; see WebGame.
+EMSCRIPTEN_KEEPALIVE void haulroad_hold_clock(int held) {
+    if (g_game != nullptr) g_game->HoldClock(held != 0);
+}
+
+/// Grants a held clock `seconds` more of play.
+EMSCRIPTEN_KEEPALIVE void haulroad_grant(double seconds) {
+    if (g_game != nullptr) g_game->Grant(seconds);
+}
+
 EMSCRIPTEN_KEEPALIVE void haulroad_recenter() {
     if (g_game != nullptr) g_game->Recenter();
 }

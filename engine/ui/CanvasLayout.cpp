@@ -523,11 +523,7 @@ private:
     /// bar, so the road ahead and the truck in the middle stay in sight. False when a control found no
     /// place clear of the kept-out areas.
     bool PlaceHud() {
-        struct Item {
-            int node;
-            glm::vec2 size;
-            bool icon;
-        };
+        using Item = HudItem;
         std::vector<Item> items;
         const bool upright = m_canvas.y > m_canvas.x;
         const bool tight = upright || m_canvas.y < kShortCanvas;
@@ -546,50 +542,91 @@ private:
                     size = {side, side};
                 } else if (g.GetComponent<Button>() != nullptr) {
                     const Text* label = g.GetComponentInChildren<Text>();
-                    const float text = label != nullptr && !label->text.empty() ? TextWidth(*label, kTextWrap) + 32.0f : 0;
-                    size = {std::max(kCompactButtonWidth, text), kCompactButtonHeight};
+                    // Beside the HUD on a tight screen, as wide as its word and no wider.
+                    const float pad = tight ? 24.0f : 32.0f;
+                    const float text = label != nullptr && !label->text.empty() ? TextWidth(*label, kTextWrap) + pad : 0;
+                    size = {std::max(tight ? CanvasLayout::kMinTarget : kCompactButtonWidth, text), kCompactButtonHeight};
+                } else if (tight && !m_keepOut.empty() && sizes[k].x == sizes[k].y) {
+                    // A picture beside the gauge (the pump) keeps to the row's height.
+                    size = {kCompactButtonHeight, kCompactButtonHeight};
                 }
                 size.x = std::min(size.x, rowRoom);  // a gauge shortens to the row it is in
                 items.push_back({index, size, icon});
             }
         }
         if (items.empty()) return true;
-        auto inColumns = [&](const Item& it) { return upright && it.icon; };
-        // A row that would wrap gets its gauge shortened first (down to a readable bar).
-        {
-            float width = 0;
-            Item* gauge = nullptr;
-            for (Item& it : items) {
-                if (inColumns(it)) continue;
-                width += it.size.x + (width > 0 ? m_gap : 0);
-                const Image* image = m_nodes[static_cast<size_t>(it.node)].object->GetComponent<Image>();
-                if (image != nullptr && image->sprite.empty() && !it.icon) gauge = &it;
-            }
-            if (gauge != nullptr && width > rowRoom) gauge->size.x = std::max(120.0f, gauge->size.x - (width - rowRoom));
-            // Beside the top bar, a kept-clear read-out that reaches up into the row's band (a turn
-            // card under the pause button) ends the room on the left: rather than send the last
-            // buttons to a second row, the gauge gives up length, down to a short readable bar.
-            const float right = m_area.x + m_area.w - m_margin;
-            const float barTop = m_area.y + m_area.h - m_margin;
-            float height = 0;
-            for (const Item& it : items)
-                if (!inColumns(it)) height = std::max(height, it.size.y);
-            const UiRect band{m_area.x, barTop - height, m_area.w, height};
-            float left = m_barRowEnd + kBarGroupGap;
-            for (const UiRect& k : m_keepOut)
-                if (Overlaps(band, {k.x - kKeepOutGap, k.y - kKeepOutGap, k.w + 2 * kKeepOutGap, k.h + 2 * kKeepOutGap}) &&
-                    k.x + k.w < right)
-                    left = std::max(left, k.x + k.w + kKeepOutGap + m_gap);
-            constexpr float kShortestGauge = 96.0f;
-            const float excess = width - (right - left);
-            if (gauge != nullptr && excess > 0 && gauge->size.x - excess >= kShortestGauge && height > 0)
-                gauge->size.x -= excess;
+        // A worded button of the strip (the refill at a station) has the row's right end, where it
+        // is seen first. Where the row cannot hold it beside the rest, even with the gauge at its
+        // shortest, it takes the same end of a row of its own just under the strip, over the pedals.
+        std::stable_partition(items.begin(), items.end(), [&](const Item& it) { return Worded(it); });
+        std::vector<Item> tried = items;
+        if (ShortenGauge(tried, upright, false)) return PlaceHudItems(tried, upright, false);
+        ShortenGauge(items, upright, true);
+        std::stable_partition(items.begin(), items.end(), [&](const Item& it) { return !Worded(it); });
+        return PlaceHudItems(items, upright, true);
+    }
+
+    struct HudItem {
+        int node;
+        glm::vec2 size;
+        bool icon;
+    };
+
+    bool Worded(const HudItem& it) const {
+        return !it.icon && m_nodes[static_cast<size_t>(it.node)].object->GetComponent<Button>() != nullptr;
+    }
+
+    /// Shortens the strip's gauge so that its first row (the worded buttons left out when they have
+    /// a row of their own) fits the room it has; false when it does not fit even so.
+    bool ShortenGauge(std::vector<HudItem>& items, bool upright, bool wordsApart) {
+        using Item = HudItem;
+        const float rowRoom = m_area.w - 2 * m_margin;
+        auto inRow = [&](const Item& it) { return !(upright && it.icon) && !(wordsApart && Worded(it)); };
+        float width = 0;
+        Item* gauge = nullptr;
+        for (Item& it : items) {
+            if (!inRow(it)) continue;
+            width += it.size.x + (width > 0 ? m_gap : 0);
+            const Image* image = m_nodes[static_cast<size_t>(it.node)].object->GetComponent<Image>();
+            if (image != nullptr && image->sprite.empty() && !it.icon) gauge = &it;
         }
+        // A row that would wrap gets its gauge shortened first (down to a readable bar).
+        if (gauge != nullptr && width > rowRoom) {
+            const float shorter = std::max(120.0f, gauge->size.x - (width - rowRoom));
+            width -= gauge->size.x - shorter;
+            gauge->size.x = shorter;
+        }
+        // Beside the top bar, a kept-clear read-out that reaches up into the row's band (a turn
+        // card under the pause button) ends the room on the left: rather than send the last
+        // buttons to a second row, the gauge gives up length, down to a short readable bar.
+        const float right = m_area.x + m_area.w - m_margin;
+        const float barTop = m_area.y + m_area.h - m_margin;
+        float height = 0;
+        for (const Item& it : items)
+            if (inRow(it)) height = std::max(height, it.size.y);
+        const UiRect band{m_area.x, barTop - height, m_area.w, height};
+        float left = m_barRowEnd + kBarGroupGap;
+        for (const UiRect& k : m_keepOut)
+            if (Overlaps(band, {k.x - kKeepOutGap, k.y - kKeepOutGap, k.w + 2 * kKeepOutGap, k.h + 2 * kKeepOutGap}) &&
+                k.x + k.w < right)
+                left = std::max(left, k.x + k.w + kKeepOutGap + m_gap);
+        constexpr float kShortestGauge = 96.0f;
+        const float excess = upright ? width - rowRoom : width - (right - left);
+        if (gauge != nullptr && excess > 0 && gauge->size.x - excess >= kShortestGauge && height > 0) {
+            gauge->size.x -= excess;
+            width -= excess;
+        }
+        return upright ? width <= rowRoom + 0.5f : width <= right - left + 0.5f;
+    }
+
+    bool PlaceHudItems(std::vector<HudItem>& items, bool upright, bool wordsApart) {
+        using Item = HudItem;
+        auto inColumns = [&](const Item& it) { return upright && it.icon; };
         const float right = m_area.x + m_area.w - m_margin;
         const float barTop = m_area.y + m_area.h - m_margin;
         float rowWidth = 0, firstRowHeight = 0;
         for (const Item& it : items)
-            if (!inColumns(it)) {
+            if (!inColumns(it) && !(wordsApart && Worded(it))) {
                 rowWidth += it.size.x + (rowWidth > 0 ? m_gap : 0);
                 firstRowHeight = std::max(firstRowHeight, it.size.y);
             }
@@ -605,6 +642,7 @@ private:
             m_rows.push_back(r);
             m_rowNodes.push_back(it.node);
         };
+        bool apart = false;
         for (const Item& it : items) {
             if (inColumns(it)) continue;
             const glm::vec2 size = it.size;
@@ -613,7 +651,12 @@ private:
                 top = std::min(top - rowHeight, m_barBottom) - m_gap;
                 rowHeight = 0;
             };
-            if (x < right && x - size.x < m_area.x + m_margin) wrap();
+            // (A row cut to fit exactly stays one row, whatever the rounding.)
+            if (x < right && x - size.x < m_area.x + m_margin - 0.5f) wrap();
+            if (wordsApart && !apart && Worded(it)) {
+                apart = true;
+                if (x < right) wrap();
+            }
             // A control keeps off the driving HUD: it goes on to the left of what is in its way,
             // or to the next row, while the rows have room (else it stays where it came).
             const float firstX = x, firstTop = top, firstRow = rowHeight;

@@ -114,7 +114,9 @@ void TutorialHints::Update() {
     const bool driving = gm != nullptr && gm->CanvesDrive && gm->CanvesDrive->activeInHierarchy();
     // The level's first message comes first: the hints start once it has been read.
     if (messageUp) m_messageSeen = true;
-    if (truck == nullptr || !truck->canControl || messageUp || !m_messageSeen || !driving) return Show(false);
+    // At a fuel station the refill button comes first too: the hints wait, and give it their room.
+    const bool refilling = gm != nullptr && gm->refillButton && gm->refillButton->activeInHierarchy();
+    if (truck == nullptr || !truck->canControl || messageUp || !m_messageSeen || !driving || refilling) return Show(false);
 
     Present();
 

@@ -196,6 +196,8 @@ GameMngr& BuildCommon(engine::Scene& scene) {
     // The pump beside the bar (the row runs from the right) says what it measures.
     Child(drive, "FuelIcon").AddComponent<engine::Image>().sprite = "icon:local_gas_station";
     GameObject& refill = ButtonTo(drive, "RefillButton", "Refill", gm, "FuellRefill").gameObject();
+    // At a station the refill button comes up at the strip's right end, in the gauge's row (the
+    // gauge gives up length for it) or, where that row is full, just under it on the pedals' side.
     refill.SetActive(false);
     gm.refillButton = refill;
     gm.CanvesDrive = drive;

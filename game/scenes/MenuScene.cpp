@@ -211,8 +211,10 @@ void BuildGarage(engine::Scene& scene, GameObject& canvas, MenuMngr& menu) {
         PlacePortrait(Place(gauge, {1, 0.5f}, {190, 18}), {1, 0.5f}, {62, 12});
         card.bars.emplace_back(gauge.AddComponent<engine::Image>());
     }
+    // Upright the price and its coin together keep to the middle, so the dearest truck's price keeps
+    // its distance from the arrow at the right.
     PlacePortrait(Place(menu.vehiclePrice->gameObject(), {0.5f, 0}, {400, 48}, {0, 124}), {0.5f, 0}, {140, 34},
-                  {0, 86});
+                  {-22, 86});
     PlacePortrait(Place(ButtonTo(panel, "BackButton", "Back", menu, "GotoMainMenu").gameObject(), {0, 0}, {200, 64}, {30, 40}),
                   {0, 1}, {120, 64}, {16, -100});
 }

@@ -186,6 +186,18 @@ export class Game {
     return got || null;
   }
 
+  /// Holds the game's clock (or lets it go): while held it plays only what `step` grants.
+  holdClock(held) { return this.answer((h) => window.haulroad.holdClock(h), held); }
+  /// Plays `seconds` on a held clock, in the game's fixed held steps, and returns once they are
+  /// played: the fingers' events sent before it are handled in its first step.
+  step(seconds) {
+    return this.answer((s) => new Promise((resolve) => {
+      window.haulroad.grant(s);
+      const wait = () => (window.haulroad.stats().granted > 0 ? requestAnimationFrame(wait) : resolve());
+      requestAnimationFrame(wait);
+    }), seconds);
+  }
+
   async touch() {
     if (!this.fingers) this.fingers = new Fingers(await this.page.target().createCDPSession());
     return this.fingers;

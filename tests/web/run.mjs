@@ -397,10 +397,18 @@ test('level 0 is played to the end by touch alone', 720, async ({ open, url, sho
     if (!want && is) await f.up(id);
     return want;
   };
-  // Bounded by the game's own clock: five times the level's par. A slow machine takes longer in
-  // real time, not in play; the test's own limit only catches a page that has stopped.
+  // The game's clock is held: the fingers decide, then the game plays a tenth of a second, so the
+  // drive is the same on a quick machine and on a slow one, which only takes longer in real time.
+  // Bounded by that clock: five times the level's par; the test's own limit catches a stopped page.
   const startedAt = (await game.stats()).played;
   const mostPlay = 300;
+  const decideEvery = 0.1;
+  // A tap is a player's: the clock runs on its own for it, as it does for closing an ad.
+  const unheld = async (what) => {
+    await game.holdClock(false);
+    try { return await what(); } finally { await game.holdClock(true); }
+  };
+  await game.holdClock(true);
   for (;;) {
     const look = await game.glance();
     const shown = look.ui;
@@ -414,8 +422,7 @@ test('level 0 is played to the end by touch alone', 720, async ({ open, url, sho
       gasDown = await set(31, false, gasDown, gas);
       brakeDown = await set(32, false, brakeDown, brake);
       if (wheelDown) { await f.up(33); wheelDown = false; }
-      await game.closeAd();
-      await sleep(200);
+      await unheld(async () => { await game.closeAd(); await sleep(200); });
       continue;
     }
     // A checkpoint's message is closed as a player does, with its Close button, unless a driving
@@ -426,7 +433,7 @@ test('level 0 is played to the end by touch alone', 720, async ({ open, url, sho
       const now = look.controls;  // the controls hide while a zone has the truck
       const over = (now.shown ? now.items : []).find((i) => at.x >= i.x && at.x <= i.x + i.w && at.y >= i.y && at.y <= i.y + i.h);
       if (over) covers.add(over.name);
-      else if (!gasDown && !brakeDown && !wheelDown) await game.tap('CloseButton', 1000).catch(() => {});
+      else if (!gasDown && !brakeDown && !wheelDown) await unheld(() => game.tap('CloseButton', 1000).catch(() => {}));
     }
     const a = look.advice;
     const driving = a.state === 'driving' || a.state === 'recovering' || a.state === 'arrived';
@@ -439,16 +446,17 @@ test('level 0 is played to the end by touch alone', 720, async ({ open, url, sho
       wheelDown = true;
       wheelAngle = 0;
     }
-    if (wheelDown) {
-      // Small sweeps, so the angle the finger turns is never ambiguous.
+    // Up to three small sweeps between steps, so the angle the finger turns is never ambiguous.
+    for (let sweep = 0; wheelDown && sweep < 3 && Math.abs(want - wheelAngle) > 1; ++sweep) {
       const stepTo = wheelAngle + Math.max(-40, Math.min(40, want - wheelAngle));
       const t = (stepTo * Math.PI) / 180;
       await f.move(33, c.x + r * Math.sin(t), c.y - r * Math.cos(t));
       wheelAngle = stepTo;
-      if (Math.abs(want) <= 3 && Math.abs(wheelAngle) <= 3) { await f.up(33); wheelDown = false; }
     }
-    await sleep(60);
+    if (wheelDown && Math.abs(want) <= 3 && Math.abs(wheelAngle) <= 3) { await f.up(33); wheelDown = false; }
+    await game.step(decideEvery);
   }
+  await game.holdClock(false);
   if (gasDown) await f.up(31);
   if (brakeDown) await f.up(32);
   if (wheelDown) await f.up(33);

@@ -109,6 +109,22 @@ TEST_F(TutorialHintsTest, OnlyTheFirstPlayOfTheFirstLevelShowsThemUntilHowToPlay
     EXPECT_TRUE(shown.card->activeSelf());
 }
 
+TEST_F(TutorialHintsTest, AHintWaitsWhileTheRefillButtonIsUpAndCountsNothingMeanwhile) {
+    store().SetInt(game::keys::kTutorialDone, 0);
+    TutorialHints& hints = Drive(0, MobileController::TouchScreen);
+    ASSERT_TRUE(hints.card->activeSelf());
+    game::GameMngr::instance->FuelRefillButtonShow();
+    Pedals().throttle = 1.0f;
+    Run(2.0);
+    EXPECT_FALSE(hints.card->activeSelf()) << "the hint lies over the refill button's room";
+    EXPECT_EQ(hints.step(), Step::Gas) << "the gas held at the pump taught the gas hint";
+    game::GameMngr::instance->FuelRefillButtonHide();
+    Pedals().throttle = 0.0f;
+    Run(0.5);
+    EXPECT_TRUE(hints.card->activeSelf()) << "the hint does not come back after the refill";
+    EXPECT_EQ(hints.step(), Step::Gas);
+}
+
 TEST_F(TutorialHintsTest, FinishingTheLevelEndsTheHints) {
     TutorialHints& hints = Drive(0, MobileController::TouchScreen);
     ASSERT_EQ(hints.step(), Step::Gas);

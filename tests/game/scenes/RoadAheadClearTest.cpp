@@ -1,7 +1,8 @@
 // While driving, the truck and the road just ahead of it stay in sight: the truck and a wedge of
 // road in front of it, projected through the camera the window draws with, lie under no control the
 // player can see, in every mobile-control mode, held either hand, on the phones every screen is
-// checked on.
+// checked on; so does the refill button that comes up at a station, itself a finger's size, its word
+// readable, and on no other control.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -15,6 +16,7 @@
 #include "engine/render/SceneGatherer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasLayout.h"
+#include "engine/ui/Text.h"
 #include "kits/input/DrivingControlsArea.h"
 #include "kits/input/TouchDriver.h"
 #include "kits/vehicle/VehicleController.h"
@@ -31,8 +33,15 @@ constexpr float kInset = 24.0f;
 struct Phone {
     glm::vec2 pixels;
     float dpi;
+    float inset;
 };
-const Phone kPhones[] = {{{720, 1280}, kDpi}, {{2400, 1080}, kDpi}, {{2000, 900}, kDpi}, {{1280, 720}, 160}};
+/// Upright and sideways at 400 dpi behind rounded corners, a narrower one sideways, a 720p screen,
+/// and the browser's phone (800x360 CSS pixels, 2.625 device pixels each).
+const Phone kPhones[] = {{{720, 1280}, kDpi, kInset},
+                         {{2400, 1080}, kDpi, kInset},
+                         {{2000, 900}, kDpi, kInset},
+                         {{1280, 720}, 160, kInset},
+                         {{2100, 945}, 2.625f * 160, 0}};
 
 /// Points on the truck's body and on the road ahead of it, in the world.
 std::vector<glm::vec3> TruckAndRoadAhead(const engine::Pose& pose) {
@@ -69,16 +78,21 @@ protected:
 
 TEST_F(RoadAheadClearTest, TheRadioMusicAndHornStripIsOneRowOnALandscapePhone) {
     using kits::MobileController;
+    engine::Component* gm = e.FindComponentByType("GameMngr");
+    ASSERT_NE(gm, nullptr);
+    for (const bool refill : {false, true})
     for (const MobileController mode : {MobileController::TouchScreen, MobileController::Gyro, MobileController::SteeringWheel})
     for (const bool leftHanded : {false, true})
     for (const Phone& phone : kPhones) {
         if (phone.pixels.y > phone.pixels.x) continue;  // upright, the buttons run down the edges
+        ASSERT_TRUE(e.CallOperation(*gm, refill ? "FuelRefillButtonShow" : "FuelRefillButtonHide", {}));
         SCOPED_TRACE(::testing::Message() << phone.pixels.x << "x" << phone.pixels.y << " control mode "
-                                          << static_cast<int>(mode) << (leftHanded ? " left-handed" : ""));
+                                          << static_cast<int>(mode) << (leftHanded ? " left-handed" : "")
+                                          << (refill ? " with the refill button" : ""));
         kits::VehicleSettings::Of(e).mobileController = mode;
         kits::VehicleSettings::Of(e).leftHanded = leftHanded;
         engine::CanvasLayout layout;
-        layout.SetScreen(phone.dpi, {kInset, kInset, kInset, kInset});
+        layout.SetScreen(phone.dpi, {phone.inset, phone.inset, phone.inset, phone.inset});
         layout.Update(e, phone.pixels);
         std::vector<std::pair<std::string, engine::UiRect>> strip;
         for (const char* name : {"HornButton", "MusicButton", "PreviousButton", "NextButton", "StationButton"})
@@ -100,15 +114,21 @@ TEST_F(RoadAheadClearTest, NoControlLiesOverTheTruckOrTheRoadAhead) {
     ASSERT_TRUE(scene.cameraPlaced) << "no camera follows the truck";
     const std::vector<glm::vec3> world = TruckAndRoadAhead(truck->gameObject().pose());
     using kits::MobileController;
+    engine::Component* gm = e.FindComponentByType("GameMngr");
+    ASSERT_NE(gm, nullptr);
+    // Stopped at a station the refill button comes up too: it has its own place, clear of the view.
+    for (const bool refill : {false, true})
     for (const MobileController mode : {MobileController::TouchScreen, MobileController::Gyro, MobileController::SteeringWheel})
     for (const bool leftHanded : {false, true})
     for (const Phone& phone : kPhones) {
+        ASSERT_TRUE(e.CallOperation(*gm, refill ? "FuelRefillButtonShow" : "FuelRefillButtonHide", {}));
         SCOPED_TRACE(::testing::Message() << phone.pixels.x << "x" << phone.pixels.y << " control mode "
-                                          << static_cast<int>(mode) << (leftHanded ? " left-handed" : ""));
+                                          << static_cast<int>(mode) << (leftHanded ? " left-handed" : "")
+                                          << (refill ? " with the refill button" : ""));
         kits::VehicleSettings::Of(e).mobileController = mode;
         kits::VehicleSettings::Of(e).leftHanded = leftHanded;
         engine::CanvasLayout layout;
-        const engine::UiInsets safe{kInset, kInset, kInset, kInset};
+        const engine::UiInsets safe{phone.inset, phone.inset, phone.inset, phone.inset};
         layout.SetScreen(phone.dpi, safe);
         layout.Update(e, phone.pixels);
         // What covers the view: the buttons the layout draws and the driving HUD over the canvas.
@@ -127,6 +147,32 @@ TEST_F(RoadAheadClearTest, NoControlLiesOverTheTruckOrTheRoadAhead) {
         const auto* area = static_cast<const kits::DrivingControlsArea*>(e.FindComponentByType("DrivingControlsArea"));
         ASSERT_NE(area, nullptr);
         if (area->ReadoutsShown() && !layout.yielded()) covers.emplace_back("minimap", touch.ToWindow(touch.hud().minimap));
+        if (refill) {
+            // The refill button: drawn, 48 dp each way at the least, its word at its own size (so it
+            // fits) and readable, and on none of the other controls.
+            const engine::UiRect* button = nullptr;
+            for (const auto& [what, r] : covers)
+                if (what == "RefillButton") button = &r;
+            ASSERT_NE(button, nullptr) << "the refill button is not drawn";
+            const float dp = layout.pixelsPerDp();
+            EXPECT_GE(button->w, 48 * dp - 0.5f);
+            EXPECT_GE(button->h, 48 * dp - 0.5f);
+            bool worded = false;
+            for (const engine::UiElement& el : layout.elements()) {
+                const engine::GameObject* g = el.object.Get();
+                const engine::Text* text = g != nullptr ? g->GetComponent<engine::Text>() : nullptr;
+                if (text == nullptr || g->parent() == nullptr || g->parent()->name() != "RefillButton") continue;
+                worded = true;
+                EXPECT_GE(el.fontSize, static_cast<float>(text->fontSize) - 0.01f) << "the refill button's word is squeezed";
+                EXPECT_GE(el.fontSize * layout.scale(), engine::CanvasLayout::kMinTextMillimetres / 25.4f * phone.dpi);
+            }
+            EXPECT_TRUE(worded) << "the refill button shows no word";
+            for (const auto& [what, r] : covers) {
+                const bool apart = r.x >= button->x + button->w || button->x >= r.x + r.w || r.y >= button->y + button->h ||
+                                   button->y >= r.y + r.h;
+                EXPECT_TRUE(&r == button || apart) << "the refill button lies on the " << what;
+            }
+        }
         const engine::CameraView view = engine::CameraView::Of(scene.camera, glm::ivec2(phone.pixels));
         int seen = 0;
         for (const glm::vec3& p : world) {

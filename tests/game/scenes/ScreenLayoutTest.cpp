@@ -302,7 +302,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // The first message comes up once the level has faded in; closed, the road is the player's.
                       Screen{"Driving", "GameMenu", {{"CheckpointMngr", "HideCheckpointMessage"}}, 3.0, false, false, true},
                       Screen{"DrivingWithRefill", "GameMenu",
-                             {{"CheckpointMngr", "HideCheckpointMessage"}, {"GameMngr", "FuelRefillButtonShow"}}, 3.0, false, false, true},
+                             {{"CheckpointMngr", "HideCheckpointMessage"}, {"GameMngr", "FuelRefillButtonShow"}}, 3.0, false, false, true,
+                             "RefillButton"},
                       Screen{"CheckpointMessage", "GameMenu", {}, 1.0, false, false, true},
                       Screen{"PausePanel", "GameMenu", {{"GameMngr", "LevelPause"}}},
                       Screen{"CompletePanel", "GameMenu", {{"GameMngr", "LevelComplete"}}},
