@@ -64,9 +64,23 @@ bool Clip(glm::vec2& a, glm::vec2& b, const engine::UiRect& r) {
     return true;
 }
 
+/// The player's larger text in window pixels (0 while it is off).
+float TextFloor(const engine::CanvasLayout& layout) {
+    return layout.textFloor() / 25.4f * (layout.dpi() > 0 ? layout.dpi() : 160.0f);
+}
+
+/// The size to draw `words` at: `want`, or the larger text's `floor` when that is more, as far as
+/// the words then keep within `room` pixels across.
+float AtLeast(std::string_view words, float want, float floor, float room) {
+    if (floor <= want) return want;
+    static const engine::MeasureText measure = engine::FontMetrics::Interface();
+    const float w = measure(words, floor);
+    return w <= room ? floor : std::max(want, floor * room / w);
+}
+
 /// A pad of the touch controls: `icon` names a Material icon, or with `picture` a picture of ours.
 void Pad(engine::UiPainter& p, const kits::TouchDriver& touch, TouchControl c, const char* icon, const char* word,
-         float scale, glm::ivec2 viewport = {}, bool picture = false) {
+         float scale, glm::ivec2 viewport = {}, bool picture = false, float floor = 0) {
     const engine::UiRect& r = touch.rect(c);
     const bool held = touch.held(c);
     const float radius = std::min(r.w, r.h) * 0.22f;
@@ -81,7 +95,7 @@ void Pad(engine::UiPainter& p, const kits::TouchDriver& touch, TouchControl c, c
             p.Icon(icon, at, iconSize, kWhite);
         // The word shrinks to the pad's width where a narrow upright pad cannot hold it.
         static const engine::MeasureText measure = engine::FontMetrics::Interface();
-        float px = std::max(20.0f * scale, 12.0f);
+        float px = std::max({20.0f * scale, 12.0f, floor});
         const float room = r.w * 0.74f;
         if (const float w = measure(word, px); w > room) px *= room / w;
         p.Text(word, {c0.x, r.y + r.h - std::max(22.0f * scale, r.h * 0.14f)}, px, kWhite);
@@ -129,7 +143,7 @@ void Tilt(engine::UiPainter& p, const kits::TouchDriver& touch, const engine::Ui
     p.Circle(c + glm::vec2(steer * w * 0.42f, 0), std::max(6.0f, 12 * scale), kGlassHeld);
 }
 
-void Speedometer(engine::UiPainter& p, glm::vec2 c, float radius, float kmh, float scale) {
+void Speedometer(engine::UiPainter& p, glm::vec2 c, float radius, float kmh, float scale, float floor) {
     p.Circle(c, radius, glm::vec4(0.05f, 0.07f, 0.11f, 0.7f));
     const float share = std::clamp(std::abs(kmh) / 100.0f, 0.0f, 1.0f);
     // The dial's arc from lower left round to lower right, lit up to the speed.
@@ -144,7 +158,8 @@ void Speedometer(engine::UiPainter& p, glm::vec2 c, float radius, float kmh, flo
     }
     p.Text(std::to_string(static_cast<int>(std::lround(std::abs(kmh)))), {c.x, c.y - radius * 0.08f},
            radius * 0.62f, kWhite);
-    p.Text("km/h", {c.x, c.y + radius * 0.42f}, std::max(14.0f, radius * 0.24f), glm::vec4(1, 1, 1, 0.8f));
+    p.Text("km/h", {c.x, c.y + radius * 0.42f}, AtLeast("km/h", std::max(14.0f, radius * 0.24f), floor, radius),
+           glm::vec4(1, 1, 1, 0.8f));
     (void)scale;
 }
 
@@ -259,7 +274,8 @@ void TurnArrow(engine::UiPainter& p, kits::TurnAdvice::Kind kind, const engine::
 }
 
 /// The sign of the next turn on the route: its arrow, the metres to it and its words.
-void TurnSign(engine::UiPainter& p, const kits::VehicleController& vehicle, const engine::UiRect& r, float scale) {
+void TurnSign(engine::UiPainter& p, const kits::VehicleController& vehicle, const engine::UiRect& r, float scale,
+              float floor) {
     const engine::GameObject& truck = vehicle.gameObject();
     const kits::PathLine* line = truck.GetComponentInChildren<kits::PathLine>();
     if (line == nullptr || line->destination.Get() == nullptr) return;
@@ -275,12 +291,14 @@ void TurnSign(engine::UiPainter& p, const kits::VehicleController& vehicle, cons
     const engine::UiRect box{r.x + pad, r.y + pad, r.h - 2 * pad, r.h - 2 * pad};
     TurnArrow(p, advice.kind, box);
     const float textX = (box.x + box.w + r.x + r.w) * 0.5f;
+    const float room = (r.x + r.w - box.x - box.w) * 0.9f;
     if (round) {
-        p.Text(advice.Words(), {textX, r.y + r.h * 0.5f}, r.h * 0.3f, kWhite);
+        p.Text(advice.Words(), {textX, r.y + r.h * 0.5f}, AtLeast(advice.Words(), r.h * 0.3f, floor, room), kWhite);
         return;
     }
     p.Text(Metres(advice.metres), {textX, r.y + r.h * 0.36f}, r.h * 0.42f, kWhite);
-    p.Text(advice.Words(), {textX, r.y + r.h * 0.76f}, r.h * 0.26f, glm::vec4(1, 1, 1, 0.9f));
+    p.Text(advice.Words(), {textX, r.y + r.h * 0.76f}, AtLeast(advice.Words(), r.h * 0.26f, floor, room),
+           glm::vec4(1, 1, 1, 0.9f));
 }
 
 /// The gear sign: D while the truck drives forward, R (and lit) while it backs up.
@@ -296,14 +314,14 @@ void GearSign(engine::UiPainter& p, const kits::VehicleController& vehicle, cons
 /// The full map, north up, over the whole screen: every road, the route, the fuel stations, the
 /// target and the truck, with how to close it.
 void FullMapView(engine::UiPainter& p, engine::Engine& engine, const kits::VehicleController& vehicle,
-                 const engine::UiRect& screen, float scale) {
+                 const engine::UiRect& screen, float scale, float floor) {
     const float margin = 24 * scale;
     const float caption = 44 * scale;
     const engine::UiRect panel{screen.x + margin, screen.y + margin + caption, screen.w - 2 * margin,
                                screen.h - 2 * margin - 2 * caption};
     p.Text("MAP", {screen.x + screen.w * 0.5f, screen.y + margin + caption * 0.5f}, caption * 0.7f, kWhite);
     p.Text("Tap anywhere to close", {screen.x + screen.w * 0.5f, panel.y + panel.h + caption * 0.55f},
-           caption * 0.5f, glm::vec4(1, 1, 1, 0.9f));
+           AtLeast("Tap anywhere to close", caption * 0.5f, floor, screen.w * 0.9f), glm::vec4(1, 1, 1, 0.9f));
     const float radius = 22.0f * scale;
     p.RoundRect(panel, radius, glm::vec4(0.16f, 0.3f, 0.18f, 1.0f));
     const engine::GameObject& truck = vehicle.gameObject();
@@ -575,7 +593,7 @@ void DrivingHud::Draw(engine::Engine& engine, const engine::CanvasLayout& layout
         FullMapView(p, engine, *vehicle,
                     {safe.left, top, static_cast<float>(viewport.x) - safe.left - safe.right,
                      static_cast<float>(viewport.y) - top - bottom},
-                    s);
+                    s, TextFloor(layout));
         p.End(viewport);
         return;
     }
@@ -592,19 +610,19 @@ void DrivingHud::Draw(engine::Engine& engine, const engine::CanvasLayout& layout
                 Tilt(p, *touch, toWindow(hud.tiltGauge), s);
                 break;
         }
-        Pad(p, *touch, TouchControl::Brake, "pedal_brake", "BRAKE", s, viewport, true);
-        Pad(p, *touch, TouchControl::Gas, "pedal_gas", "GAS", s, viewport, true);
+        Pad(p, *touch, TouchControl::Brake, "pedal_brake", "BRAKE", s, viewport, true, TextFloor(layout));
+        Pad(p, *touch, TouchControl::Gas, "pedal_gas", "GAS", s, viewport, true, TextFloor(layout));
     }
     // Upright the signs make way with the read-outs, yet still show where the rows left their
     // place free.
     const bool signs = !hud.turnSignYields || scene.readouts;
     if (const engine::UiRect gear = toWindow(hud.gear); signs || Clear(layout, gear, viewport)) GearSign(p, *vehicle, gear, s);
     if (const engine::UiRect sign = toWindow(hud.turnSign); sign.w > 0 && (signs || Clear(layout, sign, viewport)))
-        TurnSign(p, *vehicle, sign, s);
+        TurnSign(p, *vehicle, sign, s, TextFloor(layout));
     if (scene.readouts) {
         if (hud.minimap.w > 0 && hud.minimap.h > 0) Minimap(p, engine, *vehicle, toWindow(hud.minimap), s);
         const engine::UiRect dial = toWindow(hud.speedometer);
-        if (dial.w > 0) Speedometer(p, dial.center(), dial.w * 0.5f, vehicle->speed, s);
+        if (dial.w > 0) Speedometer(p, dial.center(), dial.w * 0.5f, vehicle->speed, s, TextFloor(layout));
     }
     if (const std::optional<engine::UiRect> hint = HintOn(engine, scene))
         HintRing(p, toWindow(*hint), engine.time().time(), s);

@@ -10,6 +10,7 @@
 #include "app/JoystickOnScreen.h"
 #include "engine/platform/AssetFolder.h"
 #include "engine/ui/Image.h"
+#include "game/core/LargerText.h"
 #include "kits/input/Joystick.h"
 #include "kits/vehicle/VehicleDrawables.h"
 
@@ -115,6 +116,8 @@ void GameView::Render(engine::Engine& engine, glm::ivec2 viewport, double realDt
         if (!m_overlaysReady) engine.log().LogError("overlays: " + m_setUpError);
     }
     if (m_overlaysReady) m_overlays.Draw(guidance, scene.camera, viewport);
+    // The player's larger-text setting, read each frame so a tap on its switch shows at once.
+    m_layout.SetTextFloor(game::LargerText::FloorMillimetres(engine));
     m_layout.Update(engine, glm::vec2(viewport));
     // The joystick lies under the interface: a message card over its ring hides it, and a full-
     // screen ad covers it.

@@ -30,6 +30,7 @@
 #include "game/gameplay/GhostRun.h"
 #include "game/gameplay/Vibration.h"
 #include "game/core/DrivingAssists.h"
+#include "game/core/LargerText.h"
 #include "game/menu/ProgressTransfer.h"
 #include "game/gameplay/LevelMngr.h"
 #include "game/gameplay/LevelScore.h"
@@ -97,6 +98,7 @@ constexpr engine::BindFunction kGameTypes[] = {
     GhostRun::Bind,
     Vibration::Bind,
     DrivingAssists::Bind,
+    LargerText::Bind,
     ProgressTransfer::Bind,
     // advertising
     AdsManager::Bind,

@@ -158,9 +158,14 @@ def check_palette():
 
 
 if __name__ == "__main__":
-    if len(sys.argv) >= 2 and sys.argv[1] == "--palette":
+    if len(sys.argv) >= 2 and sys.argv[1] in ("-h", "--help"):
+        print(__doc__)
+    elif len(sys.argv) >= 2 and sys.argv[1] == "--palette":
         check_palette()
     elif len(sys.argv) >= 2:
-        simulate_picture(sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else sys.argv[1].removesuffix(".png"))
+        try:
+            simulate_picture(sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else sys.argv[1].removesuffix(".png"))
+        except (OSError, ValueError) as e:
+            raise SystemExit(f"colour-blind: {sys.argv[1]}: {e}")
     else:
         raise SystemExit(__doc__)

@@ -72,11 +72,6 @@ const GridLayout* GridOf(const GameObject& g) {
     return grid != nullptr && grid->enabled() ? grid : nullptr;
 }
 
-ScrollRect* ScrollOf(GameObject& g) {
-    ScrollRect* scroll = g.GetComponent<ScrollRect>();
-    return scroll != nullptr && scroll->enabled() ? scroll : nullptr;
-}
-
 const RectLayout* LayoutOf(const GameObject& g) {
     const RectLayout* l = g.GetComponent<RectLayout>();
     return l != nullptr && l->enabled() ? l : nullptr;
@@ -98,6 +93,13 @@ bool IsPanel(const GameObject& g) {
     if (const ModalPanel* m = g.GetComponent<ModalPanel>(); m != nullptr && m->enabled()) return true;
     const UiRole* r = g.GetComponent<UiRole>();
     return r != nullptr && r->enabled() && r->role == UiRole::Role::Panel;
+}
+
+/// The scroll view on `g`: a panel's own scrolls its column (see Builder::ScrollPanel), which
+/// `panel` asks for; any other is a view of its own content.
+ScrollRect* ScrollOf(GameObject& g, bool panel = false) {
+    ScrollRect* scroll = g.GetComponent<ScrollRect>();
+    return scroll != nullptr && scroll->enabled() && IsPanel(g) == panel ? scroll : nullptr;
 }
 
 bool IsHudControls(const GameObject& g) {
@@ -134,6 +136,7 @@ struct Group {
     std::vector<int> items;
     int backdrop = -1;
     int card = -1;  // a modal panel's own backdrop, over its screen-wide veil
+    int viewport = -1;  // a panel that scrolls when its column is taller than its room: the view's node
     bool panel = false;
     bool hud = false;  // a row of controls along the bottom of the screen
 };
@@ -216,6 +219,17 @@ public:
                 m_groups.back().backdrop = static_cast<int>(m_nodes.size());
                 m_nodes.push_back(b);
             }
+            // A panel's column scrolls in a view of its own when it is taller than its room.
+            if (ScrollRect* scroll = ScrollOf(g, true); scroll != nullptr && (group.frame < 0 || group.frame == self)) {
+                Node view;
+                view.object = &g;
+                view.modal = modal;
+                view.overlay = OverlayOf(g) != nullptr;
+                view.placed = true;
+                view.scroll = scroll;
+                m_groups.back().viewport = static_cast<int>(m_nodes.size());
+                m_nodes.push_back(view);
+            }
         }
         // A group with widgets of its own hosts its plain descendants; a bare container does not
         // (the canvas's panels stay apart).
@@ -234,6 +248,17 @@ public:
             Visit(*child, self >= 0 ? self : frame, insideWidget, childHost, modal);
             if (childIsItem && first < static_cast<int>(m_nodes.size()))
                 m_groups[static_cast<size_t>(groupIndex)].items.push_back(first);
+        }
+        // A panel's column is the content of its own scroll view (inner views keep their content);
+        // what its own rect places on the screen stays put.
+        if (const int view = m_groups[static_cast<size_t>(groupIndex)].viewport; view >= 0 && groupIndex != host) {
+            std::vector<bool> own(m_nodes.size(), false);
+            for (size_t j = static_cast<size_t>(view) + 1; j < m_nodes.size(); ++j) {
+                Node& n = m_nodes[j];
+                own[j] = (n.layout != nullptr && (n.frame < 0 || n.frame == self)) ||
+                         (n.frame >= 0 && own[static_cast<size_t>(n.frame)]);
+                if (n.scroller < 0 && !own[j]) n.scroller = view;
+            }
         }
     }
 
@@ -312,7 +337,7 @@ public:
         }
         if (const Text* t = g.GetComponent<Text>()) {
             n.wrap = wrap;
-            const float size = static_cast<float>(t->fontSize);
+            const float size = SizeOf(*t);
             const auto lines = WrapRuns(SplitColorRuns(t->text, glm::vec4(1)), size, wrap, m_measure);
             if (lines.size() == 1 && lines[0].empty()) return {0, 0};
             // Room for an icon that follows the words (a coin after a balance).
@@ -338,7 +363,14 @@ public:
         return true;
     }
 
-    void SetMinFont(float size) { m_minFont = size; }
+    /// The smallest text a crowded label shrinks to, and the size no label is drawn under (the
+    /// player's larger text; 0 for none), canvas units.
+    void SetMinFont(float size, float textFloor) {
+        m_textFloor = textFloor;
+        m_minFont = std::max(size, textFloor);
+    }
+    /// The size a label is measured at before any shrinking: its own, or the floor when larger.
+    float SizeOf(const Text& t) const { return std::max(static_cast<float>(t.fontSize), m_textFloor); }
 
     /// A scroll view placed by the automatic layout: as big as its content, but no longer along its
     /// axis than the room the column has (sideways: the column's width; down: the viewport shrinks
@@ -357,8 +389,9 @@ public:
         return content;
     }
 
-    float TextWidth(const Text& t, float wrap) const {
-        const float size = static_cast<float>(t.fontSize);
+    /// The widest line of `t` wrapped at `wrap`, at its own size (or the floor's), or at `at` when given.
+    float TextWidth(const Text& t, float wrap, float at = 0.0f) const {
+        const float size = at > 0 ? at : SizeOf(t);
         float widest = 0;
         for (const auto& line : WrapRuns(SplitColorRuns(t.text, glm::vec4(1)), size, wrap, m_measure)) {
             float w = 0;
@@ -730,6 +763,7 @@ private:
     void PlacePanels() {
         std::vector<Group*> panels;
         for (Group& group : m_groups) {
+            if (group.viewport >= 0 && (!group.panel || group.items.empty())) StopScrolling(group);
             if (group.frame < 0 && group.panel && !group.items.empty()) panels.push_back(&group);
             // A modal layer whose cards are placed by their own rects still veils the screen.
             if (group.frame < 0 && group.card >= 0 && group.items.empty())
@@ -753,7 +787,8 @@ private:
             const bool narrow = slot.w < 2 * kButtonWidth;
             const float wrap = std::min(kTextWrap, slot.w - 2 * ((modal || narrow ? 0.0f : m_margin) + m_padding));
             UiRect slotArea = slot;
-            const UiRect block = Column(*panels[p], slotArea, wrap, m_padding);
+            UiRect block = Column(*panels[p], slotArea, wrap, m_padding);
+            if (panels[p]->viewport >= 0) ScrollPanel(*panels[p], slotArea, block, m_padding);
             if (panels[p]->backdrop >= 0) {
                 Node& b = m_nodes[static_cast<size_t>(panels[p]->backdrop)];
                 b.rect = {block.x - m_padding, block.y - m_padding, block.w + 2 * m_padding,
@@ -765,6 +800,32 @@ private:
                 m_nodes[static_cast<size_t>(panels[p]->card) - 1].rect = {0, 0, m_canvas.x, m_canvas.y};
             }
         }
+    }
+
+    /// A panel whose column runs past its room (the player's larger text on a small phone) shows it
+    /// through a view as tall as the room, and the column scrolls in it; one that fits keeps its
+    /// column as it is, with no view.
+    void ScrollPanel(const Group& group, const UiRect& area, UiRect& block, float inset) {
+        Node& view = m_nodes[static_cast<size_t>(group.viewport)];
+        const float room = area.h - 2 * inset;
+        if (block.h <= room + 0.5f) {
+            StopScrolling(group);
+            return;
+        }
+        block = {block.x, area.y + inset, block.w, room};
+        view.rect = block;
+    }
+
+    /// A panel's column that fits: no view, and its content is laid out as any column is (and when
+    /// it outgrows its room again, it starts from the top).
+    void StopScrolling(const Group& group) {
+        Node& view = m_nodes[static_cast<size_t>(group.viewport)];
+        if (view.scroll == nullptr) return;
+        view.scroll->SetRange(0);
+        view.scroll->SetNormalizedPosition(0);
+        view.scroll = nullptr;
+        for (Node& n : m_nodes)
+            if (n.scroller == group.viewport) n.scroller = -1;
     }
 
     /// Whether a row is a caption that heads the row after it (Text::keepWithNext).
@@ -848,10 +909,16 @@ private:
             gap = fitGap();
             const float half = (std::min(wrap, area.w - 2 * inset) - m_gap) * 0.5f;
             auto fitsHalf = [&](size_t k) {
-                const Text* t = m_nodes[static_cast<size_t>(group.items[k])].object->GetComponentInChildren<Text>();
+                const GameObject& button = *m_nodes[static_cast<size_t>(group.items[k])].object;
+                const Text* t = button.GetComponentInChildren<Text>();
                 const float label = t != nullptr ? TextWidth(*t, wrap) : 0.0f;
+                // With the player's larger text, a caption shares its half with the button's icon or
+                // tick (shown or not, so the rows stay put when it is ticked).
+                const bool marked = m_textFloor > 0 && button.GetComponent<Button>() != nullptr &&
+                                    (LeadingIcon(button) || button.GetComponent<Button>()->selectionMark.Get() != nullptr);
+                const float room = half - (marked ? 1.1f * sizes[k].y : 0.0f);
                 // A label too long for half the width may still fit it on two lines or a size smaller.
-                const bool fits = label <= half || (t != nullptr && Fits(*t, half - 16.0f, sizes[k].y, m_minFont));
+                const bool fits = label <= room || (t != nullptr && Fits(*t, room - 16.0f, sizes[k].y, m_minFont));
                 return isButton(k) && fits && half >= CanvasLayout::kMinTarget;
             };
             if (columnHeight(gap) > maxHeight) {
@@ -1022,6 +1089,7 @@ private:
             if (n.grid != nullptr) PlaceCells(i);
             if (n.layout != nullptr) {
                 n.rect = n.layout->Resolve(parent, m_canvas.y > m_canvas.x);
+                if (m_textFloor > 0) GrowToText(i, parent);
                 if (n.frame < 0 && !n.overlay && holds[i]) KeepInRoom(n);
             }
             else if (!n.placed && !n.backdrop && n.frame >= 0) {
@@ -1048,11 +1116,89 @@ private:
                         area.w = kUnbounded;
                     }
                     Column(group, area, std::max(1.0f, std::min(kTextWrap, n.rect.w)), 0.0f);
-                } else if (group.frame == static_cast<int>(i) && !group.items.empty())
+                } else if (group.frame == static_cast<int>(i) && !group.items.empty()) {
                     // A card may widen towards the canvas's right edge when it is too short.
-                    Column(group, n.rect, std::min(kTextWrap, n.rect.w - 2 * inset), inset,
-                           card && !n.keptClear ? canvas.w - m_margin - (n.rect.x + n.rect.w) : 0.0f);
+                    UiRect block = Column(group, n.rect, std::min(kTextWrap, n.rect.w - 2 * inset), inset,
+                                          card && !n.keptClear ? canvas.w - m_margin - (n.rect.x + n.rect.w) : 0.0f);
+                    if (group.viewport >= 0) ScrollPanel(group, n.rect, block, inset);
+                }
         }
+    }
+
+    /// The placement a rect follows on this canvas.
+    RectLayout::Placement PlacementOf(const RectLayout& l) const {
+        if (m_canvas.y > m_canvas.x && l.portraitSet) return l.portrait;
+        return {l.anchorMin, l.anchorMax, l.pivot, l.sizeDelta, l.anchoredPosition};
+    }
+
+    /// The height a text needs for its words at the floor size, wrapped at `width`.
+    float TextHeight(const Text& t, float width) const {
+        const auto lines = WrapRuns(SplitColorRuns(t.text, glm::vec4(1)), m_minFont, width, m_measure);
+        if (lines.size() == 1 && lines[0].empty()) return 0;
+        return static_cast<float>(lines.size()) * m_minFont * kLineHeight;
+    }
+
+    /// The height node `i` needs at rect `r` for the labels stretched down it (its own words, and
+    /// those of the rows its children's rects stretch over it) to hold their words at the floor size.
+    float NeededHeight(size_t i, const UiRect& r) const {
+        const Node& n = m_nodes[i];
+        float need = 0;
+        if (const Text* t = n.object->GetComponent<Text>(); t != nullptr && n.widget) need = TextHeight(*t, r.w);
+        for (size_t j = i + 1; j < m_nodes.size(); ++j) {
+            const Node& c = m_nodes[j];
+            if (c.frame != static_cast<int>(i) || c.layout == nullptr) continue;
+            const RectLayout::Placement p = PlacementOf(*c.layout);
+            const float span = p.anchorMax.y - p.anchorMin.y;
+            if (span <= 0.01f) continue;  // a rect of its own height grows by itself
+            const UiRect cr = c.layout->Resolve(r, m_canvas.y > m_canvas.x);
+            const float needed = NeededHeight(j, cr);
+            if (needed > cr.h + 0.01f) need = std::max(need, (needed - p.sizeDelta.y) / span);
+        }
+        return need;
+    }
+
+    /// With the player's larger text, what scene data placed by its own rect grows to hold its words
+    /// at that size, about its pivot and within its parent's rect: a button to its caption's width
+    /// (and height when the caption must wrap), a label to its longest word and its lines, and a
+    /// plain group whose rows stretch over it (a list of captioned bars) to its rows' lines.
+    void GrowToText(size_t i, const UiRect& parent) {
+        Node& n = m_nodes[i];
+        UiRect& r = n.rect;
+        if (r.w <= 0 || r.h <= 0 || n.scroll != nullptr || n.grid != nullptr) return;
+        const RectLayout::Placement p = PlacementOf(*n.layout);
+        auto widen = [&](float w) {
+            w = std::min(w, std::max(r.w, parent.w));
+            if (w <= r.w) return;
+            r.x -= (w - r.w) * p.pivot.x;
+            r.w = w;
+            r.x = std::clamp(r.x, parent.x, std::max(parent.x, parent.x + parent.w - r.w));
+        };
+        auto heighten = [&](float h) {
+            if (h <= r.h) return;
+            r.y -= (h - r.h) * p.pivot.y;
+            r.h = h;
+            r.y = std::clamp(r.y, std::min(parent.y, parent.y + parent.h - r.h), std::max(parent.y, parent.y + parent.h - r.h));
+        };
+        if (n.object->GetComponent<Button>() != nullptr) {
+            const Text* caption = nullptr;
+            for (size_t k = 0; k < n.object->childCount() && caption == nullptr; ++k)
+                if (const GameObject* c = n.object->GetChild(k); c != nullptr && c->activeInHierarchy() && LayoutOf(*c) == nullptr)
+                    if (const Text* t = c->GetComponent<Text>(); t != nullptr && !t->text.empty()) caption = t;
+            if (caption == nullptr) return;
+            const float icon = LeadingIcon(*n.object) ? r.h * 1.1f : 0.0f;
+            widen(TextWidth(*caption, kUnbounded, m_minFont) + 24.0f + icon);
+            heighten(TextHeight(*caption, r.w - icon - 16.0f) + 12.0f);
+            return;
+        }
+        if (const Text* t = n.object->GetComponent<Text>(); t != nullptr && n.widget) {
+            if (t->text.empty() || Fits(*t, r.w, r.h, m_minFont)) return;
+            // The longest word is the widest line when the words wrap at every blank.
+            widen(TextWidth(*t, 1.0f, m_minFont) + 2.0f);
+        } else if (n.widget || IsPanel(*n.object)) {
+            return;
+        }
+        if (p.anchorMax.y - p.anchorMin.y > 0.01f) return;  // stretched: the rect it lies in grows instead
+        heighten(NeededHeight(i, r));
     }
 
     /// A card placed on the screen by its own rect stays in the room it has: under the top bar (a
@@ -1264,6 +1410,7 @@ private:
     UiRect m_area;  // the canvas less the strips banners reserve
     float m_gridWidth = kTextWrap;
     float m_minFont = 16.0f;  // the smallest text a crowded layout draws, canvas units
+    float m_textFloor = 0.0f;
     float m_barBottom = 0;
     float m_barRowEnd = 0;  // where the top bar's single row ends on the right
     float m_hudTop = 0;
@@ -1280,9 +1427,9 @@ private:
 
 /// The largest size up to the text's own at which its lines, wrapped as they are drawn, fit `rect`
 /// (canvas units) across and down, a little in from its sides when it has to shrink; `floor` when
-/// none above it does.
-float FitFontSize(const Text& t, UiRect rect, float wrap, float floor, const MeasureText& measure) {
-    const float own = static_cast<float>(t.fontSize);
+/// none above it does. A text under `textFloor` (the player's larger text) starts from that instead.
+float FitFontSize(const Text& t, UiRect rect, float wrap, float floor, float textFloor, const MeasureText& measure) {
+    const float own = std::max(static_cast<float>(t.fontSize), textFloor);
     if (t.text.empty() || rect.w <= 0 || rect.h <= 0) return own;
     const float full = rect.w;
     const auto runs = SplitColorRuns(t.text, glm::vec4(1));
@@ -1416,8 +1563,10 @@ void CanvasLayout::Layout(Engine& engine, glm::vec2 windowPixels) {
         for (const auto& root : scene->roots())
             if (root->IsAlive()) builder.Visit(*root, -1, false);
     }
-    const float minFont = kMinTextMillimetres / 25.4f * (m_dpi > 0 ? m_dpi : 160.0f) / m_scale;
-    builder.SetMinFont(minFont);
+    const float unitsPerMm = (m_dpi > 0 ? m_dpi : 160.0f) / 25.4f / m_scale;
+    const float textFloor = m_textFloorMm * unitsPerMm;
+    const float minFont = std::max(kMinTextMillimetres * unitsPerMm, textFloor);
+    builder.SetMinFont(minFont, textFloor);
     builder.Place();
     m_readings.clear();
     for (const Node& n : builder.nodes())
@@ -1463,7 +1612,7 @@ void CanvasLayout::Layout(Engine& engine, glm::vec2 windowPixels) {
                    n.object->GetComponent<Text>() == nullptr;
         e.wrapWidth = n.wrap;
         if (const Text* t = n.object->GetComponent<Text>(); t != nullptr && n.widget)
-            e.fontSize = FitFontSize(*t, n.rect, n.wrap, minFont, m_measure);
+            e.fontSize = FitFontSize(*t, n.rect, n.wrap, minFont, textFloor, m_measure);
         // Canvas (y up from the bottom) to window pixels (y down from the top), inside the safe area.
         e.rect = {m_safe.left + n.rect.x * m_scale, m_safe.top + (m_canvas.y - n.rect.y - n.rect.h) * m_scale,
                   n.rect.w * m_scale, n.rect.h * m_scale};
@@ -1477,18 +1626,21 @@ void CanvasLayout::Layout(Engine& engine, glm::vec2 windowPixels) {
         m_elements.push_back(e);
     }
     // The buttons of one panel or row show their words at one size: a label that had to shrink
-    // takes its neighbours down with it, so a column does not mix big and small words.
+    // takes its neighbours down with it, so a column does not mix big and small words (the buttons
+    // of a panel's plain containers, its options, are the panel's too).
     std::vector<std::pair<const GameObject*, float>> smallest;
     auto row = [](const UiElement& e) -> const GameObject* {
         const GameObject* g = e.object.Get();
         const GameObject* button = g != nullptr ? g->parent() : nullptr;
         if (e.fontSize <= 0 || button == nullptr || button->GetComponent<Button>() == nullptr) return nullptr;
+        for (const GameObject* p = button->parent(); p != nullptr; p = p->parent())
+            if (IsPanel(*p)) return p;
         return button->parent();
     };
     for (const UiElement& e : m_elements) {
         const GameObject* owner = row(e);
         const Text* t = owner != nullptr ? e.object.Get()->GetComponent<Text>() : nullptr;
-        if (t == nullptr || e.fontSize >= static_cast<float>(t->fontSize)) continue;
+        if (t == nullptr || e.fontSize >= std::max(static_cast<float>(t->fontSize), textFloor)) continue;
         auto it = std::find_if(smallest.begin(), smallest.end(), [&](const auto& p) { return p.first == owner; });
         if (it == smallest.end()) smallest.emplace_back(owner, e.fontSize);
         else it->second = std::min(it->second, e.fontSize);

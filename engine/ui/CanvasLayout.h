@@ -81,7 +81,9 @@ struct UiElement {
 /// column as big as its content, shortened to the room there is) is the viewport; its descendants are
 /// laid out at full length along the view's axis (a grid in a sideways view fills its rows), moved by
 /// the view's offset and clipped to the viewport, and Update tells the view its range. A grid in a
-/// sideways view fills GridLayout::rows rows, column by column.
+/// sideways view fills GridLayout::rows rows, column by column. A panel that carries a ScrollRect
+/// keeps its column as any panel does while it fits; when it is still taller than the panel's room
+/// (larger text on a small phone), the view is as tall as the room and the column scrolls in it.
 /// A frame in which nothing the layout reads has changed (the tree's shape, see Engine::treeVersion,
 /// and the texts, rects, grids, scroll offsets, kept-clear areas, window and screen) keeps the last
 /// layout as it is: a steady frame costs a walk over the laid-out objects, not a layout.
@@ -121,6 +123,19 @@ public:
         m_spacing.cardPadding = theme.cardPadding;
         m_laidOut = false;
     }
+    /// The smallest font size any label is drawn at, millimetres on the screen (at its density, see
+    /// SetScreen): a player's larger-text choice. 0, the default, keeps each Text's own size. Labels
+    /// are measured at the larger size too, so buttons widen and words wrap to hold them; what scene
+    /// data places by its own rect grows about its pivot, inside its parent, to hold its words (a
+    /// button to its caption, a label to its longest word and its lines, a plain group to the lines
+    /// of the labels its rows stretch over it).
+    void SetTextFloor(float millimetres) {
+        if (!(millimetres >= 0.0f) || millimetres > 20.0f) millimetres = 0.0f;  // nonsense reads as off
+        if (millimetres == m_textFloorMm) return;
+        m_textFloorMm = millimetres;
+        m_laidOut = false;
+    }
+    float textFloor() const { return m_textFloorMm; }
     float dpi() const { return m_dpi; }
     const UiInsets& safeInsets() const { return m_safe; }
     /// Pixels per density-independent pixel (dpi / 160).
@@ -201,6 +216,7 @@ private:
     std::vector<UiRect> m_scratchOut, m_scratchYield;
     float m_scale = 1.0f;
     float m_dpi = 0;
+    float m_textFloorMm = 0;
     UiInsets m_safe;
     UiInsets m_reserved;
     std::vector<UiRect> m_reservedAreas;

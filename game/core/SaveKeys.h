@@ -48,6 +48,8 @@ inline constexpr std::string_view kCruiseControl = "CruiseControl";
 inline constexpr std::string_view kLeftHanded = "LeftHanded";
 /// 1 turns off the short vibration on a checkpoint and a crash.
 inline constexpr std::string_view kVibration = "Vibration";
+/// 1 draws every label at least 3.5 mm tall.
+inline constexpr std::string_view kLargerText = "LargerText";
 
 /// "VehicleLock<index>": whether garage truck `index` is owned.
 inline std::string VehicleLock(int index) {
@@ -61,10 +63,10 @@ inline std::string LevelStars(int level) {
 
 /// The plain keys above (the prefixed families excluded), for code that must tell the game's own
 /// keys from foreign ones.
-inline constexpr std::array<std::string_view, 21> kPlain = {
+inline constexpr std::array<std::string_view, 22> kPlain = {
     kTotalCash, kUnlockedLevels, kSelectedLevel, kSelectedVehicle, kCurrentMode, kControlType,
     kSound, kMusic, kRadio, kFirstTimeNotShow, kFreeFirstTime, kReward, kGameToShow,
     kLastRewardTime, kLastReward, kDebugTime, kGhostRun, kTutorialDone, kCruiseControl, kLeftHanded,
-    kVibration};
+    kVibration, kLargerText};
 
 }  // namespace game::keys

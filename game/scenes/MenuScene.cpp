@@ -208,7 +208,8 @@ void BuildGarage(engine::Scene& scene, GameObject& canvas, MenuMngr& menu) {
         StretchPortrait(*label.gameObject().GetComponent<engine::RectLayout>(), 0, 0, 0, 0);
         label.gameObject().GetComponent<engine::RectLayout>()->portrait.anchorMax = {0.5f, 1};
         GameObject& gauge = Child(row, "Bar");
-        PlacePortrait(Place(gauge, {1, 0.5f}, {190, 18}), {1, 0.5f}, {62, 12});
+        // Upright the bar leaves its caption room for the larger text's longest word.
+        PlacePortrait(Place(gauge, {1, 0.5f}, {190, 18}), {1, 0.5f}, {54, 12});
         card.bars.emplace_back(gauge.AddComponent<engine::Image>());
     }
     // Upright the price and its coin together keep to the middle, so the dearest truck's price keeps

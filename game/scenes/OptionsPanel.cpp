@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "game/core/DrivingAssists.h"
+#include "game/core/LargerText.h"
 #include "game/gameplay/GhostRun.h"
 #include "game/gameplay/Vibration.h"
 #include "game/menu/MngrSettingPause.h"
@@ -52,6 +53,9 @@ MngrSettingPause& BuildOptionsPanel(engine::GameObject& parent, engine::AudioSou
     vibration.vibrationSelection = marker(vibrate.gameObject());
     auto& ghost = options.AddComponent<GhostRun>();
     ghost.ghostSelection = marker(ButtonTo(options, "Ghost", "Ghost", ghost, "ToggleGhost").gameObject());
+    auto& larger = options.AddComponent<LargerText>();
+    larger.largerTextSelection =
+        marker(ButtonTo(options, "LargerText", "Larger Text", larger, "ToggleLargerText").gameObject());
     return settings;
 }
 

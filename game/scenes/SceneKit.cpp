@@ -1,6 +1,7 @@
 #include "game/scenes/SceneKit.h"
 
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiRole.h"
 
 namespace game::scenes {
@@ -14,6 +15,8 @@ engine::GameObject& Child(engine::GameObject& parent, std::string name, bool act
 engine::GameObject& Panel(engine::GameObject& parent, std::string name, bool active) {
     engine::GameObject& g = Child(parent, std::move(name), active);
     g.AddComponent<engine::UiRole>();
+    // A dialog taller than the screen (large text on a small phone) scrolls its column.
+    g.AddComponent<engine::ScrollRect>();
     return g;
 }
 

@@ -18,7 +18,8 @@ namespace game::scenes {
 /// A child object, optionally hidden.
 engine::GameObject& Child(engine::GameObject& parent, std::string name, bool active = true);
 /// A child object that is a panel to the layout (UiRole Panel): a dialog whose widgets stand in a
-/// centred column on a card, or a card of its own rect.
+/// centred column on a card, or a card of its own rect. Its ScrollRect scrolls the column when it is
+/// taller than the room the panel has.
 engine::GameObject& Panel(engine::GameObject& parent, std::string name, bool active = true);
 /// A text label under `parent`.
 engine::Text& Label(engine::GameObject& parent, std::string name, std::string text = {});

@@ -1,7 +1,8 @@
 // The menu's level list through the real event path: SDL finger and mouse events pushed into an
 // offscreen window's queue, read back by the window, handled by the window controls against the
 // layout the player sees. Drags move the strip by the finger's distance, flicks coast and stop, the
-// ends hold, taps still open levels, and a tile scrolled out of the viewport takes no tap.
+// ends hold, taps still open levels, and a tile scrolled out of the viewport takes no tap. The
+// settings, with the player's larger text on an upright phone, scroll the same way.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -36,7 +37,9 @@ struct Screen {
 
 class ScrollViewTouchTest : public ::testing::Test {
 protected:
-    void Open(Screen screen) {
+    /// The menu on `screen`, then the panel the menu's `panel` operation opens (the level list by
+    /// default), with the player's larger text when `largerText` is set.
+    void Open(Screen screen, const char* panel = "GotoLevelSelection", bool largerText = false) {
         engine::WindowConfig config;
         config.offscreen = true;
         config.vsync = false;
@@ -47,6 +50,8 @@ protected:
         if (window == nullptr) GTEST_SKIP() << "no offscreen window here: " << error;
         size = window->drawableSize();
         if (screen.dpi > 0) layout.SetScreen(screen.dpi);
+        // As the window does from the saved setting.
+        if (largerText) layout.SetTextFloor(3.5f);
         game::Boot(e);
         e.store().SetInt("UnlockedLevelsGame", 15);  // every tile opens a level
         e.LoadSceneNow("Menu");
@@ -56,10 +61,10 @@ protected:
             e.CallOperation(*calendar, "CloseWindow");
         engine::Component* menu = e.FindComponentByType("MenuMngr");
         ASSERT_NE(menu, nullptr);
-        e.CallOperation(*menu, "GotoLevelSelection");
+        e.CallOperation(*menu, panel);
         Frames(2);
-        ASSERT_NE(List(), nullptr) << "the level list is not on screen";
-        ASSERT_GT(List()->range(), 0.0f) << "the level list fits its viewport: nothing to scroll";
+        ASSERT_NE(List(), nullptr) << "no list on screen";
+        ASSERT_GT(List()->range(), 0.0f) << "the list fits its viewport: nothing to scroll";
     }
 
     engine::ScrollRect* List() const {
@@ -244,6 +249,28 @@ TEST_F(ScrollViewTouchTest, ATapOnATileOpensItsLevelEvenWithALittleWobble) {
     Frame();
     EXPECT_EQ(e.store().GetInt("SelectedLevel"), 3) << "the tap did not open the tile's level";
     EXPECT_TRUE(LevelOpened());
+}
+
+// The settings outgrow an upright phone with larger text: their column follows a finger dragged up
+// it, a finger that stops before lifting leaves it where it is, the end holds, and a tap then reaches
+// the button that came into view.
+TEST_F(ScrollViewTouchTest, TheLargerSettingsScrollUnderAFingerOnAnUprightPhone) {
+    Open({720, 1280, 400}, "GotoSettings", true);
+    ASSERT_EQ(Tile("CloseButton"), nullptr) << "the last button shows before any scrolling";
+    Drag(Pointer::Finger, Viewport().center(), {0, -20}, 10);
+    EXPECT_NEAR(OffsetPixels(), 200.0f, 1.5f) << "the column does not move by the drag's distance";
+    Drag(Pointer::Finger, Viewport().center(), {0, -40}, 60);
+    EXPECT_NEAR(List()->offset(), List()->range(), 0.01f) << "the column does not hold at its end";
+    const engine::UiElement* close = Tile("CloseButton");
+    ASSERT_NE(close, nullptr) << "the last button is not in view at the column's end";
+    const glm::vec2 at = close->rect.center();
+    Push(Pointer::Finger, SDL_FINGERDOWN, at);
+    Frame();
+    Push(Pointer::Finger, SDL_FINGERUP, at);
+    Frame();
+    auto* menu = dynamic_cast<game::MenuMngr*>(e.FindComponentByType("MenuMngr"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->settingsPanel->activeInHierarchy()) << "the tap on Close did not close the settings";
 }
 
 TEST_F(ScrollViewTouchTest, APartOfATileOutsideTheViewportTakesNoTap) {

@@ -32,7 +32,7 @@ TEST(PromoFeedTest, StoreIdentifiersHaveTheShapeOfOneAndAreNoGameKey) {
                            "TotalCash", "../x", "com.a/b", "12a", "https://x.y"})
         EXPECT_FALSE(PromoFeed::IsStoreIdentifier(id)) << id;
     for (const char* key : {"TotalCash", "GameToShow", "SelectedLevel", "VehicleLock12", "LastReward2", "Reward",
-                            "LevelStars7", "LeftHanded", "CruiseControl", "Vibration", "GhostRun"})
+                            "LevelStars7", "LeftHanded", "CruiseControl", "Vibration", "GhostRun", "LargerText"})
         EXPECT_TRUE(PromoFeed::IsGameKey(key)) << key;
     EXPECT_FALSE(PromoFeed::IsGameKey("com.example.game"));
 }

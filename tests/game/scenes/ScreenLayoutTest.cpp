@@ -1,11 +1,14 @@
 // Every screen a player reaches, laid out for phones at 400 dpi with a notch's safe inset, in
-// portrait and in landscape (the shortest an 800x360 dp phone, as the browser build is tested on): each
-// tappable button sits inside the safe area, is at least 48 dp on both sides, overlaps no other and no
-// banner ad, nothing covers part of it, and each label's words fit inside its rect at a readable size.
+// portrait and in landscape (the shortest an 800x360 dp phone, as the browser build is tested on), and a
+// 1280x720 desktop window: each tappable button sits inside the safe area, is at least 48 dp on both
+// sides, overlaps no other and no banner ad, nothing covers part of it, and each label's words fit
+// inside its rect at a readable size, with the player's larger text too (then no label under 3.5 mm;
+// a column that outgrows the screen scrolls, and is checked scrolled to its end as well).
 // On the driving screens, in every mobile-control mode, no tappable button lies under the driving HUD
 // drawn over the canvas (the pedals, the steering, the speedometer and the minimap).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,8 +17,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasLayout.h"
 #include "engine/ui/RectLayout.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextRun.h"
+#include "game/core/LargerText.h"
 #include "game/gameplay/CheckpointMngr.h"
 #include "game/gameplay/TutorialHints.h"
 #include "game/promo/CrossPromo.h"
@@ -27,8 +32,17 @@
 
 namespace {
 
-/// The phones every screen is checked on: held upright, sideways, and a small one sideways (800x360 dp).
+/// The phones every screen is checked on at 400 dpi: held upright, sideways, and a small one sideways
+/// (800x360 dp, as the browser build is tested on).
 const glm::vec2 kPhones[] = {{720, 1280}, {2400, 1080}, {2000, 900}};
+
+/// A screen of some size and density.
+struct Display {
+    glm::vec2 pixels;
+    float dpi;
+};
+/// The phones, and a 1280x720 window at the baseline density, as the desktop shows the game.
+const Display kDisplays[] = {{kPhones[0], 400}, {kPhones[1], 400}, {kPhones[2], 400}, {{1280, 720}, 160}};
 
 /// A player's tap: an operation called on the first live component of a type, then `wait` seconds of play.
 struct Step {
@@ -62,8 +76,16 @@ void PrintTo(const Screen& s, std::ostream* os) {
 
 constexpr float kDpi = 400.0f;
 constexpr float kInset = 24.0f;  // a rounded corner's worth, on every edge
-constexpr float kMinTarget = 48.0f * kDpi / 160.0f;
 constexpr float kMinTextPx = 2.5f / 25.4f * kDpi;
+
+/// The part of an element that is drawn: its rect, cut to its scroll view's viewport.
+engine::UiRect Shown(const engine::UiElement& el) {
+    if (!el.clipped) return el.rect;
+    const float x0 = std::max(el.rect.x, el.clip.x), y0 = std::max(el.rect.y, el.clip.y);
+    const float x1 = std::min(el.rect.x + el.rect.w, el.clip.x + el.clip.w);
+    const float y1 = std::min(el.rect.y + el.rect.h, el.clip.y + el.clip.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
 
 class ScreenLayoutTest : public testing_support::GameFixture, public ::testing::WithParamInterface<Screen> {};
 
@@ -96,16 +118,32 @@ TEST_P(ScreenLayoutTest, ButtonsAreFingerSizedApartAndInsideTheSafeAreaAndLabels
     // Driving, each mode right- and left-handed (the HUD mirrored).
     std::vector<bool> hands{false};
     if (screen.driving || screen.bothHands) hands = {false, true};
+    for (const float textFloor : {0.0f, game::LargerText::kMillimetres})
     for (const MobileController mode : modes)
     for (const bool leftHanded : hands)
-    for (const glm::vec2 pixels : kPhones) {
+    for (const Display& display : kDisplays) {
+        const glm::vec2 pixels = display.pixels;
+        const float minTarget = 48.0f * display.dpi / 160.0f;
+        const float minTextPx = 2.5f / 25.4f * display.dpi;
         SCOPED_TRACE(::testing::Message() << pixels.x << "x" << pixels.y << " control mode " << static_cast<int>(mode)
-                                          << (leftHanded ? " left-handed" : ""));
+                                          << (leftHanded ? " left-handed" : "") << (textFloor > 0 ? " larger text" : ""));
         kits::VehicleSettings::Of(e).mobileController = mode;
         kits::VehicleSettings::Of(e).leftHanded = leftHanded;
         engine::CanvasLayout layout;
-        layout.SetScreen(kDpi, {kInset, kInset, kInset, kInset});
+        layout.SetScreen(display.dpi, {kInset, kInset, kInset, kInset});
+        layout.SetTextFloor(textFloor);
         layout.Update(e, pixels);
+        bool offered = screen.offers == nullptr;
+        // A column taller than the screen scrolls: checked as it opens, and scrolled to its end.
+        std::vector<engine::ScrollRect*> views;
+        for (const engine::UiElement& el : layout.elements())
+            if (engine::ScrollRect* view = el.scroll.Get(); view != nullptr && view->range() > 0) views.push_back(view);
+        for (int scrolled = 0; scrolled < (views.empty() ? 1 : 2); ++scrolled) {
+        SCOPED_TRACE(scrolled > 0 ? "scrolled to the end" : "");
+        if (scrolled > 0) {
+            for (engine::ScrollRect* view : views) view->SetOffset(view->range());
+            layout.Update(e, pixels);
+        }
         const engine::UiElement* banner = nullptr;
         for (const engine::UiElement& el : layout.elements())
             if (bannerShown && el.object.Get() == bannerBox) banner = &el;
@@ -113,7 +151,6 @@ TEST_P(ScreenLayoutTest, ButtonsAreFingerSizedApartAndInsideTheSafeAreaAndLabels
             ASSERT_NE(banner, nullptr) << "the banner is up but not drawn";
         }
         std::vector<const engine::UiElement*> buttons;
-        bool offered = screen.offers == nullptr;
         if (banner != nullptr) buttons.push_back(banner);
         // The driving HUD where the app draws it: the controls as the touch driver arranges them, and
         // the dial and the map while they show.
@@ -144,11 +181,13 @@ TEST_P(ScreenLayoutTest, ButtonsAreFingerSizedApartAndInsideTheSafeAreaAndLabels
             // Only what a finger can reach: a button another one or a panel covers is not on offer.
             if (b != nullptr && layout.ButtonAt(r.center()) == b) {
                 SCOPED_TRACE(g->name());
-                EXPECT_GE(r.x, kInset - 0.5f);
-                EXPECT_GE(r.y, kInset - 0.5f);
-                EXPECT_LE(r.x + r.w, pixels.x - kInset + 0.5f);
-                EXPECT_LE(r.y + r.h, pixels.y - kInset + 0.5f);
-                EXPECT_GE(std::min(r.w, r.h), kMinTarget - 0.5f);
+                // In a scrolling column only the part inside the view is drawn.
+                const engine::UiRect shown = Shown(el);
+                EXPECT_GE(shown.x, kInset - 0.5f);
+                EXPECT_GE(shown.y, kInset - 0.5f);
+                EXPECT_LE(shown.x + shown.w, pixels.x - kInset + 0.5f);
+                EXPECT_LE(shown.y + shown.h, pixels.y - kInset + 0.5f);
+                EXPECT_GE(std::min(r.w, r.h), minTarget - 0.5f);
                 for (const engine::UiElement* other : buttons)
                     EXPECT_FALSE(overlap(r, other->rect)) << "overlaps " << other->object.Get()->name();
                 for (const auto& [what, o] : hud) EXPECT_FALSE(overlap(r, o)) << "lies under the " << what;
@@ -165,7 +204,8 @@ TEST_P(ScreenLayoutTest, ButtonsAreFingerSizedApartAndInsideTheSafeAreaAndLabels
             if (t == nullptr || t->VisibleText().empty()) continue;
             SCOPED_TRACE(g->name() + " \"" + t->VisibleText() + "\"");
             const float size = el.fontSize;
-            EXPECT_GE(size * layout.scale(), kMinTextPx) << "text under 2.5 mm";
+            EXPECT_GE(size * layout.scale(), minTextPx) << "text under 2.5 mm";
+            EXPECT_GE(size * layout.scale(), textFloor / 25.4f * display.dpi - 0.01f) << "larger text under its floor";
             const float wrap = std::min(el.wrapWidth > 0 ? el.wrapWidth : r.w / layout.scale(), r.w / layout.scale());
             const auto lines = engine::WrapRuns(engine::SplitColorRuns(t->text, glm::vec4(1)), size, wrap * 1.001f + 0.5f,
                                                 layout.measure());
@@ -177,6 +217,8 @@ TEST_P(ScreenLayoutTest, ButtonsAreFingerSizedApartAndInsideTheSafeAreaAndLabels
             EXPECT_LE(static_cast<float>(lines.size()) * size * 1.25f * layout.scale(), r.h + 1.0f)
                 << lines.size() << " lines do not fit the rect's height";
         }
+        }
+        for (engine::ScrollRect* view : views) view->SetOffset(0);
         EXPECT_TRUE(offered) << "no " << screen.offers << " a finger can reach";
     }
 }
