@@ -6,7 +6,8 @@
 
 namespace engine {
 
-/// A static collider shaped as a model's own triangles (`model` names assets/models/NAME.glb; scaled
+/// A static collider shaped as a model's own triangles (`model` names assets/models/NAME.glb, or a
+/// model made in code and given to ModelCatalog or PhysicsWorld::ProvideModel; scaled
 /// by the object's scale), so a building, a fence or a station's pillars stop what drives into them
 /// where they are drawn. Only the faces that come lower than `reach` metres above the object's foot
 /// are kept: a roof or a canopy high overhead stays out of the world's way. Models are read once and

@@ -22,6 +22,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/platform/AssetFolder.h"
+#include "engine/render/model/ModelCatalog.h"
 #include "engine/render/model/ModelData.h"
 
 namespace engine {
@@ -303,7 +304,10 @@ struct PhysicsWorld::Impl {
         auto it = models.find(name);
         if (it == models.end()) {
             std::string error;
-            it = models.emplace(name, ModelFile::Load(AssetFolder::Resolve("models/" + name + ".glb"), error)).first;
+            if (const auto made = ModelCatalog::Find(name))
+                it = models.emplace(name, *made).first;
+            else
+                it = models.emplace(name, ModelFile::Load(AssetFolder::Resolve("models/" + name + ".glb"), error)).first;
             if (!it->second) engine.log().LogError("Collider: " + error);
         }
         return it->second ? &*it->second : nullptr;

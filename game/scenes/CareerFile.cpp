@@ -157,26 +157,84 @@ CareerFile::Level ReadLevel(const Reader& r) {
     return l;
 }
 
-std::shared_ptr<const kits::RoadGraph> ReadRoads(const Reader& r) {
+std::string Metres(double d) {
+    std::ostringstream out;
+    out.precision(3);
+    out << d << " m";
+    return out.str();
+}
+
+/// A road point: [x, z] on the ground or [x, z, height].
+glm::vec3 RoadPoint(const Reader& r, const std::string& name, const json& value) {
+    if (value.is_array() && value.size() == 3) {
+        const json ground = json::array({value[0], value[1]});
+        const json one = json::object({{name, ground}});
+        glm::vec3 at = Reader(one, r.Join("")).Ground(name);
+        if (!value[2].is_number()) r.Fail(name, "the height (its third value) must be a number of metres");
+        const double h = value[2].get<double>();
+        if (!std::isfinite(h) || h < 0 || h > CareerFile::kMaxRoadHeight)
+            r.Fail(name, "height " + Metres(h) + " is outside 0 to " + Metres(CareerFile::kMaxRoadHeight));
+        at.y = static_cast<float>(h);
+        return at;
+    }
+    if (!value.is_array() || value.size() != 2) r.Fail(name, "expected [x, z] or [x, z, height]");
+    return r.Ground(name);
+}
+
+std::shared_ptr<const kits::RoadGraph> ReadRoads(const Reader& r, std::vector<std::size_t>& rivers) {
     auto graph = std::make_shared<kits::RoadGraph>();
     const json& nodes = r.Need("nodes");
     if (!nodes.is_object() || nodes.empty()) r.Fail("nodes", "expected an object of named points [x, z]");
     std::map<std::string, kits::RoadGraph::NodeId> ids;
     const Reader nodeReader(nodes, r.Join("nodes"));
-    for (const auto& [name, value] : nodes.items()) ids[name] = graph->AddNode(nodeReader.Ground(name));
+    for (const auto& [name, value] : nodes.items()) ids[name] = graph->AddNode(RoadPoint(nodeReader, name, value));
     const json& edges = r.Array("edges", false);
     for (size_t i = 0; i < edges.size(); ++i) {
         const std::string where = "edges[" + std::to_string(i) + "]";
         const json& e = edges[i];
-        if (!e.is_array() || e.size() != 2 || !e[0].is_string() || !e[1].is_string())
-            r.Fail(where, "expected [\"node\", \"node\"]");
-        for (const json& end : e)
-            if (!ids.count(end.get<std::string>()))
-                r.Fail(where, "unknown node \"" + end.get<std::string>() + "\"");
-        if (!graph->AddRoad(ids[e[0].get<std::string>()], ids[e[1].get<std::string>()]))
+        if (!e.is_array() || (e.size() != 2 && e.size() != 3) || !e[0].is_string() || !e[1].is_string() ||
+            (e.size() == 3 && !e[2].is_string()))
+            r.Fail(where, "expected [\"node\", \"node\"], or with \"bridge\" or \"river\" third");
+        for (size_t k = 0; k < 2; ++k)
+            if (!ids.count(e[k].get<std::string>()))
+                r.Fail(where, "unknown node \"" + e[k].get<std::string>() + "\"");
+        const std::string kind = e.size() == 3 ? e[2].get<std::string>() : std::string();
+        if (!kind.empty() && kind != "bridge" && kind != "river")
+            r.Fail(where, "expected \"bridge\" or \"river\" third, found \"" + kind + "\"");
+        const std::string from = e[0].get<std::string>(), to = e[1].get<std::string>();
+        if (!graph->AddRoad(ids[from], ids[to], !kind.empty()))
             r.Fail(where, "a road must join two different nodes");
+        const std::size_t edge = graph->edges().size() - 1;
+        const float ha = graph->node(ids[from]).y, hb = graph->node(ids[to]).y;
+        const float run = graph->edges()[edge].length;
+        if (graph->SteepestGrade(edge) > CareerFile::kMaxGrade + 1e-6) {
+            const double need = 1.5 * std::abs(hb - ha) / CareerFile::kMaxGrade;
+            r.Fail(where, "climbs " + Metres(std::abs(hb - ha)) + " in " + Metres(run) + " from \"" + from +
+                              "\" to \"" + to + "\": steeper than " +
+                              std::to_string(static_cast<int>(CareerFile::kMaxGrade * 100 + 0.5)) +
+                              " % at its middle (it needs " + Metres(std::ceil(need)) + " or a smaller climb)");
+        }
+        if (!kind.empty()) {
+            if (ha != hb) r.Fail(where, "a bridge's deck is level: its ends stand at " + Metres(ha) + " and " + Metres(hb));
+            if (ha < CareerFile::kMinBridgeHeight)
+                r.Fail(where, "a bridge stands at least " + Metres(CareerFile::kMinBridgeHeight) +
+                                  " over the ground, this one " + Metres(ha));
+            if (run > CareerFile::kMaxBridgeSpan)
+                r.Fail(where, "a bridge spans at most " + Metres(CareerFile::kMaxBridgeSpan) + ", this one " + Metres(run));
+            if (kind == "river") rivers.push_back(edge);
+        }
     }
     return graph;
+}
+
+/// Zones, spawn points and stations stand on level ground: a place on a road's slope or a bridge
+/// would leave its truck and its zone tilted or in the air.
+void CheckLevelGround(const kits::RoadGraph& roads, const glm::vec3& at, const std::string& what) {
+    const kits::RoadGraph::RoadPoint p = roads.Nearest(at);
+    if (p.edge >= roads.edges().size() || p.distance > CareerFile::kLevelGroundReach) return;
+    if (p.point.y > 0.05f || roads.edges()[p.edge].bridge)
+        throw DataFault{what, "stands on a raised road (" + Metres(p.point.y) +
+                                  " up); zones, spawn points and stations go where the road is on the ground"};
 }
 
 /// A model's name: letters, digits and underscores only, so it can only name a file of the models
@@ -231,12 +289,13 @@ std::optional<CareerFile> CareerFile::Parse(const std::string& text, const std::
     std::string levelPrefix;
     try {
         const Reader root(doc, "");
-        out.roads = ReadRoads(root.Object("roads"));
+        out.roads = ReadRoads(root.Object("roads"), out.rivers);
         if (root.Has("stations")) {
             const json& list = root.Array("stations", true);
             for (size_t i = 0; i < list.size(); ++i) {
                 const Reader s = root.Element("stations", i);
                 out.stations.push_back(Station{s.Text("name"), s.Ground("at")});
+                CheckLevelGround(*out.roads, out.stations.back().at, s.Join("at"));
             }
         }
         if (root.Has("obstacles")) {
@@ -278,6 +337,13 @@ std::optional<CareerFile> CareerFile::Parse(const std::string& text, const std::
             if (levels[i].is_object() && levels[i].contains("name") && levels[i]["name"].is_string())
                 levelPrefix += " (\"" + levels[i]["name"].get<std::string>() + "\")";
             out.levels.push_back(ReadLevel(Reader(levels[i], "")));
+            const CareerFile::Level& level = out.levels.back();
+            CheckLevelGround(*out.roads, level.spawn.position, "spawn.at");
+            for (size_t k = 0; k < level.checkpoints.size(); ++k) {
+                const std::string c = "checkpoints[" + std::to_string(k) + "]";
+                CheckLevelGround(*out.roads, level.checkpoints[k].at, c + ".at");
+                CheckLevelGround(*out.roads, level.checkpoints[k].leave.position, c + ".leave.at");
+            }
             levelPrefix.clear();
         }
     } catch (const DataFault& fault) {

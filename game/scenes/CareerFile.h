@@ -31,6 +31,15 @@ public:
     static constexpr double kMaxFuelConsumptionRate = 100.0;
     /// Largest level file read.
     static constexpr size_t kMaxFileBytes = 16u << 20;
+    /// Highest a road point stands over the ground, in metres.
+    static constexpr double kMaxRoadHeight = 30.0;
+    /// Steepest grade of a road (rise over run, at its steepest), for a loaded truck.
+    static constexpr double kMaxGrade = 0.12;
+    /// Lowest a bridge's deck stands over the ground, and its longest span, in metres.
+    static constexpr double kMinBridgeHeight = 3.0;
+    static constexpr double kMaxBridgeSpan = 200.0;
+    /// A zone, spawn point or station within this many metres of a raised road must not be on it.
+    static constexpr double kLevelGroundReach = 12.0;
 
     struct Place {
         glm::vec3 position{0.0f};
@@ -78,7 +87,12 @@ public:
         float yaw = 0.0f;
     };
 
+    /// The roads: `roads.nodes` are [x, z] on the ground or [x, z, height] up a hill or on a bridge;
+    /// `roads.edges` are ["node", "node"], or with "bridge" (a deck over a dip) or "river" (a bridge
+    /// over a stream) third.
     std::shared_ptr<const kits::RoadGraph> roads;
+    /// The bridges (indices of `roads`' edges) with a stream under them.
+    std::vector<std::size_t> rivers;
     std::vector<Station> stations;
     std::vector<Obstacle> obstacles;
     std::vector<Landmark> landmarks;

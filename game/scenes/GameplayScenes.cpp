@@ -39,6 +39,7 @@
 #include "game/scenes/CowYard.h"
 #include "game/scenes/GameplayAudio.h"
 #include "game/scenes/OptionsPanel.h"
+#include "game/scenes/RoadSurface.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/TruckTemplates.h"
 #include "kits/input/DrivingControlsArea.h"
@@ -323,24 +324,7 @@ void BuildWorld(engine::Scene& scene, const CareerFile& career, GameMngr& gm) {
             g.AddComponent<engine::MeshCollider>().model = l.model;
         }
     }
-    // Asphalt along every road of the map, with square ends that cover the junctions.
-    if (career.roads != nullptr) {
-        GameObject& roads = Child(world, "Roads");
-        constexpr float kRoadWidth = 9.0f;
-        for (const auto& edge : career.roads->edges()) {
-            const glm::vec3 a = career.roads->node(edge.a);
-            const glm::vec3 b = career.roads->node(edge.b);
-            const glm::vec3 d = b - a;
-            const float length = std::sqrt(d.x * d.x + d.z * d.z);
-            if (length < 0.01f) continue;
-            GameObject& strip = Point(roads, "Road", (a.x + b.x) * 0.5f, 0, (a.z + b.z) * 0.5f,
-                                      glm::degrees(std::atan2(d.x, d.z)));
-            auto& look = strip.AddComponent<engine::BoxRenderer>();
-            look.size = {kRoadWidth, 0.04f, length + kRoadWidth};
-            look.center = {0, 0.02f, 0};
-            look.color = {0.24f, 0.24f, 0.26f};
-        }
-    }
+    if (career.roads != nullptr) RoadSurface::Build(world, *career.roads, career.rivers);
     GameObject& stations = Child(world, "FuelStations");
     for (const auto& s : career.stations) {
         GameObject& g = Point(stations, s.name, s.at.x, s.at.y, s.at.z);

@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/platform/AssetFolder.h"
+#include "engine/render/model/ModelCatalog.h"
 
 namespace engine {
 
@@ -81,6 +82,7 @@ ModelLibrary::~ModelLibrary() {
 
 const GpuModel& ModelLibrary::Get(const std::string& name, const ErrorSink& sink) {
     if (auto it = m_models.find(name); it != m_models.end()) return it->second;
+    if (const auto made = ModelCatalog::Find(name)) return m_models.emplace(name, Upload(*made)).first->second;
     std::string error;
     // Only plain names: a name from scene data must not lead out of the models folder.
     const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {

@@ -30,7 +30,7 @@ struct GpuModel {
 };
 
 /// The models the window build draws, read from assets/models/NAME.glb the first time a frame names
-/// them and kept in GL buffers until destruction. A model that cannot be read is drawn as the
+/// them (or made in code: ModelCatalog) and kept in GL buffers until destruction. A model that cannot be read is drawn as the
 /// stand-in crate (ModelFile::StandIn) and reported once, as one error line through the sink.
 /// Needs a current GL context from first use to destruction, on that context's thread.
 class ModelLibrary {

@@ -58,6 +58,21 @@ TEST(CareerFileTest, TheShippedCareerCoversEveryCargoWithGrowingRoutesAndRewards
     for (size_t i = 1; i < c.levels.size(); ++i)
         EXPECT_GT(c.levels[i].completeReward, c.levels[i - 1].completeReward) << "level " << i;
     EXPECT_GT(RouteLength(c, c.levels.back()), 8 * RouteLength(c, c.levels.front()));
+    // The career grows without a dip: no level is much shorter than the one before it.
+    for (size_t i = 1; i < c.levels.size(); ++i)
+        EXPECT_GT(RouteLength(c, c.levels[i]), 0.9f * RouteLength(c, c.levels[i - 1])) << "level " << i;
+    // Some mid and late levels climb hills or cross a bridge.
+    int raised = 0;
+    for (size_t i = 6; i < c.levels.size(); ++i) {
+        glm::vec3 from = c.levels[i].spawn.position;
+        bool climbs = false;
+        for (const auto& stop : c.levels[i].checkpoints) {
+            for (const glm::vec3& p : c.roads->Route(from, stop.at)) climbs = climbs || p.y > 1.0f;
+            from = stop.at;
+        }
+        raised += climbs ? 1 : 0;
+    }
+    EXPECT_GE(raised, 5);
 }
 
 TEST(CareerFileTest, AFullTankCoversEveryLevelAtCruisingRevs) {
@@ -222,7 +237,35 @@ INSTANTIATE_TEST_SUITE_P(
             "career.json: landmarks[2].model: \"../../secret\" is not a model name (letters, digits and _ "
             "only)"},
         BrokenCase{"LandmarkWithoutModel", [](json& d) { d["landmarks"][0].erase("model"); },
-                   "career.json: landmarks[0].model: missing"}),
+                   "career.json: landmarks[0].model: missing"},
+        // Roads with height: the heights, the climbs and the bridges are checked, and what a zone,
+        // a spawn point or a station needs (level ground) too.
+        BrokenCase{"RoadTooHigh", [](json& d) { d["roads"]["nodes"]["windy_hill"] = {0, 330, 45}; },
+                   "career.json: roads.nodes.windy_hill: height 45 m is outside 0 to 30 m"},
+        BrokenCase{"RoadUnderground", [](json& d) { d["roads"]["nodes"]["windy_hill"] = {0, 330, -2}; },
+                   "career.json: roads.nodes.windy_hill: height -2 m is outside 0 to 30 m"},
+        BrokenCase{"HeightAsText", [](json& d) { d["roads"]["nodes"]["windy_hill"] = {0, 330, "high"}; },
+                   "career.json: roads.nodes.windy_hill: the height (its third value) must be a number of metres"},
+        BrokenCase{"FourNumbers", [](json& d) { d["roads"]["nodes"]["windy_hill"] = {0, 330, 5, 1}; },
+                   "career.json: roads.nodes.windy_hill: expected [x, z] or [x, z, height]"},
+        BrokenCase{"TooSteep", [](json& d) { d["roads"]["nodes"]["windy_hill"] = {0, 330, 30}; },
+                   "career.json: roads.edges[6]: climbs 30 m in 130 m from \"town_north\" to \"windy_hill\": "
+                   "steeper than 12 % at its middle (it needs 375 m or a smaller climb)"},
+        BrokenCase{"BridgeOnTheGround", [](json& d) { d["roads"]["edges"][0] = {"town", "town_north", "bridge"}; },
+                   "career.json: roads.edges[0]: a bridge stands at least 3 m over the ground, this one 0 m"},
+        BrokenCase{"BridgeNotLevel",
+                   [](json& d) {
+                       d["roads"]["nodes"]["creek_bridge_south"] = {-347.9, -208.6, 6.5};
+                   },
+                   "career.json: roads.edges[36]: a bridge's deck is level: its ends stand at 7 m and 6.5 m"},
+        BrokenCase{"TunnelIsNoRoad", [](json& d) { d["roads"]["edges"][0] = {"town", "town_north", "tunnel"}; },
+                   "career.json: roads.edges[0]: expected \"bridge\" or \"river\" third, found \"tunnel\""},
+        BrokenCase{"ZoneOnAHill", [](json& d) { d["levels"][3]["checkpoints"][0]["at"] = {0, 330}; },
+                   "career.json: level 3 (\"Winter feed\"): checkpoints[0].at: stands on a raised road (7 m "
+                   "up); zones, spawn points and stations go where the road is on the ground"},
+        BrokenCase{"StationOnTheBridge", [](json& d) { d["stations"][0]["at"] = {-355.7, -177}; },
+                   "career.json: stations[0].at: stands on a raised road (7 m up); zones, spawn points and "
+                   "stations go where the road is on the ground"}),
     [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 TEST(CareerFileTest, EveryShippedLevelHasAParAndAFileWithoutParsStillLoads) {

@@ -15,6 +15,8 @@
 #include "engine/render/model/ModelData.h"
 #include "engine/scene/Scene.h"
 #include "game/gameplay/LevelFailWatch.h"
+#include "game/scenes/CareerFile.h"
+#include "game/scenes/RoadSurface.h"
 #include "game/scenes/TruckTemplates.h"
 #include "kits/vehicle/VehicleController.h"
 #include "tests/support/CareerFixture.h"
@@ -148,7 +150,111 @@ TEST_F(SolidWorldTest, TruckClimbsAGentleHillAndNotASteepOne) {
     }
 }
 
+/// A straight road north from z = -20: level to z = 20, up 8 m to z = 140, level to z = 180, a bridge
+/// over a stream to z = 240, down to the ground at z = 360 and on to z = 420.
+struct HillRoad {
+    kits::RoadGraph graph;
+    std::size_t bridge = 0;
+    HillRoad() {
+        const glm::vec3 points[] = {{0, 0, -20}, {0, 0, 20}, {0, 8, 140}, {0, 8, 180}, {0, 8, 240}, {0, 0, 360}, {0, 0, 420}};
+        kits::RoadGraph::NodeId previous = graph.AddNode(points[0]);
+        for (size_t i = 1; i < std::size(points); ++i) {
+            const kits::RoadGraph::NodeId n = graph.AddNode(points[i]);
+            graph.AddRoad(previous, n, i == 4);
+            previous = n;
+        }
+        bridge = 3;
+    }
+    /// The height of the road's surface under `p`.
+    float SurfaceAt(const glm::vec3& p) const {
+        return graph.Nearest(p).point.y + game::scenes::RoadSurface::kTop;
+    }
+};
+
+// The road's surface is where the truck drives: over a hill, a bridge and down again, every wheel
+// rests on the asphalt (its hub a wheel's radius over the road under it, give or take the springs),
+// the truck never sinks into the road, and it gets to the far end.
+TEST_F(SolidWorldTest, TheWheelsRestOnAHillRoadGoingUpAndDownAndOverABridge) {
+    const HillRoad road;
+    engine::GameObject& map = e.activeScene()->CreateObject("Map");
+    map.SetActive(false);
+    game::scenes::RoadSurface::Build(map, road.graph, {road.bridge});
+    map.SetActive(true);
+    StartTruck();
+    v->input.throttle = 1;
+    float highest = 0, worstRest = 0, climbed = 0, descended = 0;
+    glm::vec3 last = truck->position();
+    for (double t = 0; t < 60 && truck->position().z < 400; t += 1.0 / 60.0) {
+        // A gentle driver: no faster than 40 km/h.
+        v->input.throttle = v->speed < 40.0f ? 1.0f : 0.0f;
+        v->input.brake = v->speed > 45.0f ? 0.5f : 0.0f;
+        e.RunFrame();
+        const glm::vec3 at = truck->position();
+        highest = std::max(highest, at.y);
+        if (at.y > last.y) climbed += at.y - last.y;
+        else descended += last.y - at.y;
+        last = at;
+        ASSERT_EQ(v->wheelsOnGround(), static_cast<int>(v->wheels.size())) << "a wheel in the air at z = " << at.z;
+        for (int w = 0; w < static_cast<int>(v->wheels.size()); ++w) {
+            const auto pose = v->WheelWorldPose(w);
+            ASSERT_TRUE(pose);
+            const float rest = pose->position.y - road.SurfaceAt(pose->position) - v->wheels[static_cast<size_t>(w)].radius;
+            worstRest = std::max(worstRest, std::abs(rest));
+            ASSERT_LT(std::abs(rest), 0.3f) << "wheel " << w << " at z = " << pose->position.z;
+        }
+    }
+    EXPECT_GT(truck->position().z, 400.0f) << "the truck got over the hill and the bridge";
+    EXPECT_GT(highest, 7.5f) << "it drove on the hilltop and the deck";
+    EXPECT_GT(climbed, 7.5f);
+    EXPECT_GT(descended, 7.5f);
+}
+
+// The bridge's rails stop a truck steered at them: driven across the deck at 40 km/h towards its
+// edge, it stays on the deck, upright, and does not get past the rail.
+TEST_F(SolidWorldTest, ABridgesRailsKeepATruckOnItsDeck) {
+    const HillRoad road;
+    engine::GameObject& map = e.activeScene()->CreateObject("Map");
+    map.SetActive(false);
+    game::scenes::RoadSurface::Build(map, road.graph, {road.bridge});
+    map.SetActive(true);
+    for (const float yaw : {40.0f, -40.0f}) {
+        SCOPED_TRACE(yaw);
+        if (truck != nullptr) e.DestroyImmediate(*truck);
+        truck = &e.Instantiate(game::scenes::TruckTemplates()[0],
+                               engine::Pose{{0, 8.6f, 195}, engine::EulerDegrees(0, yaw, 0)});
+        v = truck->GetComponent<kits::VehicleController>();
+        e.RunFor(1.0);
+        ASSERT_NEAR(truck->position().y, 8.0f, 0.3f) << "the deck holds the truck";
+        if (auto* body = truck->GetComponent<engine::Rigidbody>())
+            body->velocity = truck->rotation() * glm::vec3(0, 0, 40.0f / 3.6f);
+        v->input.throttle = 1;
+        float widest = 0;
+        for (double t = 0; t < 5; t += 1.0 / 60.0) {
+            e.RunFrame();
+            widest = std::max(widest, std::abs(truck->position().x));
+        }
+        EXPECT_LT(widest, game::scenes::RoadSurface::kWidth * 0.5f) << "the truck's middle got past the rail";
+        EXPECT_GT(truck->position().y, 7.5f) << "the truck fell off the deck";
+        EXPECT_GT((truck->rotation() * glm::vec3(0, 1, 0)).y, 0.7f) << "the truck is upright";
+    }
+}
+
 using CareerMapTest = testing_support::CareerFixture;
+
+/// Whether `p` lies within the banks of a road that leaves the ground (as wide as the highest bank).
+bool UnderARaisedRoad(const kits::RoadGraph& roads, const glm::vec3& p) {
+    for (size_t i = 0; i < roads.edges().size(); ++i) {
+        if (!roads.Raised(i)) continue;
+        const auto& edge = roads.edges()[i];
+        const float top = std::max(roads.node(edge.a).y, roads.node(edge.b).y);
+        const glm::vec3 a = roads.node(edge.a), b = roads.node(edge.b);
+        const glm::vec2 ab{b.x - a.x, b.z - a.z}, ap{p.x - a.x, p.z - a.z};
+        const float t = std::clamp(glm::dot(ap, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+        const float reach = game::scenes::RoadSurface::kWidth + game::scenes::RoadSurface::kBankRun * top + 2.0f;
+        if (glm::length(ap - ab * t) < reach) return true;
+    }
+    return false;
+}
 
 // The career map as built: every corner of the drawn hills within reach of a truck is solid ground
 // at the drawn height, and every building there has its collider in the world.
@@ -158,6 +264,9 @@ TEST_F(CareerMapTest, IsSolidWhereItIsDrawn) {
     ASSERT_NE(physics, nullptr);
     const auto* watch = dynamic_cast<game::LevelFailWatch*>(e.FindComponentByType("LevelFailWatch"));
     ASSERT_NE(watch, nullptr);
+    std::string careerError;
+    const auto career = game::scenes::CareerFile::Load(game::scenes::CareerFile::DefaultPath(), careerError);
+    ASSERT_TRUE(career) << careerError;
     int hills = 0, buildings = 0;
     for (engine::Component* c : e.AllComponents()) {
         if (auto* ground = dynamic_cast<engine::TerrainCollider*>(c)) {
@@ -179,7 +288,11 @@ TEST_F(CareerMapTest, IsSolidWhereItIsDrawn) {
                             continue;
                         const auto hit = physics->Raycast(p + glm::vec3(0, 0.01f, 0) + glm::vec3(0, 60, 0), p - glm::vec3(0, 60, 0));
                         ASSERT_TRUE(hit) << "no ground at " << p.x << ", " << p.z;
-                        ASSERT_NEAR(hit->point.y, p.y, 0.05f) << "at " << p.x << ", " << p.z;
+                        // The bank of a raised road may lie over the drawn ground, never under it.
+                        if (UnderARaisedRoad(*career->roads, p))
+                            ASSERT_GT(hit->point.y, p.y - 0.05f) << "at " << p.x << ", " << p.z;
+                        else
+                            ASSERT_NEAR(hit->point.y, p.y, 0.05f) << "at " << p.x << ", " << p.z;
                         ++hills;
                     }
                 }

@@ -109,3 +109,47 @@ TEST_F(PathLineTest, APathLineRoutesOverItsGraphAndFallsBackToAStraightLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// A road up a hill: level at both ends, steepest half-way at 1.5 times its mean grade; the road
+// point nearest to a place is found seen from above and lies on the surface; and a route over it
+// has points every few metres on the surface, so the line drawn and driven follows the climb.
+TEST(RoadGraphHeightTest, AClimbIsAnSAndRoutesFollowItsSurface) {
+    RoadGraph g;
+    const auto foot = g.AddNode({0, 0, 0});
+    const auto top = g.AddNode({0, 9, 150});
+    const auto beyond = g.AddNode({100, 9, 150});
+    g.AddRoad(foot, top);
+    g.AddRoad(top, beyond);
+    EXPECT_FLOAT_EQ(g.HeightAt(0, 0.0f), 0.0f);
+    EXPECT_FLOAT_EQ(g.HeightAt(0, 0.5f), 4.5f);
+    EXPECT_FLOAT_EQ(g.HeightAt(0, 1.0f), 9.0f);
+    EXPECT_NEAR(g.HeightAt(0, 0.01f), 0.0f, 0.01f) << "level at its foot";
+    EXPECT_NEAR(g.HeightAt(0, 0.99f), 9.0f, 0.01f) << "level at its top";
+    EXPECT_NEAR(g.SteepestGrade(0), 1.5f * 9.0f / 150.0f, 1e-6f);
+    EXPECT_NEAR((g.HeightAt(0, 0.505f) - g.HeightAt(0, 0.495f)) / 1.5f, g.SteepestGrade(0), 1e-3f);
+    EXPECT_TRUE(g.Raised(0));
+    EXPECT_TRUE(g.Raised(1)) << "a level road up on the hill is off the ground";
+
+    // From high above the hill's middle, the nearest road point is the one under it, on the road.
+    const RoadGraph::RoadPoint p = g.Nearest({3, 40, 75});
+    EXPECT_EQ(p.edge, 0u);
+    EXPECT_NEAR(p.distance, 3.0f, 1e-4f);
+    EXPECT_NEAR(p.point.y, 4.5f, 1e-4f);
+
+    const auto line = g.Route({0, 0, -10}, {60, 9, 154});
+    ASSERT_GT(line.size(), 20u) << "points up the climb";
+    for (size_t i = 1; i + 1 < line.size(); ++i) {
+        const RoadGraph::RoadPoint on = g.Nearest(line[i]);
+        EXPECT_LT(on.distance, 1e-3f) << i;
+        EXPECT_NEAR(line[i].y, on.point.y, 1e-3f) << i;
+        if (i >= 2) {
+            const glm::vec3 middle = (line[i - 1] + line[i]) * 0.5f;
+            EXPECT_NEAR(middle.y, g.Nearest(middle).point.y, 0.05f) << "a chord through the hill at " << i;
+        }
+    }
+    ExpectAt(line.back(), glm::vec3(60, 9, 154));
+}
+
+}  // namespace
