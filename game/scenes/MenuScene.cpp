@@ -160,7 +160,7 @@ void BuildGarage(engine::Scene& scene, GameObject& canvas, MenuMngr& menu) {
     // Upright the controls stack along the bottom, under the truck: the arrows either side of the buy
     // or select button, the price over it and the bars over that.
     constexpr float kEdge = 16;            // from the canvas's edges
-    constexpr glm::vec2 kAction{240, 64};  // buy or select, and Back
+    constexpr glm::vec2 kAction{240, 64};  // buy or select; Back is as tall
     constexpr glm::vec2 kTitle{346, 56};   // the name: in the top bar's row, right of Free Coins
     PlacePortrait(Place(IconButtonTo(panel, "NextButton", "chevron_right", menu, "NextVehicle").gameObject(),
                         {0.5f, 0}, {88, 64}, {120, kEdge}),

@@ -132,8 +132,8 @@ TEST_P(ScreenLayoutTest, ButtonsAreFingerSizedApartAndInsideTheSafeAreaAndLabels
         const float inset = display.inset;
         const float minTarget = 48.0f * display.dpi / 160.0f;
         const float minTextPx = 2.5f / 25.4f * display.dpi;
-        SCOPED_TRACE(::testing::Message() << pixels.x << "x" << pixels.y << " at " << display.dpi << " dpi, control mode " << static_cast<int>(mode)
-                                          << (leftHanded ? " left-handed" : "") << (textFloor > 0 ? " larger text" : ""));
+        SCOPED_TRACE(::testing::Message() << pixels.x << "x" << pixels.y << " at " << display.dpi
+                                          << " dpi, control mode " << static_cast<int>(mode) << (leftHanded ? " left-handed" : "") << (textFloor > 0 ? " larger text" : ""));
         kits::VehicleSettings::Of(e).mobileController = mode;
         kits::VehicleSettings::Of(e).leftHanded = leftHanded;
         engine::CanvasLayout layout;
@@ -262,8 +262,9 @@ TEST_P(ScreenLayoutTest, ButtonsAreFingerSizedApartAndInsideTheSafeAreaAndLabels
                 if (caption || !overlap(w.ink, buttons[k]->rect)) continue;
                 const bool under = w.order < buttonOrder[k];
                 if (under && buttonOrder[k] != SIZE_MAX && hidden(w, buttonOrder[k])) continue;
-                ADD_FAILURE() << "the words of " << w.object->name() << " \"" << w.object->GetComponent<engine::Text>()->VisibleText()
-                              << "\" lie " << (under ? "under " : "over ") << owner->name();
+                ADD_FAILURE() << "the words of " << w.object->name() << " \""
+                              << w.object->GetComponent<engine::Text>()->VisibleText() << "\" lie "
+                              << (under ? "under " : "over ") << owner->name();
             }
         }
         for (engine::ScrollRect* view : views) view->SetOffset(0);
