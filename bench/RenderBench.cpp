@@ -15,6 +15,7 @@
 #include "bench/floors/FloorReport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/gl/UiPainter.h"
 #include "engine/render/sdl/GameWindow.h"
 #include "engine/store/PersistentStore.h"
@@ -35,10 +36,12 @@ std::unique_ptr<engine::GameWindow> OpenOffscreen(benchmark::State& state, std::
     return window;
 }
 
-/// Draws `sceneName` frame after frame; with `turnPivot` that object turns a little before each
-/// frame (the menu's view dragged round its truck), so no frame is the one before it again.
+/// A frame of `sceneName` at quality `tier`, drawn (the interface too) into the share of the window
+/// its render scale gives, as the browser's smaller drawing buffer would be; with `turnPivot` that
+/// object turns a little before each frame (the menu's view dragged round its truck), so no frame is
+/// the one before it again.
 void RenderScene(benchmark::State& state, const char* sceneName, bool touchControls = false, int level = 0,
-                 const char* turnPivot = nullptr) {
+                 engine::QualityTier tier = engine::QualityTier::High, const char* turnPivot = nullptr) {
     std::string error;
     auto window = OpenOffscreen(state, error);
     if (window == nullptr) return;
@@ -53,7 +56,9 @@ void RenderScene(benchmark::State& state, const char* sceneName, bool touchContr
     e.store().SetInt("SelectedLevel", level);
     e.LoadSceneNow(sceneName);
     e.RunFor(1.0);
-    const glm::ivec2 size = window->drawableSize();
+    const engine::RenderQuality quality = engine::RenderQuality::Of(tier);
+    view->SetQuality(quality);
+    const glm::ivec2 size = glm::ivec2(glm::round(glm::vec2(window->drawableSize()) * quality.renderScale));
     // With the player's controls the driving HUD draws the on-screen wheel and pedals too.
     app::WindowControls controls(e);
     if (touchControls) {
@@ -84,11 +89,19 @@ void RenderScene(benchmark::State& state, const char* sceneName, bool touchContr
     state.counters["draws"] = view->worldStats().drawCalls;
     state.counters["triangles"] = static_cast<double>(view->worldStats().triangles);
     state.counters["world_kept"] = view->worldReused() ? 1 : 0;
+    state.counters["pixels"] = static_cast<double>(size.x) * size.y;
     state.SetLabel(window->renderer());
 }
 
 void BM_RenderGameMenu(benchmark::State& state) {
     RenderScene(state, "GameMenu");
+}
+/// The same career frame at the lower quality tiers (High is the frame above).
+void BM_RenderGameMenuMedium(benchmark::State& state) {
+    RenderScene(state, "GameMenu", false, 0, engine::QualityTier::Medium);
+}
+void BM_RenderGameMenuLow(benchmark::State& state) {
+    RenderScene(state, "GameMenu", false, 0, engine::QualityTier::Low);
 }
 void BM_RenderGameMenuTouch(benchmark::State& state) {
     RenderScene(state, "GameMenu", true);
@@ -104,7 +117,7 @@ void BM_RenderMenu(benchmark::State& state) {
 }
 /// The menu while its view is dragged round the truck: the world drawn anew every frame.
 void BM_RenderMenuTurning(benchmark::State& state) {
-    RenderScene(state, "Menu", false, 0, "GaragePivot");
+    RenderScene(state, "Menu", false, 0, engine::QualityTier::High, "GaragePivot");
 }
 
 /// The interface alone: the layout the view made of a scene, painted over a cleared frame by a
@@ -171,6 +184,8 @@ void BM_FloorClear(benchmark::State& state) {
 
 BENCHMARK(BM_FloorClear)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderGameMenu)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderGameMenuMedium)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderGameMenuLow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderGameMenuTouch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderNightLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderMenu)->Unit(benchmark::kMillisecond);
@@ -180,6 +195,8 @@ BENCHMARK(BM_PaintMenuInterface)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     return floors::RunWithFloors(argc, argv,
                                  {{"BM_RenderGameMenu", "BM_FloorClear", ""},
+                                  {"BM_RenderGameMenuMedium", "BM_FloorClear", ""},
+                                  {"BM_RenderGameMenuLow", "BM_FloorClear", ""},
                                   {"BM_RenderGameMenuTouch", "BM_FloorClear", ""},
                                   {"BM_RenderNightLevel", "BM_FloorClear", ""},
                                   {"BM_RenderMenu", "BM_FloorClear", ""},
