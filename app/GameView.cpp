@@ -105,12 +105,15 @@ void GameView::Render(engine::Engine& engine, glm::ivec2 viewport, double realDt
     if (!m_scene.ready() && !engine::SceneRenderer::ShowsNothing(scene) && m_setUpError.empty() &&
         !m_scene.Init(m_setUpError))
         engine.log().LogError("world: " + m_setUpError);
-    m_scene.Draw(scene, viewport, [&engine](const std::string& message) { engine.log().LogError(message); });
     m_time += realDt;
     engine::RenderOverlays& guidance = m_guidance;
     GatherGuidance(engine, static_cast<float>(m_time), guidance);
     const bool anyGuidance = !guidance.ribbons.empty() || !guidance.beacons.empty() || !guidance.arrows.empty() ||
                              !guidance.particles.empty();
+    // The guidance stands in the world and tests against its depth; without any, an unchanged world
+    // may be the picture kept of it.
+    m_scene.Draw(scene, viewport, [&engine](const std::string& message) { engine.log().LogError(message); },
+                 anyGuidance);
     if (anyGuidance && !m_overlaysReady && m_setUpError.empty()) {
         m_overlaysReady = m_overlays.Init(m_setUpError);
         if (!m_overlaysReady) engine.log().LogError("overlays: " + m_setUpError);

@@ -81,6 +81,8 @@ public:
     bool worldDrawn() const { return m_scene.lastStats().drawCalls > 0; }
     /// Draw calls and triangles of the last drawn world.
     const engine::RenderStats& worldStats() const { return m_scene.lastStats(); }
+    /// Whether the last frame's world was the picture kept of an unchanged one.
+    bool worldReused() const { return m_scene.lastReused(); }
     /// The screen's density (pixels per inch, 0 unknown) and safe-area insets the UI is laid out for.
     void SetScreen(float dpi, engine::UiInsets safe) { m_layout.SetScreen(dpi, safe); }
     /// The player's controls, for the on-screen driving controls and pressed buttons; may be null.

@@ -14,6 +14,7 @@
 #include "app/WindowControls.h"
 #include "bench/floors/FloorReport.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/gl/UiPainter.h"
 #include "engine/render/sdl/GameWindow.h"
@@ -36,9 +37,11 @@ std::unique_ptr<engine::GameWindow> OpenOffscreen(benchmark::State& state, std::
 }
 
 /// A frame of `sceneName` at quality `tier`, drawn (the interface too) into the share of the window
-/// its render scale gives, as the browser's smaller drawing buffer would be.
+/// its render scale gives, as the browser's smaller drawing buffer would be; with `turnPivot` that
+/// object turns a little before each frame (the menu's view dragged round its truck), so no frame is
+/// the one before it again.
 void RenderScene(benchmark::State& state, const char* sceneName, bool touchControls = false, int level = 0,
-                 engine::QualityTier tier = engine::QualityTier::High) {
+                 engine::QualityTier tier = engine::QualityTier::High, const char* turnPivot = nullptr) {
     std::string error;
     auto window = OpenOffscreen(state, error);
     if (window == nullptr) return;
@@ -67,8 +70,15 @@ void RenderScene(benchmark::State& state, const char* sceneName, bool touchContr
     // Past the shaders' first use, which the driver compiles then.
     for (int i = 0; i < 3; ++i) view->Render(e, size);
     glFinish();
+    engine::GameObject* pivot = turnPivot != nullptr ? e.Find(turnPivot) : nullptr;
+    if (turnPivot != nullptr && pivot == nullptr) {
+        state.SkipWithError("no object to turn in the scene");
+        return;
+    }
     testing_support::AllocationCounter::Reset();
     for (auto _ : state) {
+        if (pivot != nullptr)
+            pivot->SetRotation(pivot->rotation() * glm::angleAxis(glm::radians(0.5f), glm::vec3(0, 1, 0)));
         testing_support::AllocationCounter::Counting(true);
         view->Render(e, size);
         testing_support::AllocationCounter::Counting(false);
@@ -78,6 +88,7 @@ void RenderScene(benchmark::State& state, const char* sceneName, bool touchContr
         static_cast<double>(testing_support::AllocationCounter::count()) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["draws"] = view->worldStats().drawCalls;
     state.counters["triangles"] = static_cast<double>(view->worldStats().triangles);
+    state.counters["world_kept"] = view->worldReused() ? 1 : 0;
     state.counters["pixels"] = static_cast<double>(size.x) * size.y;
     state.SetLabel(window->renderer());
 }
@@ -99,8 +110,14 @@ void BM_RenderGameMenuTouch(benchmark::State& state) {
 void BM_RenderNightLevel(benchmark::State& state) {
     RenderScene(state, "GameMenu", false, 2);
 }
+/// The menu as a player reads it: its showroom stands still, so the world is drawn from the
+/// picture kept of it.
 void BM_RenderMenu(benchmark::State& state) {
     RenderScene(state, "Menu");
+}
+/// The menu while its view is dragged round the truck: the world drawn anew every frame.
+void BM_RenderMenuTurning(benchmark::State& state) {
+    RenderScene(state, "Menu", false, 0, engine::QualityTier::High, "GaragePivot");
 }
 
 /// The interface alone: the layout the view made of a scene, painted over a cleared frame by a
@@ -172,6 +189,7 @@ BENCHMARK(BM_RenderGameMenuLow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderGameMenuTouch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderNightLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderMenu)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderMenuTurning)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintDrivingInterface)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintMenuInterface)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
@@ -182,6 +200,7 @@ int main(int argc, char** argv) {
                                   {"BM_RenderGameMenuTouch", "BM_FloorClear", ""},
                                   {"BM_RenderNightLevel", "BM_FloorClear", ""},
                                   {"BM_RenderMenu", "BM_FloorClear", ""},
+                                  {"BM_RenderMenuTurning", "BM_FloorClear", ""},
                                   {"BM_PaintDrivingInterface", "BM_FloorClear", ""},
                                   {"BM_PaintMenuInterface", "BM_FloorClear", ""}});
 }

@@ -1,5 +1,6 @@
 #include "engine/render/gl/SceneRenderer.h"
 
+#include <cstring>
 #include <GLES3/gl3.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/render/CameraView.h"
+#include "engine/render/SceneFingerprint.h"
 
 namespace engine {
 
@@ -20,24 +22,35 @@ constexpr int kMaxLights = 4;
 constexpr int kMaxSpots = static_cast<int>(RenderScene::kMaxSpotLights);
 static_assert(kMaxSpots == 4, "the lit shader declares four spot lights");
 constexpr float kGroundExtent = 6000.0f;
+/// The ground's centre keeps to a grid of this step (metres) under the camera.
+constexpr float kGroundSnap = 40.0f;
 /// The draw distance: the fog is all but complete there in clear weather.
 constexpr float kFar = CameraView::kFar;
 constexpr int kMaxBlobs = 4;
 /// Half the side of the square the shadow map covers, metres, around where the camera looks.
 constexpr float kShadowRadius = 40.0f;
 
+// The sky's rows from `u_bottom` (NDC) to the top of the screen. Each pixel's view direction, up to
+// its length, is affine across the screen (the far point's coordinates less the eye's times its w),
+// so it is worked out at the corners and interpolated.
 const char* kSkyVertex = R"(#version 300 es
 layout(location = 0) in vec2 a_pos;
-out vec2 v_ndc;
-void main() { v_ndc = a_pos; gl_Position = vec4(a_pos, 1.0, 1.0); }
+uniform mat4 u_invViewProj;
+uniform vec3 u_eye;
+uniform float u_bottom;
+out vec3 v_dir;
+void main() {
+    vec2 ndc = vec2(a_pos.x, mix(u_bottom, 1.0, a_pos.y));
+    vec4 far = u_invViewProj * vec4(ndc, 1.0, 1.0);
+    v_dir = far.xyz - u_eye * far.w;
+    gl_Position = vec4(ndc, 1.0, 1.0);
+}
 )";
 
 // The dome: the colour of each view direction, from the horizon up to the zenith, with the sun's glow.
 const char* kSkyFragment = R"(#version 300 es
 precision highp float;
-in vec2 v_ndc;
-uniform mat4 u_invViewProj;
-uniform vec3 u_eye;
+in vec3 v_dir;
 uniform vec3 u_zenith;
 uniform vec3 u_horizon;
 uniform vec3 u_sunDir;
@@ -45,10 +58,9 @@ uniform vec3 u_sunColor;
 uniform float u_rain;
 out vec4 o_color;
 void main() {
-    vec4 far = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - u_eye);
+    vec3 dir = normalize(v_dir);
     float up = clamp(dir.y, 0.0, 1.0);
-    vec3 color = mix(u_horizon, u_zenith, pow(up, 0.5));
+    vec3 color = mix(u_horizon, u_zenith, sqrt(up));
     // The sun's disc and a glow round it, from powers made of products (cheap on any GPU).
     float s = max(dot(dir, -u_sunDir), 0.0);
     float s4 = s * s;
@@ -166,7 +178,9 @@ in vec4 v_shadow;
 in float v_lamp;
 // LIGHTS and SPOTS, the numbers of lights and cones the frame has, are defined ahead of this source
 // by the program variant: loops of a fixed length cost a software rasterizer far less than loops
-// cut short by a uniform, and a frame without cones has no cone loop at all.
+// cut short by a uniform, and a frame without cones has no cone loop at all. GROUND is 1 in the
+// ground's own variant, which alone draws the grass pattern: a branch on a uniform would have every
+// pixel of a software rasterizer pay for it.
 uniform vec3 u_lightDir[4];
 uniform vec3 u_lightColor[4];
 // Headlights: position, direction, colour, and per cone (cos of the outer and inner half-angles,
@@ -180,7 +194,6 @@ uniform vec3 u_ambient;
 uniform vec3 u_fog;
 uniform float u_fogDensity;
 uniform vec3 u_eye;
-uniform int u_ground;
 // SHADOWS is 1 where the sun's shadow map is drawn; without it (0) nothing is in shadow here, and
 // the vehicles get soft blobs laid on the ground instead.
 #if SHADOWS
@@ -207,13 +220,13 @@ float Shadow(vec3 n) { return 1.0; }
 void main() {
     vec3 n = normalize(v_normal);
     vec3 base = v_color.rgb;
-    if (u_ground == 1) {
-        // Grass in broad patches and mown bands, so motion over the field reads without a grid.
-        vec2 q = v_world.xz;
-        float patches = sin(q.x * 0.021 + q.y * 0.009) * sin(q.y * 0.017 - q.x * 0.006);
-        float bands = step(0.5, fract(q.x / 24.0 + q.y / 60.0));
-        base *= 0.93 + 0.07 * patches + 0.025 * bands;
-    }
+#if GROUND
+    // Grass in broad patches and mown bands, so motion over the field reads without a grid.
+    vec2 q = v_world.xz;
+    float patches = sin(q.x * 0.021 + q.y * 0.009) * sin(q.y * 0.017 - q.x * 0.006);
+    float bands = step(0.5, fract(q.x / 24.0 + q.y / 60.0));
+    base *= 0.93 + 0.07 * patches + 0.025 * bands;
+#endif
     // Sky-lit ambient, brighter on faces that look up.
     vec3 light = u_ambient * (0.72 + 0.28 * n.y);
     for (int i = 0; i < LIGHTS; ++i) {
@@ -329,6 +342,11 @@ bool SceneRenderer::Init(std::string& error) {
     if (!day.program.Build(LitVertexSource(false).c_str(), LitSource(1, 0, true).c_str(), error)) return false;
     day.built = true;
     FindUniforms(day.program, day.at);
+    LitVariant& dayGround = m_groundVariants[1][1][0];
+    if (!dayGround.program.Build(LitVertexSource(false).c_str(), LitSource(1, 0, true, true).c_str(), error))
+        return false;
+    dayGround.built = true;
+    FindUniforms(dayGround.program, dayGround.at);
     // Instancing where its shaders build (GLES 3 and WebGL 2 have it); else each model on its own.
     {
         std::string instancedError;
@@ -348,6 +366,7 @@ bool SceneRenderer::Init(std::string& error) {
     }
     m_skyAt.invViewProj = m_sky.Uniform("u_invViewProj");
     m_skyAt.eye = m_sky.Uniform("u_eye");
+    m_skyAt.bottom = m_sky.Uniform("u_bottom");
     m_skyAt.zenith = m_sky.Uniform("u_zenith");
     m_skyAt.horizon = m_sky.Uniform("u_horizon");
     m_skyAt.sunDir = m_sky.Uniform("u_sunDir");
@@ -374,14 +393,15 @@ bool SceneRenderer::Init(std::string& error) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
                           reinterpret_cast<const void*>(3 * sizeof(float)));
-    // The sky is one triangle covering the screen, in an array of its own.
+    // The sky is one band across the screen (x in NDC, y from its bottom row to the top), in an
+    // array of its own.
     glGenVertexArrays(1, &m_skyVao);
     glBindVertexArray(m_skyVao);
     GLuint skyVbo = 0;
     glGenBuffers(1, &skyVbo);
     glBindBuffer(GL_ARRAY_BUFFER, skyVbo);
-    const float tri[] = {-1, -1, 3, -1, -1, 3};
-    glBufferData(GL_ARRAY_BUFFER, sizeof(tri), tri, GL_STATIC_DRAW);
+    const float band[] = {-1, 0, 1, 0, 1, 1, -1, 0, 1, 1, -1, 1};
+    glBufferData(GL_ARRAY_BUFFER, sizeof(band), band, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     glBindVertexArray(0);
@@ -513,15 +533,34 @@ void SceneRenderer::FindUniforms(const ShaderProgram& lit, LitUniforms& at) {
     at.normalMatrix = lit.Uniform("u_normalMatrix");
     at.color = lit.Uniform("u_color");
     at.paint = lit.Uniform("u_paint");
-    at.ground = lit.Uniform("u_ground");
 }
 
-std::string SceneRenderer::LitSource(int lights, int spots, bool shadows) {
+std::string SceneRenderer::LitSource(int lights, int spots, bool shadows, bool ground) {
     // The defines go straight after the #version line, which must come first.
     const std::string source = kLitFragment;
     const size_t line = source.find('\n') + 1;
     return source.substr(0, line) + "#define LIGHTS " + std::to_string(lights) + "\n#define SPOTS " +
-           std::to_string(spots) + "\n#define SHADOWS " + (shadows ? "1" : "0") + "\n" + source.substr(line);
+           std::to_string(spots) + "\n#define SHADOWS " + (shadows ? "1" : "0") + "\n#define GROUND " +
+           (ground ? "1" : "0") + "\n" + source.substr(line);
+}
+
+const SceneRenderer::LitVariant& SceneRenderer::Ground(int lights, int spots, bool shadows, const ErrorSink& errors) {
+    LitVariant& variant = m_groundVariants[shadows ? 1 : 0][lights][spots];
+    if (variant.built) return variant;
+    if (!variant.failed) {
+        std::string error;
+        if (variant.program.Build(LitVertexSource(false).c_str(), LitSource(lights, spots, shadows, true).c_str(),
+                                  error)) {
+            variant.built = true;
+            FindUniforms(variant.program, variant.at);
+            return variant;
+        }
+        variant.failed = true;
+        if (errors)
+            errors("world: the ground's lit shader for " + std::to_string(lights) + " lights and " +
+                   std::to_string(spots) + " cones: " + error);
+    }
+    return m_groundVariants[1][1][0];  // built by Init: the sun alone
 }
 
 std::string SceneRenderer::LitVertexSource(bool instanced) {
@@ -571,13 +610,63 @@ bool SceneRenderer::ShowsNothing(const RenderScene& scene) {
     return !scene.cameraPlaced && scene.models.empty() && scene.boxes.empty();
 }
 
-void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const ErrorSink& errors) {
+void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const ErrorSink& errors, bool depthAfter) {
     m_stats = {};
+    m_lastReused = false;
     if (!m_ready || ShowsNothing(scene)) {
         glClearColor(scene.sky.zenith.r, scene.sky.zenith.g, scene.sky.zenith.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
+    if (!m_reuse || depthAfter) {
+        // A frame that is never a copy (the guidance over a level) is not fingerprinted either, and
+        // the kept picture's memory goes back until a still world comes again.
+        m_lastFingerprint = 0;
+        m_cache.Release();
+        DrawPasses(scene, viewport, errors);
+        return;
+    }
+    int target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    // The same world seen the same way into the same framebuffer draws the same picture.
+    uint64_t fingerprint = SceneFingerprint(scene);
+    // The quality tier changes the picture too (shadows, blobs, how far the models go).
+    uint32_t distanceBits = 0;
+    std::memcpy(&distanceBits, &m_quality.drawDistance, sizeof distanceBits);
+    for (const uint64_t v : {static_cast<uint64_t>(viewport.x), static_cast<uint64_t>(viewport.y),
+                             static_cast<uint64_t>(target), static_cast<uint64_t>(m_instancing),
+                             static_cast<uint64_t>(m_quality.shadowMapSize),
+                             static_cast<uint64_t>(m_quality.blobShadows), static_cast<uint64_t>(distanceBits)})
+        fingerprint = (fingerprint ^ v) * 0x100000001b3ull;
+    const bool unchanged = fingerprint == m_lastFingerprint;
+    m_lastFingerprint = fingerprint;
+    if (!unchanged) {
+        DrawPasses(scene, viewport, errors);
+        return;
+    }
+    if (!m_cache.Holds(fingerprint, viewport)) {
+        // The second frame alike: drawn once more into the picture, which later frames copy.
+        std::string error;
+        if (!m_cache.ready() && !m_cache.Init(error)) {
+            m_reuse = false;
+            if (errors) errors("world: frames are drawn anew, the kept picture cannot be: " + error);
+            DrawPasses(scene, viewport, errors);
+            return;
+        }
+        if (!m_cache.BeginCapture(viewport)) {
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+            DrawPasses(scene, viewport, errors);
+            return;
+        }
+        DrawPasses(scene, viewport, errors);
+        m_cache.EndCapture(fingerprint);
+    }
+    m_cache.Show(target);
+    m_lastReused = true;
+    m_stats = {1, 1};
+}
+
+void SceneRenderer::DrawPasses(const RenderScene& scene, glm::ivec2 viewport, const ErrorSink& errors) {
     const Frame f = Prepare(scene, viewport, errors);
     ShadowPass(scene, f);
     OpaquePass(scene, f);
@@ -665,6 +754,7 @@ SceneRenderer::Frame SceneRenderer::Prepare(const RenderScene& scene, glm::ivec2
     f.shadows = f.lightCount > 0 && shadowMap;
     if (!shadowMap && m_quality.blobShadows && f.lightCount > 0) FindBlobs(f);
     f.lit = &Lit(f.lightCount, f.spotCount, shadowMap, errors);
+    f.ground = &Ground(f.lightCount, f.spotCount, shadowMap, errors);
     if (m_instancing) f.litInstanced = &LitInstanced(f.lightCount, f.spotCount, shadowMap, errors);
     return f;
 }
@@ -909,7 +999,6 @@ void SceneRenderer::OpaquePass(const RenderScene& scene, const Frame& f) {
             });
         UseLit(*f.litInstanced, scene, f);
         glUniform4f(f.litInstanced->at.color, 1.0f, 1.0f, 1.0f, 1.0f);
-        glUniform1i(f.litInstanced->at.ground, 0);
         DrawBatches(1, false);
         f.lit->program.Use();
     } else {
@@ -932,23 +1021,43 @@ void SceneRenderer::OpaquePass(const RenderScene& scene, const Frame& f) {
         }
     }
 
+    // Ground after what stands on it, so the depth test spares the field's shading under the hills and
+    // buildings: a large quad under the camera, a hand's breadth below the terrain's flat parts, in
+    // the lit shader's variant with the grass pattern (which nothing else pays for).
+    UseLit(*f.ground, scene, f);
+    const LitUniforms& groundAt = f.ground->at;
     glBindVertexArray(m_vao);
     glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
-    glUniform3f(litAt.paint, 1.0f, 1.0f, 1.0f);
-    // Ground after what stands on it, so the depth test spares the field's shading under the hills and
-    // buildings: a large quad under the camera, a hand's breadth below the terrain's flat parts.
-    const glm::vec3 groundCenter{std::floor(f.cam.position.x / 40.0f) * 40.0f, scene.groundHeight - 0.03f,
-                                 std::floor(f.cam.position.z / 40.0f) * 40.0f};
+    glUniform3f(groundAt.paint, 1.0f, 1.0f, 1.0f);
+    const glm::vec3 groundCenter{std::floor(f.cam.position.x / kGroundSnap) * kGroundSnap,
+                                 scene.groundHeight - 0.03f,
+                                 std::floor(f.cam.position.z / kGroundSnap) * kGroundSnap};
     const glm::mat4 groundModel =
         glm::scale(glm::translate(glm::mat4(1), groundCenter), glm::vec3(kGroundExtent, 1, kGroundExtent));
-    glUniformMatrix4fv(litAt.model, 1, GL_FALSE, glm::value_ptr(groundModel));
-    glUniformMatrix3fv(litAt.normalMatrix, 1, GL_FALSE, glm::value_ptr(glm::mat3(1)));
-    glUniform4f(litAt.color, 0.44f, 0.64f, 0.27f, 1.0f);
-    glUniform1i(litAt.ground, 1);
+    glUniformMatrix4fv(groundAt.model, 1, GL_FALSE, glm::value_ptr(groundModel));
+    glUniformMatrix3fv(groundAt.normalMatrix, 1, GL_FALSE, glm::value_ptr(glm::mat3(1)));
+    glUniform4f(groundAt.color, 0.44f, 0.64f, 0.27f, 1.0f);
     glDrawArrays(GL_TRIANGLES, 36, 6);
     ++m_stats.drawCalls;
     m_stats.triangles += 2;
-    glUniform1i(litAt.ground, 0);
+}
+
+float SceneRenderer::SkyBottom(const RenderScene& scene, const Frame& f) {
+    // Below the horizon the ground covers every direction that meets it within its edge, which lies
+    // at least `reach` away on every side; the sky shows under the horizon only in the sliver over
+    // that edge, and there only in the fog's colour, which the frame was cleared to. So the sky is
+    // shaded from a little below the line where the ground's edge can show (lowest towards the
+    // screen's sides: three times its slope at the middle, and a few pixels more) up to the top.
+    const float height = f.cam.position.y - scene.groundHeight;
+    const glm::vec3 ahead = f.lookAt - f.cam.position;
+    const glm::vec2 level(ahead.x, ahead.z);
+    if (height <= 0.05f || glm::length(level) < 1e-3f * glm::length(ahead)) return -1.0f;
+    const float reach = kGroundExtent * 0.5f - kGroundSnap;
+    const glm::vec2 h = glm::normalize(level);
+    const glm::vec4 clip = f.viewProj * glm::vec4(f.cam.position + glm::vec3(h.x, -3.0f * height / reach, h.y), 1.0f);
+    if (clip.w <= 1e-6f) return -1.0f;
+    const float margin = 8.0f / static_cast<float>(std::max(f.viewport.y, 1));
+    return std::clamp(clip.y / clip.w - margin, -1.0f, 1.0f);
 }
 
 void SceneRenderer::SkyPass(const RenderScene& scene, const Frame& f) {
@@ -966,10 +1075,14 @@ void SceneRenderer::SkyPass(const RenderScene& scene, const Frame& f) {
     glUniform3fv(m_skyAt.sunDir, 1, glm::value_ptr(f.sunDir));
     glUniform3fv(m_skyAt.sunColor, 1, glm::value_ptr(f.lightCount > 0 ? f.colors[0] : glm::vec3(0)));
     glUniform1f(m_skyAt.rain, f.rain);
-    glBindVertexArray(m_skyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++m_stats.drawCalls;
-    ++m_stats.triangles;
+    const float bottom = SkyBottom(scene, f);
+    glUniform1f(m_skyAt.bottom, bottom);
+    if (bottom < 1.0f) {
+        glBindVertexArray(m_skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        ++m_stats.drawCalls;
+        m_stats.triangles += 2;
+    }
     glDepthMask(GL_TRUE);
     f.lit->program.Use();
     const LitUniforms& litAt = f.lit->at;

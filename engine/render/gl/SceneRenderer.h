@@ -11,6 +11,7 @@
 #include "engine/render/RenderScene.h"
 #include "engine/render/gl/ModelLibrary.h"
 #include "engine/render/gl/ShaderProgram.h"
+#include "engine/render/gl/WorldCache.h"
 
 namespace engine {
 
@@ -37,6 +38,10 @@ struct RenderStats {
 /// picture. What it costs follows a RenderQuality (SetQuality): the shadow map's size, or no shadow
 /// map and soft blobs under the four vehicles nearest the camera, and the draw distance the models
 /// are drawn to and the fog closes at.
+/// A world that stays the same from frame to frame (a menu's showroom while nobody drags it) is
+/// drawn once more into a picture of its own (WorldCache) and from then on copied, until anything
+/// drawn of it changes; the caller says whether it still needs the world's depth after Draw (the
+/// guidance tests against it), and only a frame that does not may be a copy.
 /// Needs a current GL context from Init (or the first Draw) to destruction, on that context's thread.
 class SceneRenderer {
 public:
@@ -53,14 +58,24 @@ public:
     /// Whether `scene` has nothing to see, so Draw only clears.
     static bool ShowsNothing(const RenderScene& scene);
     /// Clears and draws `scene` into the bound framebuffer's `viewport`; model load errors go to
-    /// `errors` (once per model).
-    void Draw(const RenderScene& scene, glm::ivec2 viewport, const ErrorSink& errors = {});
+    /// `errors` (once per model). Without `depthAfter` a world unchanged since the last frames may be
+    /// copied from the kept picture, leaving the depth buffer cleared instead of the world's.
+    void Draw(const RenderScene& scene, glm::ivec2 viewport, const ErrorSink& errors = {},
+              bool depthAfter = true);
     const RenderStats& lastStats() const { return m_stats; }
     /// Whether models of one kind are drawn instanced: true after Init when the context can.
     bool instancing() const { return m_instancing; }
     /// Draws each model on its own even where instancing works (false), or instanced again where it
     /// works (true): the same picture either way.
     void SetInstancing(bool on) { m_instancing = on && m_canInstance; }
+    /// Draws every frame anew even when the world has not changed (false), or copies an unchanged
+    /// world again (true, the default): the same picture either way.
+    void SetReuse(bool on) {
+        m_reuse = on;
+        if (!on) m_cache.Release();
+    }
+    /// Whether the last Draw copied the kept picture instead of drawing the world.
+    bool lastReused() const { return m_lastReused; }
     /// Draws from the next frame on at `quality` (its render scale is the window's business). A new
     /// shadow map size is allocated here when the renderer is ready, else by Init. Default: High.
     void SetQuality(const RenderQuality& quality);
@@ -114,11 +129,11 @@ private:
         int normalMatrix = -1;
         int color = -1;
         int paint = -1;
-        int ground = -1;
     };
     struct SkyUniforms {
         int invViewProj = -1;
         int eye = -1;
+        int bottom = -1;
         int zenith = -1;
         int horizon = -1;
         int sunDir = -1;
@@ -166,13 +181,19 @@ private:
         glm::mat4 lightViewProj{1.0f};
         bool shadows = false;
         const LitVariant* lit = nullptr;
+        /// The ground's variant of the same lights and cones.
+        const LitVariant* ground = nullptr;
         /// The instanced lit variant, or null when models are drawn one by one this frame.
         const LitVariant* litInstanced = nullptr;
     };
     Frame Prepare(const RenderScene& scene, glm::ivec2 viewport, const ErrorSink& errors);
+    /// The passes of one frame into the bound framebuffer.
+    void DrawPasses(const RenderScene& scene, glm::ivec2 viewport, const ErrorSink& errors);
     void ShadowPass(const RenderScene& scene, const Frame& f);
     void OpaquePass(const RenderScene& scene, const Frame& f);
     void SkyPass(const RenderScene& scene, const Frame& f);
+    /// The lowest row (NDC y) where the sky can show over the ground; -1 when it may show anywhere.
+    static float SkyBottom(const RenderScene& scene, const Frame& f);
     void TranslucentPass(const RenderScene& scene, const Frame& f);
     void DrawPart(const GpuModel::Part& part);
     /// Groups `order` by model kind (kinds in the order they first come, each kept in its order),
@@ -184,12 +205,16 @@ private:
     /// Sets what every lit draw of the frame shares on `variant`'s program, which it leaves in use.
     void UseLit(const LitVariant& variant, const RenderScene& scene, const Frame& f);
     void DrawBox(const RenderBox& box, const LitUniforms& litAt);
-    static std::string LitSource(int lights, int spots, bool shadows);
+    /// `shadows`: the variant that reads the shadow map; `ground`: the ground's own, with the grass pattern.
+    static std::string LitSource(int lights, int spots, bool shadows, bool ground = false);
     static std::string LitVertexSource(bool instanced);
     static void FindUniforms(const ShaderProgram& lit, LitUniforms& at);
     /// The variant for this many lights and cones, with the shadow map or with blobs; the shadowed
     /// sun-only one when it cannot be built (the reason goes to `errors` once).
     const LitVariant& Lit(int lights, int spots, bool shadows, const ErrorSink& errors);
+    /// The ground's variant (with the grass pattern) for this many lights and cones, with the shadow
+    /// map or without; the shadowed sun-only one when it cannot be built.
+    const LitVariant& Ground(int lights, int spots, bool shadows, const ErrorSink& errors);
     /// The instanced variant for this many lights and cones, the instanced sun-only one when it
     /// cannot be built.
     const LitVariant& LitInstanced(int lights, int spots, bool shadows, const ErrorSink& errors);
@@ -203,6 +228,7 @@ private:
     /// [with the shadow map][lights][cones]
     LitVariant m_litVariants[2][5][5];
     LitVariant m_litInstanced[2][5][5];
+    LitVariant m_groundVariants[2][5][5];
     ShaderProgram m_depth;
     ShaderProgram m_blob;
     bool m_blobReady = false;
@@ -231,6 +257,11 @@ private:
     unsigned m_skyVao = 0;
     unsigned m_shadowFbo = 0;
     unsigned m_shadowMap = 0;
+    WorldCache m_cache;
+    /// The fingerprint of the last frame drawn.
+    uint64_t m_lastFingerprint = 0;
+    bool m_reuse = true;
+    bool m_lastReused = false;
     int m_shadowSize = 1;  // the side the shadow map is allocated at
     RenderQuality m_quality;
     bool m_ready = false;

@@ -212,7 +212,34 @@ void UiBatch::Corner(glm::vec2 center, glm::vec2 sign, glm::vec2 e, float k, glm
               half, rad, ring, c, true);
 }
 
-void UiBatch::RoundRect(const UiRect& r, float radius, glm::vec4 c, float ring) {
+void UiBatch::FlatQuadAround(glm::vec2 center, glm::vec2 lo, glm::vec2 hi, float inside, glm::vec4 c, bool opaque,
+                             glm::vec2 holeLo, glm::vec2 holeHi) {
+    const float d[4] = {inside, inside, inside, inside};
+    const glm::vec2 a = glm::max(lo, holeLo), b = glm::min(hi, holeHi);
+    if (a.x >= b.x || a.y >= b.y) {  // the hole misses it
+        FlatQuad(center, lo, hi, d, 0, c, opaque);
+        return;
+    }
+    FlatQuad(center, lo, {hi.x, a.y}, d, 0, c, opaque);    // above the hole
+    FlatQuad(center, {lo.x, b.y}, hi, d, 0, c, opaque);    // below it
+    FlatQuad(center, {lo.x, a.y}, {a.x, b.y}, d, 0, c, opaque);  // left of it
+    FlatQuad(center, {b.x, a.y}, {hi.x, b.y}, d, 0, c, opaque);  // right of it
+}
+
+UiRect UiBatch::SolidPart(const UiRect& r, float radius) {
+    // The same pieces RoundRect cuts: the interior cross's middle, inside the soft strips and the
+    // corner squares.
+    const glm::vec2 half{r.w * 0.5f, r.h * 0.5f};
+    const glm::vec2 e = half + 1.0f;
+    const float rad = std::max(0.0f, std::min(radius, std::min(half.x, half.y)));
+    const float s = 2.0f;
+    const float k = std::max(rad + 1.0f, s);
+    if (k > e.x || k > e.y) return {};
+    const glm::vec2 c = r.center();
+    return {c.x - e.x + k, c.y - e.y + s, 2.0f * (e.x - k), 2.0f * (e.y - s)};
+}
+
+void UiBatch::RoundRect(const UiRect& r, float radius, glm::vec4 c, float ring, const UiRect& covered) {
     if (r.w <= 0 || r.h <= 0 || c.a <= 0) return;
     NextLayer();
     // One pixel of slack round the shape for its soft edge.
@@ -237,11 +264,16 @@ void UiBatch::RoundRect(const UiRect& r, float radius, glm::vec4 c, float ring) 
     FlatQuad(center, {-e.x, -e.y + k}, {-e.x + s, e.y - k}, {out, in, in, out}, ring, c, false);
     FlatQuad(center, {e.x - s, -e.y + k}, {e.x, e.y - k}, {in, out, out, in}, ring, c, false);
     if (ring > 0) return;  // an outline's middle is empty
-    // The interior, a cross between the corners, fully covered.
-    const float inside[4] = {in, in, in, in};
-    FlatQuad(center, {-e.x + k, -e.y + s}, {e.x - k, e.y - s}, inside, 0, c, opaque);
-    FlatQuad(center, {-e.x + s, -e.y + k}, {-e.x + k, e.y - k}, inside, 0, c, opaque);
-    FlatQuad(center, {e.x - k, -e.y + k}, {e.x - s, e.y - k}, inside, 0, c, opaque);
+    // The interior, a cross between the corners, fully covered; none of it where a later opaque
+    // shape covers it anyway.
+    glm::vec2 holeLo(0), holeHi(0);
+    if (covered.w > 0 && covered.h > 0) {
+        holeLo = glm::vec2(covered.x, covered.y) - center;
+        holeHi = holeLo + glm::vec2(covered.w, covered.h);
+    }
+    FlatQuadAround(center, {-e.x + k, -e.y + s}, {e.x - k, e.y - s}, in, c, opaque, holeLo, holeHi);
+    FlatQuadAround(center, {-e.x + s, -e.y + k}, {-e.x + k, e.y - k}, in, c, opaque, holeLo, holeHi);
+    FlatQuadAround(center, {e.x - k, -e.y + k}, {e.x - s, e.y - k}, in, c, opaque, holeLo, holeHi);
 }
 
 void UiBatch::Line(glm::vec2 a, glm::vec2 b, float width, glm::vec4 c) {

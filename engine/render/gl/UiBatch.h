@@ -43,8 +43,13 @@ public:
     bool layered() const { return m_layered; }
 
     /// A rounded rect (corner `radius`, clamped to half the shorter side); with `ring` > 0 only an
-    /// outline that wide.
-    void RoundRect(const UiRect& r, float radius, glm::vec4 color, float ring = 0);
+    /// outline that wide. `covered` (window pixels; empty: none) is a part of the screen that a shape
+    /// queued later paints fully opaque, such as the face over a drop shadow: the fully covered middle
+    /// of this shape is left out there, which changes no pixel and shades far fewer.
+    void RoundRect(const UiRect& r, float radius, glm::vec4 color, float ring = 0, const UiRect& covered = {});
+    /// The part of the filled rounded rect `r` with corner `radius` that RoundRect paints in full
+    /// (with an opaque colour, fully opaque): its middle, short of the soft edges and the corners.
+    static UiRect SolidPart(const UiRect& r, float radius);
     /// A line from `a` to `b`, `width` wide with round ends.
     void Line(glm::vec2 a, glm::vec2 b, float width, glm::vec4 color);
     /// A glyph quad of an atlas texture (its red channel is coverage) in `color`, moved by `offset`
@@ -76,6 +81,10 @@ private:
     /// soft edge is the distance `d` at its corners (d > 0 outside).
     void FlatQuad(glm::vec2 center, glm::vec2 lo, glm::vec2 hi, const float (&d)[4], float ring, glm::vec4 c,
                   bool opaque);
+    /// A fully covered flat quad (edge distance `inside` everywhere) less the part of it inside the
+    /// rect from `holeLo` to `holeHi` (the shape's own frame): up to four quads round the hole.
+    void FlatQuadAround(glm::vec2 center, glm::vec2 lo, glm::vec2 hi, float inside, glm::vec4 c, bool opaque,
+                        glm::vec2 holeLo, glm::vec2 holeHi);
     /// The signed-distance quad of a rounded rect's part between `lo` and `hi` (one of its corner
     /// squares with `corner`).
     void RoundQuad(glm::vec2 center, glm::vec2 lo, glm::vec2 hi, glm::vec2 half, float radius, float ring,

@@ -57,8 +57,8 @@ bool UiPainter::Init(FontAtlas::Baked text, FontAtlas::Baked icons, std::string&
     return true;
 }
 
-void UiPainter::RoundRect(const UiRect& r, float radius, glm::vec4 c, float ring) {
-    m_batch.RoundRect(r, radius, c, ring);
+void UiPainter::RoundRect(const UiRect& r, float radius, glm::vec4 c, float ring, const UiRect& covered) {
+    m_batch.RoundRect(r, radius, c, ring, covered);
 }
 
 void UiPainter::Circle(glm::vec2 center, float radius, glm::vec4 c, float ring) {
@@ -302,7 +302,9 @@ void UiPainter::Draw(const CanvasLayout& layout, glm::ivec2 viewport, const Pres
         }
         if (e.backdrop) {
             const float radius = m_theme.cardRadius * scale;
-            RoundRect({r.x, r.y + 4 * scale, r.w, r.h}, radius, glm::vec4(0, 0, 0, 0.3f));
+            // The drop shadow shows only round the card where the card is opaque.
+            RoundRect({r.x, r.y + 4 * scale, r.w, r.h}, radius, glm::vec4(0, 0, 0, 0.3f), 0,
+                      m_theme.card.a >= 1.0f ? UiBatch::SolidPart(r, radius) : UiRect{});
             RoundRect(r, radius, m_theme.card);
             RoundRect(r, radius, m_theme.cardEdge, edge);
             continue;
@@ -312,10 +314,12 @@ void UiPainter::Draw(const CanvasLayout& layout, glm::ivec2 viewport, const Pres
             const bool down = on && pressed && pressed(*b);
             const float radius = std::min(r.h * 0.32f, m_theme.buttonRadius * scale);
             const float sink = down ? 3.0f * scale : 0.0f;
-            RoundRect({r.x, r.y + 4 * scale, r.w, r.h}, radius, glm::vec4(0, 0, 0, on ? 0.35f : 0.15f));
             const UiRect face{r.x, r.y + sink, r.w, r.h};
             const glm::vec4 fill = !on ? m_theme.buttonOff : down ? m_theme.buttonEdge * 1.35f : b->selected() ? m_theme.buttonChosen : m_theme.button;
             const glm::vec4 faceColor(glm::vec3(fill), on ? 1.0f : 0.75f);
+            // The drop shadow shows only round an opaque face.
+            RoundRect({r.x, r.y + 4 * scale, r.w, r.h}, radius, glm::vec4(0, 0, 0, on ? 0.35f : 0.15f), 0,
+                      faceColor.a >= 1.0f ? UiBatch::SolidPart(face, radius) : UiRect{});
             RoundRect(face, radius, faceColor);
             // A lighter band along the top gives the button some relief. Over an opaque face it is
             // the face's colour lightened beforehand, so it is drawn opaque too.

@@ -75,8 +75,9 @@ public:
     /// order they were queued, over what is on screen.
     void Begin() { m_batch.Start(true, {0, 0}); }
     void End(glm::ivec2 viewport) { m_batch.Finish(viewport); }
-    /// A rounded rect; with `ring` > 0 only an outline that wide.
-    void RoundRect(const UiRect& r, float radius, glm::vec4 color, float ring = 0);
+    /// A rounded rect; with `ring` > 0 only an outline that wide. `covered`: where a shape queued
+    /// later paints fully opaque (UiBatch::RoundRect), left out of this one.
+    void RoundRect(const UiRect& r, float radius, glm::vec4 color, float ring = 0, const UiRect& covered = {});
     void Circle(glm::vec2 center, float radius, glm::vec4 color, float ring = 0);
     /// A line with round ends.
     void Line(glm::vec2 a, glm::vec2 b, float width, glm::vec4 color);

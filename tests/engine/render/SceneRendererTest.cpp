@@ -143,6 +143,51 @@ TEST_F(SceneRendererTest, InstancedModelsDrawTheSamePictureInFewerCalls) {
     EXPECT_EQ(errors, "");
 }
 
+// An unchanged world, once its depth is not needed after it, is copied from the picture kept of it:
+// the same pixels as drawing it, until anything in it changes; a frame that needs the depth (the
+// guidance tests against it) is always drawn.
+TEST_F(SceneRendererTest, AnUnchangedWorldIsCopiedToTheSamePicture) {
+    const glm::ivec2 size = window->drawableSize();
+    const auto sink = [this](const std::string& m) { errors += m + "\n"; };
+    auto draw = [&](const engine::RenderScene& scene, bool depthAfter) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        renderer.Draw(scene, size, sink, depthAfter);
+        return engine::FrameCapture::ReadPixels(size);
+    };
+    engine::RenderScene scene = Roadside(4);
+    renderer.SetReuse(false);
+    const std::vector<uint8_t> drawn = draw(scene, false);
+    renderer.SetReuse(true);
+    // The first frame of a world is drawn, the second drawn into the picture and copied, the later
+    // only copied.
+    for (int frame = 0; frame < 4; ++frame) {
+        EXPECT_EQ(draw(scene, false), drawn) << "frame " << frame;
+        EXPECT_EQ(renderer.lastReused(), frame >= 1) << "frame " << frame;
+    }
+    EXPECT_EQ(renderer.lastStats().drawCalls, 1);
+    // The copy leaves the depth cleared, as a frame that needs the world's depth must not find it.
+    EXPECT_EQ(draw(scene, true), drawn);
+    EXPECT_FALSE(renderer.lastReused());
+    // Whatever is drawn of the world changing shows at once: a car moved, then the camera.
+    scene.models[0].position.x += 0.5f;
+    const std::vector<uint8_t> moved = draw(scene, false);
+    EXPECT_FALSE(renderer.lastReused());
+    EXPECT_NE(moved, drawn);
+    EXPECT_EQ(draw(scene, false), moved);
+    EXPECT_TRUE(renderer.lastReused());
+    scene.camera.position.y += 0.5f;
+    EXPECT_NE(draw(scene, false), moved);
+    EXPECT_FALSE(renderer.lastReused());
+    // So does a new quality tier over a still world.
+    const std::vector<uint8_t> turned = draw(scene, false);
+    EXPECT_TRUE(renderer.lastReused());
+    renderer.SetQuality(engine::RenderQuality::Of(engine::QualityTier::Low));
+    EXPECT_NE(draw(scene, false), turned);
+    EXPECT_FALSE(renderer.lastReused());
+    renderer.SetQuality(engine::RenderQuality::Of(engine::QualityTier::High));
+    EXPECT_EQ(errors, "");
+}
+
 // Each quality tier draws the same world at its own cost: Medium a coarser shadow map, Low none (the
 // cars on blobs instead) and nothing past its shorter draw distance; going back to a tier draws its
 // picture again exactly.

@@ -107,4 +107,28 @@ TEST_F(UiBatchTest, AFrameWithMoreShapesThanLayersStillDrawsInOrder) {
     EXPECT_EQ(At(layered, 120, 80), glm::ivec3(255, 0, 255));
 }
 
+// A drop shadow told which part of it an opaque face queued later covers leaves that part out
+// and the picture stays the same, layered or in order: round the face's soft edge and rounded
+// corners the shadow still shows, small shapes too.
+TEST_F(UiBatchTest, AShadowLeftOutUnderItsOpaqueFaceLooksTheSame) {
+    for (const bool layered : {false, true}) {
+        for (const float radius : {0.0f, 8.0f, 18.0f, 40.0f}) {
+            auto shadowed = [radius](bool cut) {
+                return [radius, cut](engine::UiBatch& b) {
+                    const engine::UiRect face{30, 20, 160, 90}, shadow{30, 26, 160, 90};
+                    const engine::UiRect tiny{200, 120, 3, 3};
+                    b.RoundRect(shadow, radius, {0, 0, 0, 0.35f}, 0,
+                                cut ? engine::UiBatch::SolidPart(face, radius) : engine::UiRect{});
+                    b.RoundRect(face, radius, {0.95f, 0.55f, 0.1f, 1});
+                    b.RoundRect({tiny.x, tiny.y + 2, tiny.w, tiny.h}, 1, {0, 0, 0, 0.35f}, 0,
+                                cut ? engine::UiBatch::SolidPart(tiny, 1) : engine::UiRect{});
+                    b.RoundRect(tiny, 1, {0.95f, 0.55f, 0.1f, 1});
+                };
+            };
+            EXPECT_LE(Largest(Paint(layered, shadowed(false)), Paint(layered, shadowed(true))), 1)
+                << (layered ? "layered" : "in order") << ", radius " << radius;
+        }
+    }
+}
+
 }  // namespace
