@@ -559,8 +559,10 @@ private:
     ///
     /// A drawer among the controls (engine::Drawer) folds its controls behind its button upright, and
     /// wherever they laid out one by one would not keep clear of the kept-out areas: then only the
-    /// button is placed, with the controls in a column under it while the drawer is open. Where it
-    /// does not fold, the controls are placed on their own and the button is not.
+    /// button is placed, at the row's outer end (heading the column when the row is full), and while
+    /// the drawer is open its controls go down the two side edges under the rows, never the middle;
+    /// read-outs in their way make way while it is open. Where it does not fold, the controls are
+    /// placed on their own and the button is not.
     bool PlaceHud() {
         const bool upright = m_canvas.y > m_canvas.x;
         bool drawers = false;

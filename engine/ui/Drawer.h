@@ -13,7 +13,7 @@ class GameObject;
 /// A set of controls folded behind one button (the object this sits on, itself a button). Where the
 /// canvas layout folds it (an upright screen, or wherever the controls laid out one by one would
 /// cover what must stay in sight), only the button is drawn until the drawer opens: then its
-/// controls come up in a column beside it. A tap on the button opens or closes it; using one of the
+/// controls come up down the screen's side edges. A tap on the button opens or closes it; using one of the
 /// controls closes it, and so does `closeAfter` seconds of game time without a tap. Where the layout
 /// does not fold it, the controls are drawn on their own and the button is not. Main thread.
 class Drawer : public Component {
