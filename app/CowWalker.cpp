@@ -46,7 +46,9 @@ game::CowController* CowWalker::ShownCow() const {
     return nullptr;
 }
 
-void CowWalker::SetSticks(float h, float v) const {
+void CowWalker::SetSticks(float h, float v) {
+    m_push = {h, v};
+    if (!m_setsSticks) return;
     for (const auto& handle : m_sticks)
         if (kits::Joystick* stick = handle.Get(); stick != nullptr && stick->screenControl && stick->isActiveAndEnabled())
             stick->SetAxes(h, v);

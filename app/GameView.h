@@ -70,6 +70,9 @@ public:
     /// placed over about a fifth of a second, so the follow view swings with the truck instead of
     /// snapping; 0 (a screenshot) or a new scene puts it there at once.
     void Render(engine::Engine& engine, glm::ivec2 viewport, double realDt = 0);
+    /// Lays out the UI as Render would, without drawing: for frames a run leaves undrawn, so taps
+    /// still meet what is where.
+    void LayOut(engine::Engine& engine, glm::ivec2 viewport) { m_layout.Update(engine, glm::vec2(viewport)); }
     const engine::CanvasLayout& layout() const { return m_layout; }
     /// Draw calls and triangles of the last drawn world.
     const engine::RenderStats& worldStats() const { return m_scene.lastStats(); }

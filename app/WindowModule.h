@@ -3,11 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "app/TouchPlay.h"
 #include "app/WindowGame.h"
 
 namespace app {
 
-/// The window half of the haulroad executable: `play` and `screenshot`, with SDL2, GL ES and the
+/// The window half of the haulroad executable: `play`, `screenshot` and `touchplay`, with SDL2, GL ES and the
 /// sound device. It is a module of its own (haulroad-window.so beside the executable), opened only
 /// by those two commands, so that the autoplay, the scenarios and `--help` never map SDL2, the GL
 /// libraries and their dozens of dependencies. The module takes the engine and the game from the
@@ -23,6 +24,8 @@ struct WindowModule {
     /// `haulroad screenshot ARGS...` (the words after `screenshot`): prints what it wrote or why not
     /// and returns the exit status; calls `usage` before returning 2 for bad words.
     int (*screenshot)(const std::vector<std::string>& args, void (*usage)());
+    /// RunTouchPlay.
+    int (*touchplay)(const TouchPlayOptions& options);
 
     /// Opens the module once (later calls return the same table); nullptr with a one-line reason when
     /// it is missing or does not load.

@@ -30,7 +30,7 @@ int Screenshot(const std::vector<std::string>& args, void (*usage)()) {
     return 0;
 }
 
-constexpr WindowModule kModule{&RunPlay, &Screenshot};
+constexpr WindowModule kModule{&RunPlay, &Screenshot, &RunTouchPlay};
 
 }  // namespace
 }  // namespace app

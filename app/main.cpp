@@ -29,6 +29,7 @@ void Usage() {
     std::fprintf(
         stderr,
         "usage: haulroad [play [--scene NAME] [--frames N] | autoplay [--levels A-B] | scenario FILE |\n"
+        "                touchplay [--levels A-B] [--control wheel|buttons|tilt] [--truck 0-3] [--draw-every N] |\n"
         "                screenshot --scene NAME [--after SECONDS] --out FILE.png] [--store DIR] "
         "[--verbose]\n"
         "                [--record-audio FILE.wav] [--time-server URL] [--size WxH] [--dpi N] [--safe-inset PX] [--fullscreen]\n"
@@ -37,6 +38,7 @@ void Usage() {
         "  play       the game in a window (default when a display is present)\n"
         "  autoplay   plays the career headless and prints what happens (default without a display)\n"
         "  scenario   runs a scenario script headless; exit 1 on a failed expectation, 2 on a bad line\n"
+        "  touchplay  plays career levels in a window by touch alone and gives each one's time against par\n"
         "  screenshot renders one frame of a scene offscreen after SECONDS (default 1) to a PNG\n"
         "  --record-audio FILE.wav  also writes the game's sound mix to FILE.wav (16-bit stereo)\n"
         "  --platform android|iphone|other  the device kind the store links are made for\n"
@@ -103,6 +105,7 @@ int main(int argc, char** argv) {
     int width = 1280, height = 720;
     bool fullscreen = false;
     float dpi = 0, safeInset = 0;
+    int control = 0, truck = -1, drawEvery = 1;  // touchplay's
     app::AudioOutputOptions audio;
     app::DeviceSettings device;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -153,6 +156,22 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "haulroad: --safe-inset takes 0..400 pixels\n");
                 return 2;
             }
+        } else if (a == "--control" && i + 1 < args.size()) {
+            const std::string& mode = args[++i];
+            control = mode == "wheel" ? 0 : mode == "buttons" ? 1 : mode == "tilt" ? 2 : -1;
+            if (control < 0) {
+                std::fprintf(stderr, "haulroad: --control takes wheel, buttons or tilt\n");
+                return 2;
+            }
+        } else if ((a == "--truck" || a == "--draw-every") && i + 1 < args.size()) {
+            int64_t n = 0;
+            const bool isTruck = a == "--truck";
+            if (!app::scenario_script::ParseIntIn(args[++i], isTruck ? 0 : 1, isTruck ? 3 : 600, n)) {
+                std::fprintf(stderr, "haulroad: %s takes %s, not \"%s\"\n", a.c_str(),
+                             isTruck ? "the garage's truck 0..3" : "a count of frames 1..600", args[i].c_str());
+                return 2;
+            }
+            (isTruck ? truck : drawEvery) = static_cast<int>(n);
         } else if (a == "--fullscreen") {
             fullscreen = true;
         } else if (a == "--record-audio" && i + 1 < args.size()) {
@@ -223,11 +242,36 @@ int main(int argc, char** argv) {
         app::StartupTrace::Mark("window closed");
         return withRecording(status);
     }
+    if (command == "touchplay") {
+        app::TouchPlayOptions touch;
+        touch.storeFolder = store;
+        touch.echoLog = verbose;
+        touch.mode = control;
+        touch.truck = truck;
+        touch.drawEvery = drawEvery;
+        touch.width = width;
+        touch.height = height;
+        touch.dpi = dpi;
+        touch.safeInset = safeInset;
+        touch.device = device;
+        if (levelsGiven && !ParseLevels(levels, touch.firstLevel, touch.lastLevel)) {
+            std::fprintf(stderr, "haulroad: --levels takes A-B with 0 <= A <= B <= 15\n");
+            return 2;
+        }
+        std::string error;
+        const app::WindowModule* window = app::WindowModule::Load(error);
+        if (window == nullptr) {
+            std::fprintf(stderr, "haulroad: %s\n", error.c_str());
+            return 1;
+        }
+        return window->touchplay(touch);
+    }
 #else
-    if (command == "screenshot") {
+    (void)control, (void)truck, (void)drawEvery;
+    if (command == "screenshot" || command == "touchplay") {
         (void)width, (void)height, (void)fullscreen, (void)dpi, (void)safeInset;
         std::fprintf(stderr,
-                     "haulroad: this build has no window (it needs SDL2 and GL ES), so no screenshots\n");
+                     "haulroad: this build has no window (it needs SDL2 and GL ES), so no screenshots or touch play\n");
         return 1;
     }
 #endif

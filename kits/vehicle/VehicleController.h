@@ -106,6 +106,9 @@ public:
     float wheelBase() const;
     /// The steering lock at the current speed, degrees.
     float steerLockNow() const;
+    /// Degrees the front wheels stand turned this moment (positive right): where the steering has got
+    /// to on its way to what the input asks, as the screen shows the wheels.
+    float steerAngle() const { return m_steerAngle; }
     /// How a wheel stands, as of the last physics step: its steering angle about the vehicle's up
     /// axis and how far it has rolled about its axle (forward positive), radians. Zeros for a wheel
     /// index out of range or before the vehicle is on the physics world.

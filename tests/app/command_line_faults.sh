@@ -35,6 +35,9 @@ expect empty-command 2 'unknown command ""' -- "$haulroad" ""
 expect levels-trailing-text 2 "--levels takes A-B" -- "$haulroad" autoplay --levels 3x-4y
 expect levels-plus-signs 2 "--levels takes A-B" -- "$haulroad" autoplay --levels +1-+1
 expect levels-empty 2 "--levels takes A-B" -- "$haulroad" autoplay --levels ""
+expect touchplay-control 2 "--control takes wheel, buttons or tilt" -- "$haulroad" touchplay --control sideways
+expect touchplay-truck 2 "--truck takes the garage's truck 0..3" -- "$haulroad" touchplay --truck 4
+expect touchplay-levels 2 "--levels takes A-B" -- "$haulroad" touchplay --levels 9-3
 expect after-too-long 2 "--after takes seconds from 0 to 3600" -- \
   "$haulroad" screenshot --scene Menu --after 1e12 --out "$work/x.png"
 expect missing-value 2 'unknown option or missing value: "--store"' -- "$haulroad" scenario "$work/menu.txt" --store
