@@ -74,6 +74,11 @@ public:
     /// still meet what is where.
     void LayOut(engine::Engine& engine, glm::ivec2 viewport) { m_layout.Update(engine, glm::vec2(viewport)); }
     const engine::CanvasLayout& layout() const { return m_layout; }
+    /// Draws the world at `quality` from the next frame on (its render scale is the window's).
+    void SetQuality(const engine::RenderQuality& quality) { m_scene.SetQuality(quality); }
+    const engine::RenderQuality& quality() const { return m_scene.quality(); }
+    /// Whether the last frame drew a world (not only the sky's colour behind a logo).
+    bool worldDrawn() const { return m_scene.lastStats().drawCalls > 0; }
     /// Draw calls and triangles of the last drawn world.
     const engine::RenderStats& worldStats() const { return m_scene.lastStats(); }
     /// The screen's density (pixels per inch, 0 unknown) and safe-area insets the UI is laid out for.

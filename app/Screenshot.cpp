@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "app/GameView.h"
+#include "app/QualityControl.h"
 #include "app/WindowControls.h"
 #include "engine/store/PersistentStore.h"
 #include "engine/core/Engine.h"
@@ -178,6 +179,8 @@ ScreenshotResult TakeScreenshot(const ScreenshotOptions& options) {
     const glm::ivec2 size = window->drawableSize();
     const float inset = options.safeInset;
     view->SetScreen(options.dpi, {inset, inset, inset, inset});
+    // A picture measures nothing: it is drawn at the tier the saved state chose.
+    view->SetQuality(engine::RenderQuality::Of(QualityControl::Chosen(e.store())));
     WindowControls controls(e);
     view->SetControls(&controls);
     view->Render(e, size);  // lays the UI out, so the driving controls can be placed on it

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/GameView.h"
+#include "app/QualityControl.h"
 #include "app/StartupTrace.h"
 #include "app/WindowControls.h"
 #include "engine/audio/sdl/SdlAudioOutput.h"
@@ -110,6 +111,9 @@ int RunPlay(const PlayOptions& options) {
     const engine::UiInsets safe{inset, inset, inset, inset};
     view->SetScreen(options.dpi > 0 ? options.dpi : window->displayDpi(), safe);
     view->SetControls(&controls);
+    // The world's quality: the player's choice, or on Auto the tier the frame times allow.
+    QualityControl quality(e);
+    view->SetQuality(quality.quality());
     std::vector<engine::InputEvent> events;
     using Clock = std::chrono::steady_clock;
     constexpr auto kMinFrame = std::chrono::microseconds(16000);
@@ -136,6 +140,8 @@ int RunPlay(const PlayOptions& options) {
         last = now;
         const glm::ivec2 size = window->drawableSize();
         if (size.x > 0 && size.y > 0) {  // nothing to draw into while minimised
+            if (quality.Frame(std::chrono::duration<double>(frameStart.time_since_epoch()).count(), view->worldDrawn()))
+                view->SetQuality(quality.quality());
             view->Render(e, size, dt);
             if (presented == 0) StartupTrace::Mark("first frame drawn");
             window->Present();

@@ -14,6 +14,7 @@
 #include "app/WindowControls.h"
 #include "bench/floors/FloorReport.h"
 #include "engine/core/Engine.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/gl/UiPainter.h"
 #include "engine/render/sdl/GameWindow.h"
 #include "engine/store/PersistentStore.h"
@@ -34,7 +35,10 @@ std::unique_ptr<engine::GameWindow> OpenOffscreen(benchmark::State& state, std::
     return window;
 }
 
-void RenderScene(benchmark::State& state, const char* sceneName, bool touchControls = false, int level = 0) {
+/// A frame of `sceneName` at quality `tier`, drawn (the interface too) into the share of the window
+/// its render scale gives, as the browser's smaller drawing buffer would be.
+void RenderScene(benchmark::State& state, const char* sceneName, bool touchControls = false, int level = 0,
+                 engine::QualityTier tier = engine::QualityTier::High) {
     std::string error;
     auto window = OpenOffscreen(state, error);
     if (window == nullptr) return;
@@ -49,7 +53,9 @@ void RenderScene(benchmark::State& state, const char* sceneName, bool touchContr
     e.store().SetInt("SelectedLevel", level);
     e.LoadSceneNow(sceneName);
     e.RunFor(1.0);
-    const glm::ivec2 size = window->drawableSize();
+    const engine::RenderQuality quality = engine::RenderQuality::Of(tier);
+    view->SetQuality(quality);
+    const glm::ivec2 size = glm::ivec2(glm::round(glm::vec2(window->drawableSize()) * quality.renderScale));
     // With the player's controls the driving HUD draws the on-screen wheel and pedals too.
     app::WindowControls controls(e);
     if (touchControls) {
@@ -72,11 +78,19 @@ void RenderScene(benchmark::State& state, const char* sceneName, bool touchContr
         static_cast<double>(testing_support::AllocationCounter::count()) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["draws"] = view->worldStats().drawCalls;
     state.counters["triangles"] = static_cast<double>(view->worldStats().triangles);
+    state.counters["pixels"] = static_cast<double>(size.x) * size.y;
     state.SetLabel(window->renderer());
 }
 
 void BM_RenderGameMenu(benchmark::State& state) {
     RenderScene(state, "GameMenu");
+}
+/// The same career frame at the lower quality tiers (High is the frame above).
+void BM_RenderGameMenuMedium(benchmark::State& state) {
+    RenderScene(state, "GameMenu", false, 0, engine::QualityTier::Medium);
+}
+void BM_RenderGameMenuLow(benchmark::State& state) {
+    RenderScene(state, "GameMenu", false, 0, engine::QualityTier::Low);
 }
 void BM_RenderGameMenuTouch(benchmark::State& state) {
     RenderScene(state, "GameMenu", true);
@@ -153,6 +167,8 @@ void BM_FloorClear(benchmark::State& state) {
 
 BENCHMARK(BM_FloorClear)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderGameMenu)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderGameMenuMedium)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderGameMenuLow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderGameMenuTouch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderNightLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderMenu)->Unit(benchmark::kMillisecond);
@@ -161,6 +177,8 @@ BENCHMARK(BM_PaintMenuInterface)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     return floors::RunWithFloors(argc, argv,
                                  {{"BM_RenderGameMenu", "BM_FloorClear", ""},
+                                  {"BM_RenderGameMenuMedium", "BM_FloorClear", ""},
+                                  {"BM_RenderGameMenuLow", "BM_FloorClear", ""},
                                   {"BM_RenderGameMenuTouch", "BM_FloorClear", ""},
                                   {"BM_RenderNightLevel", "BM_FloorClear", ""},
                                   {"BM_RenderMenu", "BM_FloorClear", ""},

@@ -9,12 +9,16 @@ set(HAULROAD_WEB_BULLET "" CACHE PATH "Bullet compiled for the browser")
 set(HAULROAD_WEB_ZLIB_SRC "" CACHE PATH "zlib's source, unpacked from Debian's package")
 set(HAULROAD_WEB_PNG_SRC "" CACHE PATH "libpng's source, unpacked from Debian's package")
 
-# Optimised for size: the whole game is one link-time-optimised module, and -Oz keeps it about a fifth
-# smaller than -O3, and the download before the first frame with it.
+# One link-time-optimised module. The game's own code and the interface are compiled for size; the
+# engine and the kits (physics, drawing, the vehicle), where a frame spends its time, for speed
+# (engine/ and kits/ CMakeLists), and the link optimises for speed. Measured side by side against -Oz
+# throughout: a driving frame's work in the module about an eighth less, the download before the first
+# frame 47 KB more (1108 KB gzip); -O3 throughout takes a third off the frame's work but adds 227 KB,
+# more than the first frame's budget allows.
 add_compile_options(-Oz -flto -fexceptions)
 # clang 14 keeps coroutines under std::experimental (engine/util/Coroutine.h picks them) and warns.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-add_link_options(-Oz -flto -fexceptions)
+add_link_options(-O3 -flto -fexceptions)
 
 add_library(web_headers INTERFACE)
 target_include_directories(web_headers SYSTEM INTERFACE ${HAULROAD_WEB_INCLUDE})

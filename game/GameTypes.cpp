@@ -29,6 +29,7 @@
 #include "game/gameplay/TruckRewind.h"
 #include "game/gameplay/GhostRun.h"
 #include "game/gameplay/Vibration.h"
+#include "game/menu/QualitySetting.h"
 #include "game/core/DrivingAssists.h"
 #include "game/core/LargerText.h"
 #include "game/menu/ProgressTransfer.h"
@@ -97,6 +98,7 @@ constexpr engine::BindFunction kGameTypes[] = {
     TruckRewind::Bind,
     GhostRun::Bind,
     Vibration::Bind,
+    QualitySetting::Bind,
     DrivingAssists::Bind,
     LargerText::Bind,
     ProgressTransfer::Bind,

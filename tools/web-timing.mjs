@@ -1,10 +1,11 @@
 // The browser's timing figures, each beside its floor measured in the same browser run, as the
 // 800x360 phone of the browser tests on SwiftShader:
 //   - navigation to the game's first frame, against a WebGL2 page that clears one frame;
-//   - the frame interval of a level being driven (with the render scale it settled at), against
-//     the interval of that clearing page (the display's refresh).
+//   - the frame interval of a level being driven at each quality tier picked in the saved state
+//     (High, Medium, Low) and on Auto (with the tier and render scale it settled at), against the
+//     interval of that clearing page (the display's refresh).
 // Needs tools/build-web.sh first; medians of HAULROAD_BENCH_RUNS runs (default 5) for the first
-// frame, one drive of 20 s of play for the interval.
+// frame, one drive of 20 s of play a tier for the interval.
 //
 //   node tools/web-timing.mjs        (or bash tools/bench-floors.sh web)
 import fs from 'node:fs';
@@ -57,31 +58,36 @@ try {
     await context.close();
     const game = await openGame(browser, server.url);
     first.push(game.firstFrameMs);
-    if (i < runs - 1) await game.close();
-    else {
-      // The last run drives level 0 for the interval.
-      await game.storeInt('ControlType', 0);
-      await game.waitScene('Splash', 20000);
-      await game.toMenu();
-      await game.toLevel(0);
-      const f = await game.touch();
-      const controls = await game.drivingControls();
-      const gas = controls && controls.items.find((c) => c.name === 'Gas');
-      if (gas) await f.down(7, gas.x + gas.w / 2, gas.y + gas.h / 2);
-      await game.play(20);
-      const s = await game.stats();
-      if (gas) await f.up(7);
-      await game.close();
-      const floor = median(floorInterval);
-      console.log(`browser timing, headless Chromium on SwiftShader as an 800x360 phone, medians of ${runs} runs`);
-      row('figure', 'project', 'floor', 'ratio');
-      const firstMs = median(first), floorMs = median(floorFirst);
-      row('browser navigation to first frame, ms / clearing page', firstMs.toFixed(0), floorMs.toFixed(0),
-          (firstMs / floorMs).toFixed(2));
-      row(`browser driving frame interval, ms / display (scale ${s.renderScale.toFixed(2)})`, s.intervalMs.toFixed(1),
-          floor.toFixed(1), (s.intervalMs / floor).toFixed(2));
-    }
+    await game.close();
   }
+  // A drive of level 0 for each tier: 1 High, 2 Medium, 3 Low, 0 Auto (the saved setting's values).
+  const drives = [];
+  for (const [setting, name] of [[1, 'high'], [2, 'medium'], [3, 'low'], [0, 'auto']]) {
+    const game = await openGame(browser, server.url);
+    await game.storeInt('ControlType', 0);
+    await game.storeInt('QualitySetting', setting);
+    await game.waitScene('Splash', 20000);
+    await game.toMenu();
+    await game.toLevel(0);
+    const f = await game.touch();
+    const controls = await game.drivingControls();
+    const gas = controls && controls.items.find((c) => c.name === 'Gas');
+    if (gas) await f.down(7, gas.x + gas.w / 2, gas.y + gas.h / 2);
+    await game.play(20);
+    const s = await game.stats();
+    if (gas) await f.up(7);
+    await game.close();
+    drives.push({ name, s });
+  }
+  const floor = median(floorInterval);
+  console.log(`browser timing, headless Chromium on SwiftShader as an 800x360 phone, medians of ${runs} runs`);
+  row('figure', 'project', 'floor', 'ratio');
+  const firstMs = median(first), floorMs = median(floorFirst);
+  row('browser navigation to first frame, ms / clearing page', firstMs.toFixed(0), floorMs.toFixed(0),
+      (firstMs / floorMs).toFixed(2));
+  for (const { name, s } of drives)
+    row(`browser driving interval, ms / display (${name}: ${s.quality} at ${s.renderScale.toFixed(2)})`,
+        s.intervalMs.toFixed(1), floor.toFixed(1), (s.intervalMs / floor).toFixed(2));
 } finally {
   await browser.close();
   server.stop();

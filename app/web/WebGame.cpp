@@ -31,9 +31,9 @@ namespace app {
 
 namespace {
 
-/// The start of the drawing buffer: a phone's full resolution is costly to fill, and most
-/// screens are sharp enough at two pixels per CSS pixel.
-float StartScale() {
+/// The most the drawing buffer takes of the screen: a phone's full resolution is costly to fill, and
+/// most screens are sharp enough at two pixels per CSS pixel.
+float SharpScale() {
     const double ratio = emscripten_get_device_pixel_ratio();
     return ratio > 2.0 ? static_cast<float>(2.0 / ratio) : 1.0f;
 }
@@ -120,10 +120,9 @@ std::unique_ptr<WebGame> WebGame::Start(const std::filesystem::path& storeFolder
     engine::WindowConfig windowConfig;
     const double fixed = haulroad_fixed_scale();
     g->m_fixedScale = fixed > 0;
-    windowConfig.renderScale = g->m_fixedScale ? static_cast<float>(fixed) : StartScale();
+    windowConfig.renderScale = g->m_fixedScale ? static_cast<float>(fixed) : SharpScale();
     g->m_window = engine::GameWindow::Open(windowConfig, error);
     if (g->m_window == nullptr) return nullptr;
-    g->m_scale.Reset(windowConfig.renderScale);
     g->m_view = GameView::Create(error);
     if (g->m_view == nullptr) return nullptr;
 
@@ -155,6 +154,11 @@ std::unique_ptr<WebGame> WebGame::Start(const std::filesystem::path& storeFolder
     e.LoadSceneNow(e.buildOrder().front().name);
     g->m_controls = std::make_unique<WindowControls>(e);
     g->m_view->SetControls(g->m_controls.get());
+    g->m_quality = std::make_unique<QualityControl>(e);
+    // The fallback under the lowest tier reacts only to frames under 30 a second.
+    g->m_scale.slowMs = 36.0f;
+    g->m_scale.fastMs = 30.0f;
+    g->ApplyQuality();
     // A hidden page may get no frame again: the store flushes and its copy goes to IndexedDB right
     // away; the game itself pauses on the Hidden event of the next frame, if there is one.
     WebGame* self = game;
@@ -188,8 +192,14 @@ void WebGame::Frame() {
     if (measured) {
         m_intervalMs = m_intervalMs == 0 ? static_cast<float>(interval)
                                          : m_intervalMs * 0.95f + static_cast<float>(interval) * 0.05f;
-        if (!m_fixedScale && m_scale.Frame(static_cast<float>(interval))) m_window->SetRenderScale(m_scale.scale());
     }
+    // Only intervals of frames that were drawn one after another say how quick drawing is. A page
+    // that pins its render scale (for comparable pictures) keeps the tier it starts with as well.
+    if (m_quality->Frame(start / 1000.0, measured && !m_fixedScale && m_view->worldDrawn()))
+        ApplyQuality();
+    else if (measured && !m_fixedScale && m_quality->automatic() && m_quality->tier() == engine::QualityTier::Low &&
+             m_scale.Frame(static_cast<float>(interval)))
+        m_window->SetRenderScale(m_scale.scale());
 
     m_events.clear();
     m_window->PollEvents(m_events);
@@ -211,6 +221,16 @@ void WebGame::Frame() {
 
     const float ms = static_cast<float>(emscripten_get_now() - start);
     m_frameMs = m_frameMs == 0 ? ms : m_frameMs * 0.95f + ms * 0.05f;
+}
+
+void WebGame::ApplyQuality() {
+    const engine::RenderQuality quality = m_quality->quality();
+    m_view->SetQuality(quality);
+    if (m_fixedScale) return;
+    const float scale = std::min(SharpScale(), quality.renderScale);
+    m_scale.maxScale = scale;
+    m_scale.Reset(scale);
+    m_window->SetRenderScale(scale);
 }
 
 void WebGame::HoldClock(bool held) {
@@ -251,6 +271,8 @@ std::string WebGame::Stats() const {
     j["frameMs"] = m_frameMs;
     j["intervalMs"] = m_intervalMs;
     j["renderScale"] = m_window->renderScale();
+    j["quality"] = engine::QualityTierName(m_quality->tier());
+    j["qualityAuto"] = m_quality->automatic();
     j["buffer"] = {m_window->drawableSize().x, m_window->drawableSize().y};
     j["css"] = {m_window->cssSize().x, m_window->cssSize().y};
     j["platform"] = engine::DevicePlatformName(m_platform);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/GameView.h"
+#include "app/QualityControl.h"
 #include "app/WindowControls.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputEvent.h"
@@ -21,8 +22,11 @@ namespace app {
 /// The game in a web page: the window build's view and controls on the page's canvas (GameWindow),
 /// one frame per animation frame of the browser, sound through Web Audio, the saved state in a folder
 /// the page keeps in IndexedDB. Each flush of the store (by its own policy, or when the page is
-/// hidden, which pauses the application) is copied to IndexedDB at the end of that frame. The render
-/// scale drops while frames take longer than 20 ms and comes back when they are quick. The page reads
+/// hidden, which pauses the application) is copied to IndexedDB at the end of that frame. The world
+/// is drawn at a quality tier (QualityControl), whose render scale the drawing buffer takes (never
+/// over two pixels a CSS pixel); at the lowest tier on Auto, frames still slower than 30 a second
+/// bring the render scale down further, and it comes back when they are quick. A page that pins the
+/// render scale (?scale=) also keeps the tier it starts at (the picked or saved one). The page reads
 /// what it shows around the game (the rotate hint, the recenter button) and the tests read the game's
 /// state through Stats, Ui and Field. Main thread; one per page, alive for the page's lifetime.
 class WebGame {
@@ -57,7 +61,7 @@ public:
     /// goes to whoever asked for it (Platform::filePicked), if anyone still does.
     void FilePicked(std::string_view bytes, bool whole);
 
-    /// {"scene", "levelFilesWaiting" (level files not here yet), "played" (seconds of play stepped), "granted" (held play left to step), "frameMs" (the game's work in a frame), "intervalMs" (between frames), "renderScale", "buffer", "css", "platform", "control", "tilt"} as JSON.
+    /// {"scene", "levelFilesWaiting" (level files not here yet), "played" (seconds of play stepped), "granted" (held play left to step), "frameMs" (the game's work in a frame), "intervalMs" (between frames), "renderScale", "quality" (the tier's name), "qualityAuto", "buffer", "css", "platform", "control", "tilt"} as JSON.
     std::string Stats() const;
     /// The UI drawn in the last frame, as JSON: [{"name", "x", "y", "w", "h" (CSS pixels), "button",
     /// "interactable", "text"}] in draw order.
@@ -95,6 +99,8 @@ public:
 private:
     WebGame() = default;
     void CopyStoreIfFlushed();
+    /// The render scale the tier asks for, or below the lowest tier the fallback's.
+    void ApplyQuality();
     /// Whether the scene `name` may load now (see LevelFiles).
     bool SceneMayLoad(const std::string& name);
 
@@ -104,6 +110,8 @@ private:
     std::unique_ptr<engine::Engine> m_engine;
     std::unique_ptr<WindowControls> m_controls;
     std::vector<engine::InputEvent> m_events;
+    std::unique_ptr<QualityControl> m_quality;
+    /// Below the lowest tier: a finer render scale, for a device that cannot hold it at 30 a second.
     engine::RenderScale m_scale;
     bool m_fixedScale = false;
     engine::DevicePlatform m_platform = engine::DevicePlatform::Other;

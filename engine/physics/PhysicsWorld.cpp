@@ -3,12 +3,14 @@
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <span>
+#include <utility>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <map>
@@ -126,6 +128,87 @@ std::unique_ptr<btCollisionShape> MakeHeightfield(const HeightGrid& g) {
 
 }  // namespace
 
+/// Whether a sphere of radius `reach` moved from `from` to `to` stays clear of the triangle `t` (all in
+/// the same space): it never comes within `reach` of the triangle's plane, or never enters the
+/// triangle's box grown by `reach`. Either bounds the distance from below, so a triangle it clears
+/// cannot be touched by the sweep.
+bool SweepClearsTriangle(const btVector3& from, const btVector3& to, const btVector3* t, btScalar reach) {
+    const btVector3 n = (t[1] - t[0]).cross(t[2] - t[0]);
+    const btScalar length = n.length();
+    if (length > btScalar(1e-6)) {
+        const btScalar a = n.dot(from - t[0]) / length, b = n.dot(to - t[0]) / length;
+        if ((a > reach && b > reach) || (a < -reach && b < -reach)) return true;
+    }
+    // The segment clipped to the grown box, axis by axis.
+    btScalar enter = 0, leave = 1;
+    for (int axis = 0; axis < 3; ++axis) {
+        const btScalar low = btMin(t[0][axis], btMin(t[1][axis], t[2][axis])) - reach;
+        const btScalar high = btMax(t[0][axis], btMax(t[1][axis], t[2][axis])) + reach;
+        const btScalar start = from[axis], run = to[axis] - from[axis];
+        if (btFabs(run) < btScalar(1e-9)) {
+            if (start < low || start > high) return true;
+            continue;
+        }
+        btScalar t0 = (low - start) / run, t1 = (high - start) / run;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = btMax(enter, t0);
+        leave = btMin(leave, t1);
+        if (enter > leave) return true;
+    }
+    return false;
+}
+
+/// A sphere swept against a heightfield or a mesh as btCollisionWorld::objectQuerySingle sweeps it,
+/// with the triangles the sweep cannot reach left out before Bullet's convex cast looks at them: a
+/// camera's sweep over a hill or along a building meets a few of the many triangles in its box.
+void SweepSphereAgainstTriangles(const btSphereShape& sphere, const btTransform& from, const btTransform& to,
+                                 const btCollisionObject& object, const btConcaveShape& shape,
+                                 btCollisionWorld::ConvexResultCallback& result) {
+    const btTransform& objectToWorld = object.getWorldTransform();
+    const btTransform worldToObject = objectToWorld.inverse();
+    const btVector3 fromLocal = worldToObject * from.getOrigin();
+    const btVector3 toLocal = worldToObject * to.getOrigin();
+    const btTransform rotation(worldToObject.getBasis() * to.getBasis());
+    struct Filtered : btTriangleConvexcastCallback {
+        btCollisionWorld::ConvexResultCallback* result;
+        const btCollisionObject* object;
+        btVector3 fromLocal, toLocal;
+        btScalar reach;
+        Filtered(const btConvexShape* cast, const btTransform& from, const btTransform& to, const btTransform& toWorld,
+                 btScalar margin)
+            : btTriangleConvexcastCallback(cast, from, to, toWorld, margin) {}
+        void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
+            if (SweepClearsTriangle(fromLocal, toLocal, triangle, reach)) return;
+            btTriangleConvexcastCallback::processTriangle(triangle, partId, triangleIndex);
+        }
+        btScalar reportHit(const btVector3& normal, const btVector3& point, btScalar fraction, int partId,
+                           int triangleIndex) override {
+            btCollisionWorld::LocalShapeInfo info;
+            info.m_shapePart = partId;
+            info.m_triangleIndex = triangleIndex;
+            if (fraction > result->m_closestHitFraction) return fraction;
+            btCollisionWorld::LocalConvexResult hit(object, &info, normal, point, fraction);
+            return result->addSingleResult(hit, true);
+        }
+    };
+    Filtered cb(&sphere, from, to, objectToWorld, shape.getMargin());
+    cb.result = &result;
+    cb.object = &object;
+    cb.fromLocal = fromLocal;
+    cb.toLocal = toLocal;
+    // The convex cast counts a touch within a millimetre or so of the margins; a few centimetres
+    // more keep every triangle it could report.
+    cb.reach = sphere.getRadius() + shape.getMargin() + btScalar(0.05);
+    cb.m_hitFraction = result.m_closestHitFraction;
+    cb.m_allowedPenetration = 0;
+    btVector3 boxLow, boxHigh;
+    sphere.getAabb(rotation, boxLow, boxHigh);
+    btVector3 low = fromLocal, high = fromLocal;
+    low.setMin(toLocal);
+    high.setMax(toLocal);
+    shape.processAllTriangles(&cb, low + boxLow, high + boxHigh);
+}
+
 /// Bullet's default pools hold 4,096 contact manifolds and collision algorithms (about 4 MB, most of
 /// the game's heap); a level has one truck, a few cows and traffic, so far fewer do. Past a pool's
 /// size Bullet takes memory from the heap, so nothing breaks when a scene needs more.
@@ -196,6 +279,16 @@ struct PhysicsWorld::Impl {
     NearSet cameraSet;   // round the camera's sweeps
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders;
+    /// The colliders with a shape of their own (static or trigger), in the order of `colliders`, each
+    /// with its object and the pose version last seen: the step looks at this short array instead of
+    /// following each entry to its component and object. Made again after `colliders` changes.
+    struct Watch {
+        const GameObject* object = nullptr;
+        ColliderEntry* entry = nullptr;
+        uint32_t lastVersion = 0;
+    };
+    std::vector<Watch> watches;
+    bool watchesStale = true;
     // Models read for colliders, kept for the engine's life: a level loaded again reads nothing.
     std::map<std::pair<std::string, float>, std::shared_ptr<MeshShape>> meshes;
     std::map<std::string, std::shared_ptr<const HeightGrid>> terrains;
@@ -283,6 +376,7 @@ struct PhysicsWorld::Impl {
             entry->kind = Kind::Static;
             entry->shape = StaticShape(c, *entry);
             if (!entry->shape) {  // a model that cannot be read: listed, but nothing in the world
+                watchesStale = true;
                 colliders.push_back(std::move(entry));
                 return;
             }
@@ -296,6 +390,7 @@ struct PhysicsWorld::Impl {
             entry->object = std::move(body);
             ++fixedGeneration;
         }
+        watchesStale = true;
         colliders.push_back(std::move(entry));
     }
 
@@ -361,6 +456,7 @@ struct PhysicsWorld::Impl {
         if (it == colliders.end()) return;
         std::unique_ptr<ColliderEntry> entry = std::move(*it);
         colliders.erase(it);
+        watchesStale = true;
         if (entry->object) world.removeCollisionObject(entry->object.get());
         ++fixedGeneration;
         if (entry->kind == Kind::BodyPart && entry->owner != nullptr)
@@ -421,6 +517,7 @@ struct PhysicsWorld::Impl {
                 c->object.reset();
                 c->shape.reset();
                 c->kind = Kind::BodyPart;
+                watchesStale = true;
                 c->owner = &rb;
             } else if (c->collider->attachedRigidbody() == &rb) {
                 c->owner = &rb;
@@ -541,10 +638,18 @@ struct PhysicsWorld::Impl {
         }
         // Colliders that no hand moved since the last step are not looked at again; the others
         // (a trigger on a moving truck, a box pushed by scene code) get their pose and box updated.
-        for (auto& c : colliders) {
-            if (c->kind == Kind::BodyPart || !c->object) continue;
-            const uint32_t version = c->collider->gameObject().poseVersion();
-            if (version == c->lastVersion) continue;
+        if (watchesStale) {
+            watchesStale = false;
+            watches.clear();
+            for (auto& c : colliders)
+                if (c->kind != Kind::BodyPart && c->object)
+                    watches.push_back(Watch{&c->collider->gameObject(), c.get(), c->lastVersion});
+        }
+        for (Watch& w : watches) {
+            const uint32_t version = w.object->poseVersion();
+            if (version == w.lastVersion) continue;
+            w.lastVersion = version;
+            ColliderEntry* c = w.entry;
             c->lastVersion = version;
             Pose now = ShapePose(*c->collider);
             now.position += now.rotation * c->offset;
@@ -575,6 +680,9 @@ struct PhysicsWorld::Impl {
         UpdateOverlaps();
     }
 
+    /// How far above the ground plane a ray's lower end must stay to be sure of missing it, beyond
+    /// the rounding of the plane's triangles.
+    static constexpr btScalar kPlaneClearance = 1e-3f;
     /// How far round a short ray the fixed shapes are gathered: a truck's wheels for a few metres.
     static constexpr btScalar kNearReach = 6.0f;
 
@@ -608,8 +716,13 @@ struct PhysicsWorld::Impl {
         const std::vector<btCollisionObject*>& near = Near(nearSet, low, high, kNearReach);
         btCollisionWorld::ClosestRayResultCallback cb(from, to);
         const btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
+        // A ray that stays above the ground plane cannot meet it (Bullet would build its two
+        // triangles only to find both ends on the same side).
+        const btCollisionObject* plane = ground.get();
+        if (plane != nullptr && groundHeight && low.y() > *groundHeight + kPlaneClearance) plane = nullptr;
         auto test = [&](btCollisionObject* object) {
             if (object == ignore || !object->hasContactResponse()) return;
+            if (object == ground.get() && plane == nullptr) return;
             const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
             if (proxy == nullptr || !TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, low, high)) return;
             btCollisionWorld::rayTestSingle(a, b, object, object->getCollisionShape(), object->getWorldTransform(), cb);
@@ -771,6 +884,7 @@ struct PhysicsWorld::Impl {
             ++fixedGeneration;
             for (auto& b : bodies) std::erase(b->parts, it->get());
             colliders.erase(it);
+            watchesStale = true;
         }
         for (auto& b : bodies) b->shapeDirty = true;
     }
@@ -915,8 +1029,12 @@ std::optional<PhysicsWorld::RayHit> PhysicsWorld::SweepSphere(const glm::vec3& f
         if (proxy == nullptr || !TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, low, high) ||
             !cb.needsCollision(proxy))
             continue;
-        btCollisionWorld::objectQuerySingle(&sphere, a, b, object, object->getCollisionShape(), object->getWorldTransform(),
-                                            cb, 0.0f);
+        const btCollisionShape* shape = object->getCollisionShape();
+        const int type = shape->getShapeType();
+        if (type == TERRAIN_SHAPE_PROXYTYPE || type == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE)
+            SweepSphereAgainstTriangles(sphere, a, b, *object, *static_cast<const btConcaveShape*>(shape), cb);
+        else
+            btCollisionWorld::objectQuerySingle(&sphere, a, b, object, shape, object->getWorldTransform(), cb, 0.0f);
     }
     if (!cb.hasHit()) return std::nullopt;
     return RayHit{ToGlm(cb.m_hitPointWorld), ToGlm(cb.m_hitNormalWorld), cb.m_closestHitFraction};

@@ -5,7 +5,7 @@
 namespace engine {
 
 void RenderScale::Reset(float scale) {
-    m_scale = std::clamp(scale, minScale, 1.0f);
+    m_scale = std::clamp(scale, minScale, std::max(minScale, maxScale));
     m_slowTime = m_fastTime = m_slowSum = m_fastSum = 0.0f;
     m_stalled = false;
 }
@@ -36,8 +36,9 @@ bool RenderScale::Frame(float frameMs) {
     if (m_fastTime >= recoverSeconds) {
         const float average = m_fastSum / m_fastTime;
         m_fastTime = m_fastSum = 0.0f;
-        if (average < fastMs && m_scale < 1.0f) {
-            m_scale = std::min(1.0f, m_scale / step);
+        const float top = std::max(minScale, maxScale);
+        if (average < fastMs && m_scale < top) {
+            m_scale = std::min(top, m_scale / step);
             return true;
         }
     }

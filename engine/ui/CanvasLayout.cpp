@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Container.h"
 #include "engine/ui/Drawer.h"
 #include "engine/ui/FontMetrics.h"
 #include "engine/ui/GridLayout.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/ScreenOverlay.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TreeLayout.h"
 #include "engine/ui/UiRole.h"
 
 namespace engine {
@@ -36,31 +38,15 @@ constexpr float kIconButton = 76.0f;
 constexpr float kCompactIconButton = 60.0f;
 constexpr float kShortCanvas = 560.0f;  // a landscape phone's canvas is shorter than this
 
-/// A button that shows an icon and no words: laid out as a square.
+/// A button that shows an icon and no words, as its size rule says: laid out as a square.
 bool IconOnly(const GameObject& g) {
-    if (g.GetComponent<Button>() == nullptr) return false;
-    const Text* t = g.GetComponentInChildren<Text>();
-    if (t != nullptr && !t->text.empty()) return false;
-    return g.GetComponentInChildren<Image>() != nullptr;
+    return g.GetComponent<Button>() != nullptr && TreeLayout::RuleOf(g).icon == SizeRule::IconPlacement::Only;
 }
 
-/// A button with words and an icon of its own beside them (drawn at its left end).
+/// A button whose words its icon leads, as its size rule says (the icon at its left end).
 bool LeadingIcon(const GameObject& button) {
-    if (button.GetComponent<Button>() == nullptr) return false;
-    bool icon = false, words = false;
-    for (size_t i = 0; i < button.childCount(); ++i) {
-        const GameObject* c = button.GetChild(i);
-        if (c == nullptr || !c->activeInHierarchy()) continue;
-        if (const Image* image = c->GetComponent<Image>(); image != nullptr && image->sprite.rfind("icon:", 0) == 0)
-            icon = true;
-        if (const Text* t = c->GetComponent<Text>(); t != nullptr && !t->text.empty()) words = true;
-    }
-    return icon && words;
-}
-
-/// What the layout tells pictures apart by: none (a gauge), an icon, or a picture.
-int SpriteKind(const Image& image) {
-    return image.sprite.empty() ? 0 : image.sprite.rfind("icon:", 0) == 0 ? 1 : 2;
+    return button.GetComponent<Button>() != nullptr &&
+           TreeLayout::RuleOf(button).icon == SizeRule::IconPlacement::Leading;
 }
 
 bool IsWidget(const GameObject& g) {
@@ -122,13 +108,13 @@ struct Node {
     int frame = -1;  // node whose rect this one is placed in (-1: the canvas)
     const RectLayout* layout = nullptr;
     bool placed = false;  // rect set by the automatic layout
-    bool holder = false;  // other nodes are placed in its rect
     UiRect rect;
     float wrap = kTextWrap;
     ScrollRect* scroll = nullptr;  // a scroll view: its rect is the viewport, its descendants the content
     int scroller = -1;             // the nearest scroll view this node is content of
     bool sideways = false;         // a grid in a sideways scroll view: its tiles fill rows, not columns
     bool keptClear = false;        // a card placed off the driving HUD: it may not widen past its rect
+    bool tree = false;  // lays out its own subtree by its containers' rules (TreeLayout), in its rect
 };
 
 struct Group {
@@ -158,6 +144,19 @@ public:
         const ModalPanel* marker = g.GetComponent<ModalPanel>();
         modal = modal || (marker != nullptr && marker->enabled());
         const RectLayout* layout = LayoutOf(g);
+        if (const Container* c = g.GetComponent<Container>(); c != nullptr && c->enabled()) {
+            // An explicit subtree: placed by its own rect, or given the room a panel has; what is
+            // under it is its containers' to place.
+            Node n;
+            n.object = &g;
+            n.frame = frame;
+            n.layout = layout;
+            n.modal = modal;
+            n.overlay = OverlayOf(g) != nullptr;
+            n.tree = true;
+            m_nodes.push_back(n);
+            return;
+        }
         const bool widget = IsWidget(g);
         int self = -1;
         if (widget || layout != nullptr) {
@@ -1143,13 +1142,18 @@ private:
             if (n.frame >= 0) holds[static_cast<size_t>(n.frame)] = true;
         for (const Group& group : m_groups)
             if (group.frame >= 0 && !group.items.empty()) holds[static_cast<size_t>(group.frame)] = true;
-        for (size_t i = 0; i < m_nodes.size(); ++i) m_nodes[i].holder = holds[i];
         // Nodes come in hierarchy order, so a node's frame is always resolved before the node.
         for (size_t i = 0; i < m_nodes.size(); ++i) {
             Node& n = m_nodes[i];
             const UiRect parent = n.frame >= 0 ? m_nodes[static_cast<size_t>(n.frame)].rect
                                   : n.overlay  ? canvas
                                                : m_area;
+            if (n.tree && n.layout == nullptr) {
+                // The room a panel has: the whole area over a veil, else the room under the top bar.
+                const float floor = m_area.y + m_margin;
+                n.rect = n.frame >= 0 || n.modal ? parent : UiRect{m_area.x, floor, m_area.w, m_barBottom - m_gap - floor};
+                continue;
+            }
             if (n.grid != nullptr && !n.placed) n.rect = parent;
             if (n.grid != nullptr) PlaceCells(i);
             if (n.layout != nullptr) {
@@ -1547,16 +1551,24 @@ CanvasLayout::Reading CanvasLayout::Reading::Of(GameObject& g) {
     }
     if (Image* image = g.GetComponent<Image>()) {
         r.image = Handle<Image>(image);
-        r.spriteKind = SpriteKind(*image);
+        r.gauge = image->sprite.empty();
     }
     if (ScreenOverlay* overlay = g.GetComponent<ScreenOverlay>()) {
         r.overlay = Handle<ScreenOverlay>(overlay);
         r.reservesEdge = overlay->reservesEdge;
     }
+    if (LayoutItem* item = g.GetComponent<LayoutItem>()) {
+        r.item = Handle<LayoutItem>(item);
+        r.rule = item->rule();
+    }
+    if (Container* container = g.GetComponent<Container>()) {
+        r.container = Handle<Container>(container);
+        container->Describe(r.shape);
+    }
     return r;
 }
 
-bool CanvasLayout::Reading::Holds() const {
+bool CanvasLayout::Reading::Holds(std::vector<float>& scratch) const {
     auto same = [](const RectLayout::Placement& a, glm::vec2 min, glm::vec2 max, glm::vec2 pivot, glm::vec2 size,
                    glm::vec2 at) {
         return a.anchorMin == min && a.anchorMax == max && a.pivot == pivot && a.sizeDelta == size &&
@@ -1582,15 +1594,23 @@ bool CanvasLayout::Reading::Holds() const {
             return false;
     }
     if (scroll && (scroll.Get() == nullptr || scroll.Get()->offset() != offset)) return false;
-    if (image && (image.Get() == nullptr || SpriteKind(*image.Get()) != spriteKind)) return false;
+    if (image && (image.Get() == nullptr || image.Get()->sprite.empty() != gauge)) return false;
     if (overlay && (overlay.Get() == nullptr || overlay.Get()->reservesEdge != reservesEdge)) return false;
+    if (item && (item.Get() == nullptr || item.Get()->rule() != rule)) return false;
+    if (container) {
+        const Container* c = container.Get();
+        if (c == nullptr) return false;
+        scratch.clear();
+        c->Describe(scratch);
+        if (scratch != shape) return false;
+    }
     return true;
 }
 
 bool CanvasLayout::Unchanged(const Engine& engine, glm::vec2 window) {
     if (!m_laidOut || engine.treeVersion() != m_treeVersion || window != m_window) return false;
     for (const Reading& r : m_readings)
-        if (!r.Holds()) return false;
+        if (!r.Holds(m_scratchShape)) return false;
     // What a driving HUD keeps clear follows its own state (the control mode, a message card).
     m_scratchOut.clear();
     m_scratchYield.clear();
@@ -1622,20 +1642,37 @@ void CanvasLayout::Layout(Engine& engine, glm::vec2 windowPixels) {
     m_scale = std::max(fit, physical);
     m_canvas = safe / m_scale;
 
+    // A root that is a container lays out its screen by its own explicit rules; the others are
+    // still laid out by the builder's.
     Builder builder(m_measure, m_canvas, m_spacing);
+    std::vector<GameObject*> trees;
     for (Scene* scene : {engine.activeScene(), &engine.survivors()}) {
         if (scene == nullptr) continue;
-        for (const auto& root : scene->roots())
-            if (root->IsAlive()) builder.Visit(*root, -1, false);
+        for (const auto& root : scene->roots()) {
+            if (!root->IsAlive()) continue;
+            if (const Container* c = root->GetComponent<Container>(); c != nullptr && c->enabled())
+                trees.push_back(root.get());
+            else
+                builder.Visit(*root, -1, false);
+        }
     }
     const float unitsPerMm = (m_dpi > 0 ? m_dpi : 160.0f) / 25.4f / m_scale;
     const float textFloor = m_textFloorMm * unitsPerMm;
     const float minFont = std::max(kMinTextMillimetres * unitsPerMm, textFloor);
     builder.SetMinFont(minFont, textFloor);
     builder.Place();
+    TreeLayout tree(m_measure, portrait(), kMinTarget, m_spacing.gap, m_spacing.cardPadding, std::max(minFont, textFloor),
+                    textFloor);
+    for (GameObject* root : trees) {
+        const bool overlay = root->GetComponent<ScreenOverlay>() != nullptr;
+        tree.LayOut(*root, overlay ? UiRect{0, 0, m_canvas.x, m_canvas.y} : builder.area(), false, overlay);
+    }
+    for (const Node& n : builder.nodes())
+        if (n.tree) tree.LayOut(*n.object, n.rect, n.modal, n.overlay);
     m_readings.clear();
     for (const Node& n : builder.nodes())
         if (n.object != nullptr) m_readings.push_back(Reading::Of(*n.object));
+    for (GameObject* g : tree.visited()) m_readings.push_back(Reading::Of(*g));
     m_reservers.clear();
     m_reservedOut.clear();
     m_reservedYield.clear();
@@ -1652,14 +1689,11 @@ void CanvasLayout::Layout(Engine& engine, glm::vec2 windowPixels) {
             {m_safe.left + r.x * m_scale, m_safe.top + (m_canvas.y - r.y - r.h) * m_scale, r.w * m_scale, r.h * m_scale});
 
     // Modal panels go last, so they are drawn over the rest and hit first; overlays (ads) over them.
-    for (int pass = 0; pass < 3; ++pass)
+    for (int pass = 0; pass < 3; ++pass) {
     for (const Node& n : builder.nodes()) {
-        if ((n.overlay ? 2 : n.modal ? 1 : 0) != pass) continue;
-        // A panel placed by its own rect is drawn as a card behind its widgets, and so is a window's
-        // face (a bare picture on the screen holding the window's widgets): taps stop there.
-        const bool face = n.widget && n.frame < 0 && n.holder && !n.overlay && n.object->GetComponent<Button>() == nullptr &&
-                          n.object->GetComponent<Text>() == nullptr;
-        const bool card = n.layout != nullptr && ((!n.widget && IsPanel(*n.object)) || face);
+        if (n.tree || (n.overlay ? 2 : n.modal ? 1 : 0) != pass) continue;
+        // A panel placed by its own rect is drawn as a card behind its widgets: taps stop there.
+        const bool card = n.layout != nullptr && !n.widget && IsPanel(*n.object);
         if (!n.widget && !n.backdrop && !card && n.scroll == nullptr) continue;
         if (n.backdrop && n.rect.w <= 0) continue;
         if (n.rect.w <= 0 || n.rect.h <= 0) continue;
@@ -1689,6 +1723,34 @@ void CanvasLayout::Layout(Engine& engine, glm::vec2 windowPixels) {
                       clip.w * m_scale, clip.h * m_scale};
         }
         m_elements.push_back(e);
+    }
+    for (const TreeLayout::Placed& p : tree.placed()) {
+        if ((p.overlay ? 2 : p.modal ? 1 : 0) != pass) continue;
+        if (!p.scrim && (p.rect.w <= 0 || p.rect.h <= 0)) continue;
+        const UiRect& c = p.clip;
+        if (p.clipped && (c.w <= 0 || c.h <= 0 || p.rect.x >= c.x + c.w || p.rect.x + p.rect.w <= c.x ||
+                          p.rect.y >= c.y + c.h || p.rect.y + p.rect.h <= c.y))
+            continue;  // scrolled out of its viewport: neither drawn nor tapped
+        UiElement e;
+        e.object = Handle<GameObject>(p.object);
+        e.backdrop = p.backdrop;
+        e.scrim = p.scrim;
+        e.opaque = p.overlay && p.widget && p.object->GetComponent<Button>() == nullptr &&
+                   p.object->GetComponent<Text>() == nullptr;
+        e.wrapWidth = p.wrap;
+        if (const Text* t = p.object->GetComponent<Text>(); t != nullptr && p.widget)
+            e.fontSize = FitFontSize(*t, p.rect, p.wrap, std::max(minFont, textFloor), textFloor, m_measure);
+        e.rect = p.scrim ? UiRect{0, 0, window.x, window.y}
+                         : UiRect{m_safe.left + p.rect.x * m_scale, m_safe.top + (m_canvas.y - p.rect.y - p.rect.h) * m_scale,
+                                  p.rect.w * m_scale, p.rect.h * m_scale};
+        if (p.scroll != nullptr) e.scroll = Handle<ScrollRect>(p.scroll);
+        if (p.clipped) {
+            e.clipped = true;
+            e.clip = {m_safe.left + c.x * m_scale, m_safe.top + (m_canvas.y - c.y - c.h) * m_scale, c.w * m_scale,
+                      c.h * m_scale};
+        }
+        m_elements.push_back(e);
+    }
     }
     // The buttons of one panel or row show their words at one size: a label that had to shrink
     // takes its neighbours down with it, so a column does not mix big and small words (the buttons

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/ui/LayoutItem.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/TextRun.h"
 #include "engine/ui/Theme.h"
@@ -15,6 +16,7 @@
 namespace engine {
 
 class Button;
+class Container;
 class Engine;
 class GameObject;
 class GridLayout;
@@ -56,6 +58,12 @@ struct UiElement {
 /// scaled uniformly to fit the window (the canvas grows along the longer side, so anchors stay on the
 /// window's edges), and answers which button is under a point.
 ///
+/// A root object that carries a Container (a StackContainer, a ColumnContainer...) is an explicit
+/// tree: it and everything under it are laid out by its containers' rules and its objects'
+/// LayoutItems alone (TreeLayout), on the canvas less the banner's strip, drawn and tapped by the
+/// same passes as the rest (modal, then ad views, last). So is an object with a Container deeper in
+/// another root: placed by its RectLayout, or given the room a panel has (the whole canvas over its
+/// veil when modal), what is under it is its own. The rest is laid out as follows.
 /// An object with a RectLayout is placed by it, relative to the nearest ancestor with a rect. A widget
 /// without one fills its widget parent (a button's label, a lock overlay; a caption beside the
 /// button's own icon keeps to the room right of it) or, if its parent is a plain object, is laid out
@@ -193,12 +201,17 @@ private:
         Handle<ScrollRect> scroll;
         float offset = 0;
         Handle<Image> image;
-        int spriteKind = 0;
+        bool gauge = false;  // a picture without a sprite is laid out as a gauge
         Handle<ScreenOverlay> overlay;
         bool reservesEdge = false;
+        Handle<LayoutItem> item;
+        SizeRule rule;
+        Handle<Container> container;
+        std::vector<float> shape;
 
         static Reading Of(GameObject& g);
-        bool Holds() const;
+        /// `scratch` is room to read a container's values into, kept between frames.
+        bool Holds(std::vector<float>& scratch) const;
     };
     /// Whether the last layout still holds for this frame.
     bool Unchanged(const Engine& engine, glm::vec2 window);
@@ -214,6 +227,7 @@ private:
     std::vector<Handle<ReservedArea>> m_reservers;
     std::vector<UiRect> m_reservedOut, m_reservedYield;  // what they reported to the last layout
     std::vector<UiRect> m_scratchOut, m_scratchYield;
+    std::vector<float> m_scratchShape;
     float m_scale = 1.0f;
     float m_dpi = 0;
     float m_textFloorMm = 0;

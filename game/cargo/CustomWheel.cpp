@@ -18,9 +18,10 @@ void CustomWheel::FixedUpdate() {
 
 void CustomWheel::ApplyLocalPositionToVisuals(kits::WheelCollider* collider) {
     if (collider == nullptr || collider->gameObject().childCount() == 0) return;
-    const auto pose = collider->GetWorldPose();
+    // Only the tyre's place follows the wheel: its own rotation is left to the model.
+    const auto position = collider->GetWorldPosition();
     engine::GameObject* visual = wheel.Get();
-    if (pose && visual != nullptr) visual->SetPosition(pose->position);
+    if (position && visual != nullptr) visual->SetPosition(*position);
 }
 
 }  // namespace game

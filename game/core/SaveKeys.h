@@ -50,6 +50,10 @@ inline constexpr std::string_view kLeftHanded = "LeftHanded";
 inline constexpr std::string_view kVibration = "Vibration";
 /// 1 draws every label at least 3.5 mm tall.
 inline constexpr std::string_view kLargerText = "LargerText";
+/// The drawing's quality: the player's choice (0 Auto, 1 High, 2 Medium, 3 Low) and the tier Auto
+/// last settled on (0 High, 1 Medium, 2 Low).
+inline constexpr std::string_view kQualitySetting = "QualitySetting";
+inline constexpr std::string_view kQualityTier = "QualityTier";
 
 /// "VehicleLock<index>": whether garage truck `index` is owned.
 inline std::string VehicleLock(int index) {
@@ -63,10 +67,10 @@ inline std::string LevelStars(int level) {
 
 /// The plain keys above (the prefixed families excluded), for code that must tell the game's own
 /// keys from foreign ones.
-inline constexpr std::array<std::string_view, 22> kPlain = {
+inline constexpr std::array<std::string_view, 24> kPlain = {
     kTotalCash, kUnlockedLevels, kSelectedLevel, kSelectedVehicle, kCurrentMode, kControlType,
     kSound, kMusic, kRadio, kFirstTimeNotShow, kFreeFirstTime, kReward, kGameToShow,
     kLastRewardTime, kLastReward, kDebugTime, kGhostRun, kTutorialDone, kCruiseControl, kLeftHanded,
-    kVibration, kLargerText};
+    kVibration, kLargerText, kQualitySetting, kQualityTier};
 
 }  // namespace game::keys

@@ -9,7 +9,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ModelRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/CanvasLayout.h"
 #include "engine/ui/GridLayout.h"
+#include "engine/ui/LayoutItem.h"
+#include "engine/ui/GridContainer.h"
+#include "engine/ui/RowContainer.h"
 #include "game/menu/GarageCard.h"
 #include "game/menu/LevelTileStars.h"
 #include "engine/ui/Image.h"
@@ -30,6 +34,7 @@
 #include "game/promo/PromoAddresses.h"
 #include "game/scenes/AdsObjects.h"
 #include "game/scenes/GameSounds.h"
+#include "game/menu/QualitySetting.h"
 #include "game/scenes/OptionsPanel.h"
 #include "game/scenes/ProgressPanels.h"
 #include "game/scenes/RewardCalendarScene.h"
@@ -151,43 +156,54 @@ void BuildGarage(engine::Scene& scene, GameObject& canvas, MenuMngr& menu) {
 
     GameObject& panel = Panel(canvas, "VehicleSelectionPanel", false);
     menu.vehicleSelectionPanel = panel;
-    // The truck stands in the middle of the screen; the controls go round it.
-    // In portrait the controls stack along the bottom, under the truck: the arrows either side of
-    // the buy or select button, the price over it and the bars over that.
+    // The truck stands in the middle of the screen; the controls go round it, each in a room of its
+    // own that a small phone held sideways (a canvas under 400 units tall, less the banner) still has.
+    // Sideways: the coins and Free Coins along the top left, the truck's name beside them in the top
+    // right with its figures under it; the five bars down the left over Back in the bottom left
+    // corner, the price over the buy or select button in the bottom right, and the arrows along the
+    // bottom either side of the truck's feet.
+    // Upright the controls stack along the bottom, under the truck: the arrows either side of the buy
+    // or select button, the price over it and the bars over that.
+    constexpr float kEdge = 16;            // from the canvas's edges
+    constexpr glm::vec2 kAction{240, 64};  // buy or select; Back is as tall
+    constexpr glm::vec2 kTitle{346, 56};   // the name: in the top bar's row, right of Free Coins
     PlacePortrait(Place(IconButtonTo(panel, "NextButton", "chevron_right", menu, "NextVehicle").gameObject(),
-                        {1, 0.5f}, {120, 96}, {-30, 0}),
+                        {0.5f, 0}, {88, 64}, {120, kEdge}),
                   {1, 0}, {64, 64}, {-16, 16});
     PlacePortrait(Place(IconButtonTo(panel, "PrevButton", "chevron_left", menu, "PrevVehicle").gameObject(),
-                        {0, 0.5f}, {120, 96}, {30, 0}),
+                        {0.5f, 0}, {88, 64}, {-120, kEdge}),
                   {0, 0}, {64, 64}, {16, 16});
     menu.vehicleLockButton = ButtonTo(panel, "BuyButton", "Buy", menu, "BuyVehicle").gameObject();
     // Buy and select take the same place: between the arrows along the bottom in portrait.
     const engine::RectLayout::Placement bottomBar{{0, 0}, {1, 0}, {0.5f, 0}, {-2 * (16 + 64 + 12), 64}, {0, 16}};
-    engine::RectLayout& buy = Place(*menu.vehicleLockButton, {0.5f, 0}, {300, 72}, {0, 40});
+    engine::RectLayout& buy = Place(*menu.vehicleLockButton, {1, 0}, kAction, {-kEdge, kEdge});
     buy.portraitSet = true;
     buy.portrait = bottomBar;
     menu.vehicleSelectButton = ButtonTo(panel, "SelectButton", "Select", menu, "VehicleSelect").gameObject();
-    engine::RectLayout& select = Place(*menu.vehicleSelectButton, {0.5f, 0}, {300, 72}, {0, 40});
+    engine::RectLayout& select = Place(*menu.vehicleSelectButton, {1, 0}, kAction, {-kEdge, kEdge});
     select.portraitSet = true;
     select.portrait = bottomBar;
     menu.vehiclePrice = Label(panel, "Price");
     Child(menu.vehiclePrice->gameObject(), "Coin").AddComponent<engine::Image>().sprite = "icon:monetization_on";
-    // The truck's name and figures over it, and the buy button greyed while the balance is short.
+    // The truck's name and figures, and the buy button greyed while the balance is short.
     auto& card = panel.AddComponent<GarageCard>();
     card.nameText = Label(panel, "TruckName");
     card.nameText->fontSize = 44;
     // In portrait beside the back button, which has the top left corner, with the figures and the
     // bars under them.
-    PlacePortrait(Place(card.nameText->gameObject(), {0.5f, 1}, {600, 60}, {0, -110}), {1, 1}, {125, 64}, {-16, -100});
+    PlacePortrait(Place(card.nameText->gameObject(), {1, 1}, kTitle, {-kEdge, -kEdge}), {1, 1}, {125, 64},
+                  {-16, -100});
     card.figuresText = Label(panel, "TruckFigures");
     card.figuresText->fontSize = 28;
-    PlacePortrait(Place(card.figuresText->gameObject(), {0.5f, 1}, {600, 44}, {0, -170}), {0.5f, 1}, {270, 32}, {0, -172});
+    PlacePortrait(Place(card.figuresText->gameObject(), {1, 1}, {kTitle.x, 40}, {-kEdge, -kEdge - kTitle.y}),
+                  {0.5f, 1}, {270, 32}, {0, -172});
     card.buyButton = menu.vehicleLockButton->GetComponent<engine::Button>();
     card.trucks = TruckFigures();
-    // The bars that tell the trucks apart, one row each: bottom right in landscape; in portrait two
-    // columns of short rows over the price, so they stay under the truck.
+    // The bars that tell the trucks apart, one row each (tall enough for the larger text): sideways
+    // a column over Back, the room a small phone has left of the truck under the top bar; in portrait
+    // two columns of short rows over the price, so they stay under the truck.
     GameObject& bars = Child(panel, "TruckBars");
-    engine::RectLayout& barsLayout = Place(bars, {1, 0}, {340, 150}, {-30, 30});
+    engine::RectLayout& barsLayout = Place(bars, {0, 0}, {260, 165}, {kEdge, kEdge + kAction.y + 8});
     barsLayout.portraitSet = true;
     barsLayout.portrait = {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {290, 78}, {0, 122}};
     constexpr int kPortraitRows = (GarageCard::kBarCount + 1) / 2;
@@ -208,21 +224,21 @@ void BuildGarage(engine::Scene& scene, GameObject& canvas, MenuMngr& menu) {
         StretchPortrait(*label.gameObject().GetComponent<engine::RectLayout>(), 0, 0, 0, 0);
         label.gameObject().GetComponent<engine::RectLayout>()->portrait.anchorMax = {0.5f, 1};
         GameObject& gauge = Child(row, "Bar");
-        // Upright the bar leaves its caption room for the larger text's longest word.
-        PlacePortrait(Place(gauge, {1, 0.5f}, {190, 18}), {1, 0.5f}, {54, 12});
+        // The bar leaves its caption room for the larger text's longest word.
+        PlacePortrait(Place(gauge, {1, 0.5f}, {150, 18}), {1, 0.5f}, {54, 12});
         card.bars.emplace_back(gauge.AddComponent<engine::Image>());
     }
-    // Upright the price and its coin together keep to the middle, so the dearest truck's price keeps
-    // its distance from the arrow at the right.
-    PlacePortrait(Place(menu.vehiclePrice->gameObject(), {0.5f, 0}, {400, 48}, {0, 124}), {0.5f, 0}, {140, 34},
-                  {-22, 86});
-    PlacePortrait(Place(ButtonTo(panel, "BackButton", "Back", menu, "GotoMainMenu").gameObject(), {0, 0}, {200, 64}, {30, 40}),
+    // The price stands over the button it is paid with. Upright the price and its coin together keep
+    // to the middle, so the dearest truck's price keeps its distance from the arrow at the right.
+    PlacePortrait(Place(menu.vehiclePrice->gameObject(), {1, 0}, {kAction.x, 44}, {-kEdge, kEdge + kAction.y + 8}),
+                  {0.5f, 0}, {140, 34}, {-22, 86});
+    PlacePortrait(Place(ButtonTo(panel, "BackButton", "Back", menu, "GotoMainMenu").gameObject(), {0, 0}, {160, kAction.y},
+                        {kEdge, kEdge}),
                   {0, 1}, {120, 64}, {16, -100});
 }
 
 void BuildRatingPrompt(GameObject& canvas, MenuMngr& menu) {
-    GameObject& panel = Panel(canvas, "RateUsPanel", false);
-    panel.AddComponent<engine::ModalPanel>();
+    GameObject& panel = Dialog(canvas, "RateUsPanel", false);
     menu.RateusPanel = panel;
     panel.AddComponent<engine::Animator>().SetBool("Animate", true);
     auto& rating = panel.AddComponent<Rating>();
@@ -230,8 +246,15 @@ void BuildRatingPrompt(GameObject& canvas, MenuMngr& menu) {
     Label(panel, "Title", "ENJOYING HAULROAD?");
     rating.filled = Picture(panel, "FilledStarPicture", "icon:star");
     rating.Empty = Picture(panel, "EmptyStarPicture", "icon:star_border");
+    // The stars in one row; upright, where five do not fit a phone's width, three over two.
+    GameObject& stars = Child(panel, "Stars");
+    auto& grid = stars.AddComponent<engine::GridContainer>();
+    grid.columns = 5;
+    grid.portraitColumns = 3;
+    stars.AddComponent<engine::LayoutItem>().minSize.y = engine::CanvasLayout::kMinTarget;
     for (int i = 0; i < 5; ++i) {
-        GameObject& star = panel.CreateChild("Star" + std::to_string(i));
+        GameObject& star = stars.CreateChild("Star" + std::to_string(i));
+        star.AddComponent<engine::LayoutItem>().icon = engine::SizeRule::IconPlacement::Only;
         star.AddComponent<engine::Button>().AddListener(engine::Handle<engine::Component>(rating),
                                                         "StarSelected", {int64_t{i}});
         // The prompt opens with two filled stars.
@@ -239,11 +262,14 @@ void BuildRatingPrompt(GameObject& canvas, MenuMngr& menu) {
         Child(star, "Sparkle", false);
         rating.Stars.emplace_back(star);
     }
-    engine::Button& rate = ButtonTo(panel, "RateButton", "Rate", rating, "RateUs");
+    // Rate (once a star is chosen) and Close share one row along the foot.
+    GameObject& buttons = Child(panel, "Buttons");
+    buttons.AddComponent<engine::RowContainer>().align = engine::BoxContainer::Align::Fill;
+    engine::Button& rate = ButtonTo(buttons, "RateButton", "Rate", rating, "RateUs");
     rate.gameObject().AddComponent<kits::TweenAnimation>();
     rate.gameObject().SetActive(false);
     rating.rateUsButton = rate.gameObject();
-    ButtonTo(panel, "CloseButton", "Close", rating, "CloseRateUs");
+    ButtonTo(buttons, "CloseButton", "Close", rating, "CloseRateUs");
 }
 
 /// The cross-promotion controller with its icon (a surviving root: the icon goes wherever the controller
@@ -262,6 +288,7 @@ void BuildCrossPromotion(engine::Scene& scene, GameObject& canvas, GameObject& m
     // No rect of its own: the icon joins the top bar's row, where it never covers a menu button.
     GameObject& widget = Child(root, "CrossPromoGO", false);
     widget.AddComponent<engine::Button>();
+    widget.AddComponent<engine::LayoutItem>().icon = engine::SizeRule::IconPlacement::Only;
     widget.AddComponent<engine::Animator>();
     promo.CrossPromoGO = widget;
     GameObject& icon = Child(widget, "cpIcon", false);
@@ -331,7 +358,7 @@ void BuildMenu(engine::Scene& scene) {
 
     BuildGarage(scene, canvas, menu);
 
-    GameObject& mode = Panel(canvas, "ModePanel", false);
+    GameObject& mode = Card(canvas, "ModePanel", false);
     menu.ModePanel = mode;
     ButtonTo(mode, "CareerButton", "Career", menu, "ModeButton", {int64_t{0}});
     ButtonTo(mode, "FreeDriveButton", "Free Drive", menu, "ModeButton", {int64_t{1}});
@@ -343,18 +370,20 @@ void BuildMenu(engine::Scene& scene) {
     settings.AddComponent<engine::ModalPanel>();  // a dialog over the menu
     menu.settingsPanel = settings;
     BuildOptionsPanel(settings, &musicSource, &soundSource);
+    // The drawing's quality, picked by hand or left to the game.
+    auto& quality = settings.AddComponent<QualitySetting>();
+    engine::Button& qualityButton = ButtonTo(settings, "QualityButton", "Quality: Auto", quality, "NextQuality");
+    if (auto* caption = qualityButton.gameObject().GetComponentInChildren<engine::Text>(true)) quality.caption = *caption;
     BuildProgressPanels(canvas, settings);
     ButtonTo(settings, "CloseButton", "Close", menu, "CloseSettings");
 
-    GameObject& noMoney = Panel(canvas, "NotEnoughMoneyPanel", false);
-    noMoney.AddComponent<engine::ModalPanel>();  // a dialog over the menu
+    GameObject& noMoney = Dialog(canvas, "NotEnoughMoneyPanel", false);
     menu.notEnoughMoneyPanel = noMoney;
     Label(noMoney, "Message", "Not enough coins!");
     ButtonTo(noMoney, "GetCoinsButton", "Get Coins", menu, "ShowRewardedAdPopup");
     CloseButton(noMoney, "CloseButton", noMoney);
 
-    GameObject& offer = Panel(canvas, "RewardedAdPopup", false);
-    offer.AddComponent<engine::ModalPanel>();  // a dialog over the menu
+    GameObject& offer = Dialog(canvas, "RewardedAdPopup", false);
     menu.ShowRewardedAdPopupPanel = offer;
     Label(offer, "Message", "Watch a video for 200 coins?");
     ButtonTo(offer, "WatchButton", "Watch", menu, "ShowRewardedAd");
@@ -387,7 +416,7 @@ void BuildMenu(engine::Scene& scene) {
     ButtonTo(mainMenu, "HowToPlayButton", "How To Play", popup, "ShowPopup");
     ButtonTo(mainMenu, "DailyRewardButton", "Daily Reward", menu, "OpenDailyReward");
 
-    GameObject& loading = Panel(canvas, "LoadingPanel", false);
+    GameObject& loading = Card(canvas, "LoadingPanel", false);
     Label(loading, "Loading", "LOADING...");
     menu.loadingPanel = loading;
 

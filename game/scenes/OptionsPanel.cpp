@@ -19,6 +19,7 @@ MngrSettingPause& BuildOptionsPanel(engine::GameObject& parent, engine::AudioSou
     // The markers (a tick before the option's words) start hidden; the panel shows the saved choice
     // whenever it is shown.
     auto marker = [](engine::GameObject& button) -> engine::GameObject& {
+        LeadWithIcon(button);
         engine::GameObject& selected = Child(button, "Selected", false);
         selected.AddComponent<engine::Image>().sprite = "icon:check";
         if (auto* b = button.GetComponent<engine::Button>()) b->selectionMark = selected;
@@ -31,6 +32,7 @@ MngrSettingPause& BuildOptionsPanel(engine::GameObject& parent, engine::AudioSou
     settings.tiltSelection = marker(ButtonTo(options, "Tilt", "Tilt", settings, "SetControl", {int64_t{2}}).gameObject());
     engine::GameObject& soundSwitch = ButtonTo(options, "Sound", "Sound", settings, "SetSound").gameObject();
     auto face = [](engine::GameObject& button, const char* name, const char* icon, bool shown) -> engine::GameObject& {
+        LeadWithIcon(button);
         engine::GameObject& g = Child(button, name, shown);
         g.AddComponent<engine::Image>().sprite = std::string("icon:") + icon;
         return g;

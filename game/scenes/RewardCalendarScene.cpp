@@ -8,9 +8,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutItem.h"
 #include "engine/ui/ModalPanel.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
+#include "engine/ui/StackContainer.h"
 #include "game/menu/RewardCalendar.h"
 #include "game/menu/RewardCalendarDay.h"
 #include "game/menu/RewardCalendarWindow.h"
@@ -78,6 +80,9 @@ engine::Prefab DayRow() {
 
 RewardCalendar& BuildRewardCalendar(engine::Scene& scene) {
     GameObject& root = scene.CreateObject("DailyRewardCalendar");
+    // An explicit tree: a modal layer over the menu whose window and reward card are anchored in
+    // the middle and kept inside the screen, however small.
+    root.AddComponent<engine::StackContainer>();
     auto& calendar = root.AddComponent<RewardCalendar>();
     calendar.instanceId = 0;
     calendar.isSingleton = true;
@@ -100,7 +105,9 @@ RewardCalendar& BuildRewardCalendar(engine::Scene& scene) {
     GameObject& canvas = Child(root, "DailyRewardCanvas");
     window.canvas = canvas;
     canvas.AddComponent<engine::ModalPanel>();  // over the menu: only the window's own buttons take taps
+    canvas.AddComponent<engine::StackContainer>().keepInside = true;
     GameObject& panel = Child(canvas, "DailyRewardWindow");
+    panel.AddComponent<engine::LayoutItem>().role = engine::SizeRule::Role::Panel;
     // As big as the screen allows (the canvas keeps a card in the room it has), the week in the middle.
     PlacePortrait(Place(panel, {0.5f, 0.5f}, {880, 420}), {0.5f, 0.5f}, {820, 780});
     panel.AddComponent<engine::Image>().sprite = "calendar_window";
@@ -138,6 +145,7 @@ RewardCalendar& BuildRewardCalendar(engine::Scene& scene) {
     GameObject& reward = Child(canvas, "RewardPanel", false);
     Place(reward, {0.5f, 0.5f}, {560, 360});
     reward.AddComponent<engine::Image>().sprite = "calendar_reward";
+    reward.AddComponent<engine::LayoutItem>().role = engine::SizeRule::Role::Panel;
     window.panelReward = reward;
     window.imageReward = Child(reward, "RewardPicture").AddComponent<engine::Image>();
     Stretch(window.imageReward->gameObject(), {0.5f, 0.5f}, {0.5f, 1}, -110, 0, -110, 20);
@@ -147,7 +155,8 @@ RewardCalendar& BuildRewardCalendar(engine::Scene& scene) {
     Place(*window.buttonCloseReward, {0.5f, 0}, {240, 64}, {0, 20});
 
     // The test offset, shown only with isDebug.
-    GameObject& debug = Panel(canvas, "DebugPanel");
+    GameObject& debug = Child(canvas, "DebugPanel");
+    debug.AddComponent<engine::LayoutItem>().role = engine::SizeRule::Role::Panel;
     Place(debug, {0, 0}, {220, 300}, {20, 20});
     window.panelDebug = debug;
     window.buttonAdvanceDay = WindowButton(debug, "NextDayButton", "Next Day");

@@ -1,6 +1,9 @@
 #include "game/scenes/SceneKit.h"
 
+#include "engine/ui/ColumnContainer.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutItem.h"
+#include "engine/ui/ModalPanel.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiRole.h"
 
@@ -16,6 +19,25 @@ engine::GameObject& Panel(engine::GameObject& parent, std::string name, bool act
     engine::GameObject& g = Child(parent, std::move(name), active);
     g.AddComponent<engine::UiRole>();
     // A dialog taller than the screen (large text on a small phone) scrolls its column.
+    g.AddComponent<engine::ScrollRect>();
+    return g;
+}
+
+engine::GameObject& Dialog(engine::GameObject& parent, std::string name, bool active) {
+    engine::GameObject& g = Card(parent, std::move(name), active);
+    g.AddComponent<engine::ModalPanel>();
+    return g;
+}
+
+engine::GameObject& Card(engine::GameObject& parent, std::string name, bool active) {
+    engine::GameObject& g = Child(parent, std::move(name), active);
+    auto& item = g.AddComponent<engine::LayoutItem>();
+    item.role = engine::SizeRule::Role::Panel;
+    item.fill = {false, false};
+    auto& column = g.AddComponent<engine::ColumnContainer>();
+    column.padding = engine::BoxContainer::kThemeSpacing;
+    column.crossAlign = engine::BoxContainer::Align::Fill;
+    // A card taller than the screen (large text on a small phone) scrolls its column.
     g.AddComponent<engine::ScrollRect>();
     return g;
 }
@@ -38,8 +60,15 @@ engine::Button& ButtonTo(engine::GameObject& parent, std::string name, std::stri
 engine::Button& IconButtonTo(engine::GameObject& parent, std::string name, std::string icon,
                              engine::Component& target, std::string op, std::vector<engine::Value> args) {
     engine::Button& b = ButtonTo(parent, std::move(name), {}, target, std::move(op), std::move(args));
+    b.gameObject().AddComponent<engine::LayoutItem>().icon = engine::SizeRule::IconPlacement::Only;
     b.gameObject().CreateChild("Icon").AddComponent<engine::Image>().sprite = "icon:" + icon;
     return b;
+}
+
+void LeadWithIcon(engine::GameObject& button) {
+    engine::LayoutItem* item = button.GetComponent<engine::LayoutItem>();
+    if (item == nullptr) item = &button.AddComponent<engine::LayoutItem>();
+    item->icon = engine::SizeRule::IconPlacement::Leading;
 }
 
 engine::GameObject& Point(engine::GameObject& parent, std::string name, float x, float y, float z,

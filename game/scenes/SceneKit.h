@@ -21,6 +21,12 @@ engine::GameObject& Child(engine::GameObject& parent, std::string name, bool act
 /// centred column on a card, or a card of its own rect. Its ScrollRect scrolls the column when it is
 /// taller than the room the panel has.
 engine::GameObject& Panel(engine::GameObject& parent, std::string name, bool active = true);
+/// A child object that is a card laid out by its own rules: its children in a column on a card (the
+/// theme's padding and gaps), the card as big as they ask and centred in the room it is given (under
+/// the top bar). Buttons in it share the column's width; a column taller than the room scrolls.
+engine::GameObject& Card(engine::GameObject& parent, std::string name, bool active = true);
+/// A Card that is a modal dialog: over everything, on a veil that takes every tap outside it.
+engine::GameObject& Dialog(engine::GameObject& parent, std::string name, bool active = true);
 /// A text label under `parent`.
 engine::Text& Label(engine::GameObject& parent, std::string name, std::string text = {});
 /// A button named `name` under `parent`, showing the words `caption` (on its child "Label"), whose
@@ -31,6 +37,9 @@ engine::Button& ButtonTo(engine::GameObject& parent, std::string name, std::stri
 /// that names it).
 engine::Button& IconButtonTo(engine::GameObject& parent, std::string name, std::string icon,
                              engine::Component& target, std::string op, std::vector<engine::Value> args = {});
+/// Lays a worded button out with an icon leading its words (a tick, a speaker): the words keep to
+/// the room right of the icon, whether the icon shows or not.
+void LeadWithIcon(engine::GameObject& button);
 /// A placement point under `parent` at `position`, turned `yawDegrees` about the vertical.
 engine::GameObject& Point(engine::GameObject& parent, std::string name, float x, float y, float z,
                           float yawDegrees = 0);

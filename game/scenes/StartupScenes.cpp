@@ -3,6 +3,7 @@
 #include "engine/anim/ImageFillAnimation.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/StackContainer.h"
 #include "game/core/GraphicsManager.h"
 #include "game/core/LoadingPercentage.h"
 #include "game/core/LogoScript.h"
@@ -23,6 +24,7 @@ void BuildLogo(engine::Scene& scene) {
     scene.CreateObject("GraphicsManager").AddComponent<GraphicsManager>();
     engine::GameObject& logo = scene.CreateObject("Logo");
     logo.AddComponent<LogoScript>();
+    logo.AddComponent<engine::StackContainer>();  // the picture anchored in the middle of the screen
     engine::GameObject& logoImage = Child(logo, "LogoImage");
     logoImage.AddComponent<engine::Image>().sprite = "haulroad_logo";
     // Upright, the picture spans the screen's width less a margin, in its own proportions.
@@ -37,7 +39,10 @@ void BuildSplash(engine::Scene& scene) {
     engine::GameObject& root = scene.CreateObject("SplashManager");
     MngrSplash& splash = root.AddComponent<MngrSplash>();
 
+    // The splash is a stack: the background over the whole screen, the title anchored to the top,
+    // the continue button and the loading bar (one at a time) to the bottom.
     engine::GameObject& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<engine::StackContainer>();
     engine::GameObject& background = Child(canvas, "Background");
     background.AddComponent<engine::Image>().sprite = "splash_background";
     auto& fullScreen = background.AddComponent<engine::RectLayout>();

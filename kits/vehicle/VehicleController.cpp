@@ -111,6 +111,12 @@ std::optional<engine::Pose> VehicleController::WheelWorldPose(int index) const {
     return engine::Pose{{p.x(), p.y(), p.z()}, glm::quat(q.w(), q.x(), q.y(), q.z())};
 }
 
+std::optional<glm::vec3> VehicleController::WheelWorldPosition(int index) const {
+    if (!m_vehicle || index < 0 || index >= m_vehicle->getNumWheels()) return std::nullopt;
+    const btVector3& p = m_vehicle->getWheelInfo(index).m_worldTransform.getOrigin();
+    return glm::vec3(p.x(), p.y(), p.z());
+}
+
 float VehicleController::wheelBase() const {
     float front = 0, rear = 0;
     int nf = 0, nr = 0;

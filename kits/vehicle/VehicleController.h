@@ -102,6 +102,8 @@ public:
     /// World pose of simulated wheel `index` (its centre, turned by steering and spin) as Bullet placed
     /// it in its last step, or nothing while the vehicle is not simulated or has no such wheel.
     std::optional<engine::Pose> WheelWorldPose(int index) const;
+    /// The position of WheelWorldPose alone.
+    std::optional<glm::vec3> WheelWorldPosition(int index) const;
     /// Wheelbase of the steered to the other wheels, metres (for steering geometry).
     float wheelBase() const;
     /// The steering lock at the current speed, degrees.

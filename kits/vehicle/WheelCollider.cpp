@@ -25,4 +25,9 @@ std::optional<engine::Pose> WheelCollider::GetWorldPose() const {
     return v != nullptr ? v->WheelWorldPose(wheelIndex) : std::nullopt;
 }
 
+std::optional<glm::vec3> WheelCollider::GetWorldPosition() const {
+    const VehicleController* v = vehicle();
+    return v != nullptr ? v->WheelWorldPosition(wheelIndex) : std::nullopt;
+}
+
 }  // namespace kits

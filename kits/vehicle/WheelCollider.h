@@ -29,6 +29,8 @@ public:
     /// World position and rotation of the simulated wheel as of the last physics step, or nothing
     /// while the vehicle is not simulated (no physics world, no such wheel).
     std::optional<engine::Pose> GetWorldPose() const;
+    /// The position alone of GetWorldPose, without working out the rotation.
+    std::optional<glm::vec3> GetWorldPosition() const;
     /// The VehicleController on this object or the nearest parent with one, or nullptr. Found on the
     /// first call and again only once that one is gone.
     VehicleController* vehicle() const;

@@ -22,7 +22,7 @@ static_assert(kMaxSpots == 4, "the lit shader declares four spot lights");
 constexpr float kGroundExtent = 6000.0f;
 /// The draw distance: the fog is all but complete there in clear weather.
 constexpr float kFar = CameraView::kFar;
-constexpr int kShadowSize = 1024;
+constexpr int kMaxBlobs = 4;
 /// Half the side of the square the shadow map covers, metres, around where the camera looks.
 constexpr float kShadowRadius = 40.0f;
 
@@ -126,6 +126,29 @@ uniform mat4 u_lightViewProj;
 void main() { gl_Position = u_lightViewProj * (i_model * vec4(a_pos, 1.0)); }
 )";
 
+// A blob shadow: a soft dark ellipse on the unit ground quad under a vehicle, blended over the road.
+const char* kBlobVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_pos;
+uniform mat4 u_viewProj;
+uniform mat4 u_model;
+out vec2 v_local;
+void main() {
+    v_local = a_pos.xz * 2.0;
+    gl_Position = u_viewProj * (u_model * vec4(a_pos, 1.0));
+}
+)";
+
+const char* kBlobFragment = R"(#version 300 es
+precision mediump float;
+in vec2 v_local;
+uniform float u_strength;
+out vec4 o_color;
+void main() {
+    float r = dot(v_local, v_local);
+    o_color = vec4(0.0, 0.0, 0.0, (1.0 - smoothstep(0.3, 1.0, r)) * u_strength);
+}
+)";
+
 /// Where the instance buffer's fields start in the vertex inputs: the transform's four columns,
 /// then the normal matrix's three, then the paint.
 constexpr GLuint kInstanceModel = 3;
@@ -158,9 +181,14 @@ uniform vec3 u_fog;
 uniform float u_fogDensity;
 uniform vec3 u_eye;
 uniform int u_ground;
+// SHADOWS is 1 where the sun's shadow map is drawn; without it (0) nothing is in shadow here, and
+// the vehicles get soft blobs laid on the ground instead.
+#if SHADOWS
 uniform sampler2DShadow u_shadowMap;
+#endif
 out vec4 o_color;
 
+#if SHADOWS
 float Shadow(vec3 n) {
     vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
@@ -172,6 +200,9 @@ float Shadow(vec3 n) {
     vec2 edge = abs(p.xy - 0.5) * 2.0;
     return mix(s, 1.0, smoothstep(0.8, 1.0, max(edge.x, edge.y)));
 }
+#else
+float Shadow(vec3 n) { return 1.0; }
+#endif
 
 void main() {
     vec3 n = normalize(v_normal);
@@ -294,15 +325,15 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::Init(std::string& error) {
     if (!m_sky.Build(kSkyVertex, kSkyFragment, error) || !m_depth.Build(kDepthVertex, kDepthFragment, error))
         return false;
-    LitVariant& day = m_litVariants[1][0];
-    if (!day.program.Build(LitVertexSource(false).c_str(), LitSource(1, 0).c_str(), error)) return false;
+    LitVariant& day = m_litVariants[1][1][0];
+    if (!day.program.Build(LitVertexSource(false).c_str(), LitSource(1, 0, true).c_str(), error)) return false;
     day.built = true;
     FindUniforms(day.program, day.at);
     // Instancing where its shaders build (GLES 3 and WebGL 2 have it); else each model on its own.
     {
         std::string instancedError;
-        LitVariant& dayInstanced = m_litInstanced[1][0];
-        if (dayInstanced.program.Build(LitVertexSource(true).c_str(), LitSource(1, 0).c_str(),
+        LitVariant& dayInstanced = m_litInstanced[1][1][0];
+        if (dayInstanced.program.Build(LitVertexSource(true).c_str(), LitSource(1, 0, true).c_str(),
                                        instancedError) &&
             m_depthInstanced.Build(kDepthVertexInstanced, kDepthFragment, instancedError)) {
             dayInstanced.built = true;
@@ -322,6 +353,13 @@ bool SceneRenderer::Init(std::string& error) {
     m_skyAt.sunDir = m_sky.Uniform("u_sunDir");
     m_skyAt.sunColor = m_sky.Uniform("u_sunColor");
     m_skyAt.rain = m_sky.Uniform("u_rain");
+    {
+        std::string blobError;
+        m_blobReady = m_blob.Build(kBlobVertex, kBlobFragment, blobError);
+        m_blobViewProj = m_blob.Uniform("u_viewProj");
+        m_blobModelAt = m_blob.Uniform("u_model");
+        m_blobStrengthAt = m_blob.Uniform("u_strength");
+    }
     m_depthAt.lightViewProj = m_depth.Uniform("u_lightViewProj");
     m_depthAt.model = m_depth.Uniform("u_model");
     const std::vector<float> mesh = MeshData();
@@ -353,8 +391,8 @@ bool SceneRenderer::Init(std::string& error) {
     // The shadow map: a depth texture compared in the shader, filtered for soft edges.
     glGenTextures(1, &m_shadowMap);
     glBindTexture(GL_TEXTURE_2D, m_shadowMap);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    AllocateShadowMap();
+    glBindTexture(GL_TEXTURE_2D, m_shadowMap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -383,6 +421,79 @@ bool SceneRenderer::Init(std::string& error) {
     return true;
 }
 
+void SceneRenderer::SetQuality(const RenderQuality& quality) {
+    m_quality = quality;
+    if (m_ready && m_quality.shadowMapSize > 0 && m_quality.shadowMapSize != m_shadowSize) AllocateShadowMap();
+}
+
+void SceneRenderer::AllocateShadowMap() {
+    m_shadowSize = std::max(m_quality.shadowMapSize, 1);
+    glBindTexture(GL_TEXTURE_2D, m_shadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m_shadowSize, m_shadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void SceneRenderer::FindBlobs(Frame& f) const {
+    // The nearest vehicles, by insertion into a list of four.
+    const Item* nearest[kMaxBlobs] = {};
+    float distance[kMaxBlobs] = {};
+    int count = 0;
+    for (const Item& item : m_items) {
+        if (item.model->wheels.empty()) continue;
+        const float d = glm::distance(item.center, f.cam.position);
+        int at = count;
+        if (count == kMaxBlobs) {
+            if (d >= distance[kMaxBlobs - 1]) continue;
+            at = kMaxBlobs - 1;
+        } else {
+            ++count;
+        }
+        for (; at > 0 && distance[at - 1] > d; --at) nearest[at] = nearest[at - 1], distance[at] = distance[at - 1];
+        nearest[at] = &item;
+        distance[at] = d;
+    }
+    f.blobCount = count;
+    for (int i = 0; i < count; ++i) {
+        const Item& item = *nearest[i];
+        // The model's footprint a little enlarged, a quarter metre over the bottom of its bounds
+        // (the tyres sit a little into the road's box), turned and tilted with the vehicle.
+        const glm::vec3 lo = item.gpu->boundsMin;
+        const glm::vec3 hi = item.gpu->boundsMax;
+        const glm::vec3 bottom{(lo.x + hi.x) * 0.5f, lo.y, (lo.z + hi.z) * 0.5f};
+        const float lift = 0.25f / std::max(std::abs(item.model->scale.y), 0.01f);
+        f.blobModel[i] = item.matrix * glm::translate(glm::mat4(1), bottom + glm::vec3(0, lift, 0)) *
+                         glm::scale(glm::mat4(1), glm::vec3((hi.x - lo.x) * 1.4f, 1.0f, (hi.z - lo.z) * 1.2f));
+        // Fading into the fog as the lit faces do, and fainter as clouds take the sun away.
+        const float t = std::clamp(distance[i] * f.fogDensity, 0.0f, 1.0f);
+        f.blobStrength[i] = 0.6f * (1.0f - t * t * (3.0f - 2.0f * t)) * (1.0f - 0.5f * f.rain);
+    }
+}
+
+void SceneRenderer::BlobPass(const Frame& f) {
+    if (f.blobCount == 0 || !m_blobReady) return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    m_blob.Use();
+    glUniformMatrix4fv(m_blobViewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
+    glBindVertexArray(m_vao);
+    for (int i = 0; i < f.blobCount; ++i) {
+        glUniformMatrix4fv(m_blobModelAt, 1, GL_FALSE, glm::value_ptr(f.blobModel[i]));
+        glUniform1f(m_blobStrengthAt, f.blobStrength[i]);
+        glDrawArrays(GL_TRIANGLES, 36, 6);
+        ++m_stats.drawCalls;
+        m_stats.triangles += 2;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    f.lit->program.Use();
+}
+
 void SceneRenderer::FindUniforms(const ShaderProgram& lit, LitUniforms& at) {
     at.shadowMap = lit.Uniform("u_shadowMap");
     at.viewProj = lit.Uniform("u_viewProj");
@@ -405,24 +516,26 @@ void SceneRenderer::FindUniforms(const ShaderProgram& lit, LitUniforms& at) {
     at.ground = lit.Uniform("u_ground");
 }
 
-std::string SceneRenderer::LitSource(int lights, int spots) {
+std::string SceneRenderer::LitSource(int lights, int spots, bool shadows) {
     // The defines go straight after the #version line, which must come first.
     const std::string source = kLitFragment;
     const size_t line = source.find('\n') + 1;
     return source.substr(0, line) + "#define LIGHTS " + std::to_string(lights) + "\n#define SPOTS " +
-           std::to_string(spots) + "\n" + source.substr(line);
+           std::to_string(spots) + "\n#define SHADOWS " + (shadows ? "1" : "0") + "\n" + source.substr(line);
 }
 
 std::string SceneRenderer::LitVertexSource(bool instanced) {
     return std::string(instanced ? kLitVertexInstanced : kLitVertexSingle) + kLitVertexBody;
 }
 
-const SceneRenderer::LitVariant& SceneRenderer::LitInstanced(int lights, int spots, const ErrorSink& errors) {
-    LitVariant& variant = m_litInstanced[lights][spots];
+const SceneRenderer::LitVariant& SceneRenderer::LitInstanced(int lights, int spots, bool shadows,
+                                                             const ErrorSink& errors) {
+    LitVariant& variant = m_litInstanced[shadows ? 1 : 0][lights][spots];
     if (variant.built) return variant;
     if (!variant.failed) {
         std::string error;
-        if (variant.program.Build(LitVertexSource(true).c_str(), LitSource(lights, spots).c_str(), error)) {
+        if (variant.program.Build(LitVertexSource(true).c_str(), LitSource(lights, spots, shadows).c_str(),
+                                  error)) {
             variant.built = true;
             FindUniforms(variant.program, variant.at);
             return variant;
@@ -432,15 +545,16 @@ const SceneRenderer::LitVariant& SceneRenderer::LitInstanced(int lights, int spo
             errors("world: the instanced lit shader for " + std::to_string(lights) + " lights and " +
                    std::to_string(spots) + " cones: " + error);
     }
-    return m_litInstanced[1][0];  // built by Init: the sun alone
+    return m_litInstanced[1][1][0];  // built by Init: the sun alone
 }
 
-const SceneRenderer::LitVariant& SceneRenderer::Lit(int lights, int spots, const ErrorSink& errors) {
-    LitVariant& variant = m_litVariants[lights][spots];
+const SceneRenderer::LitVariant& SceneRenderer::Lit(int lights, int spots, bool shadows, const ErrorSink& errors) {
+    LitVariant& variant = m_litVariants[shadows ? 1 : 0][lights][spots];
     if (variant.built) return variant;
     if (!variant.failed) {
         std::string error;
-        if (variant.program.Build(LitVertexSource(false).c_str(), LitSource(lights, spots).c_str(), error)) {
+        if (variant.program.Build(LitVertexSource(false).c_str(), LitSource(lights, spots, shadows).c_str(),
+                                  error)) {
             variant.built = true;
             FindUniforms(variant.program, variant.at);
             return variant;
@@ -450,7 +564,7 @@ const SceneRenderer::LitVariant& SceneRenderer::Lit(int lights, int spots, const
             errors("world: the lit shader for " + std::to_string(lights) + " lights and " +
                    std::to_string(spots) + " cones: " + error);
     }
-    return m_litVariants[1][0];  // built by Init: the sun alone
+    return m_litVariants[1][1][0];  // built by Init: the sun alone
 }
 
 bool SceneRenderer::ShowsNothing(const RenderScene& scene) {
@@ -467,6 +581,7 @@ void SceneRenderer::Draw(const RenderScene& scene, glm::ivec2 viewport, const Er
     const Frame f = Prepare(scene, viewport, errors);
     ShadowPass(scene, f);
     OpaquePass(scene, f);
+    BlobPass(f);
     SkyPass(scene, f);
     TranslucentPass(scene, f);
 }
@@ -504,7 +619,8 @@ SceneRenderer::Frame SceneRenderer::Prepare(const RenderScene& scene, glm::ivec2
     const float grey = glm::dot(scene.sky.horizon, glm::vec3(0.3f, 0.59f, 0.11f));
     f.fogColor = glm::mix(scene.sky.horizon, glm::vec3(grey * 0.75f + 0.08f), f.rain * 0.85f);
     // Clear weather fogs out at the draw distance; rain closes it in to a few hundred metres.
-    f.fogDensity = glm::mix(1.0f / (0.95f * kFar), 1.0f / 420.0f, f.rain);
+    f.drawDistance = std::clamp(m_quality.drawDistance, 50.0f, kFar);
+    f.fogDensity = glm::mix(1.0f / (0.95f * f.drawDistance), 1.0f / 420.0f, f.rain);
 
     // What to draw, resolved once for both passes, in a list kept from frame to frame.
     m_items.clear();
@@ -536,7 +652,7 @@ SceneRenderer::Frame SceneRenderer::Prepare(const RenderScene& scene, glm::ivec2
     const glm::vec3 lightUp = std::abs(f.sunDir.y) > 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     glm::mat4 lightView = glm::lookAt(f.focus - f.sunDir * 200.0f, f.focus, lightUp);
     {
-        const float texel = 2.0f * kShadowRadius / static_cast<float>(kShadowSize);
+        const float texel = 2.0f * kShadowRadius / static_cast<float>(m_shadowSize);
         glm::vec4 origin = lightView * glm::vec4(f.focus, 1.0f);
         const glm::vec2 snapped = glm::floor(glm::vec2(origin) / texel) * texel;
         lightView = glm::translate(glm::mat4(1), glm::vec3(snapped - glm::vec2(origin), 0.0f)) * lightView;
@@ -544,9 +660,12 @@ SceneRenderer::Frame SceneRenderer::Prepare(const RenderScene& scene, glm::ivec2
     const glm::mat4 lightProj =
         glm::ortho(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 1.0f, 420.0f);
     f.lightViewProj = lightProj * lightView;
-    f.shadows = f.lightCount > 0;
-    f.lit = &Lit(f.lightCount, f.spotCount, errors);
-    if (m_instancing) f.litInstanced = &LitInstanced(f.lightCount, f.spotCount, errors);
+    // Without a shadow map the sun lights everything, and the vehicles stand on blobs.
+    const bool shadowMap = m_quality.shadowMapSize > 0;
+    f.shadows = f.lightCount > 0 && shadowMap;
+    if (!shadowMap && m_quality.blobShadows && f.lightCount > 0) FindBlobs(f);
+    f.lit = &Lit(f.lightCount, f.spotCount, shadowMap, errors);
+    if (m_instancing) f.litInstanced = &LitInstanced(f.lightCount, f.spotCount, shadowMap, errors);
     return f;
 }
 
@@ -555,7 +674,8 @@ void SceneRenderer::UseLit(const LitVariant& variant, const RenderScene& scene, 
     variant.program.Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_shadowMap);
-    glUniform1i(litAt.shadowMap, 0);
+    if (litAt.shadowMap >= 0) glUniform1i(litAt.shadowMap, 0);
+
     glUniformMatrix4fv(litAt.viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
     // Without a light the map is never drawn into: aim the lookup outside it, where it reads as lit.
     const glm::mat4 noShadow = glm::translate(glm::mat4(1), glm::vec3(10.0f, 10.0f, 0.0f)) *
@@ -681,8 +801,9 @@ void SceneRenderer::DrawBox(const RenderBox& b, const LitUniforms& litAt) {
 
 /// What casts a shadow within reach of the map, into the shadow map.
 void SceneRenderer::ShadowPass(const RenderScene& scene, const Frame& f) {
+    if (m_quality.shadowMapSize <= 0) return;  // the tier draws no shadow map at all
     glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
-    glViewport(0, 0, kShadowSize, kShadowSize);
+    glViewport(0, 0, m_shadowSize, m_shadowSize);
     glClearDepthf(1.0f);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -740,6 +861,11 @@ void SceneRenderer::OpaquePass(const RenderScene& scene, const Frame& f) {
     glViewport(0, 0, f.viewport.x, f.viewport.y);
     glClearColor(f.fogColor.r, f.fogColor.g, f.fogColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Its own depth state: a tier without a shadow map has no shadow pass to leave it set.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // the mirror turns outward faces clockwise on screen
@@ -763,7 +889,7 @@ void SceneRenderer::OpaquePass(const RenderScene& scene, const Frame& f) {
     auto visible = [&](const glm::vec3& center, float radius) {
         const glm::vec3 d = center - f.cam.position;
         const float distance = glm::length(d);
-        if (distance - radius > kFar) return false;
+        if (distance - radius > f.drawDistance) return false;
         return distance <= radius || glm::dot(d, forward) >= distance * cone - radius;
     };
     // Nearest first, so the depth test spares the shading of whatever they hide.

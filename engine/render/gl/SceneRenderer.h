@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/gl/ModelLibrary.h"
 #include "engine/render/gl/ShaderProgram.h"
@@ -33,7 +34,9 @@ struct RenderStats {
 /// Models of the same kind (the traffic cars, the trees) are drawn instanced: in each pass one draw
 /// call per part of a kind, their transforms and paints in an instance buffer kept from frame to
 /// frame; where the instanced shaders cannot be built each model is drawn on its own, to the same
-/// picture.
+/// picture. What it costs follows a RenderQuality (SetQuality): the shadow map's size, or no shadow
+/// map and soft blobs under the four vehicles nearest the camera, and the draw distance the models
+/// are drawn to and the fog closes at.
 /// Needs a current GL context from Init (or the first Draw) to destruction, on that context's thread.
 class SceneRenderer {
 public:
@@ -58,6 +61,10 @@ public:
     /// Draws each model on its own even where instancing works (false), or instanced again where it
     /// works (true): the same picture either way.
     void SetInstancing(bool on) { m_instancing = on && m_canInstance; }
+    /// Draws from the next frame on at `quality` (its render scale is the window's business). A new
+    /// shadow map size is allocated here when the renderer is ready, else by Init. Default: High.
+    void SetQuality(const RenderQuality& quality);
+    const RenderQuality& quality() const { return m_quality; }
 
 private:
     /// A model of the scene with what both passes need of it, resolved once a frame.
@@ -150,6 +157,11 @@ private:
         glm::vec3 ambient{0.0f};
         glm::vec3 fogColor{0.0f};
         float fogDensity = 0.0f;
+        float drawDistance = 0.0f;
+        /// The blob shadows: the ground quad's transform and darkness for each.
+        int blobCount = 0;
+        glm::mat4 blobModel[4]{};
+        float blobStrength[4]{};
         glm::vec3 focus{0.0f};  // the shadow map's centre on the ground
         glm::mat4 lightViewProj{1.0f};
         bool shadows = false;
@@ -172,20 +184,31 @@ private:
     /// Sets what every lit draw of the frame shares on `variant`'s program, which it leaves in use.
     void UseLit(const LitVariant& variant, const RenderScene& scene, const Frame& f);
     void DrawBox(const RenderBox& box, const LitUniforms& litAt);
-    static std::string LitSource(int lights, int spots);
+    static std::string LitSource(int lights, int spots, bool shadows);
     static std::string LitVertexSource(bool instanced);
     static void FindUniforms(const ShaderProgram& lit, LitUniforms& at);
-    /// The variant for this many lights and cones; the sun-only one when it cannot be built (the
-    /// reason goes to `errors` once).
-    const LitVariant& Lit(int lights, int spots, const ErrorSink& errors);
+    /// The variant for this many lights and cones, with the shadow map or with blobs; the shadowed
+    /// sun-only one when it cannot be built (the reason goes to `errors` once).
+    const LitVariant& Lit(int lights, int spots, bool shadows, const ErrorSink& errors);
     /// The instanced variant for this many lights and cones, the instanced sun-only one when it
     /// cannot be built.
-    const LitVariant& LitInstanced(int lights, int spots, const ErrorSink& errors);
+    const LitVariant& LitInstanced(int lights, int spots, bool shadows, const ErrorSink& errors);
+    /// Fills the frame's blobs from the vehicles (models with wheels) nearest the camera.
+    void FindBlobs(Frame& f) const;
+    /// The blobs, over the solid world and under the sky and the glass.
+    void BlobPass(const Frame& f);
+    void AllocateShadowMap();
 
     ShaderProgram m_sky;
-    LitVariant m_litVariants[5][5];
-    LitVariant m_litInstanced[5][5];
+    /// [with the shadow map][lights][cones]
+    LitVariant m_litVariants[2][5][5];
+    LitVariant m_litInstanced[2][5][5];
     ShaderProgram m_depth;
+    ShaderProgram m_blob;
+    bool m_blobReady = false;
+    int m_blobViewProj = -1;
+    int m_blobModelAt = -1;
+    int m_blobStrengthAt = -1;
     ShaderProgram m_depthInstanced;
     int m_depthInstancedViewProj = -1;
     SkyUniforms m_skyAt;
@@ -208,6 +231,8 @@ private:
     unsigned m_skyVao = 0;
     unsigned m_shadowFbo = 0;
     unsigned m_shadowMap = 0;
+    int m_shadowSize = 1;  // the side the shadow map is allocated at
+    RenderQuality m_quality;
     bool m_ready = false;
 };
 

@@ -1,15 +1,21 @@
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <glm/geometric.hpp>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/StaticBox.h"
+#include "engine/physics/TerrainCollider.h"
+#include "engine/render/model/ModelData.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -318,4 +324,95 @@ TEST_F(PhysicsWorldTest, AShortRayAnswersAsTheWholeWorldDoesWhileFixedShapesCome
     same(3.0f);
     EXPECT_NEAR(world->CastShortRay({3, 5, 0}, {3, -1, 0}, nullptr)->hit.point.y, 0.0f, 1e-3f);
     EXPECT_FALSE(sweep().has_value());
+}
+
+namespace {
+
+/// A model of upward faces over a square of `size` metres, cut into `cells` squares a side, at the
+/// heights `height` gives: rolling ground, or a stepped block standing on it.
+engine::ModelData Ground(float size, int cells, const std::function<float(float, float)>& height) {
+    engine::ModelData m;
+    engine::ModelPart part;
+    part.name = "Tile0_0";
+    const float step = size / static_cast<float>(cells), half = size / 2;
+    for (int i = 0; i < cells; ++i)
+        for (int j = 0; j < cells; ++j) {
+            const float x0 = -half + step * static_cast<float>(i), z0 = -half + step * static_cast<float>(j);
+            const float x1 = x0 + step, z1 = z0 + step;
+            const glm::vec3 a{x0, height(x0, z0), z0}, b{x1, height(x1, z0), z0}, c{x1, height(x1, z1), z1},
+                d{x0, height(x0, z1), z1};
+            for (const glm::vec3& p : {a, d, c, a, c, b}) part.vertices.push_back({p, {0, 1, 0}, glm::vec4(1)});
+        }
+    m.parts.push_back(std::move(part));
+    m.boundsMin = glm::vec3(-half, 0, -half);
+    m.boundsMax = glm::vec3(half, 0, half);
+    for (const auto& v : m.parts[0].vertices) {
+        m.boundsMin.y = std::min(m.boundsMin.y, v.position.y);
+        m.boundsMax.y = std::max(m.boundsMax.y, v.position.y);
+    }
+    return m;
+}
+
+}  // namespace
+
+TEST_F(PhysicsWorldTest, ACameraSweepMeetsHillsAndBuildingsAsBulletsOwnSweepDoes) {
+    // Rolling hills, and a stepped building turned and scaled on them: the sweep leaves out the
+    // triangles it cannot reach, which must never change what it meets or where.
+    world->ProvideModel("hills", Ground(120, 24, [](float x, float z) {
+                            return 3.0f * std::sin(x * 0.11f) * std::cos(z * 0.07f) + 2.0f;
+                        }));
+    world->ProvideModel("block", Ground(10, 5, [](float x, float z) {
+                            return std::fabs(x) < 3 && std::fabs(z) < 3 ? 6.0f + std::floor(x) : 0.0f;
+                        }));
+    Load([](engine::Scene& s) {
+        s.CreateObject("Hills").AddComponent<engine::TerrainCollider>().model = "hills";
+        GameObject& block = s.CreateObject("Block");
+        block.transform().localPosition = {8, 1, -6};
+        block.transform().localRotation = glm::angleAxis(0.6f, glm::vec3(0, 1, 0));
+        block.transform().localScale = {1.5f, 1.2f, 0.8f};
+        auto& mesh = block.AddComponent<engine::MeshCollider>();
+        mesh.model = "block";
+        mesh.reach = 20;
+    });
+    ASSERT_EQ(world->staticColliderCount(), 2u);
+    btDiscreteDynamicsWorld& bullet = world->dynamics();
+    // Bullet's own sweep of every fixed shape.
+    const auto whole = [&](const glm::vec3& from, const glm::vec3& to, float radius) {
+        btSphereShape sphere(radius);
+        const btTransform a(btQuaternion::getIdentity(), btVector3(from.x, from.y, from.z));
+        const btTransform b(btQuaternion::getIdentity(), btVector3(to.x, to.y, to.z));
+        btCollisionWorld::ClosestConvexResultCallback cb(a.getOrigin(), b.getOrigin());
+        for (int i = 0; i < bullet.getNumCollisionObjects(); ++i) {
+            btCollisionObject* object = bullet.getCollisionObjectArray()[i];
+            if (!object->hasContactResponse() || !object->isStaticObject()) continue;
+            btCollisionWorld::objectQuerySingle(&sphere, a, b, object, object->getCollisionShape(),
+                                                object->getWorldTransform(), cb, 0.0f);
+        }
+        return cb;
+    };
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> across(-40, 40), height(-1, 12), reach(-12, 12);
+    int hits = 0, misses = 0;
+    for (int i = 0; i < 600; ++i) {
+        // A camera's way out from over a truck: from above the ground, a dozen metres at most.
+        const glm::vec3 from{across(random) * (i % 3 == 0 ? 0.3f : 1.0f), 3.0f + height(random) * 0.5f,
+                             across(random) * (i % 3 == 0 ? 0.3f : 1.0f)};
+        const glm::vec3 to = from + glm::vec3(reach(random), height(random) - 4.0f, reach(random));
+        const float radius = i % 2 == 0 ? 0.3f : 0.8f;
+        SCOPED_TRACE(::testing::Message() << "sweep " << i);
+        const auto mine = world->SweepSphere(from, to, radius);
+        const auto theirs = whole(from, to, radius);
+        ASSERT_EQ(mine.has_value(), theirs.hasHit());
+        if (!mine) {
+            ++misses;
+            continue;
+        }
+        ++hits;
+        EXPECT_EQ(mine->fraction, theirs.m_closestHitFraction);
+        EXPECT_EQ(mine->point, glm::vec3(theirs.m_hitPointWorld.x(), theirs.m_hitPointWorld.y(), theirs.m_hitPointWorld.z()));
+        EXPECT_EQ(mine->normal, glm::vec3(theirs.m_hitNormalWorld.x(), theirs.m_hitNormalWorld.y(), theirs.m_hitNormalWorld.z()));
+    }
+    // Both kinds of answer were put to the test.
+    EXPECT_GT(hits, 60);
+    EXPECT_GT(misses, 100);
 }

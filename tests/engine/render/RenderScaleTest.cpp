@@ -25,10 +25,18 @@ TEST(RenderScale, SlowFramesStepDownToTheFloorAndQuickOnesBringItBackToFull) {
     EXPECT_EQ(Feed(s, 8.0f, 10.0f), 0);
 }
 
-TEST(RenderScale, FramesBetweenTheBandsHoldTheScale) {
+TEST(RenderScale, FramesBetweenTheBandsHoldTheScaleAndQuickOnesStopAtTheCeiling) {
     engine::RenderScale s;
     s.Reset(0.7f);
     EXPECT_EQ(Feed(s, 19.0f, 20.0f), 0);  // neither slow (> 20 ms) nor quick (< 18 ms)
+    EXPECT_FLOAT_EQ(s.scale(), 0.7f);
+    // A lower ceiling holds too: quick frames bring the scale back only up to it.
+    s.maxScale = 0.7f;
+    s.Reset(0.9f);
+    EXPECT_FLOAT_EQ(s.scale(), 0.7f);
+    Feed(s, 40.0f, 3.0f);
+    EXPECT_LT(s.scale(), 0.7f);
+    Feed(s, 8.0f, 60.0f);
     EXPECT_FLOAT_EQ(s.scale(), 0.7f);
 }
 

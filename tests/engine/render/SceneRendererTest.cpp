@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,6 +140,57 @@ TEST_F(SceneRendererTest, InstancedModelsDrawTheSamePictureInFewerCalls) {
     draw(many, true);
     EXPECT_EQ(renderer.lastStats().drawCalls, fewCalls);
     EXPECT_GT(renderer.lastStats().triangles, fewTriangles);
+    EXPECT_EQ(errors, "");
+}
+
+// Each quality tier draws the same world at its own cost: Medium a coarser shadow map, Low none (the
+// cars on blobs instead) and nothing past its shorter draw distance; going back to a tier draws its
+// picture again exactly.
+TEST_F(SceneRendererTest, EachTierDrawsTheWorldAtItsCostAndGoingBackDrawsTheSamePicture) {
+    using engine::QualityTier;
+    const glm::ivec2 size = window->drawableSize();
+    const auto sink = [this](const std::string& m) { errors += m + "\n"; };
+    engine::RenderScene scene = Roadside(4);
+    auto draw = [&](QualityTier tier, const engine::RenderScene& what) {
+        renderer.SetQuality(engine::RenderQuality::Of(tier));
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        renderer.Draw(what, size, sink);
+        return engine::FrameCapture::ReadPixels(size);
+    };
+    auto differing = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        size_t n = 0;
+        for (size_t i = 0; i + 3 < a.size(); i += 4)
+            n += std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 60 ? 1 : 0;
+        return static_cast<double>(n) / static_cast<double>(a.size() / 4);
+    };
+    // Low first: it must set up what it draws with itself, on a context nothing was drawn in yet.
+    const std::vector<uint8_t> low = draw(QualityTier::Low, scene);
+    const engine::RenderStats lowStats = renderer.lastStats();
+    const std::vector<uint8_t> high = draw(QualityTier::High, scene);
+    const engine::RenderStats highStats = renderer.lastStats();
+    const std::vector<uint8_t> medium = draw(QualityTier::Medium, scene);
+    // The same road, cars and trees: only where shadows fall do the pictures part.
+    EXPECT_NE(low, high);
+    EXPECT_LT(differing(medium, high), 0.1);
+    EXPECT_LT(differing(low, high), 0.2);
+    EXPECT_LT(lowStats.triangles, highStats.triangles);  // no shadow pass
+    EXPECT_EQ(draw(QualityTier::High, scene), high);
+    EXPECT_EQ(draw(QualityTier::Medium, scene), medium);
+    EXPECT_EQ(draw(QualityTier::Low, scene), low);
+    EXPECT_EQ(draw(QualityTier::High, scene), high);
+    // A car 700 m down the road is drawn within High's reach, not within Low's.
+    engine::RenderScene far = scene;
+    engine::RenderModel distant = scene.models.front();
+    distant.position = {0, 0, 700};
+    far.models.push_back(distant);
+    draw(QualityTier::High, scene);
+    const size_t nearOnly = renderer.lastStats().triangles;
+    draw(QualityTier::High, far);
+    EXPECT_GT(renderer.lastStats().triangles, nearOnly);
+    draw(QualityTier::Low, scene);
+    const size_t lowNearOnly = renderer.lastStats().triangles;
+    draw(QualityTier::Low, far);
+    EXPECT_EQ(renderer.lastStats().triangles, lowNearOnly);
     EXPECT_EQ(errors, "");
 }
 

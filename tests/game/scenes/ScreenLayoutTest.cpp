@@ -3,12 +3,14 @@
 // 1280x720 desktop window: each tappable button sits inside the safe area, is at least 48 dp on both
 // sides, overlaps no other and no banner ad, nothing covers part of it, and each label's words fit
 // inside its rect at a readable size, with the player's larger text too (then no label under 3.5 mm;
-// a column that outgrows the screen scrolls, and is checked scrolled to its end as well).
+// a column that outgrows the screen scrolls, and is checked scrolled to its end as well), and no
+// label's words lie on a button other than the one they caption.
 // On the driving screens, in every mobile-control mode, no tappable button lies under the driving HUD
 // drawn over the canvas (the pedals, the steering, the speedometer and the minimap).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,13 +38,18 @@ namespace {
 /// (800x360 dp, as the browser build is tested on).
 const glm::vec2 kPhones[] = {{720, 1280}, {2400, 1080}, {2000, 900}};
 
-/// A screen of some size and density.
+constexpr float kInset = 24.0f;  // a rounded corner's worth, on every edge
+
+/// A screen of some size and density, and the safe inset on each of its edges.
 struct Display {
     glm::vec2 pixels;
     float dpi;
+    float inset = kInset;
 };
-/// The phones, and a 1280x720 window at the baseline density, as the desktop shows the game.
-const Display kDisplays[] = {{kPhones[0], 400}, {kPhones[1], 400}, {kPhones[2], 400}, {{1280, 720}, 160}};
+/// The phones, the browser's small phone as a 420 dpi page without a notch, and a 1280x720 window
+/// at the baseline density, as the desktop shows the game.
+const Display kDisplays[] = {{kPhones[0], 400}, {kPhones[1], 400}, {kPhones[2], 400},
+                             {{2100, 945}, 420, 0}, {{1280, 720}, 160}};
 
 /// A player's tap: an operation called on the first live component of a type, then `wait` seconds of play.
 struct Step {
@@ -75,7 +82,6 @@ void PrintTo(const Screen& s, std::ostream* os) {
 }
 
 constexpr float kDpi = 400.0f;
-constexpr float kInset = 24.0f;  // a rounded corner's worth, on every edge
 constexpr float kMinTextPx = 2.5f / 25.4f * kDpi;
 
 /// The part of an element that is drawn: its rect, cut to its scroll view's viewport.
@@ -123,14 +129,15 @@ TEST_P(ScreenLayoutTest, ButtonsAreFingerSizedApartAndInsideTheSafeAreaAndLabels
     for (const bool leftHanded : hands)
     for (const Display& display : kDisplays) {
         const glm::vec2 pixels = display.pixels;
+        const float inset = display.inset;
         const float minTarget = 48.0f * display.dpi / 160.0f;
         const float minTextPx = 2.5f / 25.4f * display.dpi;
-        SCOPED_TRACE(::testing::Message() << pixels.x << "x" << pixels.y << " control mode " << static_cast<int>(mode)
-                                          << (leftHanded ? " left-handed" : "") << (textFloor > 0 ? " larger text" : ""));
+        SCOPED_TRACE(::testing::Message() << pixels.x << "x" << pixels.y << " at " << display.dpi
+                                          << " dpi, control mode " << static_cast<int>(mode) << (leftHanded ? " left-handed" : "") << (textFloor > 0 ? " larger text" : ""));
         kits::VehicleSettings::Of(e).mobileController = mode;
         kits::VehicleSettings::Of(e).leftHanded = leftHanded;
         engine::CanvasLayout layout;
-        layout.SetScreen(display.dpi, {kInset, kInset, kInset, kInset});
+        layout.SetScreen(display.dpi, {inset, inset, inset, inset});
         layout.SetTextFloor(textFloor);
         layout.Update(e, pixels);
         bool offered = screen.offers == nullptr;
@@ -151,13 +158,18 @@ TEST_P(ScreenLayoutTest, ButtonsAreFingerSizedApartAndInsideTheSafeAreaAndLabels
             ASSERT_NE(banner, nullptr) << "the banner is up but not drawn";
         }
         std::vector<const engine::UiElement*> buttons;
-        if (banner != nullptr) buttons.push_back(banner);
+        // Where each button comes in the draw order: the banner lies over all of the canvas.
+        std::vector<size_t> buttonOrder;
+        if (banner != nullptr) {
+            buttons.push_back(banner);
+            buttonOrder.push_back(SIZE_MAX);
+        }
         // The driving HUD where the app draws it: the controls as the touch driver arranges them, and
         // the dial and the map while they show.
         std::vector<std::pair<std::string, engine::UiRect>> hud;
         if (screen.driving) {
             kits::TouchDriver touch;
-            touch.Arrange(pixels, layout.scale(), {kInset, kInset, kInset, kInset}, mode, leftHanded);
+            touch.Arrange(pixels, layout.scale(), {inset, inset, inset, inset}, mode, leftHanded);
             const char* names[] = {"gas pedal", "brake pedal", "left button", "right button", "wheel", "recenter button"};
             for (int c = 0; c < 6; ++c)
                 if (touch.Shown(static_cast<kits::TouchControl>(c)))
@@ -173,7 +185,16 @@ TEST_P(ScreenLayoutTest, ButtonsAreFingerSizedApartAndInsideTheSafeAreaAndLabels
         auto overlap = [](const engine::UiRect& r, const engine::UiRect& o) {
             return r.x < o.x + o.w && o.x < r.x + r.w && r.y < o.y + o.h && o.y < r.y + r.h;
         };
-        for (const engine::UiElement& el : layout.elements()) {
+        // Where each label's words are drawn (a centred block, cut to its scroll view), in draw order.
+        struct Words {
+            size_t order;
+            const engine::GameObject* object;
+            engine::UiRect ink;
+        };
+        std::vector<Words> words;
+        const auto& elements = layout.elements();
+        for (size_t index = 0; index < elements.size(); ++index) {
+            const engine::UiElement& el = elements[index];
             const engine::GameObject* g = el.object.Get();
             if (g == nullptr || el.backdrop) continue;
             const engine::UiRect& r = el.rect;
@@ -183,10 +204,10 @@ TEST_P(ScreenLayoutTest, ButtonsAreFingerSizedApartAndInsideTheSafeAreaAndLabels
                 SCOPED_TRACE(g->name());
                 // In a scrolling column only the part inside the view is drawn.
                 const engine::UiRect shown = Shown(el);
-                EXPECT_GE(shown.x, kInset - 0.5f);
-                EXPECT_GE(shown.y, kInset - 0.5f);
-                EXPECT_LE(shown.x + shown.w, pixels.x - kInset + 0.5f);
-                EXPECT_LE(shown.y + shown.h, pixels.y - kInset + 0.5f);
+                EXPECT_GE(shown.x, inset - 0.5f);
+                EXPECT_GE(shown.y, inset - 0.5f);
+                EXPECT_LE(shown.x + shown.w, pixels.x - inset + 0.5f);
+                EXPECT_LE(shown.y + shown.h, pixels.y - inset + 0.5f);
                 EXPECT_GE(std::min(r.w, r.h), minTarget - 0.5f);
                 for (const engine::UiElement* other : buttons)
                     EXPECT_FALSE(overlap(r, other->rect)) << "overlaps " << other->object.Get()->name();
@@ -198,6 +219,7 @@ TEST_P(ScreenLayoutTest, ButtonsAreFingerSizedApartAndInsideTheSafeAreaAndLabels
                         EXPECT_EQ(layout.ButtonAt(corner), b) << "partly covered at " << corner.x << "," << corner.y;
                     }
                 buttons.push_back(&el);
+                buttonOrder.push_back(index);
                 if (screen.offers != nullptr && g->name() == screen.offers) offered = true;
             }
             const auto* t = g->GetComponent<engine::Text>();
@@ -209,14 +231,41 @@ TEST_P(ScreenLayoutTest, ButtonsAreFingerSizedApartAndInsideTheSafeAreaAndLabels
             const float wrap = std::min(el.wrapWidth > 0 ? el.wrapWidth : r.w / layout.scale(), r.w / layout.scale());
             const auto lines = engine::WrapRuns(engine::SplitColorRuns(t->text, glm::vec4(1)), size, wrap * 1.001f + 0.5f,
                                                 layout.measure());
+            float block = 0;
             for (const auto& line : lines) {
                 float w = 0;
                 for (const auto& run : line) w += layout.measure()(run.text, size);
                 EXPECT_LE(w * layout.scale(), r.w + 1.0f) << "a line runs out of its rect";
+                block = std::max(block, w * layout.scale());
             }
+            const float blockHeight = static_cast<float>(lines.size()) * size * 1.25f * layout.scale();
+            const engine::UiRect ink{r.x + (r.w - block) * 0.5f, r.y + (r.h - blockHeight) * 0.5f, block, blockHeight};
+            const engine::UiRect shown = Shown(el);
+            const float x0 = std::max(ink.x, shown.x), y0 = std::max(ink.y, shown.y);
+            const float x1 = std::min(ink.x + ink.w, shown.x + shown.w), y1 = std::min(ink.y + ink.h, shown.y + shown.h);
+            if (x1 > x0 && y1 > y0) words.push_back({index, g, {x0, y0, x1 - x0, y1 - y0}});
             EXPECT_LE(static_cast<float>(lines.size()) * size * 1.25f * layout.scale(), r.h + 1.0f)
                 << lines.size() << " lines do not fit the rect's height";
         }
+        // No label's words on a button but the one they caption: drawn over it they cover its caption,
+        // and drawn before it they are lost under it, unless a panel's backdrop drawn between hides them.
+        auto hidden = [&](const Words& w, size_t until) {
+            for (size_t k = w.order + 1; k < until && k < elements.size(); ++k)
+                if (elements[k].backdrop && (elements[k].scrim || overlap(w.ink, elements[k].rect))) return true;
+            return false;
+        };
+        for (const Words& w : words)
+            for (size_t k = 0; k < buttons.size(); ++k) {
+                const engine::GameObject* owner = buttons[k]->object.Get();
+                bool caption = false;
+                for (const engine::GameObject* p = w.object; p != nullptr && !caption; p = p->parent()) caption = p == owner;
+                if (caption || !overlap(w.ink, buttons[k]->rect)) continue;
+                const bool under = w.order < buttonOrder[k];
+                if (under && buttonOrder[k] != SIZE_MAX && hidden(w, buttonOrder[k])) continue;
+                ADD_FAILURE() << "the words of " << w.object->name() << " \""
+                              << w.object->GetComponent<engine::Text>()->VisibleText() << "\" lie "
+                              << (under ? "under " : "over ") << owner->name();
+            }
         }
         for (engine::ScrollRect* view : views) view->SetOffset(0);
         EXPECT_TRUE(offered) << "no " << screen.offers << " a finger can reach";
@@ -325,6 +374,12 @@ INSTANTIATE_TEST_SUITE_P(
                              {{"RewardCalendarWindow", "CloseWindow"}, {"MenuMngr", "GotoLevelSelection"}}, 3.0, true},
                       Screen{"Garage", "Menu",
                              {{"RewardCalendarWindow", "CloseWindow"}, {"MenuMngr", "GotoVehicleSelection", 2.5}},
+                             3.0, true},
+                      // The next truck is not yet bought: its price and the buy button instead of select.
+                      Screen{"GarageLockedTruck", "Menu",
+                             {{"RewardCalendarWindow", "CloseWindow"},
+                              {"MenuMngr", "GotoVehicleSelection", 2.5},
+                              {"MenuMngr", "NextVehicle"}},
                              3.0, true},
                       Screen{"NotEnoughMoney", "Menu",
                              {{"RewardCalendarWindow", "CloseWindow"},
