@@ -16,6 +16,7 @@
 #include "engine/render/ModelRenderer.h"
 #include "engine/render/SpotLight.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Drawer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
@@ -35,6 +36,7 @@ constexpr BindFunction kEngineTypes[] = {
     Text::Bind,
     Image::Bind,
     Button::Bind,
+    Drawer::Bind,
     AudioSource::Bind,
     ImageFillAnimation::Bind,
     ParticleSystem::Bind,

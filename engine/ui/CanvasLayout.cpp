@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Container.h"
+#include "engine/ui/Drawer.h"
 #include "engine/ui/FontMetrics.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
@@ -554,19 +555,62 @@ private:
     /// screen the icon buttons go down the right edge instead, then down the left one under the
     /// bar, so the road ahead and the truck in the middle stay in sight. False when a control found no
     /// place clear of the kept-out areas.
+    ///
+    /// A drawer among the controls (engine::Drawer) folds its controls behind its button upright, and
+    /// wherever they laid out one by one would not keep clear of the kept-out areas: then only the
+    /// button is placed, at the row's outer end (heading the column when the row is full), and while
+    /// the drawer is open its controls go down the two side edges under the rows, never the middle;
+    /// read-outs in their way make way while it is open. Where it does not fold, the controls are
+    /// placed on their own and the button is not.
     bool PlaceHud() {
+        const bool upright = m_canvas.y > m_canvas.x;
+        bool drawers = false;
+        for (const Group& group : m_groups)
+            if (group.frame < 0 && group.hud)
+                for (int i : group.items) drawers = drawers || DrawerOf(i) != nullptr;
+        if (!drawers) return PlaceHud(false);
+        if (!upright && PlaceHud(false)) return true;
+        m_rows.clear();
+        m_rowNodes.clear();
+        return PlaceHud(true);
+    }
+
+    const Drawer* DrawerOf(int node) const {
+        const Drawer* d = m_nodes[static_cast<size_t>(node)].object->GetComponent<Drawer>();
+        return d != nullptr && d->enabled() ? d : nullptr;
+    }
+
+    /// The drawer whose folded controls `node` is one of, or nullptr.
+    const Drawer* FoldedInto(int node, const Group& group) const {
+        for (int i : group.items)
+            if (const Drawer* d = DrawerOf(i); d != nullptr && d->Holds(*m_nodes[static_cast<size_t>(node)].object))
+                return d;
+        return nullptr;
+    }
+
+    bool PlaceHud(bool folded) {
         using Item = HudItem;
         std::vector<Item> items;
         const bool upright = m_canvas.y > m_canvas.x;
         const bool tight = upright || m_canvas.y < kShortCanvas;
         const float rowRoom = m_area.w - 2 * m_margin;
+        std::vector<Item> drawerButtons, drawerContents;
         for (Group& group : m_groups) {
             if (group.frame >= 0 || !group.hud) continue;
             auto sizes = Sizes(group, kTextWrap);
             for (size_t k = 0; k < sizes.size(); ++k) {
                 glm::vec2 size = sizes[k];
                 const int index = group.items[k];
-                const GameObject& g = *m_nodes[static_cast<size_t>(index)].object;
+                Node& node = m_nodes[static_cast<size_t>(index)];
+                const GameObject& g = *node.object;
+                const Drawer* drawer = DrawerOf(index);
+                const Drawer* holder = FoldedInto(index, group);
+                // What is not shown this time is neither drawn nor tapped.
+                if ((drawer != nullptr && !folded) || (holder != nullptr && folded && !holder->open())) {
+                    node.rect = {};
+                    node.placed = false;
+                    continue;
+                }
                 const bool icon = IconOnly(g);
                 if (icon) {
                     // Beside a driving HUD on an upright or short screen a finger's size is enough.
@@ -583,9 +627,15 @@ private:
                     size = {kCompactButtonHeight, kCompactButtonHeight};
                 }
                 size.x = std::min(size.x, rowRoom);  // a gauge shortens to the row it is in
-                items.push_back({index, size, icon});
+                // Folded, the drawer's button takes the strip's outer end, in its row; its open
+                // controls go down the edges under the rows.
+                if (drawer != nullptr) drawerButtons.push_back({index, size, true, true});
+                else if (holder != nullptr && folded) drawerContents.push_back({index, size, true});
+                else items.push_back({index, size, icon});
             }
         }
+        items.insert(items.begin(), drawerButtons.begin(), drawerButtons.end());
+        items.insert(items.end(), drawerContents.begin(), drawerContents.end());
         if (items.empty()) return true;
         // A worded button of the strip (the refill at a station) has the row's right end, where it
         // is seen first. Where the row cannot hold it beside the rest, even with the gauge at its
@@ -593,6 +643,13 @@ private:
         std::stable_partition(items.begin(), items.end(), [&](const Item& it) { return Worded(it); });
         std::vector<Item> tried = items;
         if (ShortenGauge(tried, upright, false)) return PlaceHudItems(tried, upright, false);
+        // A row too full with the drawer's button in it (the refill button is up) sends the button
+        // to head the column under the rows instead.
+        if (!items.empty() && items.front().inRow) {
+            tried = items;
+            tried.front().inRow = false;
+            if (ShortenGauge(tried, upright, false)) return PlaceHudItems(tried, upright, false);
+        }
         ShortenGauge(items, upright, true);
         std::stable_partition(items.begin(), items.end(), [&](const Item& it) { return !Worded(it); });
         return PlaceHudItems(items, upright, true);
@@ -602,6 +659,7 @@ private:
         int node;
         glm::vec2 size;
         bool icon;
+        bool inRow = false;  // an icon button kept in the row upright (a drawer's button)
     };
 
     bool Worded(const HudItem& it) const {
@@ -613,7 +671,7 @@ private:
     bool ShortenGauge(std::vector<HudItem>& items, bool upright, bool wordsApart) {
         using Item = HudItem;
         const float rowRoom = m_area.w - 2 * m_margin;
-        auto inRow = [&](const Item& it) { return !(upright && it.icon) && !(wordsApart && Worded(it)); };
+        auto inRow = [&](const Item& it) { return !(upright && it.icon && !it.inRow) && !(wordsApart && Worded(it)); };
         float width = 0;
         Item* gauge = nullptr;
         for (Item& it : items) {
@@ -653,7 +711,10 @@ private:
 
     bool PlaceHudItems(std::vector<HudItem>& items, bool upright, bool wordsApart) {
         using Item = HudItem;
-        auto inColumns = [&](const Item& it) { return upright && it.icon; };
+        auto inColumns = [&](const Item& it) { return upright && it.icon && !it.inRow; };
+        // A drawer's controls keep to the two edges: the middle column stands over the road.
+        bool edgesOnly = false;
+        for (const Item& it : items) edgesOnly = edgesOnly || DrawerOf(it.node) != nullptr;
         const float right = m_area.x + m_area.w - m_margin;
         const float barTop = m_area.y + m_area.h - m_margin;
         float rowWidth = 0, firstRowHeight = 0;
@@ -695,7 +756,10 @@ private:
             const Node& n = m_nodes[static_cast<size_t>(it.node)];
             // An ad's view or a modal panel lies over the HUD anyway.
             bool clear = n.overlay || n.modal;
-            for (int tries = 0; !clear && tries < 16 && top - size.y >= m_area.y; ++tries) {
+            // Beside a drawer, a worded button in a row of its own keeps to the edge rather than
+            // move in over the road: where a read-out is in its way, that makes way instead.
+            if (!clear && edgesOnly && apart && Worded(it)) clear = KeptOut({x - size.x, top - size.y, size.x, size.y}) == nullptr;
+            for (int tries = 0; !clear && !(edgesOnly && apart && Worded(it)) && tries < 16 && top - size.y >= m_area.y; ++tries) {
                 const UiRect* in = KeptOut({x - size.x, top - size.y, size.x, size.y});
                 if (in == nullptr) {
                     clear = true;
@@ -735,6 +799,7 @@ private:
                 columns = {{right - size.x, rowsBottom - m_gap},
                            {m_area.x + m_margin, std::min(rowsBottom, m_barBottom) - m_gap},
                            {right - 2 * size.x - m_gap, rowsBottom - m_gap}};
+                if (edgesOnly) columns.pop_back();
                 y = columns[0].top;
             }
             const Node& n = m_nodes[static_cast<size_t>(it.node)];

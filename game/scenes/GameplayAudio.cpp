@@ -5,6 +5,9 @@
 #include "engine/anim/AnimationEvent.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Drawer.h"
+#include "engine/ui/Image.h"
 #include "engine/scene/Scene.h"
 #include "game/gameplay/AudioSourceCheck.h"
 #include "game/gameplay/GameMngr.h"
@@ -60,7 +63,16 @@ void DressGameplayAudio(engine::Scene& scene, GameMngr& gm) {
         IconButtonTo(radioPanel, "NextButton", "skip_next", radio, "Next");
         IconButtonTo(radioPanel, "PreviousButton", "skip_previous", radio, "Previous");
         IconButtonTo(radioPanel, "MusicButton", "music_note", gm, "ToggleMusic");
-        IconButtonTo(*drive, "HornButton", "campaign", gm, "HornSound");
+        engine::Button& horn = IconButtonTo(*drive, "HornButton", "campaign", gm, "HornSound");
+        // Upright (and wherever the strip would cover the speedometer or the map) the five fold
+        // behind one button at the edge: a tap opens them in a column under it.
+        engine::GameObject& drawerButton = drive->CreateChild("SoundDrawerButton");
+        auto& drawer = drawerButton.AddComponent<engine::Drawer>();
+        drawerButton.AddComponent<engine::Button>().AddListener(engine::Handle<engine::Component>(drawer), "Toggle");
+        drawerButton.CreateChild("Icon").AddComponent<engine::Image>().sprite = "icon:volume_up";
+        for (size_t i = 0; i < radioPanel.childCount(); ++i)
+            if (engine::GameObject* control = radioPanel.GetChild(i)) drawer.Fold(*control);
+        drawer.Fold(horn.gameObject());
     }
     // The refuelling display loops the refuelling sound while it shows (1.5 s). The manager survives
     // from the first scene, so the events find it by type when they fire. The stop comes a little

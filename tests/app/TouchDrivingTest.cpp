@@ -9,7 +9,10 @@
 #include <optional>
 
 #include "app/DrivingHud.h"
+#include "app/WindowControls.h"
 #include "engine/core/Engine.h"
+#include "engine/input/InputEvent.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasLayout.h"
 #include "game/GameBindings.h"
 #include "game/core/ControlType.h"
@@ -230,6 +233,85 @@ TEST(TurnSignPlaceTest, TheTurnSignTouchesNoButtonOnAnyPhone) {
                 }
                 EXPECT_GT(buttons, 0u) << "the driving screen's buttons are laid out";
             }
+        }
+}
+
+
+// Upright the radio, music and horn controls wait behind one button: a tap opens them, a tap on the
+// button or on one of them (the horn) shuts them again, and so do a few seconds without a tap; the
+// speedometer and the map stay drawn while the drawer is shut. Sideways the five are drawn on their
+// own and the button is not. Taps go through the window controls, as a finger's would.
+TEST(SoundDrawerTouchTest, UprightTheDrawerOpensAndClosesByTouch) {
+    const glm::vec2 upright{720, 1280}, sideways{2400, 1080};
+    const char* const kFive[] = {"HornButton", "MusicButton", "PreviousButton", "NextButton", "StationButton"};
+    for (const int mode : {0, 1, 2})
+        for (const bool leftHanded : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "mode " << mode << (leftHanded ? " left-handed" : ""));
+            testing_support::TempFolder folder;
+            engine::Engine e{engine::EngineConfig{folder.path(), true}};
+            game::Boot(e);
+            e.store().SetInt("ControlType", mode);
+            e.store().SetInt("LeftHanded", leftHanded ? 1 : 0);
+            e.LoadSceneNow("GameMenu");
+            e.RunFor(2.0);
+            if (engine::Component* c = e.FindComponentByType("CheckpointMngr")) e.CallOperation(*c, "HideCheckpointMessage");
+            e.RunFor(0.5);
+            app::WindowControls controls{e};
+            engine::CanvasLayout layout;
+            layout.SetScreen(400, {24, 24, 24, 24});
+            glm::vec2 screen = upright;
+            auto frame = [&] {
+                layout.Update(e, screen);
+                controls.BeginFrame(layout, 1.0 / 60);
+                e.RunFrame(1.0 / 60);
+                layout.Update(e, screen);
+            };
+            auto tap = [&](const char* name) {
+                const engine::Button* b = layout.FindDrawnButton(name);
+                if (b == nullptr) return false;
+                glm::vec2 at{-1.0f};
+                for (const engine::UiElement& el : layout.elements())
+                    if (el.object.Get() == &b->gameObject() && !el.backdrop) at = el.rect.center();
+                engine::InputEvent ev;
+                ev.pointer = 3;
+                ev.position = at;
+                ev.type = engine::InputEventType::PointerDown;
+                controls.Handle(ev, layout);
+                ev.type = engine::InputEventType::PointerUp;
+                controls.Handle(ev, layout);
+                frame();
+                return true;
+            };
+            auto shown = [&] {
+                int n = 0;
+                for (const char* name : kFive) n += layout.FindDrawnButton(name) != nullptr ? 1 : 0;
+                return n;
+            };
+            frame();
+            EXPECT_EQ(shown(), 0) << "the drawer starts shut";
+            EXPECT_TRUE(app::DrivingHud::MinimapRect(e, layout, nullptr)) << "upright the map is not drawn";
+            EXPECT_FALSE(layout.yielded()) << "upright the speedometer is not drawn";
+
+            ASSERT_TRUE(tap("SoundDrawerButton")) << "upright the drawer's button is not drawn";
+            EXPECT_EQ(shown(), 5) << "a tap on the button opens the drawer";
+            ASSERT_TRUE(tap("SoundDrawerButton"));
+            EXPECT_EQ(shown(), 0) << "a second tap shuts it";
+
+            ASSERT_TRUE(tap("SoundDrawerButton"));
+            ASSERT_TRUE(tap("HornButton")) << "the horn is not drawn in the open drawer";
+            EXPECT_EQ(shown(), 0) << "using a control shuts the drawer";
+
+            ASSERT_TRUE(tap("SoundDrawerButton"));
+            for (int i = 0; i < 60 * 2; ++i) frame();
+            EXPECT_EQ(shown(), 5) << "the drawer shut while still in use";
+            for (int i = 0; i < 60 * 4; ++i) frame();
+            EXPECT_EQ(shown(), 0) << "left alone, the drawer does not shut by itself";
+            EXPECT_TRUE(app::DrivingHud::MinimapRect(e, layout, nullptr)) << "the map does not come back";
+
+            screen = sideways;
+            frame();
+            EXPECT_EQ(shown(), 5) << "sideways the strip is not drawn";
+            EXPECT_EQ(layout.FindDrawnButton("SoundDrawerButton"), nullptr) << "sideways the drawer's button shows";
         }
 }
 

@@ -101,7 +101,82 @@ TEST_F(RoadAheadClearTest, TheRadioMusicAndHornStripIsOneRowOnALandscapePhone) {
                     strip.emplace_back(name, el.rect);
         ASSERT_EQ(strip.size(), 5u) << "a strip button is not drawn";
         for (const auto& [name, r] : strip) EXPECT_NEAR(r.y, strip.front().second.y, 1.0f) << name << " is on a second row";
+        // Laid out in a row of their own, the five need no drawer, and the dial and map keep their place.
+        EXPECT_EQ(layout.FindDrawnButton("SoundDrawerButton"), nullptr) << "sideways the strip is folded away";
+        EXPECT_FALSE(layout.yielded()) << "the strip hides the speedometer and the map";
     }
+}
+
+// Upright, the five sound controls fold behind one button at the edge, so the speedometer and the
+// map keep their places; opened, they come up in one column under it, each a finger's size, on no
+// other control; the rest of the layout stays where it was.
+TEST_F(RoadAheadClearTest, UprightTheSoundControlsFoldIntoADrawerAndTheReadoutsStay) {
+    using kits::MobileController;
+    engine::Component* drawer = e.FindComponentByType("Drawer");
+    ASSERT_NE(drawer, nullptr);
+    const Phone& phone = kPhones[0];
+    const char* const kFive[] = {"HornButton", "MusicButton", "PreviousButton", "NextButton", "StationButton"};
+    for (const MobileController mode : {MobileController::TouchScreen, MobileController::Gyro, MobileController::SteeringWheel})
+    for (const bool leftHanded : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << "control mode " << static_cast<int>(mode) << (leftHanded ? " left-handed" : ""));
+        kits::VehicleSettings::Of(e).mobileController = mode;
+        kits::VehicleSettings::Of(e).leftHanded = leftHanded;
+        ASSERT_TRUE(e.CallOperation(*drawer, "Close", {}));
+        engine::CanvasLayout layout;
+        layout.SetScreen(phone.dpi, {phone.inset, phone.inset, phone.inset, phone.inset});
+        layout.Update(e, phone.pixels);
+        const engine::Button* button = layout.FindDrawnButton("SoundDrawerButton");
+        ASSERT_NE(button, nullptr) << "upright the drawer's button is not drawn";
+        for (const char* name : kFive) EXPECT_EQ(layout.FindDrawnButton(name), nullptr) << name << " shows while the drawer is shut";
+        EXPECT_FALSE(layout.yielded()) << "the speedometer and the map make way with the drawer shut";
+        std::vector<std::pair<std::string, engine::UiRect>> before;
+        for (const engine::UiElement& el : layout.elements())
+            if (const engine::GameObject* g = el.object.Get(); g != nullptr && !el.backdrop) before.emplace_back(g->name(), el.rect);
+
+        ASSERT_TRUE(e.CallOperation(*drawer, "Open", {}));
+        layout.Update(e, phone.pixels);
+        const float dp = layout.pixelsPerDp();
+        std::vector<std::pair<std::string, engine::UiRect>> open;
+        for (const char* name : kFive)
+            for (const engine::UiElement& el : layout.elements())
+                if (const engine::GameObject* g = el.object.Get(); g != nullptr && !el.backdrop && g->name() == name)
+                    open.emplace_back(name, el.rect);
+        ASSERT_EQ(open.size(), 5u) << "an opened drawer does not show all five";
+        engine::UiRect head;
+        for (const engine::UiElement& el : layout.elements())
+            if (const engine::GameObject* g = el.object.Get(); g != nullptr && !el.backdrop && g->name() == "SoundDrawerButton")
+                head = el.rect;
+        ASSERT_GT(head.w, 0) << "the drawer's button goes when it opens";
+        for (const auto& [name, r] : open) {
+            EXPECT_GE(r.w, 48 * dp - 0.5f) << name;
+            EXPECT_GE(r.h, 48 * dp - 0.5f) << name;
+            EXPECT_GE(r.x, phone.inset - 0.5f) << name;
+            EXPECT_LE(r.x + r.w, phone.pixels.x - phone.inset + 0.5f) << name;
+            EXPECT_GE(r.y, phone.inset - 0.5f) << name;
+            EXPECT_LE(r.y + r.h, phone.pixels.y - phone.inset + 0.5f) << name;
+        }
+        // Nothing else of the screen moved to make room for them, and they lie on nothing else.
+        for (const auto& [name, r] : before) {
+            bool kept = false;
+            for (const engine::UiElement& el : layout.elements())
+                if (const engine::GameObject* g = el.object.Get(); g != nullptr && !el.backdrop && g->name() == name &&
+                                                                   std::abs(el.rect.x - r.x) < 0.5f && std::abs(el.rect.y - r.y) < 0.5f)
+                    kept = true;
+            EXPECT_TRUE(kept) << name << " moved when the drawer opened";
+        }
+        // Nor on the pedals, the steering or the read-outs still drawn (the areas the layout kept clear).
+        std::vector<std::pair<std::string, engine::UiRect>> others = before;
+        for (const engine::UiRect& r : layout.reservedAreas()) others.emplace_back("driving HUD", r);
+        for (size_t i = 0; i < open.size(); ++i) {
+            for (const auto& [what, r] : others) {
+                const engine::UiRect& o = open[i].second;
+                const bool apart = r.x >= o.x + o.w || o.x >= r.x + r.w || r.y >= o.y + o.h || o.y >= r.y + r.h;
+                EXPECT_TRUE(apart) << open[i].first << " lies on the " << what;
+            }
+            others.push_back(open[i]);
+        }
+    }
+    ASSERT_TRUE(e.CallOperation(*drawer, "Close", {}));
 }
 
 TEST_F(RoadAheadClearTest, NoControlLiesOverTheTruckOrTheRoadAhead) {
@@ -116,15 +191,20 @@ TEST_F(RoadAheadClearTest, NoControlLiesOverTheTruckOrTheRoadAhead) {
     using kits::MobileController;
     engine::Component* gm = e.FindComponentByType("GameMngr");
     ASSERT_NE(gm, nullptr);
+    engine::Component* drawer = e.FindComponentByType("Drawer");
+    ASSERT_NE(drawer, nullptr);
     // Stopped at a station the refill button comes up too: it has its own place, clear of the view.
+    // Upright the sound controls' drawer is checked shut and open.
+    for (const bool open : {false, true})
     for (const bool refill : {false, true})
     for (const MobileController mode : {MobileController::TouchScreen, MobileController::Gyro, MobileController::SteeringWheel})
     for (const bool leftHanded : {false, true})
     for (const Phone& phone : kPhones) {
         ASSERT_TRUE(e.CallOperation(*gm, refill ? "FuelRefillButtonShow" : "FuelRefillButtonHide", {}));
+        ASSERT_TRUE(e.CallOperation(*drawer, open ? "Open" : "Close", {}));
         SCOPED_TRACE(::testing::Message() << phone.pixels.x << "x" << phone.pixels.y << " control mode "
                                           << static_cast<int>(mode) << (leftHanded ? " left-handed" : "")
-                                          << (refill ? " with the refill button" : ""));
+                                          << (refill ? " with the refill button" : "") << (open ? " drawer open" : ""));
         kits::VehicleSettings::Of(e).mobileController = mode;
         kits::VehicleSettings::Of(e).leftHanded = leftHanded;
         engine::CanvasLayout layout;
@@ -146,7 +226,10 @@ TEST_F(RoadAheadClearTest, NoControlLiesOverTheTruckOrTheRoadAhead) {
                 covers.emplace_back(names[c], touch.rect(static_cast<kits::TouchControl>(c)));
         const auto* area = static_cast<const kits::DrivingControlsArea*>(e.FindComponentByType("DrivingControlsArea"));
         ASSERT_NE(area, nullptr);
-        if (area->ReadoutsShown() && !layout.yielded()) covers.emplace_back("minimap", touch.ToWindow(touch.hud().minimap));
+        if (area->ReadoutsShown() && !layout.yielded()) {
+            covers.emplace_back("minimap", touch.ToWindow(touch.hud().minimap));
+            covers.emplace_back("speedometer", touch.ToWindow(touch.hud().speedometer));
+        }
         if (refill) {
             // The refill button: drawn, 48 dp each way at the least, its word at its own size (so it
             // fits) and readable, and on none of the other controls.

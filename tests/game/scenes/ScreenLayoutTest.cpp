@@ -401,6 +401,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"DrivingWithRefill", "GameMenu",
                              {{"CheckpointMngr", "HideCheckpointMessage"}, {"GameMngr", "FuelRefillButtonShow"}}, 3.0, false, false, true,
                              "RefillButton"},
+                      // Upright the sound controls' drawer opened: its five controls under its button.
+                      Screen{"DrivingSoundDrawerOpen", "GameMenu",
+                             {{"CheckpointMngr", "HideCheckpointMessage"}, {"Drawer", "Open"}}, 3.0, false, false, true,
+                             "HornButton"},
+                      Screen{"DrivingWithRefillAndSoundDrawerOpen", "GameMenu",
+                             {{"CheckpointMngr", "HideCheckpointMessage"}, {"GameMngr", "FuelRefillButtonShow"}, {"Drawer", "Open"}},
+                             3.0, false, false, true, "RefillButton"},
                       Screen{"CheckpointMessage", "GameMenu", {}, 1.0, false, false, true},
                       Screen{"PausePanel", "GameMenu", {{"GameMngr", "LevelPause"}}},
                       Screen{"CompletePanel", "GameMenu", {{"GameMngr", "LevelComplete"}}},
