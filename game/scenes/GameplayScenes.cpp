@@ -397,7 +397,9 @@ void BuildGameMenu(engine::Scene& scene) {
     // Its canvas is shown only with a hint, so it takes no part in the layout otherwise.
     GameObject& hintCanvas = scene.CreateObject("HintCanvas");
     hintCanvas.SetActive(false);
-    GameObject& hint = Panel(hintCanvas, "HintPanel");
+    // A card of a line or two that never scrolls: its words shrink to fit it instead.
+    GameObject& hint = Child(hintCanvas, "HintPanel");
+    hint.AddComponent<engine::UiRole>();
     auto& hints = scene.CreateObject("TutorialHints").AddComponent<TutorialHints>();
     hints.card = hintCanvas;
     hints.panel = hint;

@@ -341,6 +341,9 @@ TEST_F(HintLayoutTest, TheHintCardStandsOverThePedalsClearOfTheTruckTheRoadAndTh
             EXPECT_GT(r.x, pixels.x * 0.5f) << "on the right, where a small phone's control row leaves room";
         }
         EXPECT_GE(words->fontSize * layout.scale(), kMinTextPx) << "text under 2.5 mm";
+        // The words stand inside the card, not in a column it would have to scroll.
+        EXPECT_GE(words->rect.y, r.y - 0.5f) << "the hint's words run out of the top of its card";
+        EXPECT_LE(words->rect.y + words->rect.h, r.y + r.h + 0.5f) << "the hint's words run out of its card";
         const float wrap = std::min(words->wrapWidth > 0 ? words->wrapWidth : words->rect.w / layout.scale(),
                                     words->rect.w / layout.scale());
         const auto lines = engine::WrapRuns(engine::SplitColorRuns(hints->text->text, glm::vec4(1)), words->fontSize,
