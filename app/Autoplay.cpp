@@ -1,7 +1,5 @@
 #include "app/Autoplay.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include "app/CowWalker.h"
 #include "app/PanelClicker.h"
 #include "app/PlayerTrip.h"
+#include "app/StoreFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/StopSignal.h"
 #include "engine/store/PersistentStore.h"
@@ -93,20 +92,8 @@ int CheckpointsReached() {
 
 int RunAutoplay(const AutoplayOptions& options) {
     const auto wallStart = std::chrono::steady_clock::now();
-    std::filesystem::path folder = options.storeFolder;
-    std::filesystem::path temp;
-    if (folder.empty()) {
-        std::string templ = (std::filesystem::temp_directory_path() / "haulroad-autoplay-XXXXXX").string();
-        if (mkdtemp(templ.data()) != nullptr) temp = templ;
-        folder = temp;
-    }
-    struct RemoveTemp {
-        const std::filesystem::path& path;
-        ~RemoveTemp() {
-            std::error_code ec;
-            if (!path.empty()) std::filesystem::remove_all(path, ec);
-        }
-    } removeTemp{temp};
+    const StoreFolder store(options.storeFolder, "haulroad-autoplay");
+    const std::filesystem::path& folder = store.path();
     int completed = 0;
     const int requested = options.lastLevel - options.firstLevel + 1;
     double gameSeconds = 0;

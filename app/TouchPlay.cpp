@@ -1,7 +1,6 @@
 #include "app/TouchPlay.h"
 
 #include <SDL.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "app/GameView.h"
+#include "app/StoreFolder.h"
 #include "app/TouchPlayer.h"
 #include "app/WindowControls.h"
 #include "engine/core/Engine.h"
@@ -94,20 +94,8 @@ int TruckBoughtBy(int level, const std::vector<int>& levelPay, const std::vector
 }
 
 int RunTouchPlay(const TouchPlayOptions& options) {
-    std::filesystem::path folder = options.storeFolder;
-    std::filesystem::path temp;
-    if (folder.empty()) {
-        std::string templ = (std::filesystem::temp_directory_path() / "haulroad-touchplay-XXXXXX").string();
-        if (mkdtemp(templ.data()) != nullptr) temp = templ;
-        folder = temp;
-    }
-    struct RemoveTemp {
-        const std::filesystem::path& path;
-        ~RemoveTemp() {
-            std::error_code ec;
-            if (!path.empty()) std::filesystem::remove_all(path, ec);
-        }
-    } removeTemp{temp};
+    const StoreFolder store(options.storeFolder, "haulroad-touchplay");
+    const std::filesystem::path& folder = store.path();
 
     std::string error;
     std::vector<int> pay;

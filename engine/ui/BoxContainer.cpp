@@ -8,18 +8,6 @@
 
 namespace engine {
 
-namespace {
-
-std::vector<GameObject*> ActiveChildren(const GameObject& g) {
-    std::vector<GameObject*> out;
-    for (size_t i = 0; i < g.childCount(); ++i)
-        if (GameObject* c = g.GetChild(i); c != nullptr && c->IsAlive() && c->activeInHierarchy())
-            out.push_back(c);
-    return out;
-}
-
-}  // namespace
-
 float BoxContainer::Spacing(const TreeLayout& tree) const {
     return spacing < 0 ? tree.gap() : spacing;
 }

@@ -27,6 +27,10 @@ public:
     virtual void Arrange(TreeLayout& tree, const UiRect& rect) const = 0;
     /// Appends the values its placement depends on, so a change of them lays the canvas out afresh.
     virtual void Describe(std::vector<float>& out) const = 0;
+
+protected:
+    /// The children of `g` that are alive and shown, in order: the ones a container places.
+    static std::vector<GameObject*> ActiveChildren(const GameObject& g);
 };
 
 }  // namespace engine

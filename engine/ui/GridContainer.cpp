@@ -7,18 +7,6 @@
 
 namespace engine {
 
-namespace {
-
-std::vector<GameObject*> ActiveChildren(const GameObject& g) {
-    std::vector<GameObject*> out;
-    for (size_t i = 0; i < g.childCount(); ++i)
-        if (GameObject* c = g.GetChild(i); c != nullptr && c->IsAlive() && c->activeInHierarchy())
-            out.push_back(c);
-    return out;
-}
-
-}  // namespace
-
 int GridContainer::ColumnsFor(bool portrait, int count) const {
     const int wanted = portrait && portraitColumns > 0 ? portraitColumns : columns;
     return std::max(1, std::min(std::max(1, count), wanted));

@@ -544,36 +544,18 @@ std::string SceneRenderer::LitSource(int lights, int spots, bool shadows, bool g
            (ground ? "1" : "0") + "\n" + source.substr(line);
 }
 
-const SceneRenderer::LitVariant& SceneRenderer::Ground(int lights, int spots, bool shadows, const ErrorSink& errors) {
-    LitVariant& variant = m_groundVariants[shadows ? 1 : 0][lights][spots];
-    if (variant.built) return variant;
-    if (!variant.failed) {
-        std::string error;
-        if (variant.program.Build(LitVertexSource(false).c_str(), LitSource(lights, spots, shadows, true).c_str(),
-                                  error)) {
-            variant.built = true;
-            FindUniforms(variant.program, variant.at);
-            return variant;
-        }
-        variant.failed = true;
-        if (errors)
-            errors("world: the ground's lit shader for " + std::to_string(lights) + " lights and " +
-                   std::to_string(spots) + " cones: " + error);
-    }
-    return m_groundVariants[1][1][0];  // built by Init: the sun alone
-}
-
 std::string SceneRenderer::LitVertexSource(bool instanced) {
     return std::string(instanced ? kLitVertexInstanced : kLitVertexSingle) + kLitVertexBody;
 }
 
-const SceneRenderer::LitVariant& SceneRenderer::LitInstanced(int lights, int spots, bool shadows,
-                                                             const ErrorSink& errors) {
-    LitVariant& variant = m_litInstanced[shadows ? 1 : 0][lights][spots];
+const SceneRenderer::LitVariant& SceneRenderer::Variant(LitVariant (&table)[2][5][5], bool instanced, bool ground,
+                                                        int lights, int spots, bool shadows, const char* what,
+                                                        const ErrorSink& errors) {
+    LitVariant& variant = table[shadows ? 1 : 0][lights][spots];
     if (variant.built) return variant;
     if (!variant.failed) {
         std::string error;
-        if (variant.program.Build(LitVertexSource(true).c_str(), LitSource(lights, spots, shadows).c_str(),
+        if (variant.program.Build(LitVertexSource(instanced).c_str(), LitSource(lights, spots, shadows, ground).c_str(),
                                   error)) {
             variant.built = true;
             FindUniforms(variant.program, variant.at);
@@ -581,29 +563,23 @@ const SceneRenderer::LitVariant& SceneRenderer::LitInstanced(int lights, int spo
         }
         variant.failed = true;
         if (errors)
-            errors("world: the instanced lit shader for " + std::to_string(lights) + " lights and " +
+            errors(std::string("world: ") + what + " for " + std::to_string(lights) + " lights and " +
                    std::to_string(spots) + " cones: " + error);
     }
-    return m_litInstanced[1][1][0];  // built by Init: the sun alone
+    return table[1][1][0];  // built by Init: the sun alone
+}
+
+const SceneRenderer::LitVariant& SceneRenderer::Ground(int lights, int spots, bool shadows, const ErrorSink& errors) {
+    return Variant(m_groundVariants, false, true, lights, spots, shadows, "the ground's lit shader", errors);
+}
+
+const SceneRenderer::LitVariant& SceneRenderer::LitInstanced(int lights, int spots, bool shadows,
+                                                             const ErrorSink& errors) {
+    return Variant(m_litInstanced, true, false, lights, spots, shadows, "the instanced lit shader", errors);
 }
 
 const SceneRenderer::LitVariant& SceneRenderer::Lit(int lights, int spots, bool shadows, const ErrorSink& errors) {
-    LitVariant& variant = m_litVariants[shadows ? 1 : 0][lights][spots];
-    if (variant.built) return variant;
-    if (!variant.failed) {
-        std::string error;
-        if (variant.program.Build(LitVertexSource(false).c_str(), LitSource(lights, spots, shadows).c_str(),
-                                  error)) {
-            variant.built = true;
-            FindUniforms(variant.program, variant.at);
-            return variant;
-        }
-        variant.failed = true;
-        if (errors)
-            errors("world: the lit shader for " + std::to_string(lights) + " lights and " +
-                   std::to_string(spots) + " cones: " + error);
-    }
-    return m_litVariants[1][1][0];  // built by Init: the sun alone
+    return Variant(m_litVariants, false, false, lights, spots, shadows, "the lit shader", errors);
 }
 
 bool SceneRenderer::ShowsNothing(const RenderScene& scene) {

@@ -215,6 +215,10 @@ private:
     /// The ground's variant (with the grass pattern) for this many lights and cones, with the shadow
     /// map or without; the shadowed sun-only one when it cannot be built.
     const LitVariant& Ground(int lights, int spots, bool shadows, const ErrorSink& errors);
+    /// The variant of `table` for this many lights and cones, built on first use (`what` names it
+    /// in the one error line a failed build gives); the table's sun-only one when it cannot be built.
+    const LitVariant& Variant(LitVariant (&table)[2][5][5], bool instanced, bool ground, int lights, int spots,
+                              bool shadows, const char* what, const ErrorSink& errors);
     /// The instanced variant for this many lights and cones, the instanced sun-only one when it
     /// cannot be built.
     const LitVariant& LitInstanced(int lights, int spots, bool shadows, const ErrorSink& errors);
