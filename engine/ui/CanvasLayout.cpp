@@ -391,14 +391,7 @@ public:
 
     /// The widest line of `t` wrapped at `wrap`, at its own size (or the floor's), or at `at` when given.
     float TextWidth(const Text& t, float wrap, float at = 0.0f) const {
-        const float size = at > 0 ? at : SizeOf(t);
-        float widest = 0;
-        for (const auto& line : WrapRuns(SplitColorRuns(t.text, glm::vec4(1)), size, wrap, m_measure)) {
-            float w = 0;
-            for (const auto& run : line) w += m_measure(run.text, size);
-            widest = std::max(widest, w);
-        }
-        return widest;
+        return WidestLine(t.text, at > 0 ? at : SizeOf(t), wrap, m_measure);
     }
 
     void Place() {

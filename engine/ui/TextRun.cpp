@@ -1,5 +1,6 @@
 #include "engine/ui/TextRun.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 
@@ -136,6 +137,16 @@ std::vector<std::vector<TextRun>> WrapRuns(const std::vector<TextRun>& runs, flo
     }
     while (lines.size() > 1 && lines.back().empty()) lines.pop_back();
     return lines;
+}
+
+float WidestLine(std::string_view text, float fontSize, float maxWidth, const MeasureText& measure) {
+    float widest = 0;
+    for (const auto& line : WrapRuns(SplitColorRuns(text, glm::vec4(1)), fontSize, maxWidth, measure)) {
+        float w = 0;
+        for (const auto& run : line) w += measure(run.text, fontSize);
+        widest = std::max(widest, w);
+    }
+    return widest;
 }
 
 }  // namespace engine

@@ -32,5 +32,7 @@ float EstimateTextWidth(std::string_view text, float fontSize);
 /// stays whole on its own line). The painter and the layout share it, so they agree on line counts.
 std::vector<std::vector<TextRun>> WrapRuns(const std::vector<TextRun>& runs, float fontSize, float maxWidth,
                                            const MeasureText& measure);
+/// The width of the widest line of `text` (colour tags taken out) wrapped at `maxWidth`, at `fontSize`.
+float WidestLine(std::string_view text, float fontSize, float maxWidth, const MeasureText& measure);
 
 }  // namespace engine

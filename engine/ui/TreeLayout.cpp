@@ -95,13 +95,7 @@ float TreeLayout::SizeOf(const Text& t) const {
 }
 
 float TreeLayout::TextWidth(const Text& t, float wrap, float size) const {
-    float widest = 0;
-    for (const auto& line : WrapRuns(SplitColorRuns(t.text, glm::vec4(1)), size, wrap, m_measure)) {
-        float w = 0;
-        for (const auto& run : line) w += m_measure(run.text, size);
-        widest = std::max(widest, w);
-    }
-    return widest;
+    return WidestLine(t.text, size, wrap, m_measure);
 }
 
 glm::vec2 TreeLayout::ContentSize(GameObject& g, glm::vec2 room) {
