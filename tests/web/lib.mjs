@@ -282,6 +282,26 @@ export class Game {
     await this.frames(3);
   }
 
+  /// Taps `name` until the button `next` shows: a full-screen ad that comes up just as the finger
+  /// lands takes the tap (the ads load on their own time), and a player then taps again. Gives up
+  /// after `most` seconds of play.
+  async tapOn(name, next, most = 60) {
+    await this.tap(name);
+    const played = async () => (await this.stats()).played;
+    const start = await played();
+    let tapped = start;
+    for (;;) {
+      if (await this.button(next)) return;
+      const now = await played();
+      if (now - start > most) throw new Error(`the button ${next} did not show in ${most} s of play after tapping ${name}`);
+      if (!(await this.closeAd()) && now - tapped > 5 && !(await this.button('CloseAdButton')) && (await this.button(name))) {
+        await this.tap(name);  // the last tap did nothing: the button still waits for one
+        tapped = await played();
+      }
+      await sleep(100);
+    }
+  }
+
   /// Splash to the main menu. The daily-reward calendar opens there on a first visit of the day;
   /// unless `calendar` is set, today's reward is marked as claimed first, so that it stays shut.
   async toMenu({ calendar = false } = {}) {
@@ -320,12 +340,13 @@ export class Game {
   /// the screen (a layout fault the button test reports) is pressed through the operation it is
   /// bound to, so that the tests of driving do not hang on the menu's layout.
   async toLevel(index = 0, { touchOnly = false } = {}) {
-    await this.tap('PlayButton');
-    await this.tap('SelectButton');
-    await this.settleAds();  // choosing the truck brings an interstitial before the mode panel
-    await this.tap('CareerButton');
+    await this.tapOn('PlayButton', 'SelectButton');
+    // Choosing the truck brings an interstitial before the mode panel.
+    await this.tapOn('SelectButton', 'CareerButton');
     await this.settleAds();
     const name = `Level${index}`;
+    await this.tapOn('CareerButton', name);
+    await this.settleAds();
     const b = await this.waitButton(name);
     const view = this.page.viewport();
     const x = b.x + b.w / 2, y = b.y + b.h / 2;
