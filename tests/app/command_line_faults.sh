@@ -80,8 +80,12 @@ cp "$assets/levels/career.json" "$work/assets/levels/career.json"
 # A recording or a screenshot onto a full disk used to exit 0 with a cut file: now the reason and exit 1.
 expect record-audio-full-disk 1 "writing the recording /dev/full failed: No space left on device" -- \
   "$haulroad" scenario "$work/menu.txt" --record-audio /dev/full
-if "$haulroad" screenshot --scene Menu --after 0 --out "$work/shot.png" >/dev/null 2>&1; then
-  expect screenshot-full-disk 1 "cannot write /dev/full: No space left on device" -- \
+# A screenshot draws through the GL driver: under AddressSanitizer, LeakSanitizer's end-of-run scan
+# crashes among the software renderer's threads ("Tracer caught signal 11"), so these two run without
+# the leak scan, as the other programs that draw do.
+gl_asan="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+if ASAN_OPTIONS="$gl_asan" "$haulroad" screenshot --scene Menu --after 0 --out "$work/shot.png" >/dev/null 2>&1; then
+  ASAN_OPTIONS="$gl_asan" expect screenshot-full-disk 1 "cannot write /dev/full: No space left on device" -- \
     "$haulroad" screenshot --scene Menu --after 0 --out /dev/full
 else
   echo "skip screenshot-full-disk: no offscreen GL context here"
